@@ -1,0 +1,81 @@
+# Build helpers shared by every library, program and test of the tree.
+
+set(ZEDMAR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+function(zedmar_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(ZEDMAR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Precompiled headers: the standard library and the Qt modules a target uses.
+function(zedmar_pch target)
+  set(headers <string> <vector> <map> <memory> <optional> <functional> <stdexcept> <QtCore>)
+  foreach(mod ${ARGN})
+    list(APPEND headers <${mod}>)
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# zedmar_add_library(name SOURCES ... [DEPS ...] [QT Widgets Sql ...])
+# A static library whose headers are included as "<folder below src>/<Unit>.h".
+function(zedmar_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;QT" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${ZEDMAR_SOURCE_ROOT}/src)
+  set(qtlibs Qt6::Core)
+  set(qtpch)
+  foreach(mod ${A_QT})
+    list(APPEND qtlibs Qt6::${mod})
+    list(APPEND qtpch Qt${mod})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${qtlibs} ${A_DEPS})
+  zedmar_warnings(${name})
+  zedmar_pch(${name} ${qtpch})
+endfunction()
+
+# zedmar_add_test(name SOURCES ... [LIBS ...] [DATABASE] [GUI])
+# One test program per area. DATABASE: the program needs the MariaDB instance that the
+# test run starts (fixture zedmar_db); it finds it through ZEDMAR_TEST_DB_* variables.
+# GUI: forms run offscreen.
+function(zedmar_add_test name)
+  cmake_parse_arguments(A "DATABASE;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock zedmar_test_main)
+  target_include_directories(${name} PRIVATE ${ZEDMAR_SOURCE_ROOT}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  zedmar_warnings(${name})
+  target_precompile_headers(${name} REUSE_FROM zedmar_test_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(env "ZEDMAR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
+          "ZEDMAR_SOURCE_ROOT=${ZEDMAR_SOURCE_ROOT}"
+          "ZEDMAR_TEST_WORK=${CMAKE_BINARY_DIR}/testwork/${name}"
+          "QT_QPA_PLATFORM=offscreen")
+  if(A_DATABASE)
+    list(APPEND env "ZEDMAR_TEST_DB_DIR=${CMAKE_BINARY_DIR}/testdb")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zedmar_db)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 900)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# zedmar_add_benchmark(name SOURCES ... [LIBS ...]): built, not run by ctest.
+function(zedmar_add_benchmark name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${ZEDMAR_SOURCE_ROOT}/tests)
+  zedmar_warnings(${name})
+endfunction()
+
+# Adds every listed subdirectory that has a CMakeLists.txt (areas appear as they are built).
+function(zedmar_add_areas)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
