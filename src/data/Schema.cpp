@@ -1,0 +1,409 @@
+#include "data/Schema.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
+#include <stdexcept>
+
+namespace zedmar {
+
+namespace {
+
+const QStringList kStates = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
+                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TOO"};
+
+QStringList expandFamily(const QString& name)
+{
+    static const QRegularExpression range(QStringLiteral(R"(\{(\d+)\.\.(\d+)\})"));
+    if (name.contains(u"{UFTO}") || name.contains(u"{UF}")) {
+        const bool to = name.contains(u"{UFTO}");
+        QStringList out;
+        for (QString uf : kStates) {
+            if (to && uf == u"TOO")
+                uf = QStringLiteral("TO");
+            out << QString(name).replace(to ? QStringLiteral("{UFTO}") : QStringLiteral("{UF}"), uf);
+        }
+        return out;
+    }
+    const auto m = range.match(name);
+    if (m.hasMatch()) {
+        QStringList out;
+        const int a = m.captured(1).toInt(), b = m.captured(2).toInt();
+        for (int i = a; i <= b; ++i)
+            out << QString(name).replace(m.capturedStart(), m.capturedLength(), QString::number(i));
+        return out;
+    }
+    return {name};
+}
+
+ColumnSchema parseType(const QString& word, int line)
+{
+    static const QRegularExpression sized(QStringLiteral(R"(^(char|varchar)\((\d+)\)$)"));
+    static const QRegularExpression dec(QStringLiteral(R"(^decimal\((\d+),(\d+)\)$)"));
+    static const QHash<QString, ColumnKind> plain = {
+        {"int", ColumnKind::Integer}, {"autoinc", ColumnKind::AutoInc}, {"float", ColumnKind::Float},
+        {"date", ColumnKind::Date},   {"time", ColumnKind::Time},       {"datetime", ColumnKind::DateTime},
+        {"text", ColumnKind::Text},   {"blob", ColumnKind::Blob}};
+    ColumnSchema c;
+    if (auto it = plain.find(word); it != plain.end()) {
+        c.kind = *it;
+    } else if (auto m = sized.match(word); m.hasMatch()) {
+        c.kind = m.captured(1) == u"char" ? ColumnKind::Char : ColumnKind::VarChar;
+        c.size = m.captured(2).toInt();
+    } else if (auto d = dec.match(word); d.hasMatch()) {
+        c.kind = ColumnKind::Decimal;
+        c.size = d.captured(1).toInt();
+        c.scale = d.captured(2).toInt();
+    } else {
+        throw std::runtime_error(QStringLiteral("Tipo desconhecido \"%1\" na linha %2 da descrição das tabelas.")
+                                     .arg(word).arg(line).toStdString());
+    }
+    return c;
+}
+
+QString quoted(const QString& name) { return u'`' + name + u'`'; }
+
+// Type classes for comparing a live column with its description.
+enum class TypeClass { Integer, Text, Float, Decimal, Date, Time, DateTime, Memo, Blob, Other };
+
+TypeClass classOf(ColumnKind k)
+{
+    switch (k) {
+    case ColumnKind::Integer:
+    case ColumnKind::AutoInc: return TypeClass::Integer;
+    case ColumnKind::Char:
+    case ColumnKind::VarChar: return TypeClass::Text;
+    case ColumnKind::Float: return TypeClass::Float;
+    case ColumnKind::Decimal: return TypeClass::Decimal;
+    case ColumnKind::Date: return TypeClass::Date;
+    case ColumnKind::Time: return TypeClass::Time;
+    case ColumnKind::DateTime: return TypeClass::DateTime;
+    case ColumnKind::Text: return TypeClass::Memo;
+    case ColumnKind::Blob: return TypeClass::Blob;
+    }
+    return TypeClass::Other;
+}
+
+TypeClass classOf(const QString& dataType)
+{
+    const QString t = dataType.toLower();
+    if (t == u"int" || t == u"integer" || t == u"smallint" || t == u"mediumint" || t == u"tinyint" || t == u"bigint")
+        return TypeClass::Integer;
+    if (t == u"char" || t == u"varchar") return TypeClass::Text;
+    if (t == u"double" || t == u"float" || t == u"real") return TypeClass::Float;
+    if (t == u"decimal") return TypeClass::Decimal;
+    if (t == u"date") return TypeClass::Date;
+    if (t == u"time") return TypeClass::Time;
+    if (t == u"datetime" || t == u"timestamp") return TypeClass::DateTime;
+    if (t.endsWith(u"text")) return TypeClass::Memo;
+    if (t.endsWith(u"blob")) return TypeClass::Blob;
+    return TypeClass::Other;
+}
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Arquivo interno %1 não encontrado.").arg(path).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+// Data conversions that a structural comparison cannot express, in the order they must run.
+// Each one has to be harmless when run again on a database that already has it.
+struct DataStep {
+    int version;
+    std::function<void(QSqlDatabase&)> run;
+};
+
+const std::vector<DataStep>& dataSteps()
+{
+    static const std::vector<DataStep> steps = {
+        // 1: the baseline; the structural steps and the seed rows give everything it needs.
+        {1, [](QSqlDatabase&) {}},
+    };
+    return steps;
+}
+
+} // namespace
+
+QString ColumnSchema::sqlType() const
+{
+    switch (kind) {
+    case ColumnKind::Integer: return QStringLiteral("INT");
+    case ColumnKind::AutoInc: return QStringLiteral("INT NOT NULL AUTO_INCREMENT");
+    case ColumnKind::Char: return QStringLiteral("CHAR(%1)").arg(size);
+    case ColumnKind::VarChar: return QStringLiteral("VARCHAR(%1)").arg(size);
+    case ColumnKind::Float: return QStringLiteral("DOUBLE");
+    case ColumnKind::Decimal: return QStringLiteral("DECIMAL(%1,%2)").arg(size).arg(scale);
+    case ColumnKind::Date: return QStringLiteral("DATE");
+    case ColumnKind::Time: return QStringLiteral("TIME");
+    case ColumnKind::DateTime: return QStringLiteral("DATETIME");
+    // Medium and long types: a reversal log or an authorised XML easily passes 64 KB.
+    case ColumnKind::Text: return QStringLiteral("MEDIUMTEXT");
+    case ColumnKind::Blob: return QStringLiteral("LONGBLOB");
+    }
+    return {};
+}
+
+const ColumnSchema* TableSchema::column(const QString& name) const
+{
+    for (const auto& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString TableSchema::indexName(const TableSchema& table, const QStringList& cols)
+{
+    return (QStringLiteral("ix_") + table.name + u'_' + cols.join(u'_')).toLower().left(64);
+}
+
+QString TableSchema::createSql() const
+{
+    QStringList parts;
+    for (const auto& c : columns)
+        parts << quoted(c.name) + u' ' + c.sqlType();
+    if (!key.isEmpty())
+        parts << QStringLiteral("PRIMARY KEY (%1)").arg(quoted(key));
+    for (const auto& ix : indexes) {
+        QStringList q;
+        for (const auto& c : ix)
+            q << quoted(c);
+        parts << QStringLiteral("INDEX %1 (%2)").arg(quoted(indexName(*this, ix)), q.join(u", "));
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\n  %2\n) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4 "
+                          "COLLATE=utf8mb4_general_ci")
+        .arg(quoted(name), parts.join(QStringLiteral(",\n  ")));
+}
+
+Schema Schema::parse(const QString& text)
+{
+    Schema s;
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+        const auto fail = [&](const char* what) {
+            throw std::runtime_error(
+                QStringLiteral("Linha %1 da descrição das tabelas: %2").arg(i + 1).arg(QLatin1String(what)).toStdString());
+        };
+        if (w[0] == u"table") {
+            if (w.size() < 2) fail("tabela sem nome");
+            TableSchema t;
+            t.name = w[1].toLower();
+            for (int k = 2; k < w.size(); ++k) {
+                if (w[k] == u"key" && k + 1 < w.size()) t.key = w[++k];
+                else if (w[k] == u"auto") t.autoKey = true;
+                else if (w[k] == u"onerow") t.oneRow = true;
+                else fail("atributo de tabela desconhecido");
+            }
+            s.tables_.push_back(std::move(t));
+            continue;
+        }
+        if (s.tables_.empty()) fail("coluna fora de uma tabela");
+        TableSchema& t = s.tables_.back();
+        if (w[0] == u"index") {
+            if (w.size() != 2) fail("índice mal escrito");
+            const QStringList cols = w[1].split(u',');
+            for (const auto& c : cols)
+                if (!t.column(c)) fail("índice sobre coluna inexistente");
+            t.indexes.push_back(cols);
+            continue;
+        }
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != u"money")) fail("coluna mal escrita");
+        ColumnSchema proto = parseType(w[1], i + 1);
+        proto.money = w.size() == 3;
+        for (const QString& name : expandFamily(w[0])) {
+            if (t.column(name)) fail("coluna repetida");
+            ColumnSchema c = proto;
+            c.name = name;
+            t.columns.push_back(c);
+        }
+    }
+    for (const auto& t : s.tables_)
+        if (!t.key.isEmpty() && !t.column(t.key))
+            throw std::runtime_error(QStringLiteral("A chave %1 da tabela %2 não é uma coluna.").arg(t.key, t.name).toStdString());
+    return s;
+}
+
+const Schema& Schema::builtIn()
+{
+    static const Schema schema = [] {
+        return parse(readResource(QStringLiteral(":/zedmar/data/schema/tables.txt")));
+    }();
+    return schema;
+}
+
+const TableSchema* Schema::table(const QString& name) const
+{
+    for (const auto& t : tables_)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+SchemaUpdater::SchemaUpdater(QSqlDatabase& db, const Schema& schema) : db_(db), schema_(schema) {}
+
+void SchemaUpdater::prepareSession(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SET NAMES utf8mb4"));
+    q.exec(QStringLiteral("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'"));
+}
+
+void SchemaUpdater::exec(const QString& sql)
+{
+    QSqlQuery q(db_);
+    if (!q.exec(sql))
+        throw std::runtime_error(QStringLiteral("Falha ao atualizar a estrutura do banco de dados.\n%1\n%2")
+                                     .arg(q.lastError().databaseText(), sql.left(300))
+                                     .toStdString());
+}
+
+int SchemaUpdater::storedVersion()
+{
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("SELECT TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                          "AND TABLE_NAME = 'config'"));
+    if (!q.next())
+        return 0;
+    static const QRegularExpression re(QStringLiteral(R"(zedmar-schema:(\d+))"));
+    const auto m = re.match(q.value(0).toString());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString SchemaUpdater::expandSeed(QString statement) const
+{
+    static const QRegularExpression marker(QStringLiteral(R"(\{(FLAGS|YES|NO):(\w+)\})"));
+    for (auto m = marker.match(statement); m.hasMatch(); m = marker.match(statement)) {
+        const TableSchema* t = schema_.table(m.captured(2));
+        if (!t)
+            throw std::runtime_error("seed: tabela desconhecida");
+        QStringList out;
+        for (const auto& c : t->columns)
+            if (c.isText() && c.size == 1)
+                out << (m.captured(1) == u"FLAGS" ? quoted(c.name)
+                                                  : (m.captured(1) == u"YES" ? QStringLiteral("'S'") : QStringLiteral("'N'")));
+        statement.replace(m.capturedStart(), m.capturedLength(), out.join(u", "));
+    }
+    return statement;
+}
+
+void SchemaUpdater::seed()
+{
+    const QString text = readResource(QStringLiteral(":/zedmar/data/schema/seed.sql"));
+    QString current;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QStringLiteral("--")))
+            continue;
+        current += line + u' ';
+        if (line.endsWith(u';')) {
+            current.chop(2);
+            exec(expandSeed(current));
+            current.clear();
+        }
+    }
+}
+
+SchemaReport SchemaUpdater::update()
+{
+    SchemaReport report;
+    prepareSession(db_);
+    // The wide tables (quartos, produto) pass InnoDB's inline row limit on paper; with the dynamic
+    // row format their long text columns live off-page, which the strict check does not count.
+    exec(QStringLiteral("SET SESSION innodb_strict_mode = OFF"));
+
+    struct Live {
+        QString dataType;
+        qlonglong chars = 0;
+        int precision = 0;
+        int scale = 0;
+    };
+    QHash<QString, QHash<QString, Live>> live; // table -> column (both lower case)
+    QHash<QString, QSet<QString>> liveIndexes;
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
+                                   "NUMERIC_SCALE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()")))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        while (q.next())
+            live[q.value(0).toString().toLower()][q.value(1).toString().toLower()] =
+                Live{q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toInt(), q.value(5).toInt()};
+        q.exec(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE "
+                              "TABLE_SCHEMA = DATABASE()"));
+        while (q.next())
+            liveIndexes[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    }
+
+    for (const TableSchema& t : schema_.tables()) {
+        auto lt = live.find(t.name);
+        if (lt == live.end()) {
+            exec(t.createSql());
+            report.createdTables << t.name;
+            continue;
+        }
+        for (const ColumnSchema& c : t.columns) {
+            auto lc = lt->find(c.name.toLower());
+            if (lc == lt->end()) {
+                // An auto-increment column can only be added as the key; older tables already have
+                // their key, so a missing one is added as a plain integer.
+                const QString type = c.kind == ColumnKind::AutoInc ? QStringLiteral("INT") : c.sqlType();
+                exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoted(t.name), quoted(c.name), type));
+                report.addedColumns << t.name + u'.' + c.name;
+                continue;
+            }
+            const TypeClass want = classOf(c.kind), have = classOf(lc->dataType);
+            if (want != have) {
+                report.mismatches << QStringLiteral("%1.%2: esperado %3, encontrado %4")
+                                         .arg(t.name, c.name, c.sqlType(), lc->dataType);
+                continue;
+            }
+            bool widen = false;
+            if (want == TypeClass::Text)
+                widen = lc->chars < c.size;
+            else if (want == TypeClass::Decimal)
+                widen = (lc->precision < c.size || lc->scale < c.scale) && lc->precision - lc->scale <= c.size - c.scale &&
+                        lc->scale <= c.scale;
+            if (widen) {
+                exec(QStringLiteral("ALTER TABLE %1 MODIFY COLUMN %2 %3").arg(quoted(t.name), quoted(c.name), c.sqlType()));
+                report.widenedColumns << t.name + u'.' + c.name;
+            }
+        }
+        const QSet<QString> have = liveIndexes.value(t.name);
+        for (const QStringList& ix : t.indexes) {
+            const QString name = TableSchema::indexName(t, ix);
+            if (have.contains(name))
+                continue;
+            QStringList q;
+            for (const auto& c : ix)
+                q << quoted(c);
+            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(quoted(name), quoted(t.name), q.join(u", ")));
+            report.createdIndexes << name;
+        }
+    }
+
+    seed();
+
+    report.fromVersion = storedVersion();
+    int version = report.fromVersion;
+    for (const DataStep& step : dataSteps()) {
+        if (step.version <= version)
+            continue;
+        step.run(db_);
+        version = step.version;
+        exec(QStringLiteral("ALTER TABLE config COMMENT = 'zedmar-schema:%1'").arg(version));
+    }
+    report.toVersion = version;
+    return report;
+}
+
+} // namespace zedmar

@@ -1,0 +1,182 @@
+#include "DataTestDb.h"
+#include "data/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace zedmar;
+using zedmar::test::ScratchDatabase;
+
+TEST(SchemaDescription, ExpandsTheColumnFamiliesWithTheirNamesAndWidths)
+{
+    const Schema& s = Schema::builtIn();
+    ASSERT_EQ(s.tables().size(), 112u);
+
+    const TableSchema* quartos = s.table(QStringLiteral("quartos"));
+    ASSERT_NE(quartos, nullptr);
+    EXPECT_EQ(quartos->columns.size(), 4u + 50 + 5 * 40);
+    EXPECT_NE(quartos->column(QStringLiteral("QUART09")), nullptr);
+    EXPECT_NE(quartos->column(QStringLiteral("QUART050")), nullptr);
+    EXPECT_EQ(quartos->column(QStringLiteral("QUART041CLI")), nullptr);
+    EXPECT_TRUE(quartos->column(QStringLiteral("QUART040VLR"))->money);
+
+    const TableSchema* difal = s.table(QStringLiteral("difal"));
+    EXPECT_NE(difal->column(QStringLiteral("TOD")), nullptr);
+    EXPECT_EQ(difal->column(QStringLiteral("TOOD")), nullptr);
+    EXPECT_NE(s.table(QStringLiteral("ncm"))->column(QStringLiteral("ICMSRTOO")), nullptr);
+    EXPECT_NE(s.table(QStringLiteral("icmspadrao"))->column(QStringLiteral("TOO")), nullptr);
+
+    const TableSchema* produto = s.table(QStringLiteral("PRODUTO"));
+    EXPECT_EQ(produto->column(QStringLiteral("APLICACAO10"))->size, 120);
+    EXPECT_EQ(produto->column(QStringLiteral("APLICACAO11"))->size, 75);
+    EXPECT_EQ(produto->column(QStringLiteral("ATAPRO"))->kind, ColumnKind::Decimal);
+    EXPECT_TRUE(produto->autoKey);
+    EXPECT_FALSE(s.table(QStringLiteral("venda"))->autoKey);
+    EXPECT_EQ(s.table(QStringLiteral("venda"))->key, QStringLiteral("CODVEN"));
+    EXPECT_TRUE(s.table(QStringLiteral("vendavenc"))->key.isEmpty());
+}
+
+TEST(SchemaDescription, RejectsMalformedLinesNamingTheLine)
+{
+    const auto message = [](const char* text) -> std::string {
+        try {
+            Schema::parse(QString::fromUtf8(text));
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        return {};
+    };
+    EXPECT_NE(message("table a key X auto\n  X autoinc\n  Y varchar\n").find("linha 3"), std::string::npos);
+    EXPECT_NE(message("table a\n  X int\n  X int\n").find("repetida"), std::string::npos);
+    EXPECT_NE(message("table a key Z\n  X int\n").find("Z"), std::string::npos);
+    EXPECT_NE(message("table a\n  X int\n  index Y\n").find("inexistente"), std::string::npos);
+    EXPECT_TRUE(message("table a key X auto\n  X autoinc\n  index X\n").empty());
+}
+
+class SchemaDatabase : public ::testing::Test {
+protected:
+    int tableCount()
+    {
+        return scratch.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"))
+            .toInt();
+    }
+    int rows(const QString& table) { return scratch.value(QStringLiteral("select count(*) from ") + table).toInt(); }
+    ScratchDatabase scratch{QStringLiteral("zt_data_schema")};
+};
+
+TEST_F(SchemaDatabase, FreshDatabaseGetsExactlyTheTablesOneRowTablesAndSeedRows)
+{
+    SchemaUpdater up(scratch.db());
+    const SchemaReport r = up.update();
+    EXPECT_EQ(r.createdTables.size(), 112);
+    EXPECT_EQ(tableCount(), 112);
+    EXPECT_EQ(up.storedVersion(), SchemaUpdater::CurrentVersion);
+
+    for (const char* mixed : {"Boleto3", "OSSituacao", "ControleDeHorario", "LOGPRODUTO", "NFSaidaVeiculo", "cobrancaPIX", "tempFor"}) {
+        QSqlQuery q(scratch.db());
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from ") + QLatin1String(mixed))) << mixed << q.lastError().text().toStdString();
+    }
+
+    for (const char* one : {"config", "empresa", "oslabel", "icmspadrao", "difal", "quartos", "whatsapp", "cobrancapix"})
+        EXPECT_EQ(rows(QLatin1String(one)), 1) << one;
+    EXPECT_EQ(scratch.value(QStringLiteral("select CODDIF from difal")).toInt(), 1);
+    EXPECT_EQ(scratch.value(QStringLiteral("select QUART050 from quartos")).toString(), QStringLiteral("N"));
+
+    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from usuario where codusu=1 and logusu='QAXO'")).toInt(), 1);
+    EXPECT_EQ(scratch.value(QStringLiteral("select PEDIDO2 from usuario where codusu=1")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from cliente where codcli in (1,2)")).toInt(), 2);
+    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from fornecedor where codfor in (1,2)")).toInt(), 2);
+    EXPECT_EQ(scratch.value(QStringLiteral("select nomven from vendedor where codven=1")).toString(), QStringLiteral("LOJA"));
+    EXPECT_EQ(rows(QStringLiteral("funcionario")), 1);
+    EXPECT_EQ(scratch.value(QStringLiteral("select sigban from banco where codban=1")).toString(), QStringLiteral("CX"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select codban from fluxovenda where codven=1")).toInt(), 1);
+    EXPECT_EQ(scratch.value(QStringLiteral("select destip from controlesalatipo where codtip=3")).toString(),
+              QStringLiteral("BLOQUEADO"));
+
+    // Counters are raised in place on the one row, and the keys the database assigns continue
+    // after the seed rows.
+    scratch.exec(QStringLiteral("UPDATE config set numenfs=numenfs+1"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select numenfs from config")).toInt(), 1);
+    scratch.exec(QStringLiteral("insert into cliente (nomcli) values (\"NOVO\")"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select max(codcli) from cliente")).toInt(), 3);
+
+    // Column types, widths and precision as described.
+    EXPECT_EQ(scratch.value(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='tributo' and COLUMN_NAME='DESTRI'")).toString(),
+              QStringLiteral("varchar(40)"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='icmspadrao' and COLUMN_NAME='SP'")).toString(),
+              QStringLiteral("decimal(7,2)"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select EXTRA from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='nfsaida' and COLUMN_NAME='CODNFS'")).toString(),
+              QStringLiteral("auto_increment"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='receber' and COLUMN_NAME='CODNFS'")).toInt(), 1);
+}
+
+TEST_F(SchemaDatabase, RunningTheUpdateAgainChangesNothingAndKeepsEditedSeedRows)
+{
+    SchemaUpdater up(scratch.db());
+    up.update();
+    scratch.exec(QStringLiteral("update cliente set nomcli='CLIENTE DA CASA' where codcli=1"));
+    scratch.exec(QStringLiteral("delete from whatsapp"));
+    const SchemaReport again = up.update();
+    EXPECT_TRUE(again.createdTables.isEmpty());
+    EXPECT_TRUE(again.addedColumns.isEmpty());
+    EXPECT_TRUE(again.widenedColumns.isEmpty());
+    EXPECT_TRUE(again.createdIndexes.isEmpty());
+    EXPECT_TRUE(again.mismatches.isEmpty()) << again.mismatches.join(u'\n').toStdString();
+    EXPECT_EQ(again.fromVersion, SchemaUpdater::CurrentVersion);
+    EXPECT_EQ(scratch.value(QStringLiteral("select nomcli from cliente where codcli=1")).toString(),
+              QStringLiteral("CLIENTE DA CASA"));
+    EXPECT_EQ(rows(QStringLiteral("whatsapp")), 1); // a one-row table gets its row back
+    EXPECT_EQ(rows(QStringLiteral("config")), 1);
+    EXPECT_EQ(tableCount(), 112);
+}
+
+TEST_F(SchemaDatabase, OlderDatabaseIsBroughtUpToDateWithoutLosingData)
+{
+    // A database of an older program: fewer tables, fewer columns, a narrower text column,
+    // a narrower decimal, a column of another type and a table and column this program does
+    // not know.
+    scratch.exec(QStringLiteral("create table tributo (CODTRI int not null auto_increment primary key, DESTRI varchar(30), "
+                                "ICMSRI double)"));
+    scratch.exec(QStringLiteral("insert into tributo (DESTRI, ICMSRI) values ('ISENTO', 0), ('NORMAL 18', 18)"));
+    scratch.exec(QStringLiteral("create table cliente (CODCLI int not null auto_increment primary key, NOMCLI varchar(75), "
+                                "LIMITEDESC decimal(9,2), CELCLI int, APELIDO varchar(20))"));
+    scratch.exec(QStringLiteral("insert into cliente (CODCLI, NOMCLI, LIMITEDESC, APELIDO) values (1, 'BALCAO', 5.5, 'B'), "
+                                "(7, 'MARIA', 1234567.89, 'M')"));
+    scratch.exec(QStringLiteral("create table extra_antiga (x int)"));
+    scratch.exec(QStringLiteral("insert into extra_antiga values (42)"));
+
+    SchemaUpdater up(scratch.db());
+    const SchemaReport r = up.update();
+    EXPECT_EQ(r.fromVersion, 0);
+    EXPECT_EQ(r.toVersion, SchemaUpdater::CurrentVersion);
+    EXPECT_EQ(r.createdTables.size(), 110);
+    EXPECT_TRUE(r.addedColumns.contains(QStringLiteral("tributo.AICMSE")));
+    EXPECT_TRUE(r.addedColumns.contains(QStringLiteral("cliente.OBSCLIAVISO")));
+    EXPECT_TRUE(r.widenedColumns.contains(QStringLiteral("tributo.DESTRI")));
+    EXPECT_TRUE(r.widenedColumns.contains(QStringLiteral("cliente.LIMITEDESC")));
+    ASSERT_EQ(r.mismatches.size(), 1);
+    EXPECT_TRUE(r.mismatches[0].startsWith(QStringLiteral("cliente.CELCLI")));
+
+    EXPECT_EQ(scratch.value(QStringLiteral("select group_concat(DESTRI order by CODTRI) from tributo")).toString(),
+              QStringLiteral("ISENTO,NORMAL 18"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select LIMITEDESC from cliente where codcli=7")).toString(),
+              QStringLiteral("1234567.89"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select APELIDO from cliente where codcli=7")).toString(), QStringLiteral("M"));
+    // The customer 1 the old database had is kept; customer 2 is added.
+    EXPECT_EQ(scratch.value(QStringLiteral("select NOMCLI from cliente where codcli=1")).toString(), QStringLiteral("BALCAO"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select NOMCLI from cliente where codcli=2")).toString(),
+              QStringLiteral("SEM CADASTRO"));
+    EXPECT_EQ(scratch.value(QStringLiteral("select x from extra_antiga")).toInt(), 42);
+    EXPECT_EQ(tableCount(), 113);
+
+    const SchemaReport again = up.update();
+    EXPECT_TRUE(again.addedColumns.isEmpty());
+    EXPECT_TRUE(again.widenedColumns.isEmpty());
+    EXPECT_TRUE(again.createdTables.isEmpty());
+}
