@@ -40,7 +40,8 @@ void moveChildrenInto(TRegistroList<Child>& flat, TRegistros60M& masters,
                       const QHash<QPair<QDate, QString>, int>& firstMaster,
                       TRegistroList<Child> TRegistro60M::*children, const char16_t* type)
 {
-    // Every child is matched before any is moved, so a refused file leaves the flat list whole.
+    // Match every child first, so that a child without its day stops the file before any
+    // line of the family is written.
     std::vector<int> target;
     target.reserve(std::size_t(flat.Count()));
     for (const Child& c : flat) {
