@@ -1,0 +1,59 @@
+#pragma once
+// The event boundary. Every handler is connected through bind() (or runs inside guarded()),
+// so that:
+// - the silent stop (EAbort) ends the action without a message;
+// - any other exception shows its text in a message box (the default handler);
+// - no exception ever reaches the Qt event loop.
+//
+//   zedmar::bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace zedmar {
+
+/// How the last guarded call ended.
+enum class HandlerOutcome { Completed, Aborted, Failed };
+
+/// Runs `handler` at the event boundary; returns how it ended.
+HandlerOutcome guarded(const std::function<void()>& handler);
+
+/// The default handler: shows the text of an exception that reached the event boundary.
+void showException(std::exception_ptr error);
+/// The text the default handler shows for an exception.
+QString exceptionText(std::exception_ptr error);
+
+namespace detail {
+template <typename F, typename... Args>
+void invokeAdapted(F& f, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<F&, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+} // namespace detail
+
+/// Connects `signal` of `sender` to `handler` (called with the signal's arguments, or none)
+/// through the event boundary. `context` ends the connection when destroyed.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection bind(Sender* sender, Signal signal, const QObject* context, Handler handler)
+{
+    return QObject::connect(sender, signal, context,
+                            [h = std::move(handler)](auto&&... args) mutable {
+                                guarded([&] { detail::invokeAdapted(h, std::forward<decltype(args)>(args)...); });
+                            });
+}
+
+/// As above, with the sender as context.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection bind(Sender* sender, Signal signal, Handler handler)
+{
+    return bind(sender, signal, sender, std::move(handler));
+}
+
+} // namespace zedmar

@@ -1,0 +1,50 @@
+#include "platform/os/RecordingSystemServices.h"
+
+namespace zedmar {
+
+RecordingSystemServices::RecordingSystemServices()
+{
+    previous_ = &SystemServices::instance();
+    SystemServices::install(this);
+}
+
+RecordingSystemServices::~RecordingSystemServices()
+{
+    if (&SystemServices::instance() == this)
+        SystemServices::install(previous_ && previous_ != this ? previous_ : nullptr);
+}
+
+void RecordingSystemServices::restartProgram(int waitMs)
+{
+    restarts << waitMs;
+}
+
+bool RecordingSystemServices::startProgram(const QString& program, const QStringList& arguments)
+{
+    started << Started{program, arguments};
+    return startResult;
+}
+
+bool RecordingSystemServices::openUrl(const QUrl& url)
+{
+    opened << url;
+    return openResult;
+}
+
+int RecordingSystemServices::sendMail(const MailMessage& message)
+{
+    mails << message;
+    return mailResult;
+}
+
+void RecordingSystemServices::beep(int frequency, int durationMs)
+{
+    beeps << Beep{frequency, durationMs};
+}
+
+void RecordingSystemServices::setWarningBeep(bool enabled)
+{
+    warningBeep << enabled;
+}
+
+} // namespace zedmar

@@ -1,0 +1,55 @@
+#pragma once
+// The system services for tests: records every call and touches nothing outside the
+// process. Installed for its lifetime.
+
+#include "platform/os/SystemServices.h"
+
+#include <QList>
+
+namespace zedmar {
+
+class RecordingSystemServices : public SystemServices {
+public:
+    struct Beep {
+        int frequency = 0;
+        int durationMs = 0;
+    };
+    struct Started {
+        QString program;
+        QStringList arguments;
+    };
+
+    RecordingSystemServices();
+    ~RecordingSystemServices() override;
+    RecordingSystemServices(const RecordingSystemServices&) = delete;
+    RecordingSystemServices& operator=(const RecordingSystemServices&) = delete;
+
+    void restartProgram(int waitMs) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    bool openUrl(const QUrl& url) override;
+    int sendMail(const MailMessage& message) override;
+    void beep(int frequency, int durationMs) override;
+    void setWarningBeep(bool enabled) override;
+    QString clipboardText() override { return clipboard; }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    QString hostName() override { return host; }
+
+    // What was asked, in order.
+    QList<int> restarts;          ///< the wait of each restart
+    QList<Started> started;
+    QList<QUrl> opened;
+    QList<MailMessage> mails;
+    QList<Beep> beeps;
+    QList<bool> warningBeep;
+    // What the fakes answer.
+    QString clipboard;
+    QString host = QStringLiteral("estacao-teste");
+    int mailResult = mail::Success;
+    bool startResult = true;
+    bool openResult = true;
+
+private:
+    SystemServices* previous_ = nullptr;
+};
+
+} // namespace zedmar

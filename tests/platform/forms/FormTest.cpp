@@ -1,0 +1,340 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/KeyNavigation.h"
+#include "platform/forms/TForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "Printers.h"
+
+using namespace zedmar;
+
+namespace {
+
+/// A form that logs its handlers and can be told how to close.
+class LogForm : public TForm {
+public:
+    explicit LogForm(QWidget* owner = nullptr, const QString& name = "FrmLog") : TForm(owner, name) {}
+    QStringList log;
+    bool refuseClose = false;
+    std::optional<TCloseAction> closeAction;
+    bool abortOnShow = false;
+
+protected:
+    void FormShow() override
+    {
+        log << "show";
+        if (abortOnShow)
+            throw std::runtime_error("PSP configurado é inválido");
+    }
+    void FormActivate() override { log << "activate"; }
+    void FormDeactivate() override { log << "deactivate"; }
+    void FormCloseQuery(bool& canClose) override
+    {
+        log << "closequery";
+        canClose = !refuseClose;
+    }
+    void FormClose(TCloseAction& action) override
+    {
+        log << QString("close:%1").arg(int(action));
+        if (closeAction)
+            action = *closeAction;
+    }
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(Form, CloseHidesByDefaultAndFreesWithCaFree)
+{
+    auto* form = new LogForm;
+    QPointer<LogForm> alive(form);
+    form->Show();
+    EXPECT_TRUE(TForm::exists(form));
+    form->Close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(TForm::exists(form)); // hidden, not freed
+    EXPECT_EQ(form->log.mid(1), QStringList({"closequery", QString("close:%1").arg(caHide)}));
+
+    form->closeAction = caFree;
+    form->Show();
+    form->Close();
+    EXPECT_FALSE(TForm::exists(form)); // at once, before the deletion runs
+    EXPECT_FALSE(TForm::forms().contains(form));
+    flushDeletes();
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST(Form, CloseQueryAndCaNoneKeepTheFormOpen)
+{
+    LogForm form;
+    form.Show();
+    form.refuseClose = true;
+    form.Close();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.log.contains(QString("close:%1").arg(caHide)));
+    form.refuseClose = false;
+    form.closeAction = caNone;
+    form.Close();
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(Form, AnErrorInFormShowIsShownAndTheFormStaysOpen)
+{
+    ScriptedDialogs dialogs;
+    LogForm form;
+    form.abortOnShow = true;
+    form.Show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.messages(), QStringList{"PSP configurado é inválido"});
+}
+
+TEST(Form, ShowModalReturnsTheResultSetByAHandler)
+{
+    LogForm form;
+    auto* ok = new QPushButton("OK", &form);
+    ok->setObjectName("btnOK");
+    bind(ok, &QPushButton::clicked, [&] {
+        form.setModalResult(mrOk);
+        form.log << "after-result"; // the handler runs to its end before the form closes
+    });
+    QTimer::singleShot(0, [&] { form.component<QPushButton>("btnOK")->click(); });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_FALSE(form.isVisible());
+    form.log.removeAll("activate");
+    form.log.removeAll("deactivate");
+    EXPECT_EQ(form.log, QStringList({"show", "after-result", "closequery", QString("close:%1").arg(caHide)}));
+
+    // The close box gives Cancel; a refused close keeps the modal loop running.
+    form.log.clear();
+    form.refuseClose = true;
+    QTimer::singleShot(0, [&] {
+        form.close();
+        EXPECT_TRUE(form.isVisible());
+        form.refuseClose = false;
+        form.close();
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST(Form, ModalFormFreedOnCloseGoesAwayAfterShowModalReturns)
+{
+    QPointer<LogForm> form = new LogForm;
+    form->closeAction = caFree;
+    QTimer::singleShot(0, [&] { form->setModalResult(mrYes); });
+    EXPECT_EQ(form->ShowModal(), mrYes);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(TForm::exists(form.data()));
+    flushDeletes();
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(Form, MdiChildrenLiveInTheAreaActivateAndFreeThemselves)
+{
+    QWidget main;
+    auto* area = new QMdiArea(&main);
+    area->resize(800, 600);
+    TForm::setMdiArea(area);
+    activate(&main);
+
+    QPointer<LogForm> a = new LogForm(&main, "FrmA");
+    a->setFormStyle(fsMDIChild);
+    a->setWindowState(wsMaximized);
+    a->Show();
+    ASSERT_NE(a->subWindow(), nullptr);
+    EXPECT_EQ(a->subWindow()->mdiArea(), area);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(TForm::activeMdiChild(), a.data());
+    EXPECT_EQ(a->WindowState(), wsMaximized);
+
+    QPointer<LogForm> b = new LogForm(&main, "FrmB");
+    b->setFormStyle(fsMDIChild);
+    b->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TForm::activeMdiChild(), b.data());
+    EXPECT_EQ(a->log, QStringList({"show", "activate", "deactivate"}));
+
+    a->BringToFront();
+    EXPECT_EQ(TForm::activeMdiChild(), a.data());
+    EXPECT_EQ(b->log.last(), "deactivate");
+
+    // Closing a child frees it (the default of children) and the other becomes active again.
+    b->Close();
+    EXPECT_FALSE(TForm::exists(b.data()));
+    flushDeletes();
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(area->subWindowList().size(), 1);
+
+    a->Close();
+    flushDeletes();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    TForm::setMdiArea(nullptr);
+}
+
+TEST(Form, ScalesFromTheUsersReferenceResolution)
+{
+    struct Case {
+        QSize screen;
+        const char* reference;
+        ScaleRule rule;
+        bool scaled;
+        QSize size;      // form designed 928 x 468
+        QRect child;     // child designed at (100, 50) 200 x 20
+    };
+    const Case cases[] = {
+        {{1366, 768}, "1024x768", ScaleRule::Standard, true, {1237, 468}, {133, 67, 267, 27}},
+        {{1024, 600}, "1024x768", ScaleRule::Standard, false, {928, 468}, {100, 50, 200, 20}},
+        {{1024, 768}, "1280x1024", ScaleRule::Standard, true, {742, 351}, {80, 40, 160, 16}},
+        {{1366, 768}, "1024x768", ScaleRule::Wide1024, true, {990, 499}, {107, 53, 213, 21}},
+        {{1024, 768}, "1024x768", ScaleRule::Wide1024, false, {928, 468}, {100, 50, 200, 20}},
+        {{1366, 768}, "1280x1024", ScaleRule::Wide1024, true, {990, 351}, {107, 53, 213, 21}},
+        {{1366, 768}, " 800 x 600", ScaleRule::Standard, false, {928, 468}, {100, 50, 200, 20}},
+        {{1366, 768}, "abcdxefgh", ScaleRule::Standard, false, {928, 468}, {100, 50, 200, 20}},
+        {{1366, 768}, "800 x600", ScaleRule::Standard, true, {1584, 599}, {171, 85, 342, 34}},
+    };
+    for (const Case& c : cases) {
+        TForm::setScreenSizeForTesting(c.screen);
+        TForm form;
+        form.resize(928, 468);
+        auto* edit = new QLineEdit(&form);
+        edit->setGeometry(100, 50, 200, 20);
+        EXPECT_EQ(form.ScaleFromReference(QString::fromLatin1(c.reference), c.rule), c.scaled) << c.reference;
+        EXPECT_EQ(form.size(), c.size) << c.reference << " on " << c.screen.width();
+        EXPECT_EQ(edit->geometry(), c.child) << c.reference << " on " << c.screen.width();
+    }
+    TForm::setScreenSizeForTesting({});
+}
+
+namespace {
+class KeyForm : public TForm {
+public:
+    KeyForm() : TForm(nullptr, "FrmKeys")
+    {
+        KeyPreview = true;
+        for (const char* name : {"DBEdit1", "DBEdit2", "DBEdit3"}) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(name);
+        }
+        auto* combo = new QComboBox(this);
+        combo->setObjectName("ComboBox1");
+        combo->addItems({"a", "b"});
+        auto* grid = new QLineEdit(this);
+        grid->setObjectName("GridLike");
+        grid->setProperty(KeyNavigation::KeepsEnter, true);
+        resize(400, 300);
+    }
+    QStringList keys;
+    bool saved = false;
+
+protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override
+    {
+        keys << QString::number(key);
+        if (key == Qt::Key_F6) {
+            saved = true;
+            key = 0;
+        }
+        if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
+            key = 0;
+            Close();
+        }
+        if (key == Qt::Key_F8)
+            Abort();
+    }
+};
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+} // namespace
+
+TEST(Form, EnterAndArrowsMoveBetweenFields)
+{
+    KeyForm form;
+    activate(&form);
+    auto* e1 = form.component<QLineEdit>("DBEdit1");
+    auto* e2 = form.component<QLineEdit>("DBEdit2");
+    auto* combo = form.component<QComboBox>("ComboBox1");
+    e1->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focused(), e1);
+
+    int returns = 0;
+    QObject::connect(e1, &QLineEdit::returnPressed, [&] { ++returns; });
+    QTest::keyClick(e1, Qt::Key_Return);
+    EXPECT_EQ(returns, 1); // the field still gets its Enter
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), e2);
+
+    QTest::keyClick(e2, Qt::Key_Up);
+    EXPECT_EQ(focused(), e1);
+    QTest::keyClick(e1, Qt::Key_Down);
+    QTest::keyClick(e2, Qt::Key_Down);
+    QTest::keyClick(form.component<QLineEdit>("DBEdit3"), Qt::Key_Down);
+    EXPECT_EQ(focused(), combo);
+
+    // A combo box keeps its arrows.
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(focused(), combo);
+    EXPECT_EQ(combo->currentIndex(), 1);
+
+    // A widget that keeps Enter (a grid) does not move on.
+    auto* grid = form.component<QLineEdit>("GridLike");
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), grid);
+
+    // Enter in the last field wraps to the first.
+    QTest::keyClick(combo, Qt::Key_Down); // no move
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(focused(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(focused(), e1);
+}
+
+TEST(Form, KeyPreviewSeesKeysFirstAndConsumesThem)
+{
+    ScriptedDialogs dialogs;
+    KeyForm form;
+    activate(&form);
+    auto* e1 = form.component<QLineEdit>("DBEdit1");
+    e1->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(e1, "ab");
+    EXPECT_EQ(e1->text(), "ab");
+    QTest::keyClick(e1, Qt::Key_F6);
+    EXPECT_TRUE(form.saved);
+    QTest::keyClick(e1, Qt::Key_F8); // a handler's silent stop: no message, nothing breaks
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(form.keys.size(), 4);
+    QTest::keyClick(e1, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+}
