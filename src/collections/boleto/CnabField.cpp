@@ -1,0 +1,297 @@
+#include "collections/boleto/CnabField.h"
+
+#include "collections/boleto/BoletoException.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace zedmar::cnab {
+
+QString zeros(int n) { return QString(qMax(n, 0), u'0'); }
+QString blanks(int n) { return QString(qMax(n, 0), u' '); }
+
+QString padLeft(const QString& value, int n, QChar fill)
+{
+    if (value.size() >= n)
+        return value.left(n);
+    return QString(n - value.size(), fill) + value;
+}
+
+QString padRight(const QString& value, int n, QChar fill)
+{
+    if (value.size() >= n)
+        return value.left(n);
+    return value + QString(n - value.size(), fill);
+}
+
+static void refuseWide(const QString& value, int n, const QString& field)
+{
+    if (value.size() > n)
+        throw BoletoException(
+            QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres no arquivo; valor "
+                           "informado: \"%3\"")
+                .arg(field)
+                .arg(n)
+                .arg(value));
+}
+
+QString fitLeft(const QString& value, int n, const QString& field, QChar fill)
+{
+    refuseWide(value, n, field);
+    return padLeft(value, n, fill);
+}
+
+QString fitRight(const QString& value, int n, const QString& field, QChar fill)
+{
+    refuseWide(value, n, field);
+    return padRight(value, n, fill);
+}
+
+QString fitDigits(const QString& digits, int n, const QString& field)
+{
+    QString d = digitsOf(digits);
+    int i = 0;
+    while (i < d.size() - 1 && d[i] == u'0')
+        ++i;
+    return fitLeft(d.mid(i), n, field);
+}
+
+QString fitNumber(qint64 value, int n, const QString& field)
+{
+    if (value < 0)
+        throw BoletoException(
+            QStringLiteral("O campo \"%1\" não aceita valor negativo: %2").arg(field).arg(value));
+    return fitLeft(QString::number(value), n, field);
+}
+
+QString fitAmount(Currency value, int n, const QString& field)
+{
+    if (value < Currency())
+        throw BoletoException(QStringLiteral("O campo \"%1\" não aceita valor negativo: %2")
+                                  .arg(field, value.toString(2, u',')));
+    const QString digits = QString::number(cents(value));
+    if (digits.size() > n)
+        throw BoletoException(
+            QStringLiteral("O valor %1 do campo \"%2\" não cabe nas %3 posições do arquivo")
+                .arg(value.toString(2, u','), field)
+                .arg(n));
+    return padLeft(digits, n);
+}
+
+qint64 scaled(Currency value, int decimals)
+{
+    // raw is in ten-thousandths; divide by 10^(4 - decimals) rounding half to even.
+    qint64 unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    const qint64 raw = value.raw();
+    const qint64 a = raw < 0 ? -raw : raw;
+    qint64 q = a / unit;
+    const qint64 rem = a % unit;
+    if (rem * 2 > unit || (rem * 2 == unit && (q % 2) == 1))
+        ++q;
+    return raw < 0 ? -q : q;
+}
+
+qint64 cents(Currency value) { return scaled(value, 2); }
+
+qint64 roundHalfEven(double value)
+{
+    const double fl = std::floor(value);
+    const double diff = value - fl;
+    qint64 r = qint64(fl);
+    if (diff > 0.5 || (diff == 0.5 && (r % 2) != 0))
+        ++r;
+    return r;
+}
+
+double roundABNT(double value, int decimals)
+{
+    const double pow10 = std::pow(10.0, decimals);
+    const double x = std::fabs(value) * pow10;
+    double whole = std::floor(x);
+    const double rest = x - whole;
+    // Binary fractions make an exact half show as 0.4999...; anything within the tolerance
+    // of one half counts as a half.
+    const double tolerance = 0.00001 * pow10;
+    if (rest > 0.5 + tolerance)
+        whole += 1;
+    else if (std::fabs(rest - 0.5) <= tolerance && std::fmod(whole, 2.0) != 0)
+        whole += 1;
+    const double result = whole / pow10;
+    return value < 0 ? -result : result;
+}
+
+Currency roundABNT(Currency value, int decimals)
+{
+    if (decimals >= 4)
+        return value;
+    qint64 unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    const qint64 raw = value.raw();
+    const qint64 a = raw < 0 ? -raw : raw;
+    qint64 q = a / unit;
+    const qint64 rem = a % unit;
+    if (rem * 2 > unit || (rem * 2 == unit && (q % 2) == 1))
+        ++q;
+    const qint64 out = q * unit;
+    return Currency::fromRaw(raw < 0 ? -out : out);
+}
+
+QString digitsOf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            out += c;
+    return out;
+}
+
+QString upperAscii(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+QString foldAccents(const QString& text)
+{
+    static const char* const table = // 192 .. 255
+        "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
+        "aaaaaaaceeeeiiiionooooo/0uuuuyby";
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 192 && u <= 255)
+            c = QChar(table[u - 192]);
+        else if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
+            c = u' ';
+    }
+    return out;
+}
+
+QString formatDate(const QDate& date, const QString& pattern)
+{
+    const QDate d = date.isValid() ? date : QDate(1899, 12, 30);
+    QString out;
+    int i = 0;
+    auto starts = [&](const char* token) {
+        return pattern.mid(i).startsWith(QLatin1String(token), Qt::CaseInsensitive);
+    };
+    while (i < pattern.size()) {
+        if (starts("yyyy")) {
+            out += QString::number(d.year()).rightJustified(4, u'0');
+            i += 4;
+        } else if (starts("yy")) {
+            out += QString::number(d.year() % 100).rightJustified(2, u'0');
+            i += 2;
+        } else if (starts("mm")) {
+            out += QString::number(d.month()).rightJustified(2, u'0');
+            i += 2;
+        } else if (starts("dd")) {
+            out += QString::number(d.day()).rightJustified(2, u'0');
+            i += 2;
+        } else {
+            out += pattern[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+static int centuryYear(int twoDigits)
+{
+    // Two-digit years fall in the hundred years that end fifty years after the current one.
+    const int threshold = QDate::currentDate().year() - 50;
+    int year = twoDigits + (threshold / 100) * 100;
+    if (year < threshold)
+        year += 100;
+    return year;
+}
+
+QDate parseDate(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u'/');
+    if (parts.size() != 3)
+        return {};
+    bool okD = false, okM = false, okY = false;
+    const int day = parts[0].toInt(&okD);
+    const int month = parts[1].toInt(&okM);
+    int year = parts[2].toInt(&okY);
+    if (!okD || !okM || !okY)
+        return {};
+    if (parts[2].size() <= 2)
+        year = centuryYear(year);
+    const QDate d(year, month, day);
+    return d.isValid() ? d : QDate();
+}
+
+QDate parseDateDigits(const QString& digits)
+{
+    if (!isNumber(digits) || toIntDef(digits, 0) <= 0)
+        return {};
+    if (digits.size() == 6)
+        return parseDate(digits.mid(0, 2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4, 2));
+    if (digits.size() == 8)
+        return parseDate(digits.mid(0, 2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4, 4));
+    return {};
+}
+
+int toIntDef(const QString& text, int fallback)
+{
+    QString t = text;
+    int start = 0;
+    while (start < t.size() && t[start] == u' ')
+        ++start;
+    t = t.mid(start);
+    if (t.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        return fallback;
+    for (QChar c : t)
+        if (!(c.isDigit() || c == u'-' || c == u'+'))
+            return fallback;
+    return int(v);
+}
+
+bool isNumber(const QString& text)
+{
+    static const int sentinel = std::numeric_limits<int>::min() + 7;
+    return toIntDef(text, sentinel) != sentinel;
+}
+
+Currency amountFromCents(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok)
+        return {};
+    return Currency::fromRaw(v * 100);
+}
+
+QString cols(const QString& line, int from, int to)
+{
+    if (from < 1 || to < from)
+        return {};
+    return line.mid(from - 1, to - from + 1);
+}
+
+int wholeDaysBetween(const QDate& a, const QDate& b)
+{
+    const QDate zero(1899, 12, 30);
+    const qint64 da = zero.daysTo(a.isValid() ? a : zero);
+    const qint64 db = zero.daysTo(b.isValid() ? b : zero);
+    return int(std::llabs(db - da));
+}
+
+} // namespace zedmar::cnab

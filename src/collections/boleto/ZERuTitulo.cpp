@@ -1,0 +1,224 @@
+#include "collections/boleto/ZERuTitulo.h"
+
+#include "collections/boleto/BoletoException.h"
+#include "collections/boleto/CnabField.h"
+#include "collections/boleto/ZERuBoleto.h"
+
+namespace zedmar {
+
+using namespace cnab;
+
+// --- business days ------------------------------------------------------------------------
+
+bool IsBusinessDay(const QDate& d) { return d.dayOfWeek() <= 5; }
+
+QDate NextBusinessDay(const QDate& d)
+{
+    QDate r = d;
+    while (r.isValid() && !IsBusinessDay(r))
+        r = r.addDays(1);
+    return r;
+}
+
+QDate BusinessDaysAfter(const QDate& start, int n)
+{
+    QDate d = start;
+    for (int i = 0; i < n; ++i)
+        d = NextBusinessDay(d.addDays(1));
+    return d;
+}
+
+int BusinessDaysBetween(const QDate& start, const QDate& end)
+{
+    int count = 0;
+    for (QDate d = start.addDays(1); d.isValid() && d <= end; d = d.addDays(1))
+        if (IsBusinessDay(d))
+            ++count;
+    return count;
+}
+
+// --- occurrence ---------------------------------------------------------------------------
+
+QString TZERuOcorrencia::Description() const
+{
+    if (!Titulo || !Titulo->ZERuBoleto)
+        return {};
+    return Titulo->ZERuBoleto->Banco().OccurrenceText(Kind);
+}
+
+// --- boleto-PIX QR ------------------------------------------------------------------------
+
+namespace {
+
+// Dynamic PIX copy-and-paste text (EMV merchant-presented, BR Code profile) of a boleto: the
+// location URL the bank returned, the beneficiary, no amount and no TXID ("***").
+QString emvField(const QString& id, const QString& value)
+{
+    if (value.size() > 99)
+        throw BoletoException(QStringLiteral("O tamanho máximo para conteúdo EMV é 99"));
+    return id + QString::number(value.size()).rightJustified(2, u'0') + value;
+}
+
+quint16 crc16Ccitt(const QByteArray& data)
+{
+    quint16 crc = 0xFFFF;
+    for (char ch : data) {
+        crc ^= quint16(quint8(ch)) << 8;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+    }
+    return crc;
+}
+
+QString cleanMerchantText(const QString& text, int width)
+{
+    return foldAccents(text.trimmed().left(width));
+}
+
+QString dynamicPixCode(const QString& name, const QString& city, const QString& postalCode,
+                       const QString& url)
+{
+    QString location = url.trimmed();
+    if (location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        location = location.mid(8);
+    QString text = emvField(QStringLiteral("00"), QStringLiteral("01"))
+        + emvField(QStringLiteral("01"), QStringLiteral("12"))
+        + emvField(QStringLiteral("26"), emvField(QStringLiteral("00"),
+                                                  QStringLiteral("br.gov.bcb.pix"))
+                                             + emvField(QStringLiteral("25"), location))
+        + emvField(QStringLiteral("52"), QStringLiteral("0000"))
+        + emvField(QStringLiteral("53"), QStringLiteral("986"))
+        + emvField(QStringLiteral("58"), QStringLiteral("BR"));
+    const QString merchant = cleanMerchantText(name, 25);
+    if (!merchant.isEmpty())
+        text += emvField(QStringLiteral("59"), merchant);
+    const QString merchantCity = cleanMerchantText(city, 15);
+    if (!merchantCity.isEmpty())
+        text += emvField(QStringLiteral("60"), merchantCity);
+    const QString cep = digitsOf(postalCode);
+    if (!cep.isEmpty())
+        text += emvField(QStringLiteral("61"), cep);
+    text += emvField(QStringLiteral("62"), emvField(QStringLiteral("05"), QStringLiteral("***")));
+    text += QStringLiteral("6304");
+    text += QStringLiteral("%1").arg(crc16Ccitt(text.toLatin1()), 4, 16, QChar(u'0')).toUpper();
+    return text;
+}
+
+} // namespace
+
+void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
+                                        const TZERuTitulo& titulo)
+{
+    if (url.isEmpty() || txId.isEmpty())
+        throw BoletoException(QStringLiteral("URL e TXID é obrigatório!"));
+    const TZERuCedente& c = titulo.ZERuBoleto->Cedente();
+    const QString code =
+        dynamicPixCode(c.Nome, c.Cidade, padLeft(c.CEP.trimmed(), 8, u'0'), url);
+    Url = url;
+    TxId = txId;
+    Emv = code;
+}
+
+// --- title --------------------------------------------------------------------------------
+
+TZERuTitulo::TZERuTitulo(TZERuBoleto* boleto) : ZERuBoleto(boleto)
+{
+    ProcessingDate = TZERuBoleto::Now().date();
+    if (boleto) {
+        LocalPagamento = boleto->Banco().LocalPagamento();
+        BankIssues = boleto->Cedente().ResponEmissao != TZERuResponEmissao::tbCliEmite;
+        CaracTitulo = boleto->Cedente().CaracTitulo;
+    }
+}
+
+void TZERuTitulo::StoreNossoNumero(const QString& value)
+{
+    const QString digits = digitsOf(value);
+    const int max = ZERuBoleto->Banco().MaxNossoNumeroLength(carteira_, digits,
+                                                             ZERuBoleto->Cedente().Convenio);
+    if (digits.trimmed().size() > max)
+        throw BoletoException(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(max));
+    nossoNumero_ = padLeft(digits, max, u'0');
+}
+
+void TZERuTitulo::StoreCarteira(const QString& value)
+{
+    if (value == carteira_)
+        return;
+    const int number = toIntDef(value.trimmed(), 0);
+    if (number > 0) {
+        const int width = ZERuBoleto->Banco().GetCarteiraLength();
+        const QString digits = QString::number(number);
+        if (width > 0 && digits.size() > width)
+            throw BoletoException(
+                QStringLiteral("Tamanho Máximo da Carteira é: %1").arg(width));
+        carteira_ = padLeft(digits, width, u'0');
+    } else {
+        carteira_ = value;
+    }
+}
+
+void TZERuTitulo::StoreInterestCode(const QString& value)
+{
+    if (value == interestCode_)
+        return;
+    if (value.isEmpty() || !ZERuBoleto->Banco().GetAcceptedInterestCodes().contains(value))
+        throw BoletoException(
+            QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+    interestCode_ = value;
+}
+
+void TZERuTitulo::StoreAmount(Currency value) { documentAmount_ = roundABNT(value, 2); }
+
+void TZERuTitulo::StoreDueDate(const QDate& value)
+{
+    if (value == dueDate_)
+        return;
+    dueDate_ = value;
+    recomputeProtest();
+    RecomputeNegativacao();
+}
+
+void TZERuTitulo::StoreProtestDate(const QDate& value)
+{
+    if (value == protestDate_)
+        return;
+    QDate d = value;
+    if (ProtestDayKind == 1 && d.isValid())
+        d = NextBusinessDay(d);
+    protestDate_ = d;
+    DiasDeProtesto = 0;
+    recomputeProtest();
+}
+
+static void recomputePair(const QDate& due, QDate& date, int& days, int kind)
+{
+    if (!due.isValid())
+        return;
+    if (date.isValid())
+        days = kind == 1 ? BusinessDaysBetween(due, date) : wholeDaysBetween(due, date);
+    else if (days > 0)
+        date = kind == 1 ? BusinessDaysAfter(due, days) : due.addDays(days);
+}
+
+void TZERuTitulo::recomputeProtest()
+{
+    recomputePair(dueDate_, protestDate_, DiasDeProtesto, ProtestDayKind);
+}
+
+void TZERuTitulo::RecomputeNegativacao()
+{
+    recomputePair(dueDate_, NegativacaoDate, DiasDeNegativacao, NegativacaoDayKind);
+}
+
+TZERuBoletoPIXQRCode& TZERuTitulo::GetPixQRCode()
+{
+    if (PixQRCode.Emv.isEmpty() && !RetornoWeb.Emv.isEmpty()) {
+        PixQRCode.Emv = RetornoWeb.Emv;
+        PixQRCode.Url = RetornoWeb.Url;
+        PixQRCode.TxId = RetornoWeb.TxId;
+    }
+    return PixQRCode;
+}
+
+} // namespace zedmar
