@@ -1,0 +1,36 @@
+#include "collections/banks/BankTable.h"
+
+#include "collections/banks/BancoBradesco.h"
+#include "collections/boleto/ZERuBanco.h"
+
+namespace zedmar {
+
+namespace {
+
+template <class Bank>
+std::unique_ptr<TZERuBancoClass> make(TZERuBanco* owner)
+{
+    return std::make_unique<Bank>(owner);
+}
+
+struct BankLine {
+    TZERuTipoCobranca type;
+    TZERuBancoFactory factory;
+};
+
+} // namespace
+
+void RegisterBankClasses()
+{
+    static const bool done = [] {
+        const BankLine table[] = {
+            {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
+        };
+        for (const BankLine& line : table)
+            TZERuBanco::RegisterBankClass(line.type, line.factory);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace zedmar

@@ -1,0 +1,497 @@
+#include "BradescoStandIn.h"
+
+#include "collections/banks/BancoBradesco.h"
+#include "collections/banks/BankTable.h"
+#include "collections/boleto/BoletoException.h"
+#include "collections/boleto/CnabField.h"
+#include "collections/boleto/ZERuBoleto.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zedmar;
+
+namespace {
+
+QString messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const BoletoException& e) {
+        return e.text();
+    }
+    return {};
+}
+
+struct Bradesco : ::testing::Test {
+    TZERuBoleto boleto;
+
+    void SetUp() override
+    {
+        TZERuBoleto::SetClock([] { return QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)); });
+        RegisterBankClasses();
+        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
+        TZERuCedente& c = boleto.Cedente();
+        c.Nome = QStringLiteral("Loja Exemplo Ltda");
+        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        c.SetAgencia(QStringLiteral("1234"));
+        c.AgenciaDigito = QStringLiteral("5");
+        c.SetConta(QStringLiteral("12345"));
+        c.ContaDigito = QStringLiteral("6");
+        c.CodigoCedente = QStringLiteral("4567890");
+        boleto.DataArquivo = QDate(2025, 3, 5);
+    }
+    void TearDown() override { TZERuBoleto::SetClock({}); }
+
+    TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
+
+    TZERuTitulo& title(int nossoNumero, const QString& document = QStringLiteral("1001"))
+    {
+        TZERuTitulo& t = boleto.AddTitle();
+        t.StoreCarteira(QStringLiteral("09"));
+        t.StoreNossoNumero(QString::number(nossoNumero));
+        t.DocumentNumber = document;
+        t.CompanyTitleId = QStringLiteral("VENDA ") + document;
+        t.StoreDueDate(QDate(2025, 3, 10));
+        t.DocumentDate = QDate(2025, 3, 1);
+        t.StoreAmount(Currency(150));
+        t.Sacado.PersonKind = TZERuPessoa::pFisica;
+        t.Sacado.Name = QStringLiteral("Maria da Silva");
+        t.Sacado.Document = QStringLiteral("529.982.247-25");
+        t.Sacado.Street = QStringLiteral("Rua das Flores");
+        t.Sacado.Number = QStringLiteral("10");
+        t.Sacado.District = QStringLiteral("Centro");
+        t.Sacado.City = QStringLiteral("Campinas");
+        t.Sacado.State = QStringLiteral("SP");
+        t.Sacado.PostalCode = QStringLiteral("13010-100");
+        return t;
+    }
+
+    QStringList remittance(int number = 1)
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        boleto.GenerateRemittanceToStream(number, buffer);
+        const QByteArray bytes = buffer.data();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    }
+
+    void readReturn(QByteArray bytes)
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        boleto.ReadReturn(&buffer);
+    }
+};
+
+QString testData(const QString& name)
+{
+    return qEnvironmentVariable("ZEDMAR_TEST_DATA") + u'/' + name;
+}
+
+} // namespace
+
+TEST_F(Bradesco, Identity)
+{
+    EXPECT_EQ(boleto.Banco().Numero(), 237);
+    EXPECT_EQ(boleto.Banco().Digito(), 2);
+    EXPECT_EQ(boleto.Banco().Nome(), QStringLiteral("BRADESCO"));
+    EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 11);
+    EXPECT_EQ(boleto.Banco().GetAgencyLength(), 4);
+    EXPECT_EQ(boleto.Banco().GetAccountLength(), 7);
+    EXPECT_EQ(boleto.Banco().GetCarteiraLength(), 2);
+    EXPECT_EQ(boleto.Banco().LayoutVersaoArquivo(), 84);
+    EXPECT_EQ(boleto.Banco().LayoutVersaoLote(), 42);
+    EXPECT_EQ(boleto.Banco().DensidadeGravacao(), QStringLiteral("06250"));
+    EXPECT_EQ(boleto.Banco().LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do BRADESCO"));
+    EXPECT_EQ(boleto.Cedente().Conta(), QStringLiteral("0012345"));
+}
+
+TEST_F(Bradesco, NossoNumeroCheckDigitUsesWeightsTwoToSevenAndPForRemainderOne)
+{
+    const struct { int nossoNumero; const char* digit; } cases[] = {
+        {1, "1"}, {2, "P"}, {3, "8"}, {7, "0"},
+    };
+    for (const auto& c : cases) {
+        TZERuTitulo& t = title(c.nossoNumero);
+        EXPECT_EQ(bank().NossoNumeroCheckDigit(t), QLatin1String(c.digit)) << c.nossoNumero;
+    }
+    EXPECT_EQ(boleto.Banco().NossoNumeroForPrint(boleto.ListadeBoletos()[0]), QStringLiteral("09/00000000001-1"));
+}
+
+TEST_F(Bradesco, NossoNumeroForFilesDependsOnWhoIssues)
+{
+    QString nn, digit;
+    TZERuTitulo& numbered = title(3);
+    TZERuTitulo& empty = boleto.AddTitle();
+    empty.StoreCarteira(QStringLiteral("09"));
+    TZERuTitulo& zeros = title(0);
+
+    bank().NossoNumeroForFile(nn, digit, empty);
+    EXPECT_EQ(nn, QString());
+    EXPECT_EQ(digit, QStringLiteral("0"));
+
+    boleto.Cedente().ResponEmissao = TZERuResponEmissao::tbBancoEmite;
+    for (TZERuTitulo* t : {&empty, &zeros}) {
+        bank().NossoNumeroForFile(nn, digit, *t);
+        EXPECT_EQ(nn, QString(11, u'0'));
+        EXPECT_EQ(digit, QStringLiteral("0"));
+    }
+    bank().NossoNumeroForFile(nn, digit, numbered);
+    EXPECT_EQ(nn, QStringLiteral("00000000003"));
+    EXPECT_EQ(digit, QStringLiteral("8"));
+}
+
+TEST_F(Bradesco, BarcodeAndDigitableLine)
+{
+    const struct { const char* amount; const char* barcode; const char* line; } cases[] = {
+        {"150.00", "23798101600000150001234090000000000100123450",
+         "23791.23405 90000.000001 01001.234507 8 10160000015000"},
+        // The modulus-11 digit comes out 0 and is written as 1.
+        {"150.03", "23791101600000150031234090000000000100123450",
+         "23791.23405 90000.000001 01001.234507 1 10160000015003"},
+    };
+    for (const auto& c : cases) {
+        TZERuTitulo& t = title(1);
+        t.StoreAmount(Currency::parse(QLatin1String(c.amount)));
+        const QString barcode = boleto.Banco().BuildBarcode(t);
+        EXPECT_EQ(barcode, QLatin1String(c.barcode));
+        EXPECT_EQ(bank().BarcodeFreeField(t), QStringLiteral("1234090000000000100123450"));
+        EXPECT_EQ(boleto.Banco().BuildDigitableLine(barcode, t), QLatin1String(c.line));
+    }
+    // An amount that does not fit the barcode is refused, not cut.
+    TZERuTitulo& big = title(1);
+    big.StoreAmount(Currency(100000000));
+    EXPECT_FALSE(messageOf([&] { boleto.Banco().BuildBarcode(big); }).isEmpty());
+}
+
+TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
+{
+    TZERuTitulo& first = title(1, QStringLiteral("1001"));
+    first.FinePercent = 2;
+    first.Messages << QStringLiteral("Não receber após 30 dias");
+    title(2, QStringLiteral("1002"));
+    const QStringList lines = remittance(15);
+
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 400) << i;
+        EXPECT_EQ(lines[i].right(6), QString::number(i + 1).rightJustified(6, u'0')) << i;
+    }
+    const QString& h = lines[0];
+    EXPECT_EQ(h.mid(76, 18), QStringLiteral("237BRADESCO       "));
+    EXPECT_EQ(h.mid(107, 3), QStringLiteral(" MX"));
+    EXPECT_EQ(h.mid(110, 7), QStringLiteral("0000015"));
+    const QString& d = lines[1];
+    EXPECT_EQ(d.mid(20, 17), QStringLiteral("00090123400123456"));
+    EXPECT_EQ(d.mid(65, 5), QStringLiteral("20200"));
+    EXPECT_EQ(d.mid(70, 12), QStringLiteral("000000000011"));
+    EXPECT_EQ(d.mid(108, 2), QStringLiteral("01"));
+    EXPECT_EQ(d.mid(120, 6), QStringLiteral("100325"));
+    EXPECT_EQ(d.mid(126, 13), QStringLiteral("0000000015000"));
+    EXPECT_EQ(d.mid(147, 2), QStringLiteral("01"));
+    EXPECT_EQ(d.mid(218, 16), QStringLiteral("0100052998224725"));
+    EXPECT_EQ(d.mid(234, 40).trimmed(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(d.mid(326, 8), QStringLiteral("13010100"));
+    EXPECT_EQ(d.mid(334, 60).trimmed(), QStringLiteral("NãO RECEBER APóS 30 DIAS"));
+    EXPECT_EQ(lines[2].mid(65, 5), QStringLiteral("00000"));
+    EXPECT_EQ(lines[3], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000004"));
+
+    // The whole file as reviewed once, byte for byte.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    boleto.GenerateRemittanceToStream(15, buffer);
+    QFile golden(testData(QStringLiteral("bradesco_cnab400.rem")));
+    const QByteArray expected = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
+    if (buffer.data() != expected) {
+        // Left beside the work files for review; the golden file is never rewritten here.
+        QDir().mkpath(qEnvironmentVariable("ZEDMAR_TEST_WORK"));
+        QFile actual(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/bradesco_cnab400.rem"));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(buffer.data());
+        ADD_FAILURE() << "remittance differs from the golden file; actual written to " << actual.fileName().toStdString();
+    }
+}
+
+TEST_F(Bradesco, Cnab400RemittanceReadBackThroughTheReturnReader)
+{
+    title(1, QStringLiteral("1001"));
+    TZERuTitulo& second = title(3, QStringLiteral("1002"));
+    second.StoreAmount(Currency::parse(QStringLiteral("1234.56")));
+    second.StoreDueDate(QDate(2025, 4, 30));
+    const QStringList lines = remittance(1);
+
+    TZERuBoleto reader;
+    reader.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
+    reader.Cedente().SetCNPJCPF(QStringLiteral("11222333000181"));
+    reader.Cedente().SetAgencia(QStringLiteral("1234"));
+    reader.Cedente().SetConta(QStringLiteral("12345"));
+    reader.Cedente().CodigoCedente = QStringLiteral("4567890");
+    QByteArray bytes = test::BradescoReturnFor(lines);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.ReadReturn(&buffer);
+
+    ASSERT_EQ(reader.ListadeBoletos().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TZERuTitulo& sent = boleto.ListadeBoletos()[i];
+        const TZERuTitulo& got = reader.ListadeBoletos()[i];
+        EXPECT_EQ(got.NossoNumero(), sent.NossoNumero());
+        EXPECT_EQ(got.Carteira(), sent.Carteira());
+        EXPECT_EQ(got.CompanyTitleId.trimmed(), sent.CompanyTitleId);
+        EXPECT_EQ(got.DocumentNumber.trimmed(), sent.DocumentNumber);
+        EXPECT_EQ(got.DueDate(), sent.DueDate());
+        EXPECT_EQ(got.DocumentAmount(), sent.DocumentAmount());
+        EXPECT_EQ(got.Occurrence.Kind, 246);
+        EXPECT_EQ(got.Occurrence.Description(), QStringLiteral("02-Entrada Confirmada"));
+    }
+}
+
+TEST_F(Bradesco, Cnab400MessageAndGuarantorRecords)
+{
+    TZERuTitulo& t = title(1);
+    t.Messages << QStringLiteral("linha 1") << QStringLiteral("linha 2");
+    t.Sacado.Guarantor.Name = QStringLiteral("Avalista SA");
+    t.Sacado.Guarantor.Street = QStringLiteral("Av Brasil");
+    t.Sacado.Guarantor.Number = QStringLiteral("500");
+    t.Sacado.Guarantor.District = QStringLiteral("Jardim");
+    t.Sacado.Guarantor.PostalCode = QStringLiteral("13010");
+    t.Sacado.Guarantor.City = QStringLiteral("Campinas");
+    t.Sacado.Guarantor.State = QStringLiteral("SP");
+    t.DiscountDate1 = QDate(1999, 12, 31);
+    t.DiscountAmount1 = Currency(5);
+    TZERuDadosNFe nfe;
+    nfe.AccessKey = QString(44, u'3');
+    t.NFeList.push_back(nfe);
+    const QStringList lines = remittance();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1].size(), 444);
+    EXPECT_EQ(lines[1].mid(173, 6), QStringLiteral("000000"));
+    EXPECT_EQ(lines[1].mid(394, 6), QStringLiteral("000002"));
+    EXPECT_EQ(lines[1].right(44), QString(44, u'3'));
+    EXPECT_EQ(lines[2].size(), 400);
+    EXPECT_EQ(lines[2].left(11), QStringLiteral("2LINHA 2   "));
+    EXPECT_EQ(lines[2].mid(81, 80), QString(80, u' '));
+    EXPECT_EQ(lines[2].mid(366, 34), QStringLiteral("0090123400123456000000000011000003"));
+    EXPECT_EQ(lines[3].size(), 400);
+    EXPECT_EQ(lines[3].left(1 + 45 + 8 + 20 + 2),
+              QStringLiteral("7") + QStringLiteral("AV BRASIL 500 JARDIM").leftJustified(45)
+                  + QStringLiteral("13010000") + QStringLiteral("CAMPINAS").leftJustified(20) + QStringLiteral("SP"));
+    EXPECT_EQ(lines[3].mid(366, 34), QStringLiteral("0090123400123456000000000011000004"));
+    EXPECT_EQ(lines[4].right(6), QStringLiteral("000005"));
+}
+
+TEST_F(Bradesco, FixedFineIsWrittenAsItsPercentage)
+{
+    TZERuTitulo& t = title(1);
+    t.StoreAmount(Currency(250));
+    t.FineIsValue = true;
+    t.FinePercent = 5;
+    EXPECT_EQ(remittance()[1].mid(65, 5), QStringLiteral("20200"));
+}
+
+TEST_F(Bradesco, ValuesWiderThanTheirFieldAreRefusedAndNoFileIsWritten)
+{
+    title(1);
+    title(2, QStringLiteral("NF-00012345")); // 11 characters in a field of 10
+    EXPECT_EQ(messageOf([&] { remittance(); }),
+              QStringLiteral("O campo \"Número do Documento\" aceita no máximo 10 caracteres no arquivo; "
+                             "valor informado: \"NF-00012345\""));
+    boleto.ListadeBoletos().Clear();
+    TZERuTitulo& t = title(1);
+    t.CompanyTitleId = QString(26, u'X');
+    EXPECT_FALSE(messageOf([&] { remittance(); }).isEmpty());
+    t.CompanyTitleId.clear();
+    t.StoreAmount(Currency::parse(QStringLiteral("100000000000.00")));
+    EXPECT_FALSE(messageOf([&] { remittance(); }).isEmpty());
+}
+
+TEST_F(Bradesco, Cnab240SegmentsAndCounters)
+{
+    boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+    TZERuTitulo& first = title(1, QStringLiteral("1001"));
+    first.FinePercent = 2.5;
+    first.DiasDeProtesto = 5;
+    first.StoreProtestDate(QDate(2025, 3, 15));
+    first.LastPaymentDate = QDate(2025, 4, 9);
+    TZERuTitulo& second = title(2, QStringLiteral("1002"));
+    second.CompanyTitleId.clear();
+    second.Sacado.PostalCode = QStringLiteral("12345678");
+
+    const QStringList lines = remittance(3);
+    ASSERT_EQ(lines.size(), 9);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), 240);
+    EXPECT_EQ(lines[0].mid(163, 8), QStringLiteral("08406250"));
+    EXPECT_EQ(lines[1].mid(13, 3), QStringLiteral("042"));
+    const char* segments[] = {"00001P", "00002Q", "00003R", "00004P", "00005Q"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines[2 + i].mid(8, 6), QLatin1String(segments[i])) << i;
+
+    const QString& p = lines[2];
+    EXPECT_EQ(p.left(3), QStringLiteral("237"));
+    EXPECT_EQ(p.mid(15, 2), QStringLiteral("01"));
+    EXPECT_EQ(p.mid(17, 19), QStringLiteral("0123450000000123456"));
+    EXPECT_EQ(p.mid(37, 3), QStringLiteral("009"));
+    EXPECT_EQ(p.mid(45, 12), QStringLiteral("000000000011"));
+    EXPECT_EQ(p.mid(62, 15), QStringLiteral("1001           "));
+    EXPECT_EQ(p.mid(77, 23), QStringLiteral("10032025000000000015000"));
+    EXPECT_EQ(p.mid(195, 25), QStringLiteral("VENDA 1001").leftJustified(25));
+    EXPECT_EQ(p.mid(220, 7), QStringLiteral("1051030"));
+    EXPECT_EQ(p.mid(227, 2), QStringLiteral("09"));
+    const QString& r = lines[4];
+    EXPECT_EQ(r.mid(65, 24), QStringLiteral("211032025000000000000250"));
+    const QString& p2 = lines[5];
+    EXPECT_EQ(p2.mid(195, 25), QStringLiteral("1002").leftJustified(25));
+    EXPECT_EQ(p2.mid(220, 7), QStringLiteral("3002000"));
+    const QString& q2 = lines[6];
+    EXPECT_EQ(q2.mid(17, 16), QStringLiteral("1000052998224725"));
+    EXPECT_EQ(q2.mid(128, 8), QStringLiteral("12345678"));
+    EXPECT_EQ(lines[7].mid(17, 6), QStringLiteral("000007"));
+    EXPECT_EQ(lines[8].mid(23, 6), QStringLiteral("000009"));
+
+    // A second file from the same component starts again at 1.
+    const QStringList again = remittance(4);
+    EXPECT_EQ(again[2].mid(8, 6), QStringLiteral("00001P"));
+    EXPECT_EQ(again[7].mid(17, 6), QStringLiteral("000007"));
+}
+
+TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
+{
+    QString header(400, u' ');
+    header.replace(0, 9, QStringLiteral("02RETORNO"));
+    header.replace(76, 3, QStringLiteral("341"));
+    EXPECT_EQ(messageOf([&] { readReturn((header + QStringLiteral("\r\n")).toLatin1()); }),
+              QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+}
+
+TEST_F(Bradesco, ReturnCodesAndTheirTexts)
+{
+    struct Case { TZERuLayoutRemessa layout; int code; int kind; const char* back; const char* text; };
+    const auto c240 = TZERuLayoutRemessa::c240;
+    const auto c400 = TZERuLayoutRemessa::c400;
+    const Case cases[] = {
+        {c240, 20, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c240, 46, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c400, 20, 242, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+        {c240, 15, 117, "15", "15-Franco de Pagamento"},
+        {c400, 15, 207, "15", "15-Liquidação em Cartório"},
+        {c400, 2, 246, "02", "02-Entrada Confirmada"},
+        {c400, 6, 205, "06", "06-Liquidação Normal"},
+        // An unknown code is told apart from a confirmed entry.
+        {c400, 99, 218, "", "Código de ocorrência desconhecido"},
+        {c240, 99, 218, "", "Código de ocorrência desconhecido"},
+    };
+    for (const Case& c : cases) {
+        boleto.LayoutRemessa = c.layout;
+        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
+        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
+        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
+    }
+}
+
+TEST_F(Bradesco, RemittanceCommands)
+{
+    const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } cases[] = {
+        {0, "01", "01"}, {1, "02", "02"}, {5, "07", "01"}, {13, "13", "01"}, {14, "31", "01"},
+        {16, "01", "31"}, {38, "01", "20"}, {67, "46", "01"},
+    };
+    for (const auto& c : cases) {
+        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c240)) << c.kind;
+        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
+        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
+    }
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), 1);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), 24);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), 0);
+    // Command 31 in CNAB 400 turns the instruction field into 9999.
+    TZERuTitulo& t = title(1);
+    t.Occurrence.Kind = 16;
+    EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("9999"));
+}
+
+TEST_F(Bradesco, ReasonTexts)
+{
+    const struct { TZERuOccurrenceType kind; const char* reason; const char* text; } cases[] = {
+        {126, "77", "70-Transferencia para desconto nao permitido para a carteira"},
+        {246, "P3", "P3-Chave Pix Inválida"},
+        {106, "P3", "P3 - Outros Motivos"},
+        {92, "P8", "P8-Alteração não Permitida - QR CODE Pago ou Cancelado"},
+        {92, "01", "01 - Outros Motivos"},
+        {120, "00", "00-Ocorrencia aceita"},
+        {120, "10", "10=Baixa comandada pelo cliente"},
+        {137, "99", "99 - Outros Motivos"},
+        {247, "07", "Agencia\\Conta\\Digito invalido"},
+        {217, "116", "116-Pagador aceita/reconhece o faturamento"},
+        {205, "15", "15-Titulo pago com cheque"},
+        {2, "01", "01 - Outros Motivos"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bank().ReasonTextByCode(c.kind, QLatin1String(c.reason)), QString::fromUtf8(c.text))
+            << c.kind << " " << c.reason;
+    EXPECT_EQ(bank().ReasonTextByNumber(246, 48), QStringLiteral("48-CEP invalido"));
+}
+
+TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
+{
+    boleto.Cedente().Cidade = QStringLiteral("Campinas");
+    boleto.Cedente().CEP = QStringLiteral("13010100");
+    title(1);
+    const QStringList lines = remittance();
+    QStringList answer = QString::fromLatin1(test::BradescoReturnFor(lines, QStringLiteral("02")))
+                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QString pix(400, u' ');
+    pix.replace(0, 1, QStringLiteral("4"));
+    pix.replace(28, 30, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
+    pix.replace(105, 26, QStringLiteral("TXID00000000000000000000001"));
+    QString noTxid = pix;
+    noTxid.replace(105, 35, QString(35, u' '));
+    answer.insert(2, pix);
+    readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+    const TZERuTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
+    EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TXID00000000000000000000001"));
+    EXPECT_TRUE(t.PixQRCode.Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
+
+    answer[2] = noTxid;
+    readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    // A PIX line without a title to belong to changes nothing.
+    EXPECT_NO_THROW(bank().ReadReturnLineHook(nullptr, pix));
+    EXPECT_TRUE(boleto.ListadeBoletos()[0].PixQRCode.Emv.isEmpty());
+}
+
+TEST_F(Bradesco, Cnab240ReturnReadsNossoNumeroCarteiraAndReasons)
+{
+    auto put = [](QString& line, int col, const QString& text) { line.replace(col - 1, text.size(), text); };
+    QString h(240, u' ');
+    put(h, 1, QStringLiteral("23700000"));
+    put(h, 18, QStringLiteral("211222333000181"));
+    put(h, 143, QStringLiteral("205032025"));
+    QString t(240, u' ');
+    put(t, 1, QStringLiteral("2370001300001T 03"));
+    put(t, 39, QStringLiteral("09"));
+    put(t, 46, QStringLiteral("00000000003"));
+    put(t, 58, QStringLiteral("1"));
+    put(t, 74, QStringLiteral("10032025000000000015000"));
+    put(t, 214, QStringLiteral("48"));
+    QString u(240, u' ');
+    put(u, 1, QStringLiteral("2370001300002U 03"));
+    QString trailer(240, u' ');
+    put(trailer, 1, QStringLiteral("23799999"));
+    readReturn((QStringList{h, t, u, trailer}.join(QStringLiteral("\r\n"))).toLatin1());
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+    const TZERuTitulo& title = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(title.NossoNumero(), QStringLiteral("00000000003"));
+    EXPECT_EQ(title.Carteira(), QStringLiteral("09"));
+    EXPECT_EQ(title.Occurrence.Kind, 247);
+    EXPECT_EQ(title.Occurrence.Description(), QStringLiteral("03-Entrada Rejeitada"));
+    EXPECT_EQ(title.ReasonCodes, QStringList{QStringLiteral("48")});
+    EXPECT_EQ(title.ReasonTexts, QStringList{QStringLiteral("CEP invalido")});
+}
