@@ -1,0 +1,327 @@
+#include "fiscal/nfe/model/fisLeitor.h"
+
+#include "fiscal/nfe/model/ZERuDFeException.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+/// Characters `from`..`from+len-1` (1-based) as an integer; raises on a non-number.
+int part(const QString& c, int from, int len)
+{
+    bool ok = false;
+    const int v = c.mid(from - 1, len).toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(c.mid(from - 1, len)));
+    return v;
+}
+
+QDateTime makeDate(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+{
+    const QDate date(y, m, d);
+    const QTime time(h, n, s);
+    if (!date.isValid() || !time.isValid())
+        throw EConvertError(QStringLiteral("Data ou hora inválida"));
+    return FiscalDateTime(date, time);
+}
+
+QDateTime makeTime(int h, int n, int s)
+{
+    const QTime time(h, n, s);
+    if (!time.isValid())
+        throw EConvertError(QStringLiteral("Hora inválida"));
+    return FiscalDateTime(FiscalEpoch(), time);
+}
+
+int decimalPlaces(TXmlFieldType t)
+{
+    switch (t) {
+    case TXmlFieldType::xfDecimal2: return 2;
+    case TXmlFieldType::xfDecimal3: return 3;
+    case TXmlFieldType::xfDecimal4: return 4;
+    case TXmlFieldType::xfDecimal5: return 5;
+    case TXmlFieldType::xfDecimal6: return 6;
+    case TXmlFieldType::xfDecimal7: return 7;
+    case TXmlFieldType::xfDecimal8: return 8;
+    case TXmlFieldType::xfDecimal10: return 10;
+    default: return -1;
+    }
+}
+
+/// A decimal text with a point separator, or empty when `text` is not a number.
+QString normalizeDecimal(const QString& text)
+{
+    QString t = text.trimmed();
+    const int last = std::max(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
+    if (last >= 0) {
+        QString head = t.left(last);
+        head.remove(u'.');
+        head.remove(u',');
+        t = head + u'.' + t.mid(last + 1);
+    }
+    bool ok = false;
+    t.toDouble(&ok);
+    if (!ok || t.contains(u'e', Qt::CaseInsensitive) || t.contains(u'n', Qt::CaseInsensitive))
+        return QString();
+    return t;
+}
+
+} // namespace
+
+TLeitor::TLeitor()
+{
+    for (int i = 0; i < 12; ++i)
+        Levels.append(QString());
+}
+
+bool TLeitor::LoadFromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EZERuException(QStringLiteral("Não foi possível abrir o arquivo %1").arg(path));
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    QString text;
+    while (!in.atEnd())
+        text += in.readLine() + QStringLiteral("\r\n");
+    Arquivo = text;
+    return true;
+}
+
+QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString& endTag, int occurrence)
+{
+    if (level < 1 || level > 11)
+        return QString();
+    Levels[0] = Arquivo;
+    const QString S = startTag.trimmed();
+    const QString E = (endTag.trimmed().isEmpty() ? startTag : endTag).trimmed();
+    const QString text = Levels[level - 1];
+    Grupo.clear();
+
+    const QString closeTag = QStringLiteral("</") + E + u'>';
+    const QString closePrefixed = QStringLiteral("</") + E + u':';
+    const qsizetype n = text.size();
+
+    // Skip occurrence - 1 groups, resuming where the previous search of this level stopped
+    // when it walked the same parent for the same tags.
+    SearchMark& mark = marks_[level];
+    const int wanted = std::max(occurrence - 1, 0);
+    qsizetype off = 0;
+    int skipped = 0;
+    if (mark.skipped >= 0 && mark.skipped <= wanted && mark.parent.constData() == text.constData()
+        && mark.parent.size() == n && mark.start == S && mark.end == E) {
+        off = mark.offset;
+        skipped = mark.skipped;
+    }
+    while (skipped < wanted) {
+        const qsizetype p = text.indexOf(closeTag, off);
+        off = p < 0 ? off + E.size() + 2 : p + closeTag.size();
+        ++skipped;
+        if (off > n)
+            off = n;
+    }
+    mark.parent = text;
+    mark.start = S;
+    mark.end = E;
+    mark.skipped = skipped;
+    mark.offset = off;
+
+    qsizetype p = text.indexOf(closeTag, off);
+    if (p < 0)
+        p = text.indexOf(closePrefixed, off);
+    const qsizetype limit = std::min<qsizetype>(n, p >= 0 ? p + E.size() + 4 : off + E.size() + 3);
+    const QStringView window = QStringView(text).mid(off, limit - off);
+
+    qsizetype s = window.indexOf(QString(u'<' + S + u'>'));
+    if (s < 0)
+        s = window.indexOf(QString(u'<' + S + u' '));
+    if (s < 0)
+        s = window.indexOf(QString(u'<' + S + u':'));
+    if (s < 0)
+        return QString();
+
+    const QStringView from = window.mid(s);
+    qsizetype q = from.indexOf(closeTag);
+    if (q < 0)
+        q = from.indexOf(closePrefixed);
+    const qsizetype length = q >= 0 ? q + E.size() + 3 : E.size() + 2;
+    QString result = from.left(length).toString();
+    while (!result.isEmpty() && result.back().unicode() <= 32)
+        result.chop(1);
+    Levels[level] = result;
+    Grupo = result;
+    return result;
+}
+
+const QString& TLeitor::upperGrupo()
+{
+    if (upperSource_.constData() != Grupo.constData() || upperSource_.size() != Grupo.size()) {
+        upperSource_ = Grupo;
+        upperGrupo_ = Grupo.toUpper();
+    }
+    return upperGrupo_;
+}
+
+TFieldValue TLeitor::ReadField(TXmlFieldType type, const QString& tag, const QString& stopTag)
+{
+    const QString T = tag.trimmed().toUpper();
+    const QString& G = upperGrupo();
+    // 1-based positions, 0 when absent.
+    auto pos = [&G](const QString& sub, qsizetype from = 0) { return int(G.indexOf(sub, from) + 1); };
+    const int o = pos(u'<' + T + u'>');
+    int s;
+    if (!stopTag.trimmed().isEmpty()) {
+        s = pos(u'<' + stopTag.trimmed().toUpper() + u'>');
+        if (s == 0)
+            s = o;
+    } else {
+        s = pos(QStringLiteral("</") + T + u'>');
+    }
+    QString c;
+    if (s >= o) {
+        int begin; // 1-based
+        if (o > 0) {
+            begin = o + int(T.size()) + 2;
+        } else {
+            const int gt = s > 1 ? int(G.lastIndexOf(u'>', s - 2)) + 1 : 0;
+            begin = gt + 1;
+        }
+        const int endPos = pos(QStringLiteral("</") + T + u'>');
+        if (endPos > 0 && endPos >= begin)
+            c = Grupo.mid(begin - 1, endPos - begin).trimmed();
+    }
+
+    using X = TXmlFieldType;
+    switch (type) {
+    case X::xfText:
+        return DecodeXmlText(c);
+    case X::xfDigits:
+        return c;
+    case X::xfInteger:
+    case X::xfInteger64: {
+        if (c.isEmpty())
+            return type == X::xfInteger ? TFieldValue(0) : TFieldValue(qint64(0));
+        const QString digits = OnlyDigits(c);
+        bool ok = false;
+        if (type == X::xfInteger) {
+            const int v = digits.toInt(&ok);
+            return ok ? v : 0;
+        }
+        const qint64 v = digits.toLongLong(&ok);
+        return ok ? v : qint64(0);
+    }
+    case X::xfDate:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeDate(part(c, 1, 4), part(c, 6, 2), part(c, 9, 2));
+    case X::xfDateTime: {
+        if (c.isEmpty())
+            return QDateTime();
+        auto second = [&c](int from) {
+            bool ok = false;
+            const int v = c.mid(from - 1, 2).toInt(&ok);
+            return ok ? v : 0;
+        };
+        if (c.contains(u'/')) {
+            if (c.size() >= 11 && (c[10] == u'T' || c[10] == u' '))
+                return makeDate(part(c, 7, 4), part(c, 4, 2), part(c, 1, 2), part(c, 12, 2),
+                                part(c, 15, 2), second(18));
+            return makeDate(part(c, 7, 4), part(c, 4, 2), part(c, 1, 2), part(c, 11, 2),
+                            part(c, 14, 2), second(17));
+        }
+        return makeDate(part(c, 1, 4), part(c, 6, 2), part(c, 9, 2), part(c, 12, 2),
+                        part(c, 15, 2), second(18));
+    }
+    case X::xfTime:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeTime(part(c, 1, 2), part(c, 4, 2), part(c, 7, 2));
+    case X::xfDateDigits:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeDate(part(c, 1, 4), part(c, 5, 2), part(c, 7, 2));
+    case X::xfTimeDigits:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeTime(part(c, 1, 2), part(c, 3, 2), part(c, 5, 2));
+    case X::xfDateDayFirst:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeDate(part(c, 7, 4), part(c, 4, 2), part(c, 1, 2));
+    case X::xfDateTimeDigits:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeDate(part(c, 1, 4), part(c, 5, 2), part(c, 7, 2), part(c, 9, 2),
+                        part(c, 11, 2), part(c, 13, 2));
+    case X::xfDateDigitsDayFirst:
+        if (c.isEmpty())
+            return QDateTime();
+        return makeDate(part(c, 5, 4), part(c, 3, 2), part(c, 1, 2));
+    default:
+        break;
+    }
+
+    const int places = decimalPlaces(type);
+    if (places < 0)
+        throw EZERuException(QStringLiteral("Tag <") + T + QStringLiteral("> com conteúdo inválido. ") + c);
+    if (FloatIsIntString) {
+        QString t = c;
+        const bool negative = t.startsWith(u'-');
+        if (negative)
+            t.remove(0, 1);
+        if (!IsDigitsOnly(t))
+            throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(c));
+        if (t.size() < places)
+            t = QString(places - t.size(), u'0') + t;
+        return QString((negative ? QStringLiteral("-") : QString()) + t.left(t.size() - places)
+                       + u'.' + t.right(places));
+    }
+    const QString normalized = normalizeDecimal(c);
+    return normalized.isEmpty() ? QStringLiteral("0") : normalized;
+}
+
+QString TLeitor::ReadCnpjCpf(const QString& stopTag)
+{
+    QString r = ReadField(TXmlFieldType::xfText, QStringLiteral("CNPJ"), stopTag).ToText();
+    if (r.trimmed().isEmpty())
+        r = ReadField(TXmlFieldType::xfText, QStringLiteral("CPF"), stopTag).ToText();
+    return r;
+}
+
+QString TLeitor::ReadAttribute(const QString& nameIn, const QString& tag)
+{
+    const QString name = nameIn.trimmed();
+    if (name.isEmpty())
+        return QString();
+    const qsizetype t = tag.trimmed().isEmpty() ? -1 : Grupo.indexOf(tag.trimmed());
+    auto find = [this, &name](qsizetype from) -> std::pair<qsizetype, qsizetype> {
+        if (name.endsWith(u'=')) {
+            const qsizetype a = Grupo.indexOf(name, from);
+            return {a, name.size()};
+        }
+        qsizetype a = Grupo.indexOf(name + u'=', from);
+        if (a >= 0)
+            return {a, name.size()};
+        a = Grupo.indexOf(name + u' ', from);
+        return {a, name.size()};
+    };
+    auto [a, len] = find(0);
+    if (t >= 0 && a < t)
+        std::tie(a, len) = find(t);
+    if (a < 0)
+        return QString();
+    QString r = Grupo.mid(a + len).trimmed();
+    const qsizetype dq = r.indexOf(u'"');
+    const qsizetype sq = r.indexOf(u'\'');
+    const QChar quote = (sq >= 0 && (dq < 0 || sq < dq)) ? u'\'' : u'"';
+    const qsizetype q1 = r.indexOf(quote);
+    if (q1 < 0)
+        return QString();
+    r = r.mid(q1 + 1).trimmed();
+    const qsizetype q2 = r.indexOf(quote);
+    const QString value = q2 < 0 ? QString() : r.left(q2);
+    if (value.isEmpty())
+        return QString();
+    return DecodeXmlText(value);
+}
