@@ -1,0 +1,486 @@
+#include "platform/print/Expression.h"
+
+#include "platform/print/DisplayFormat.h"
+#include "platform/print/PrintError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <vector>
+
+namespace zedmar::print {
+
+struct Expression::Node {
+    enum Kind { Constant, Name, Call, Binary, Unary } kind = Constant;
+    QString op; // operator or function name (lower case)
+    QVariant value;
+    std::vector<std::shared_ptr<const Node>> args;
+};
+
+using NodePtr = std::shared_ptr<const Expression::Node>;
+
+namespace {
+
+QVariant number(Currency c) { return QVariant::fromValue(c); }
+
+bool isCurrency(const QVariant& v) { return v.typeId() == QMetaType::fromType<Currency>().id(); }
+
+bool isDateLike(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QString asText(const QVariant& v)
+{
+    if (isCurrency(v))
+        return plainNumber(v.value<Currency>());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("S") : QStringLiteral("N");
+    return formatValue(v);
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(s, QString::fromLatin1(f));
+        if (d.isValid())
+            return QDateTime(d.year() < 1950 && QString::fromLatin1(f) == QLatin1String("dd/MM/yy") ? d.addYears(100) : d, QTime(0, 0));
+    }
+    return {};
+}
+
+class Parser {
+public:
+    explicit Parser(const QString& text) : s_(text) {}
+
+    NodePtr parseAll()
+    {
+        NodePtr n = parseOr();
+        skipBlanks();
+        if (pos_ < s_.size())
+            fail(QStringLiteral("símbolo inesperado"));
+        return n;
+    }
+
+private:
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw PrintError(QStringLiteral("Expressão inválida (%1, posição %2): %3").arg(what).arg(pos_ + 1).arg(s_));
+    }
+
+    void skipBlanks()
+    {
+        while (pos_ < s_.size() && s_[pos_].isSpace())
+            ++pos_;
+    }
+
+    bool peekWord(const char* word)
+    {
+        skipBlanks();
+        const QString w = QString::fromLatin1(word);
+        if (s_.mid(pos_, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const int end = pos_ + int(w.size());
+        return end >= s_.size() || !(s_[end].isLetterOrNumber() || s_[end] == u'_');
+    }
+
+    bool acceptWord(const char* word)
+    {
+        if (!peekWord(word))
+            return false;
+        pos_ += int(qstrlen(word));
+        return true;
+    }
+
+    bool accept(const char* symbol)
+    {
+        skipBlanks();
+        const QString w = QString::fromLatin1(symbol);
+        if (s_.mid(pos_, w.size()) != w)
+            return false;
+        pos_ += int(w.size());
+        return true;
+    }
+
+    static NodePtr make(Expression::Node::Kind kind, QString op, std::vector<NodePtr> args, QVariant value = {})
+    {
+        auto n = std::make_shared<Expression::Node>();
+        n->kind = kind;
+        n->op = std::move(op);
+        n->args = std::move(args);
+        n->value = std::move(value);
+        return n;
+    }
+
+    NodePtr parseOr()
+    {
+        NodePtr left = parseAnd();
+        while (acceptWord("or"))
+            left = make(Expression::Node::Binary, QStringLiteral("or"), {left, parseAnd()});
+        return left;
+    }
+
+    NodePtr parseAnd()
+    {
+        NodePtr left = parseNot();
+        while (acceptWord("and"))
+            left = make(Expression::Node::Binary, QStringLiteral("and"), {left, parseNot()});
+        return left;
+    }
+
+    NodePtr parseNot()
+    {
+        if (acceptWord("not"))
+            return make(Expression::Node::Unary, QStringLiteral("not"), {parseNot()});
+        return parseComparison();
+    }
+
+    NodePtr parseComparison()
+    {
+        NodePtr left = parseAdditive();
+        for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            if (accept(op))
+                return make(Expression::Node::Binary, QString::fromLatin1(op), {left, parseAdditive()});
+        }
+        return left;
+    }
+
+    NodePtr parseAdditive()
+    {
+        NodePtr left = parseMultiplicative();
+        for (;;) {
+            if (accept("+"))
+                left = make(Expression::Node::Binary, QStringLiteral("+"), {left, parseMultiplicative()});
+            else if (accept("-"))
+                left = make(Expression::Node::Binary, QStringLiteral("-"), {left, parseMultiplicative()});
+            else
+                return left;
+        }
+    }
+
+    NodePtr parseMultiplicative()
+    {
+        NodePtr left = parseUnary();
+        for (;;) {
+            if (accept("*"))
+                left = make(Expression::Node::Binary, QStringLiteral("*"), {left, parseUnary()});
+            else if (accept("/"))
+                left = make(Expression::Node::Binary, QStringLiteral("/"), {left, parseUnary()});
+            else
+                return left;
+        }
+    }
+
+    NodePtr parseUnary()
+    {
+        if (accept("-"))
+            return make(Expression::Node::Unary, QStringLiteral("-"), {parseUnary()});
+        if (accept("+"))
+            return parseUnary();
+        return parsePrimary();
+    }
+
+    NodePtr parsePrimary()
+    {
+        skipBlanks();
+        if (pos_ >= s_.size())
+            fail(QStringLiteral("fim inesperado"));
+        const QChar c = s_[pos_];
+        if (accept("(")) {
+            NodePtr inner = parseOr();
+            if (!accept(")"))
+                fail(QStringLiteral("falta ')'"));
+            return inner;
+        }
+        if (c == u'"' || c == u'\'') {
+            ++pos_;
+            QString text;
+            for (;;) {
+                if (pos_ >= s_.size())
+                    fail(QStringLiteral("texto sem fim"));
+                if (s_[pos_] == c) {
+                    if (pos_ + 1 < s_.size() && s_[pos_ + 1] == c) { // doubled quote
+                        text += c;
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                text += s_[pos_++];
+            }
+            return make(Expression::Node::Constant, {}, {}, text);
+        }
+        if (c.isDigit()) {
+            const int start = pos_;
+            while (pos_ < s_.size() && (s_[pos_].isDigit() || s_[pos_] == u'.'))
+                ++pos_;
+            Currency value;
+            if (!Currency::tryParse(s_.mid(start, pos_ - start), value))
+                fail(QStringLiteral("número inválido"));
+            return make(Expression::Node::Constant, {}, {}, number(value));
+        }
+        if (c.isLetter() || c == u'_') {
+            const int start = pos_;
+            while (pos_ < s_.size() && (s_[pos_].isLetterOrNumber() || s_[pos_] == u'_' || s_[pos_] == u'.'))
+                ++pos_;
+            const QString name = s_.mid(start, pos_ - start);
+            if (name.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return make(Expression::Node::Constant, {}, {}, true);
+            if (name.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return make(Expression::Node::Constant, {}, {}, false);
+            if (accept("(")) {
+                std::vector<NodePtr> args;
+                if (!accept(")")) {
+                    do {
+                        args.push_back(parseOr());
+                    } while (accept(","));
+                    if (!accept(")"))
+                        fail(QStringLiteral("falta ')'"));
+                }
+                const QString fn = name.toLower();
+                checkFunction(fn, int(args.size()));
+                return make(Expression::Node::Call, fn, std::move(args));
+            }
+            return make(Expression::Node::Name, name, {});
+        }
+        fail(QStringLiteral("símbolo inesperado"));
+    }
+
+    void checkFunction(const QString& fn, int argc)
+    {
+        struct Sig { const char* name; int min; int max; };
+        static const Sig sigs[] = {
+            {"if", 3, 3}, {"iif", 3, 3}, {"upper", 1, 1}, {"lower", 1, 1}, {"trim", 1, 1},
+            {"copy", 2, 3}, {"substr", 2, 3}, {"left", 2, 2}, {"right", 2, 2}, {"length", 1, 1},
+            {"pos", 2, 2}, {"str", 1, 1}, {"val", 1, 1}, {"formatfloat", 2, 2}, {"formatdate", 2, 2},
+            {"formatmask", 2, 2}, {"round", 1, 2}, {"trunc", 1, 1}, {"abs", 1, 1}, {"today", 0, 0},
+            {"date", 0, 0}, {"now", 0, 0}, {"year", 1, 1}, {"month", 1, 1}, {"day", 1, 1},
+            {"incday", 2, 2}, {"isempty", 1, 1}, {"coalesce", 2, 2},
+        };
+        for (const Sig& s : sigs) {
+            if (fn == QLatin1String(s.name)) {
+                if (argc < s.min || argc > s.max)
+                    fail(QStringLiteral("número de argumentos de %1").arg(fn));
+                return;
+            }
+        }
+        fail(QStringLiteral("função desconhecida %1").arg(fn));
+    }
+
+    QString s_;
+    int pos_ = 0;
+};
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool aNum = isCurrency(a) || isNumeric(a);
+    const bool bNum = isCurrency(b) || isNumeric(b);
+    if (aNum || bNum) {
+        Currency ca, cb;
+        const bool okA = aNum || a.isNull() || Currency::tryParse(a.toString().trimmed(), ca);
+        const bool okB = bNum || b.isNull() || Currency::tryParse(b.toString().trimmed(), cb);
+        if (okA && okB) {
+            if (aNum) ca = toCurrency(a);
+            if (bNum) cb = toCurrency(b);
+            return ca < cb ? -1 : (ca == cb ? 0 : 1);
+        }
+    }
+    if (isDateLike(a) || isDateLike(b)) {
+        const QDateTime da = asDateTime(a), db = asDateTime(b);
+        return da < db ? -1 : (da == db ? 0 : 1);
+    }
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return int(isTrue(a)) - int(isTrue(b));
+    return QString::compare(asText(a), asText(b), Qt::CaseSensitive);
+}
+
+QVariant eval(const Expression::Node& n, const ExpressionScope& scope);
+
+Currency num(const Expression::Node& n, const ExpressionScope& scope)
+{
+    return toCurrency(eval(n, scope));
+}
+
+QString text(const Expression::Node& n, const ExpressionScope& scope) { return asText(eval(n, scope)); }
+
+QVariant callFunction(const Expression::Node& n, const ExpressionScope& scope)
+{
+    const QString& fn = n.op;
+    const auto& a = n.args;
+    if (fn == QLatin1String("if") || fn == QLatin1String("iif"))
+        return isTrue(eval(*a[0], scope)) ? eval(*a[1], scope) : eval(*a[2], scope);
+    if (fn == QLatin1String("upper"))
+        return text(*a[0], scope).toUpper();
+    if (fn == QLatin1String("lower"))
+        return text(*a[0], scope).toLower();
+    if (fn == QLatin1String("trim"))
+        return text(*a[0], scope).trimmed();
+    if (fn == QLatin1String("copy") || fn == QLatin1String("substr")) {
+        const QString s = text(*a[0], scope);
+        const int start = std::max(1, int(num(*a[1], scope).raw() / Currency::Scale));
+        const int count = a.size() > 2 ? int(num(*a[2], scope).raw() / Currency::Scale) : int(s.size());
+        return s.mid(start - 1, std::max(0, count));
+    }
+    if (fn == QLatin1String("left"))
+        return text(*a[0], scope).left(std::max<qsizetype>(0, num(*a[1], scope).raw() / Currency::Scale));
+    if (fn == QLatin1String("right"))
+        return text(*a[0], scope).right(std::max<qsizetype>(0, num(*a[1], scope).raw() / Currency::Scale));
+    if (fn == QLatin1String("length"))
+        return number(Currency(int(text(*a[0], scope).size())));
+    if (fn == QLatin1String("pos"))
+        return number(Currency(int(text(*a[1], scope).indexOf(text(*a[0], scope)) + 1)));
+    if (fn == QLatin1String("str"))
+        return text(*a[0], scope);
+    if (fn == QLatin1String("val"))
+        return number(Currency::parse(text(*a[0], scope).trimmed()));
+    if (fn == QLatin1String("formatfloat"))
+        return formatNumber(text(*a[0], scope), num(*a[1], scope));
+    if (fn == QLatin1String("formatdate")) {
+        const QDateTime dt = asDateTime(eval(*a[1], scope));
+        return dt.isValid() ? formatDateTime(text(*a[0], scope), dt) : QString();
+    }
+    if (fn == QLatin1String("formatmask"))
+        return applyMask(text(*a[0], scope), text(*a[1], scope));
+    if (fn == QLatin1String("round"))
+        return number(num(*a[0], scope).rounded(a.size() > 1 ? int(num(*a[1], scope).raw() / Currency::Scale) : 0));
+    if (fn == QLatin1String("trunc"))
+        return number(num(*a[0], scope).truncated(0));
+    if (fn == QLatin1String("abs")) {
+        const Currency c = num(*a[0], scope);
+        return number(c.raw() < 0 ? -c : c);
+    }
+    if (fn == QLatin1String("today") || fn == QLatin1String("date"))
+        return QDate::currentDate();
+    if (fn == QLatin1String("now"))
+        return QDateTime::currentDateTime();
+    if (fn == QLatin1String("year") || fn == QLatin1String("month") || fn == QLatin1String("day")) {
+        const QDate d = asDateTime(eval(*a[0], scope)).date();
+        if (!d.isValid())
+            return number(Currency());
+        return number(Currency(fn == QLatin1String("year") ? d.year() : fn == QLatin1String("month") ? d.month() : d.day()));
+    }
+    if (fn == QLatin1String("incday")) {
+        const QDateTime d = asDateTime(eval(*a[0], scope));
+        return d.isValid() ? QVariant(d.date().addDays(num(*a[1], scope).raw() / Currency::Scale)) : QVariant();
+    }
+    if (fn == QLatin1String("isempty")) {
+        const QVariant v = eval(*a[0], scope);
+        return v.isNull() || asText(v).trimmed().isEmpty();
+    }
+    if (fn == QLatin1String("coalesce")) {
+        const QVariant v = eval(*a[0], scope);
+        return (v.isNull() || !v.isValid()) ? eval(*a[1], scope) : v;
+    }
+    throw PrintError(QStringLiteral("Função desconhecida: %1").arg(fn));
+}
+
+QVariant eval(const Expression::Node& n, const ExpressionScope& scope)
+{
+    switch (n.kind) {
+    case Expression::Node::Constant:
+        return n.value;
+    case Expression::Node::Name: {
+        QVariant v;
+        if (!scope.lookup(n.op, v))
+            throw PrintError(QStringLiteral("Campo ou variável desconhecido na expressão: %1").arg(n.op));
+        if (isNumeric(v))
+            return number(toCurrency(v));
+        return v;
+    }
+    case Expression::Node::Call:
+        return callFunction(n, scope);
+    case Expression::Node::Unary:
+        if (n.op == QLatin1String("not"))
+            return !isTrue(eval(*n.args[0], scope));
+        return number(-num(*n.args[0], scope));
+    case Expression::Node::Binary:
+        break;
+    }
+    const QString& op = n.op;
+    if (op == QLatin1String("and"))
+        return isTrue(eval(*n.args[0], scope)) && isTrue(eval(*n.args[1], scope));
+    if (op == QLatin1String("or"))
+        return isTrue(eval(*n.args[0], scope)) || isTrue(eval(*n.args[1], scope));
+    const QVariant l = eval(*n.args[0], scope);
+    const QVariant r = eval(*n.args[1], scope);
+    if (op == QLatin1String("="))
+        return compareValues(l, r) == 0;
+    if (op == QLatin1String("<>"))
+        return compareValues(l, r) != 0;
+    if (op == QLatin1String("<"))
+        return compareValues(l, r) < 0;
+    if (op == QLatin1String(">"))
+        return compareValues(l, r) > 0;
+    if (op == QLatin1String("<="))
+        return compareValues(l, r) <= 0;
+    if (op == QLatin1String(">="))
+        return compareValues(l, r) >= 0;
+    if (op == QLatin1String("+")) {
+        const bool lText = !l.isNull() && !isCurrency(l) && !isDateLike(l) && l.typeId() == QMetaType::QString;
+        const bool rText = !r.isNull() && !isCurrency(r) && !isDateLike(r) && r.typeId() == QMetaType::QString;
+        if (lText || rText)
+            return asText(l) + asText(r);
+        if (isDateLike(l))
+            return asDateTime(l).date().addDays(toCurrency(r).raw() / Currency::Scale);
+        return number(toCurrency(l) + toCurrency(r));
+    }
+    if (op == QLatin1String("-")) {
+        if (isDateLike(l) && isDateLike(r))
+            return number(Currency(int(asDateTime(r).date().daysTo(asDateTime(l).date()))));
+        if (isDateLike(l))
+            return asDateTime(l).date().addDays(-(toCurrency(r).raw() / Currency::Scale));
+        return number(toCurrency(l) - toCurrency(r));
+    }
+    if (op == QLatin1String("*"))
+        return number(toCurrency(l) * toCurrency(r));
+    // Division by zero prints as zero rather than stopping the whole report.
+    const Currency divisor = toCurrency(r);
+    if (divisor.isZero())
+        return number(Currency());
+    return number(toCurrency(l) / divisor);
+}
+
+} // namespace
+
+Expression::Expression() = default;
+Expression::~Expression() = default;
+Expression::Expression(const Expression&) = default;
+Expression& Expression::operator=(const Expression&) = default;
+
+Expression Expression::parse(const QString& text)
+{
+    Expression e;
+    e.text_ = text;
+    if (!text.trimmed().isEmpty())
+        e.root_ = Parser(text).parseAll();
+    return e;
+}
+
+bool Expression::isEmpty() const { return !root_; }
+
+QVariant Expression::evaluate(const ExpressionScope& scope) const
+{
+    if (!root_)
+        return {};
+    return eval(*root_, scope);
+}
+
+bool isTrue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isCurrency(value) || isNumeric(value))
+        return !toCurrency(value).isZero();
+    const QString s = value.toString().trimmed();
+    return s.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0
+        || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace zedmar::print

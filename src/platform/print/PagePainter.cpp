@@ -1,0 +1,105 @@
+#include "platform/print/PagePainter.h"
+
+#include "platform/print/TextMetrics.h"
+
+namespace zedmar::print {
+
+namespace {
+
+QPen makePen(const PageItem& item, double scale)
+{
+    QPen pen(item.color);
+    pen.setWidthF(std::max(0.5, item.penWidth * scale));
+    switch (item.lineStyle) {
+    case LineStyle::Solid:
+        break;
+    case LineStyle::Dotted:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case LineStyle::Dashed:
+        pen.setStyle(Qt::DashLine);
+        break;
+    }
+    return pen;
+}
+
+} // namespace
+
+void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
+{
+    const double s = dpi / 25.4;
+    auto px = [s](const QRectF& r) { return QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s); };
+    painter.save();
+    for (const PageItem& item : page.items) {
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            if (item.text.isEmpty())
+                break;
+            painter.setFont(TextMetrics::font(item.font));
+            painter.setPen(item.color);
+            int flags = Qt::AlignTop | Qt::TextDontClip;
+            flags |= item.alignment == Alignment::Center ? Qt::AlignHCenter
+                   : item.alignment == Alignment::Right  ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
+            painter.drawText(px(item.rect), flags, item.text);
+            break;
+        }
+        case PageItem::Kind::Line:
+            painter.setPen(makePen(item, s));
+            painter.drawLine(QPointF(item.rect.left() * s, item.rect.top() * s),
+                             QPointF(item.rect.right() * s, item.rect.bottom() * s));
+            break;
+        case PageItem::Kind::Rect:
+            if (item.fill.isValid())
+                painter.fillRect(px(item.rect), item.fill);
+            if (item.penWidth > 0) {
+                painter.setPen(makePen(item, s));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(px(item.rect));
+            }
+            break;
+        case PageItem::Kind::Image: {
+            const QRectF box = px(item.rect);
+            QRectF target = box;
+            if (item.keepAspect && !item.image.isNull()) {
+                QSizeF size = QSizeF(item.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                target = QRectF(box.topLeft(), size);
+                if (item.center)
+                    target.moveCenter(box.center());
+            }
+            painter.drawImage(target, item.image);
+            break;
+        }
+        case PageItem::Kind::Symbol: {
+            if (!item.modules)
+                break;
+            const QRectF box = px(item.rect);
+            // Module edges stay sharp: a blurred edge is what makes scanners misread a bar.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            for (const QRectF& m : *item.modules)
+                painter.fillRect(QRectF(box.left() + m.left() * box.width(), box.top() + m.top() * box.height(),
+                                        m.width() * box.width(), m.height() * box.height()),
+                                 item.color);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage PagePainter::toImage(const RenderedPage& page, double dpi)
+{
+    const QSize size(int(page.size.width() / 25.4 * dpi + 0.5), int(page.size.height() / 25.4 * dpi + 0.5));
+    QImage image(size, QImage::Format_RGB32);
+    const int dpm = int(dpi / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    paint(painter, page, dpi);
+    painter.end();
+    return image;
+}
+
+} // namespace zedmar::print

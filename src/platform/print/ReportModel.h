@@ -1,0 +1,176 @@
+#pragma once
+// The layout of a banded report: page set-up, bands, groups and the components printed in
+// them. Everything is in millimetres from the band's top-left corner. The model is plain
+// data so that a layout built in code and one read from a template file are the same thing
+// (and a designer can edit, save and load it).
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zedmar::print {
+
+class PrintContext;
+class ReportLayout;
+
+enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+
+enum class ComponentKind {
+    Label,          ///< fixed text (`text`)
+    DataText,       ///< one field of the current row (`dataField`)
+    Memo,           ///< text or field on several lines; grows the band when `stretch`
+    Variable,       ///< computed value (`expression`, `calc`, `resetGroup`)
+    Image,          ///< picture from `imageFile`, `imageData` or a field holding bytes or a path
+    Line,           ///< a line along the rect (height 0: horizontal, width 0: vertical)
+    Frame,          ///< a rectangle outline, filled with `fill` when it is valid
+    FilledArea,     ///< a rectangle painted with `fill`
+    CheckBox,       ///< a box, crossed when the value is "S" or "X"
+    Barcode,        ///< linear barcode of `barcodeType`
+    QrCode,         ///< QR code, byte mode, quiet zone of one module
+    SystemVariable, ///< page number, last page number, print date
+    SubReport,      ///< detail rows of another pipeline printed under the band
+};
+
+enum class Alignment { Left, Center, Right };
+enum class CalcType { Value, Sum, Count };
+enum class SystemVariableKind { PageNumber, PageCount, PageNofM, PrintDate, PrintDateTime };
+enum class BarcodeType { Code128C, Code128, Code39, Ean13, Interleaved2of5 };
+enum class LineStyle { Solid, Dotted, Dashed };
+
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 9.0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+struct Component {
+    ComponentKind kind = ComponentKind::Label;
+    QString name;
+    QRectF rect; ///< mm within the band
+    bool visible = true;
+    FontSpec font;
+    Alignment alignment = Alignment::Left;
+    QColor color = Qt::black;
+    QColor fill;              ///< frames and filled areas; invalid = none
+    double penWidth = 0.2;    ///< mm
+    LineStyle lineStyle = LineStyle::Solid;
+
+    QString text;             ///< label caption, memo text, constant barcode/QR text
+    QString dataField;        ///< field of the row ("DESPRO" or "produto.DESPRO")
+    QString pipeline;         ///< pipeline of the field; empty = the band's own
+    QString expression;       ///< variable; also barcode, QR and check-box values when set
+    CalcType calc = CalcType::Value;
+    QString resetGroup;       ///< sums and counts: "" never, "page", or a group's name
+    QString displayFormat;    ///< "#,0.00", "dd/mm/yyyy" ...
+    QString mask;             ///< edit mask for texts ("99.999.999/9999-99")
+    bool wordWrap = false;    ///< labels and data texts may wrap inside their rect
+    bool stretch = false;     ///< memos (and wrapped texts) grow the band to fit
+    bool shrinkToFit = false; ///< lower the font size until the text fits the width
+    double minFontSize = 5.0;
+
+    SystemVariableKind systemVariable = SystemVariableKind::PageNumber;
+    BarcodeType barcodeType = BarcodeType::Code128;
+    bool showBarcodeText = false;
+
+    QString imageFile;
+    QByteArray imageData;
+    bool keepAspect = true;
+    bool center = true;
+
+    std::shared_ptr<ReportLayout> subReport; ///< the child layout of a SubReport
+    QString masterField;                     ///< field of this band's row ...
+    QString detailField;                     ///< ... matched by this field of the child's rows
+};
+
+/// A band's before-print rule kept in the template: sets a component's text or visibility
+/// from an expression each time the band prints.
+struct BeforePrintAction {
+    enum class Property { Text, Visible };
+    QString component;
+    Property property = Property::Text;
+    QString expression;
+};
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    QString name;
+    double height = 5.0; ///< mm (grows with stretching components)
+    bool visible = true;
+    QString group;       ///< group header and footer: the group's name
+    QList<Component> components;
+    QList<BeforePrintAction> actions;
+    /// Code hook run before the band prints; it may change any component of the layout
+    /// (text, visibility) or suppress the band.
+    std::function<void(PrintContext&)> beforePrint;
+};
+
+struct Group {
+    QString name;
+    QString breakField; ///< a new group starts when this field's value changes
+    bool newPage = false;
+};
+
+struct PageSetup {
+    enum class Orientation { Portrait, Landscape };
+    QSizeF paper{210.0, 297.0}; ///< mm, portrait; height 0 = receipt roll of unlimited length
+    Orientation orientation = Orientation::Portrait;
+    double marginLeft = 10.0, marginTop = 10.0, marginRight = 10.0, marginBottom = 10.0; ///< mm
+
+    static PageSetup a4(Orientation o = Orientation::Portrait);
+    static PageSetup custom(double widthMm, double heightMm);
+    static PageSetup roll(double widthMm);
+    bool isRoll() const { return paper.height() <= 0; }
+    /// Page size as printed (landscape swaps the sides).
+    QSizeF pageSize() const;
+    void setMarginsMm(double left, double top, double right, double bottom);
+    void setMarginsInches(double left, double top, double right, double bottom);
+};
+
+class ReportLayout {
+public:
+    QString name;
+    QString pipeline;   ///< the rows that drive the detail band; empty = one pass without rows
+    PageSetup page;
+    QList<Group> groups; ///< outermost first
+    QList<Band> bands;   ///< in design order
+
+    Band& addBand(BandKind kind, double height, const QString& name = {});
+    Band* band(BandKind kind, const QString& group = {});
+    /// Finds a component by name (without regard to case) in every band, sub-reports included.
+    Component* findComponent(const QString& name);
+    const Component* findComponent(const QString& name) const;
+    /// A deep copy: sub-report layouts are copied too, so a run may change its copy freely.
+    ReportLayout clone() const;
+};
+
+/// What a before-print hook may see and change.
+class PrintContext {
+public:
+    virtual ~PrintContext() = default;
+    virtual Component& component(const QString& name) = 0; ///< throws PrintError when absent
+    virtual QVariant field(const QString& name) const = 0;
+    virtual int pageNumber() const = 0;
+    /// Set to false to leave the band out this time.
+    bool printBand = true;
+};
+
+/// Component factories for layouts built in code.
+Component makeLabel(const QString& name, const QRectF& rect, const QString& text, const FontSpec& font = {});
+Component makeDataText(const QString& name, const QRectF& rect, const QString& field, const QString& format = {});
+Component makeVariable(const QString& name, const QRectF& rect, const QString& expression, CalcType calc = CalcType::Value,
+                       const QString& resetGroup = {}, const QString& format = {});
+Component makeShape(ComponentKind kind, const QString& name, const QRectF& rect);
+
+QString bandKindName(BandKind kind);
+BandKind bandKindFromName(const QString& name, bool* ok = nullptr);
+
+} // namespace zedmar::print

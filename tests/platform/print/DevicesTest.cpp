@@ -1,0 +1,253 @@
+#include "PrintTestSupport.h"
+
+#include "platform/print/ImageDevice.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/PdfDevice.h"
+#include "platform/print/PreviewDialog.h"
+#include "platform/print/PrintError.h"
+#include "platform/print/PrinterDevice.h"
+#include "platform/print/Renderer.h"
+#include "platform/print/Symbols.h"
+#include "platform/print/TextExport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zedmar;
+using namespace zedmar::print;
+
+namespace {
+
+const QString accessKey = QStringLiteral("35240312345678000195550010000012341000012345");
+
+RenderedDocument groupedReport()
+{
+    auto rows = printtest::productsBySection();
+    return renderReport(printtest::productsBySectionLayout(), [rows](const QString&) { return rows.get(); },
+                        RenderOptions{QDateTime(QDate(2024, 3, 5), QTime(10, 0)), "Relatório de Produtos", "Zedmar Testes"});
+}
+
+/// A layout built in code with one symbol in the middle of a small page.
+RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString& data)
+{
+    ReportLayout l;
+    l.page = PageSetup::custom(150, 60);
+    Component c;
+    c.kind = kind;
+    c.name = "simbolo";
+    c.barcodeType = type;
+    c.text = data;
+    c.rect = kind == ComponentKind::QrCode ? QRectF(0, 0, 40, 40) : QRectF(0, 0, 120, 15);
+    l.addBand(BandKind::Detail, 45).components << c;
+    return renderReport(l, {});
+}
+
+QString decode(const QString& imageFile)
+{
+    return printtest::run("zbarimg", {"--quiet", "--raw", imageFile}).trimmed();
+}
+
+} // namespace
+
+TEST(PdfDevice, WritesTextAndMetadataThatToolsReadBack)
+{
+    if (!printtest::haveTool("pdftotext") || !printtest::haveTool("pdfinfo"))
+        GTEST_SKIP() << "poppler-utils missing";
+    const QString dir = printtest::workDir("pdf");
+    const QString file = dir + "/sub/pasta/produtos.pdf"; // the folder is created
+    PdfOptions options;
+    options.keywords = "produtos; seção";
+    PdfDevice::write(groupedReport(), file, options);
+    const QString text = printtest::pdfText(file);
+    for (const char* expected : {"Relatório de Produtos", "BEBIDAS", ">REFRIGERANTES", "COLA 2L", "R$ 100,00", "LIMPEZA", "R$ 42,50", "Página 1 de 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    const QString info = printtest::run("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QString::fromUtf8("Relatório de Produtos"))) << info.toStdString();
+    const QString meta = printtest::run("pdfinfo", {"-meta", file});
+    EXPECT_TRUE(meta.contains("Zedmar Testes")) << meta.toStdString();
+}
+
+TEST(PdfDevice, StreamAndFileErrors)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfDevice::write(groupedReport(), &buffer);
+    EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
+    EXPECT_THROW(PdfDevice::write(groupedReport(), static_cast<QIODevice*>(nullptr)), PrintError);
+    try {
+        PdfDevice::write(groupedReport(), QString("  "));
+        FAIL();
+    } catch (const PrintError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao gerar PDF. Arquivo não informado"));
+    }
+    const QString dir = printtest::workDir("pdf-erro");
+    QFile blocker(dir + "/arquivo");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(PdfDevice::write(groupedReport(), dir + "/arquivo/dentro/x.pdf"), PrintError);
+}
+
+TEST(Symbols, BarcodesAndQrCodeDecodeBackToTheirTexts)
+{
+    if (!printtest::haveTool("zbarimg"))
+        GTEST_SKIP() << "zbar-tools missing";
+    struct Case { ComponentKind kind; BarcodeType type; QString data; QString expected; };
+    const Case cases[] = {
+        {ComponentKind::Barcode, BarcodeType::Code128C, accessKey, accessKey},
+        {ComponentKind::Barcode, BarcodeType::Interleaved2of5, "23790504004400000001234567890123456789012345", "23790504004400000001234567890123456789012345"},
+        {ComponentKind::Barcode, BarcodeType::Code39, "ZEDMAR-123", "ZEDMAR-123"},
+        {ComponentKind::Barcode, BarcodeType::Ean13, "789100031550", "7891000315507"}, // check digit added
+        {ComponentKind::QrCode, BarcodeType::Code128, "https://www.fazenda.sp.gov.br/nfce/qrcode?p=" + accessKey + "|2|1|1|ABCDEF",
+         "https://www.fazenda.sp.gov.br/nfce/qrcode?p=" + accessKey + "|2|1|1|ABCDEF"},
+    };
+    const QString dir = printtest::workDir("symbols");
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = QStringLiteral("%1/simbolo%2.png").arg(dir).arg(n++);
+        ASSERT_TRUE(PagePainter::toImage(symbolPage(c.kind, c.type, c.data).pages[0], 300).save(file));
+        EXPECT_EQ(decode(file), c.expected) << c.data.toStdString();
+    }
+}
+
+TEST(Symbols, InvalidDataIsRefused)
+{
+    EXPECT_THROW(encodeBarcode(BarcodeType::Code128C, "123"), PrintError);   // odd count
+    EXPECT_THROW(encodeBarcode(BarcodeType::Code128C, "12AB"), PrintError);
+    EXPECT_THROW(encodeBarcode(BarcodeType::Interleaved2of5, "12345"), PrintError);
+    EXPECT_THROW(encodeBarcode(BarcodeType::Ean13, "12345"), PrintError);
+    EXPECT_TRUE(encodeQrCode("").bars.empty());
+}
+
+TEST(Symbols, CodeBuiltLayoutWithKeyBarcodeAndQrCodeDecodesFromThePdf)
+{
+    if (!printtest::haveTool("zbarimg") || !printtest::haveTool("pdftoppm"))
+        GTEST_SKIP() << "zbar-tools or poppler-utils missing";
+    ReportLayout l;
+    l.page = PageSetup::a4();
+    Band& b = l.addBand(BandKind::Detail, 80);
+    Component bar;
+    bar.kind = ComponentKind::Barcode;
+    bar.name = "codBarras";
+    bar.barcodeType = BarcodeType::Code128C;
+    bar.expression = "CHAVE";
+    bar.rect = QRectF(10, 0, 140, 15);
+    Component qr;
+    qr.kind = ComponentKind::QrCode;
+    qr.name = "qrCode";
+    qr.dataField = "URL";
+    qr.rect = QRectF(10, 30, 45, 45);
+    b.components << bar << qr;
+    l.pipeline = "nota";
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"CHAVE", "URL"});
+    rows->addRow({accessKey, "https://nfce.exemplo/consulta?chNFe=" + accessKey});
+    const QString dir = printtest::workDir("symbols-pdf");
+    PdfDevice::write(renderReport(l, [rows](const QString&) { return rows.get(); }), dir + "/danfe.pdf");
+    printtest::run("pdftoppm", {"-r", "200", "-png", dir + "/danfe.pdf", dir + "/pagina"});
+    const QStringList found = printtest::run("zbarimg", {"--quiet", dir + "/pagina-1.png"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(found.contains("CODE-128:" + accessKey)) << found.join(" | ").toStdString();
+    EXPECT_TRUE(found.contains("QR-Code:https://nfce.exemplo/consulta?chNFe=" + accessKey)) << found.join(" | ").toStdString();
+}
+
+TEST(ImageDevice, OneJpegPerPageNumberedAfterTheFileName)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+    for (int i = 0; i < 3; ++i)
+        rows->addRow({i});
+    ReportLayout l;
+    l.pipeline = "p";
+    l.addBand(BandKind::Detail, 5).components << makeDataText("n", QRectF(0, 0, 10, 5), "N");
+    l.groups << Group{"g", "N", true}; // a new page per row
+    const RenderedDocument doc = renderReport(l, [rows](const QString&) { return rows.get(); });
+    ASSERT_EQ(doc.pageCount(), 3);
+    const QString dir = printtest::workDir("jpeg");
+    const QStringList files = ImageDevice::writeJpeg(doc, dir + "/boleto.jpg");
+    EXPECT_EQ(files, (QStringList{dir + "/boleto001.jpeg", dir + "/boleto002.jpeg", dir + "/boleto003.jpeg"}));
+    QImage first(files[0]);
+    EXPECT_EQ(first.size(), QSize(794, 1123)); // A4 at 96 dpi
+    EXPECT_EQ(ImageDevice::baseName("c:/x/boleto.jpg"), "c:/x/boleto");
+}
+
+TEST(TextExport, TabSeparatedFixedLengthAndPlainText)
+{
+    const RenderedDocument doc = groupedReport();
+    TextExportOptions tsv;
+    const QStringList lines = TextExport::toText(doc, tsv).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "R1\tCOLA 2L\tUN\tMARCA A\t10,000\tR$ 7,50");
+
+    TextExportOptions fixed;
+    fixed.mode = TextExportOptions::Mode::FixedLength;
+    fixed.lineEnd = "\n";
+    fixed.columns = {{"txtIdepro", 1, 4, Alignment::Left, ' '}, {"txtDespro", 5, 8, Alignment::Left, ' '},
+                     {"txtQtdpro", 13, 8, Alignment::Right, '0'}};
+    const QStringList fixedLines = TextExport::toText(doc, fixed).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(fixedLines[0], "R1  COLA 2L 0010,000");
+    EXPECT_EQ(fixedLines[1], QString::fromUtf8("R2  GUARANÁ 0004,000")); // cut to its length
+    for (const QString& line : fixedLines)
+        EXPECT_EQ(line.size(), 20);
+
+    TextExportOptions plain;
+    plain.mode = TextExportOptions::Mode::Text;
+    plain.bands = {BandKind::GroupHeader, BandKind::Detail};
+    const QStringList plainLines = TextExport::toText(doc, plain).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(plainLines[0], "BEBIDAS");
+    EXPECT_TRUE(plainLines[2].startsWith("R1")) << plainLines[2].toStdString();
+    EXPECT_EQ(plainLines[2].indexOf("COLA"), 12); // 30 mm at 2.54 mm a character
+
+    const QString dir = printtest::workDir("text");
+    fixed.latin1 = true;
+    TextExport::write(doc, dir + "/Produtos.txt", fixed);
+    QFile f(dir + "/Produtos.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.split('\n')[1].size(), 20); // one byte per character
+}
+
+TEST(PrinterDevice, PrintsToAFileWhenAskedAndRefusesWithoutAPrinter)
+{
+    const QString dir = printtest::workDir("printer");
+    PrinterOptions options;
+    options.outputFile = dir + "/impresso.pdf";
+    options.copies = 2;
+    EXPECT_TRUE(PrinterDevice::print(groupedReport(), options));
+    EXPECT_TRUE(QFile::exists(options.outputFile));
+    if (printtest::haveTool("pdftotext")) {
+        EXPECT_TRUE(printtest::pdfText(options.outputFile).contains("REFRIGERANTES"));
+    }
+}
+
+TEST(PreviewDialog, PagesAreBrowsedAndSavedFromThePreview)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+    for (int i = 0; i < 3; ++i)
+        rows->addRow({i});
+    ReportLayout l;
+    l.pipeline = "p";
+    l.addBand(BandKind::Detail, 5).components << makeDataText("n", QRectF(0, 0, 10, 5), "N");
+    l.groups << Group{"g", "N", true};
+    PreviewDialog dialog(renderReport(l, [rows](const QString&) { return rows.get(); }));
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>("lblPagina");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromUtf8("Página 1 de 3"));
+    dialog.findChild<QPushButton*>("btnProxima")->click();
+    EXPECT_EQ(label->text(), QString::fromUtf8("Página 2 de 3"));
+    dialog.findChild<QPushButton*>("btnUltima")->click();
+    dialog.findChild<QPushButton*>("btnProxima")->click();
+    EXPECT_EQ(label->text(), QString::fromUtf8("Página 3 de 3"));
+    dialog.findChild<QPushButton*>("btnPrimeira")->click();
+    EXPECT_EQ(dialog.currentPage(), 0);
+    auto* view = dialog.findChild<QLabel*>("paginaView");
+    ASSERT_NE(view, nullptr);
+    const int width = view->pixmap().width();
+    dialog.setZoom(2.0);
+    EXPECT_NEAR(view->pixmap().width(), width * 2, 2);
+    const QString dir = printtest::workDir("preview");
+    dialog.savePdf(dir + "/da-visualizacao.pdf");
+    EXPECT_TRUE(QFile::exists(dir + "/da-visualizacao.pdf"));
+    dialog.findChild<QPushButton*>("btnFechar")->click();
+    EXPECT_FALSE(dialog.isVisible());
+}

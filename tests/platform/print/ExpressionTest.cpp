@@ -1,0 +1,104 @@
+#include "platform/print/Expression.h"
+
+#include "platform/print/DisplayFormat.h"
+#include "platform/print/PrintError.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using namespace zedmar;
+using namespace zedmar::print;
+
+namespace {
+
+class Fields : public ExpressionScope {
+public:
+    QHash<QString, QVariant> values;
+    bool lookup(const QString& name, QVariant& value) const override
+    {
+        const auto it = values.constFind(name.toUpper());
+        if (it == values.constEnd())
+            return false;
+        value = it.value();
+        return true;
+    }
+};
+
+QString eval(const QString& text, const Fields& f = {})
+{
+    return formatValue(Expression::parse(text).evaluate(f));
+}
+
+} // namespace
+
+TEST(Expression, ArithmeticTextAndConditions)
+{
+    Fields f;
+    f.values = {{"TOTPRO", 100.0}, {"DESPED", -10.0}, {"NOME", "ana"}, {"CONCHE", "S"}, {"QTD", 3}, {"VAZIO", QVariant()}};
+    struct Case { const char* expr; const char* expected; };
+    const Case cases[] = {
+        {"1 + 2 * 3", "7"},
+        {"(1 + 2) * 3", "9"},
+        {"-2 * -3", "6"},
+        {"10 / 4", "2,5"},
+        {"1 / 3", "0,3333"},
+        {"5 / 0", "0"},
+        {"TOTPRO + TOTPRO * (DESPED / 100)", "90"},
+        {"upper(NOME) + ' ' + 'x'", "ANA x"},
+        {"copy('abcdef', 2, 3)", "bcd"},
+        {"left('abcdef', 2) + right('abcdef', 2)", "abef"},
+        {"length(trim('  ab  '))", "2"},
+        {"pos('c', 'abcd')", "3"},
+        {"if(CONCHE = 'S', 'Baixado', 'Aberto')", "Baixado"},
+        {"iif(QTD > 2 and not (QTD = 5), 'sim', 'não')", "sim"},
+        {"QTD <> 3 or QTD >= 3", "S"},
+        {"formatfloat('#,0.00', 1234.5)", "1.234,50"},
+        {"formatdate('dd/mm/yyyy', '05/03/2024')", "05/03/2024"},
+        {"year('05/03/2024') * 100 + month('05/03/2024')", "202403"},
+        {"formatmask('99.999.999/9999-99', '12345678000195')", "12.345.678/0001-95"},
+        {"coalesce(VAZIO, 'nada')", "nada"},
+        {"isempty(VAZIO) and not isempty(NOME)", "S"},
+        {"round(2.345, 2)", "2,35"},
+        {"trunc(2.9)", "2"},
+        {"'It''s'", "It's"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eval(QString::fromUtf8(c.expr), f), QString::fromUtf8(c.expected)) << c.expr;
+}
+
+TEST(Expression, SumsOfMoneyStayExact)
+{
+    Fields f;
+    f.values = {{"V", 0.1}};
+    const Expression e = Expression::parse("V");
+    Currency sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += toCurrency(e.evaluate(f));
+    EXPECT_EQ(sum, Currency(100));
+}
+
+TEST(Expression, FaultsAreReportedNotGuessed)
+{
+    EXPECT_THROW(Expression::parse("1 +"), PrintError);
+    EXPECT_THROW(Expression::parse("(1 + 2"), PrintError);
+    EXPECT_THROW(Expression::parse("'open"), PrintError);
+    EXPECT_THROW(Expression::parse("system('rm -rf /')"), PrintError); // only the fixed functions exist
+    EXPECT_THROW(Expression::parse("upper(1, 2)"), PrintError);
+    EXPECT_THROW(Expression::parse("1 ; 2"), PrintError);
+    try {
+        Expression::parse("CAMPO_X * 2").evaluate(Fields{});
+        FAIL();
+    } catch (const PrintError& e) {
+        EXPECT_TRUE(e.message().contains("CAMPO_X"));
+    }
+}
+
+TEST(Expression, DatesCompareAndMove)
+{
+    Fields f;
+    f.values = {{"VENC", QDate(2024, 3, 31)}, {"HOJE", QDate(2024, 3, 1)}};
+    EXPECT_EQ(eval("VENC - HOJE", f), "30");
+    EXPECT_EQ(eval("incday(HOJE, 1)", f), "02/03/2024");
+    EXPECT_EQ(eval("HOJE < VENC", f), "S");
+    EXPECT_EQ(eval("HOJE = '01/03/2024'", f), "S");
+}

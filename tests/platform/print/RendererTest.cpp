@@ -1,0 +1,330 @@
+#include "PrintTestSupport.h"
+
+#include "platform/print/PrintError.h"
+#include "platform/print/Renderer.h"
+#include "platform/print/TextMetrics.h"
+
+#include <gtest/gtest.h>
+
+using namespace zedmar;
+using namespace zedmar::print;
+
+namespace {
+
+PipelineResolver only(const QString& name, RowSource* rows)
+{
+    return [name, rows](const QString& p) { return p.compare(name, Qt::CaseInsensitive) == 0 ? rows : nullptr; };
+}
+
+std::shared_ptr<MemoryRowSource> numbers(int count)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N", "DESC"});
+    for (int i = 1; i <= count; ++i)
+        rows->addRow({i, QStringLiteral("linha %1").arg(i)});
+    return rows;
+}
+
+ReportLayout listLayout()
+{
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& header = l.addBand(BandKind::PageHeader, 10, "cabecalho");
+    header.components << makeLabel("lblCab", QRectF(0, 0, 100, 5), "Lista");
+    Band& detail = l.addBand(BandKind::Detail, 10, "detalhe");
+    detail.components << makeDataText("txtN", QRectF(0, 0, 20, 5), "N") << makeDataText("txtDesc", QRectF(25, 0, 80, 5), "DESC");
+    Band& footer = l.addBand(BandKind::PageFooter, 8, "rodape");
+    Component page;
+    page.kind = ComponentKind::SystemVariable;
+    page.name = "varPagina";
+    page.systemVariable = SystemVariableKind::PageNofM;
+    page.rect = QRectF(100, 0, 60, 5);
+    footer.components << page;
+    Band& summary = l.addBand(BandKind::Summary, 6, "resumo");
+    summary.components << makeVariable("varRegistros", QRectF(0, 0, 40, 5), "", CalcType::Count);
+    return l;
+}
+
+const PageItem* findText(const RenderedPage& page, const QString& text)
+{
+    for (const PageItem& i : page.items)
+        if (i.kind == PageItem::Kind::Text && i.text == text)
+            return &i;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Renderer, GroupsOnTwoLevelsWithFooterSumsResetPerGroup)
+{
+    auto rows = printtest::productsBySection();
+    const RenderedDocument doc = renderReport(printtest::productsBySectionLayout(), only("produtos", rows.get()));
+    QStringList sequence;
+    for (const BandRecord& r : doc.records)
+        if (r.kind != BandKind::PageFooter && r.kind != BandKind::Title)
+            sequence << r.band + u':' + (r.texts.empty() ? QString() : r.texts.front().text);
+    EXPECT_EQ(sequence, (QStringList{"cabSecao:BEBIDAS", "cabGrupo:>REFRIGERANTES", "detalhe:R1", "detalhe:R2", "rodGrupo:14,000",
+                                     "cabGrupo:>SUCOS", "detalhe:S1", "rodGrupo:3,000", "cabSecao:LIMPEZA", "cabGrupo:>SABÕES",
+                                     "detalhe:L1", "detalhe:L2", "rodGrupo:7,000"}));
+    // 10 × 7.50 + 4 × 6.25 = 100.00; 3 × 9.90 = 29.70; 2 × 15 + 5 × 2.50 = 42.50
+    QStringList totals;
+    for (const BandRecord& r : doc.records)
+        if (r.band == "rodGrupo")
+            totals << r.texts[1].text;
+    EXPECT_EQ(totals, (QStringList{"R$ 100,00", "R$ 29,70", "R$ 42,50"}));
+}
+
+TEST(Renderer, PagesBreakWithHeadersOnEveryPageAndFootersPinnedToTheBottom)
+{
+    auto rows = numbers(60);
+    ReportLayout layout = listLayout();
+    const RenderedDocument doc = renderReport(layout, only("linhas", rows.get()));
+    // Body per page: 297 - 10 (top) - 10 (header) - 10 (bottom) - 8 (footer) = 259 mm: 25 rows of 10 mm.
+    ASSERT_EQ(doc.pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const RenderedPage& page = doc.pages[std::size_t(p)];
+        EXPECT_EQ(page.pageNumber, p + 1);
+        EXPECT_EQ(page.pageCount, 3);
+        const PageItem* header = findText(page, "Lista");
+        ASSERT_NE(header, nullptr);
+        EXPECT_DOUBLE_EQ(header->rect.top(), 10.0);
+        const PageItem* footer = findText(page, QStringLiteral("Página %1 de 3").arg(p + 1));
+        ASSERT_NE(footer, nullptr) << p;
+        EXPECT_DOUBLE_EQ(footer->rect.top(), 297.0 - 10.0 - 8.0);
+    }
+    EXPECT_NE(findText(doc.pages[0], "25"), nullptr);
+    EXPECT_EQ(findText(doc.pages[0], "26"), nullptr);
+    EXPECT_NE(findText(doc.pages[1], "26"), nullptr);
+    // The summary counts every row and prints after the last one.
+    const QStringList summary = doc.texts(BandKind::Summary);
+    EXPECT_EQ(summary, QStringList{"60"});
+    EXPECT_NE(findText(doc.pages[2], "60"), nullptr);
+}
+
+TEST(Renderer, MemoGrowsItsBandAndPushesTheNextRowDown)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"OBS"});
+    rows->addRow({QString("palavra ").repeated(60).trimmed()});
+    rows->addRow({QString("curta")});
+    ReportLayout l;
+    l.pipeline = "obs";
+    Band& detail = l.addBand(BandKind::Detail, 6, "detalhe");
+    Component memo;
+    memo.kind = ComponentKind::Memo;
+    memo.name = "memObs";
+    memo.dataField = "OBS";
+    memo.rect = QRectF(0, 0, 60, 5);
+    memo.stretch = true;
+    detail.components << memo;
+    const RenderedDocument doc = renderReport(l, only("obs", rows.get()));
+    const RenderedPage& page = doc.pages[0];
+    const PageItem* first = nullptr;
+    const PageItem* second = findText(page, "curta");
+    for (const PageItem& i : page.items)
+        if (i.text.startsWith("palavra"))
+            first = &i;
+    ASSERT_TRUE(first && second);
+    const int lines = int(first->text.count('\n')) + 1;
+    EXPECT_GT(lines, 3);
+    for (const QString& line : first->text.split('\n'))
+        EXPECT_LE(TextMetrics::widthMm(memo.font, line), 60.0 + 1e-6) << line.toStdString();
+    const double grown = lines * TextMetrics::lineHeightMm(memo.font) + 1.0; // band keeps its 1 mm below the memo
+    EXPECT_NEAR(second->rect.top() - first->rect.top(), grown, 0.01);
+}
+
+TEST(Renderer, BeforePrintHooksSetAnotherComponentsTextAndVisibility)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"CONCHE", "RECECHE", "EMISCHE", "VLRCHE"});
+    rows->addRow({"N", "Loja", "Maria", 10.0});
+    rows->addRow({"S", "Banco", "José", 20.0});
+    ReportLayout l;
+    l.pipeline = "cheques";
+    Band& title = l.addBand(BandKind::Title, 8, "titulo");
+    title.components << makeLabel("lblTitulo", QRectF(0, 0, 80, 6), "");
+    // Kept in the template: the title follows the first row's state.
+    title.actions << BeforePrintAction{"lblTitulo", BeforePrintAction::Property::Text,
+                                       "if(CONCHE = 'N', 'Cheques Pré-Datados', 'Cheques Baixados')"};
+    Band& detail = l.addBand(BandKind::Detail, 5, "detalhe");
+    detail.components << makeLabel("lblPessoa", QRectF(0, 0, 40, 5), "") << makeLabel("lblAviso", QRectF(50, 0, 40, 5), "alto");
+    detail.beforePrint = [](PrintContext& ctx) {
+        const bool cleared = ctx.field("CONCHE").toString() == "S";
+        ctx.component("lblPessoa").text = ctx.field(cleared ? "RECECHE" : "EMISCHE").toString();
+        ctx.component("lblAviso").visible = ctx.field("VLRCHE").toDouble() > 15;
+    };
+    const RenderedDocument doc = renderReport(l, only("cheques", rows.get()));
+    EXPECT_EQ(doc.texts(BandKind::Title), QStringList{QString::fromUtf8("Cheques Pré-Datados")});
+    EXPECT_EQ(doc.texts(BandKind::Detail), (QStringList{"Maria", "Banco", "alto"}));
+
+    detail.beforePrint = [](PrintContext& ctx) { ctx.printBand = ctx.field("CONCHE").toString() == "S"; };
+    EXPECT_EQ(renderReport(l, only("cheques", rows.get())).texts(BandKind::Detail), (QStringList{"", "alto"}));
+
+    detail.beforePrint = [](PrintContext& ctx) { ctx.component("naoExiste"); };
+    EXPECT_THROW(renderReport(l, only("cheques", rows.get())), PrintError);
+}
+
+TEST(Renderer, MasterDetailToThreeLevels)
+{
+    auto orders = std::make_shared<MemoryRowSource>(QStringList{"CODPED", "NOMCLI"});
+    orders->addRow({1, "Ana"});
+    orders->addRow({2, "Beto"});
+    auto items = std::make_shared<MemoryRowSource>(QStringList{"CODPED", "CODITE", "DESPRO"});
+    items->addRow({1, 11, "Caneta"});
+    items->addRow({2, 21, "Lápis"});
+    items->addRow({1, 12, "Caderno"});
+    auto lots = std::make_shared<MemoryRowSource>(QStringList{"CODITE", "LOTE"});
+    lots->addRow({11, "L-A"});
+    lots->addRow({12, "L-B"});
+    lots->addRow({11, "L-C"});
+
+    auto lotLayout = std::make_shared<ReportLayout>();
+    lotLayout->pipeline = "lotes";
+    lotLayout->addBand(BandKind::Detail, 4, "lote").components << makeDataText("txtLote", QRectF(0, 0, 30, 4), "LOTE");
+    lotLayout->addBand(BandKind::Summary, 4, "fimLote").components
+        << makeVariable("varLotes", QRectF(0, 0, 30, 4), "", CalcType::Count);
+
+    auto itemLayout = std::make_shared<ReportLayout>();
+    itemLayout->pipeline = "itens";
+    Band& itemBand = itemLayout->addBand(BandKind::Detail, 4, "item");
+    itemBand.components << makeDataText("txtItem", QRectF(0, 0, 30, 4), "DESPRO")
+                        << makeVariable("varItemCliente", QRectF(40, 0, 30, 4), "NOMCLI"); // reads the master's row
+    Component lotSub;
+    lotSub.kind = ComponentKind::SubReport;
+    lotSub.name = "subLotes";
+    lotSub.rect = QRectF(10, 0, 100, 0);
+    lotSub.subReport = lotLayout;
+    lotSub.masterField = "CODITE";
+    lotSub.detailField = "CODITE";
+    itemBand.components << lotSub;
+
+    ReportLayout l;
+    l.pipeline = "pedidos";
+    Band& orderBand = l.addBand(BandKind::Detail, 5, "pedido");
+    orderBand.components << makeDataText("txtCliente", QRectF(0, 0, 30, 5), "NOMCLI");
+    Component itemSub = lotSub;
+    itemSub.name = "subItens";
+    itemSub.subReport = itemLayout;
+    itemSub.masterField = "CODPED";
+    itemSub.detailField = "CODPED";
+    orderBand.components << itemSub;
+
+    const RenderedDocument doc = renderReport(l, [&](const QString& p) -> RowSource* {
+        if (p == "pedidos") return orders.get();
+        if (p == "itens") return items.get();
+        if (p == "lotes") return lots.get();
+        return nullptr;
+    });
+    QStringList lines;
+    for (const BandRecord& r : doc.records) {
+        QStringList cells;
+        for (const BandText& t : r.texts)
+            cells << t.text;
+        lines << QString(r.level * 2, ' ') + cells.join('|');
+    }
+    EXPECT_EQ(lines, (QStringList{"Ana", "  Caneta|Ana", "    L-A", "    L-C", "    2", "  Caderno|Ana", "    L-B", "    1",
+                                  "Beto", QString::fromUtf8("  Lápis|Beto"), "    0"}));
+    // Sub-report rows are indented by the sub-report's position.
+    for (const BandRecord& r : doc.records) {
+        if (r.band == "lote") {
+            EXPECT_DOUBLE_EQ(r.texts[0].x, 20.0);
+        }
+    }
+}
+
+TEST(Renderer, ReceiptRollHasOnePageAsLongAsItsContent)
+{
+    auto rows = numbers(200);
+    ReportLayout l = listLayout();
+    l.page = PageSetup::roll(80);
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // margins 2 + 2, header 10, 200 rows of 10, summary 6, footer 8
+    EXPECT_DOUBLE_EQ(doc.pages[0].size.height(), 2 + 10 + 2000 + 6 + 8 + 2);
+    EXPECT_DOUBLE_EQ(doc.pages[0].size.width(), 80);
+}
+
+TEST(Renderer, PaperSizesOrientationAndMarginsSetAtRunTime)
+{
+    auto rows = numbers(1);
+    ReportLayout l = listLayout();
+    l.page = PageSetup::a4(PageSetup::Orientation::Landscape);
+    l.page.setMarginsInches(1, 0.5, 1, 0.5);
+    RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    EXPECT_EQ(doc.pages[0].size, QSizeF(297, 210));
+    const PageItem* header = findText(doc.pages[0], "Lista");
+    ASSERT_NE(header, nullptr);
+    EXPECT_DOUBLE_EQ(header->rect.left(), 25.4);
+    EXPECT_DOUBLE_EQ(header->rect.top(), 12.7);
+    l.page = PageSetup::custom(100, 150);
+    doc = renderReport(l, only("linhas", rows.get()));
+    EXPECT_EQ(doc.pages[0].size, QSizeF(100, 150));
+}
+
+TEST(Renderer, ChainedDocumentsNumberTheirPagesEachFromOne)
+{
+    auto rows = numbers(30);
+    RenderedDocument job = renderReport(listLayout(), only("linhas", rows.get()));
+    auto fewer = numbers(3);
+    job.append(renderReport(listLayout(), only("linhas", fewer.get())));
+    job.append(renderReport(listLayout(), only("linhas", rows.get())));
+    ASSERT_EQ(job.pageCount(), 5);
+    EXPECT_EQ(job.documentCount(), 3);
+    const QStringList expected{"Página 1 de 2", "Página 2 de 2", "Página 1 de 1", "Página 1 de 2", "Página 2 de 2"};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_NE(findText(job.pages[std::size_t(p)], expected[p]), nullptr) << p;
+}
+
+TEST(Renderer, ShrinkToFitLowersTheFontUntilTheTextFits)
+{
+    ReportLayout l;
+    Band& b = l.addBand(BandKind::Detail, 10);
+    FontSpec f;
+    f.pointSize = 20;
+    Component c = makeLabel("lblNome", QRectF(0, 0, 40, 8), "RAZÃO SOCIAL MUITO COMPRIDA LTDA", f);
+    c.shrinkToFit = true;
+    c.minFontSize = 4;
+    b.components << c;
+    const RenderedDocument doc = renderReport(l, {});
+    const PageItem& item = doc.pages[0].items[0];
+    EXPECT_LT(item.font.pointSize, 20);
+    EXPECT_LE(TextMetrics::widthMm(item.font, item.text), 40.0);
+    EXPECT_GT(TextMetrics::widthMm(FontSpec{f.family, item.font.pointSize + 1}, item.text), 40.0);
+}
+
+TEST(Renderer, CheckBoxIsCrossedForSAndX)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"FLAG"});
+    for (const char* v : {"S", "N", "X", "", "s"})
+        rows->addRow({QString::fromLatin1(v)});
+    ReportLayout l;
+    l.pipeline = "flags";
+    Component box;
+    box.kind = ComponentKind::CheckBox;
+    box.name = "chkFlag";
+    box.dataField = "FLAG";
+    box.rect = QRectF(0, 0, 4, 4);
+    l.addBand(BandKind::Detail, 5).components << box;
+    const RenderedDocument doc = renderReport(l, only("flags", rows.get()));
+    std::vector<int> linesPerRow(5, 0);
+    for (const PageItem& i : doc.pages[0].items)
+        if (i.kind == PageItem::Kind::Line)
+            ++linesPerRow[std::size_t((i.rect.top() - 10) / 5)];
+    EXPECT_EQ(linesPerRow, (std::vector<int>{2, 0, 2, 0, 2}));
+}
+
+TEST(Renderer, MissingPipelineOrFieldIsAClearError)
+{
+    ReportLayout l = listLayout();
+    try {
+        renderReport(l, {});
+        FAIL();
+    } catch (const PrintError& e) {
+        EXPECT_TRUE(e.message().contains("linhas"));
+    }
+    auto rows = numbers(1);
+    l.bands[1].components << makeDataText("txtX", QRectF(0, 0, 5, 5), "NAOEXISTE");
+    try {
+        renderReport(l, only("linhas", rows.get()));
+        FAIL();
+    } catch (const PrintError& e) {
+        EXPECT_TRUE(e.message().contains("NAOEXISTE"));
+    }
+}
