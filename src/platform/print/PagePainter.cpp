@@ -41,7 +41,22 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
             flags |= item.alignment == Alignment::Center ? Qt::AlignHCenter
                    : item.alignment == Alignment::Right  ? Qt::AlignRight
                                                          : Qt::AlignLeft;
-            painter.drawText(px(item.rect), flags, item.text);
+            if (item.rotation == 0) {
+                painter.drawText(px(item.rect), flags, item.text);
+                break;
+            }
+            // Turned text: drawn in a rect whose sides are swapped, around the box's corner.
+            const QRectF box = px(item.rect);
+            painter.save();
+            if (item.rotation == 90) {
+                painter.translate(box.left(), box.bottom());
+                painter.rotate(-90);
+            } else {
+                painter.translate(box.right(), box.top());
+                painter.rotate(90);
+            }
+            painter.drawText(QRectF(0, 0, box.height(), box.width()), flags, item.text);
+            painter.restore();
             break;
         }
         case PageItem::Kind::Line:

@@ -23,6 +23,7 @@ struct PageItem {
     QColor fill;
     double penWidth = 0.2;
     LineStyle lineStyle = LineStyle::Solid;
+    int rotation = 0;
     QImage image;
     bool keepAspect = true;
     bool center = true;

@@ -312,6 +312,7 @@ private:
         item.font = c.font;
         item.alignment = c.alignment;
         item.color = c.color;
+        item.rotation = c.rotation;
         item.text = text;
         if (c.shrinkToFit && !text.contains(u'\n'))
             item.font = TextMetrics::shrinkToFit(c.font, text, c.rect.width(), c.minFontSize);
@@ -473,6 +474,10 @@ private:
             if (!printBand)
                 return false;
         }
+        if (breakPending_ && !inPageFrame_) {
+            breakPending_ = false;
+            newPage();
+        }
         Placed placed;
         placed.baseHeight = placed.height = band.height;
         const double x = layout_.page.marginLeft + xOffset;
@@ -481,6 +486,8 @@ private:
                 layoutComponent(c, placed, x);
         if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed.height > pageBodyLimit())
             newPage();
+        if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
+            y_ = std::max(y_, pageBodyLimit() - placed.height);
         const int pageIndex = int(doc_.pages.size()) - 1;
         RenderedPage& page = doc_.pages.back();
         const std::size_t firstItem = page.items.size();
@@ -504,6 +511,8 @@ private:
         y_ += placed.height;
         if (!inPageFrame_)
             pageHasBody_ = true;
+        if (band.newPageAfter && !inPageFrame_)
+            breakPending_ = true;
         return true;
     }
 
@@ -625,6 +634,7 @@ private:
     double y_ = 0;
     bool pageHasBody_ = false;
     bool inPageFrame_ = false;
+    bool breakPending_ = false;
     int pageFinished_ = 0;
     std::vector<Level> levels_;
     QHash<QString, std::shared_ptr<VariableState>> variables_;

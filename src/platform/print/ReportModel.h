@@ -76,6 +76,7 @@ struct Component {
     bool stretch = false;     ///< memos (and wrapped texts) grow the band to fit
     bool shrinkToFit = false; ///< lower the font size until the text fits the width
     double minFontSize = 5.0;
+    int rotation = 0;         ///< texts: 0, 90 (reads upwards) or 270 degrees; drawn inside the rect
 
     SystemVariableKind systemVariable = SystemVariableKind::PageNumber;
     BarcodeType barcodeType = BarcodeType::Code128;
@@ -105,6 +106,8 @@ struct Band {
     QString name;
     double height = 5.0; ///< mm (grows with stretching components)
     bool visible = true;
+    bool alignToBottom = false; ///< printed at the bottom of the page's body (slips, receipts)
+    bool newPageAfter = false;  ///< the next band starts a new page
     QString group;       ///< group header and footer: the group's name
     QList<Component> components;
     QList<BeforePrintAction> actions;

@@ -136,6 +136,7 @@ QJsonObject componentToJson(const Component& c)
     if (c.stretch) o[QStringLiteral("stretch")] = true;
     if (c.shrinkToFit) o[QStringLiteral("shrinkToFit")] = true;
     if (c.minFontSize != d.minFontSize) o[QStringLiteral("minFontSize")] = c.minFontSize;
+    if (c.rotation != 0) o[QStringLiteral("rotation")] = c.rotation;
     if (c.kind == ComponentKind::SystemVariable) o[QStringLiteral("system")] = nameOf(systemVariables, c.systemVariable);
     if (c.kind == ComponentKind::Barcode) {
         o[QStringLiteral("barcode")] = nameOf(barcodeTypes, c.barcodeType);
@@ -179,6 +180,9 @@ Component componentFromJson(const QJsonObject& o)
     c.stretch = o.value(QStringLiteral("stretch")).toBool();
     c.shrinkToFit = o.value(QStringLiteral("shrinkToFit")).toBool();
     c.minFontSize = o.value(QStringLiteral("minFontSize")).toDouble(c.minFontSize);
+    c.rotation = o.value(QStringLiteral("rotation")).toInt(0);
+    if (c.rotation != 0 && c.rotation != 90 && c.rotation != 270)
+        throw PrintError(QStringLiteral("Rotação inválida no componente %1: %2").arg(c.name).arg(c.rotation));
     c.systemVariable = valueOf(systemVariables, o.value(QStringLiteral("system")), SystemVariableKind::PageNumber, "system");
     c.barcodeType = valueOf(barcodeTypes, o.value(QStringLiteral("barcode")), BarcodeType::Code128, "barcode");
     c.showBarcodeText = o.value(QStringLiteral("showText")).toBool();
@@ -448,6 +452,8 @@ QJsonObject ReportTemplate::layoutToJson(const ReportLayout& layout)
         putText(bo, "name", b.name);
         putText(bo, "group", b.group);
         if (!b.visible) bo[QStringLiteral("visible")] = false;
+        if (b.alignToBottom) bo[QStringLiteral("alignToBottom")] = true;
+        if (b.newPageAfter) bo[QStringLiteral("newPageAfter")] = true;
         QJsonArray actions;
         for (const BeforePrintAction& a : b.actions)
             actions.append(QJsonObject{{QStringLiteral("component"), a.component},
@@ -485,6 +491,8 @@ ReportLayout ReportTemplate::layoutFromJson(const QJsonObject& o)
         b.name = bo.value(QStringLiteral("name")).toString();
         b.group = bo.value(QStringLiteral("group")).toString();
         b.visible = bo.value(QStringLiteral("visible")).toBool(true);
+        b.alignToBottom = bo.value(QStringLiteral("alignToBottom")).toBool();
+        b.newPageAfter = bo.value(QStringLiteral("newPageAfter")).toBool();
         for (const QJsonValue& av : bo.value(QStringLiteral("beforePrint")).toArray()) {
             const QJsonObject ao = av.toObject();
             BeforePrintAction a;

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/print/PagePainter.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/Renderer.h"
 #include "platform/print/TextMetrics.h"
@@ -327,4 +328,47 @@ TEST(Renderer, MissingPipelineOrFieldIsAClearError)
     } catch (const PrintError& e) {
         EXPECT_TRUE(e.message().contains("NAOEXISTE"));
     }
+}
+
+TEST(Renderer, BottomAlignedBandsAndPageRequests)
+{
+    auto rows = numbers(3);
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& detail = l.addBand(BandKind::Detail, 10, "detalhe");
+    detail.components << makeDataText("txtN", QRectF(0, 0, 20, 5), "N");
+    detail.newPageAfter = true;
+    Band& slip = l.addBand(BandKind::Summary, 40, "canhoto");
+    slip.alignToBottom = true;
+    slip.components << makeLabel("lblCanhoto", QRectF(0, 0, 50, 5), "Canhoto");
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    // Each row asks for a new page; the slip then sits at the bottom of the last page's body.
+    ASSERT_EQ(doc.pageCount(), 4);
+    const PageItem* canhoto = findText(doc.pages[3], "Canhoto");
+    ASSERT_NE(canhoto, nullptr);
+    EXPECT_DOUBLE_EQ(canhoto->rect.top(), 297.0 - 10.0 - 40.0);
+}
+
+TEST(Renderer, TurnedTextIsDrawnUpwardsInsideItsBox)
+{
+    ReportLayout l;
+    l.page = PageSetup::custom(60, 100);
+    l.page.setMarginsMm(0, 0, 0, 0);
+    FontSpec f;
+    f.pointSize = 14;
+    Component c = makeLabel("lblVertical", QRectF(10, 10, 10, 70), "RECIBO DO PAGADOR", f);
+    c.rotation = 90;
+    l.addBand(BandKind::Detail, 90).components << c;
+    const QImage image = PagePainter::toImage(renderReport(l, {}).pages[0], 100);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    const double pxPerMm = 100 / 25.4;
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), ink.width() * 4);
+    EXPECT_GE(ink.left(), int(10 * pxPerMm) - 1);
+    EXPECT_LE(ink.right(), int(20 * pxPerMm) + 1);
+    EXPECT_LE(ink.bottom(), int(80 * pxPerMm) + 1);
 }
