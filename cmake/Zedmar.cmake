@@ -54,6 +54,7 @@ function(zedmar_add_test name)
   if(A_DATABASE)
     list(APPEND env "ZEDMAR_TEST_DB_DIR=${CMAKE_BINARY_DIR}/testdb")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zedmar_db)
+    target_link_libraries(${name} PRIVATE zedmar_test_db)
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 900)
@@ -72,8 +73,14 @@ function(zedmar_add_benchmark name)
 endfunction()
 
 # Adds every listed subdirectory that has a CMakeLists.txt (areas appear as they are built).
+# ZEDMAR_AREAS (cache, e.g. "platform/core;platform/data") limits the build to those areas,
+# so one area can be built while another is half-written in the same tree.
+set(ZEDMAR_AREAS "" CACHE STRING "Areas to configure (empty: all)")
 function(zedmar_add_areas)
   foreach(dir ${ARGN})
+    if(ZEDMAR_AREAS AND NOT dir IN_LIST ZEDMAR_AREAS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()

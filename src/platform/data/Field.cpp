@@ -1,0 +1,582 @@
+#include "platform/data/Field.h"
+
+#include "platform/core/Format.h"
+#include "platform/data/DataSet.h"
+
+#include <QLocale>
+#include <cmath>
+
+using zedmar::data::Cell;
+
+namespace {
+
+const QDate kTimeBaseDate(1899, 12, 30);
+
+bool isIntegerType(TFieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+
+bool isFloatType(TFieldType t)
+{
+    return t == ftFloat || t == ftCurrency;
+}
+
+bool isBcdType(TFieldType t)
+{
+    return t == ftBCD || t == ftFMTBcd;
+}
+
+bool isTextType(TFieldType t)
+{
+    return t == ftString || t == ftWideString || t == ftMemo || t == ftFmtMemo || t == ftWideMemo;
+}
+
+bool isBlobType(TFieldType t)
+{
+    return t == ftBlob || t == ftGraphic || t == ftBytes || t == ftVarBytes;
+}
+
+QDate parseDate(const QByteArray& s)
+{
+    if (s.size() < 10 || s.startsWith("0000-00-00"))
+        return {};
+    return QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+}
+
+QTime parseTime(const QByteArray& s)
+{
+    const QList<QByteArray> parts = s.split(':');
+    if (parts.size() < 2)
+        return {};
+    const int h = parts[0].toInt();
+    const int m = parts[1].toInt();
+    double sec = parts.size() > 2 ? parts[2].toDouble() : 0;
+    if (h < 0 || h > 23)
+        return {};
+    return QTime(h, m, int(sec), int(std::round((sec - std::floor(sec)) * 1000)) % 1000);
+}
+
+QByteArray numberBytes(double v)
+{
+    return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int size)
+    : QObject(dataSet), dataSet_(dataSet), fieldName_(fieldName), type_(type), size_(size)
+{
+    if (dataSet_) {
+        if (!dataSet_->objectName().isEmpty())
+            setObjectName(dataSet_->objectName() + fieldName_);
+        dataSet_->addField(this);
+    }
+    if (type_ == ftBCD || type_ == ftFMTBcd)
+        precision_ = 13;
+}
+
+TField::~TField()
+{
+    if (dataSet_)
+        dataSet_->removeField(this);
+}
+
+int TField::Index() const
+{
+    return dataSet_ ? int(dataSet_->FieldList().indexOf(const_cast<TField*>(this))) : -1;
+}
+
+void TField::setLookup(const QString& keyFields, TDataSet* lookupDataSet, const QString& lookupKeyFields,
+                       const QString& lookupResultField)
+{
+    keyFields_ = keyFields;
+    lookupDataSet_ = lookupDataSet;
+    lookupKeyFields_ = lookupKeyFields;
+    lookupResultField_ = lookupResultField;
+    kind_ = fkLookup;
+}
+
+bool TField::rawValue(QByteArray& out) const
+{
+    if (!dataSet_ || column_ < 0)
+        return false;
+    const Cell c = dataSet_->currentCell(column_);
+    if (c.null)
+        return false;
+    out = QByteArray(c.data, c.size);
+    return true;
+}
+
+void TField::setRawValue(const QByteArray* value)
+{
+    if (!dataSet_)
+        return;
+    if (kind_ == fkLookup) {
+        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+    }
+    if (column_ < 0) {
+        if (dataSet_->State() == dsInactive)
+            dataSet_->raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        return;
+    }
+    if (readOnly_)
+        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+    dataSet_->setCurrentCell(this, value);
+}
+
+bool TField::IsNull() const
+{
+    if (kind_ == fkLookup)
+        return Value().isNull();
+    if (!dataSet_ || column_ < 0)
+        return true;
+    return dataSet_->currentCell(column_).null;
+}
+
+QVariant TField::Value() const
+{
+    if (kind_ == fkLookup) {
+        if (!lookupDataSet_ || !dataSet_)
+            return {};
+        QVariantList keys;
+        for (const QString& k : keyFields_.split(u';', Qt::SkipEmptyParts)) {
+            TField* f = dataSet_->FindField(k.trimmed());
+            if (!f || f->IsNull())
+                return {};
+            keys.append(f->Value());
+        }
+        return lookupDataSet_->Lookup(lookupKeyFields_, keys.size() == 1 ? keys.first() : QVariant(keys), lookupResultField_);
+    }
+    QByteArray raw;
+    if (!rawValue(raw))
+        return {};
+    if (isIntegerType(type_))
+        return type_ == ftLargeint ? QVariant(raw.toLongLong()) : QVariant(raw.toInt());
+    if (isFloatType(type_) || isBcdType(type_))
+        return raw.toDouble();
+    switch (type_) {
+    case ftBoolean:
+        return raw != "0" && !raw.isEmpty();
+    case ftDate: {
+        const QDate d = parseDate(raw);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ftTime: {
+        const QTime t = parseTime(raw);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case ftDateTime: {
+        const QDate d = parseDate(raw);
+        if (!d.isValid())
+            return {};
+        return QDateTime(d, raw.size() > 11 ? parseTime(raw.mid(11)) : QTime(0, 0));
+    }
+    default:
+        break;
+    }
+    if (isBlobType(type_))
+        return raw;
+    return QString::fromUtf8(raw);
+}
+
+void TField::setValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid()) {
+        Clear();
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        setAsString(value.toString());
+        return;
+    case QMetaType::QDate:
+        setAsDate(value.toDate());
+        return;
+    case QMetaType::QDateTime:
+        setAsDateTime(value.toDateTime());
+        return;
+    case QMetaType::QTime:
+        setAsDateTime(QDateTime(kTimeBaseDate, value.toTime()));
+        return;
+    case QMetaType::QByteArray:
+        setAsBytes(value.toByteArray());
+        return;
+    case QMetaType::Bool:
+        setAsBoolean(value.toBool());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        setAsFloat(value.toDouble());
+        return;
+    default:
+        break;
+    }
+    if (value.canConvert<qlonglong>() && (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong ||
+                                          value.metaType().id() == QMetaType::UInt || value.metaType().id() == QMetaType::ULongLong)) {
+        setAsLargeInt(value.toLongLong());
+        return;
+    }
+    if (value.canConvert<zedmar::Currency>()) {
+        setAsCurrency(value.value<zedmar::Currency>());
+        return;
+    }
+    setAsString(value.toString());
+}
+
+void TField::Clear()
+{
+    setRawValue(nullptr);
+}
+
+QVariant TField::OldValue() const
+{
+    if (!dataSet_ || column_ < 0)
+        return {};
+    const Cell c = dataSet_->originalCell(column_);
+    if (c.null)
+        return {};
+    return QString::fromUtf8(c.data, c.size);
+}
+
+// ---------------------------------------------------------------- typed access
+
+QString TField::AsString() const
+{
+    if (kind_ == fkLookup)
+        return Value().toString();
+    QByteArray raw;
+    if (!rawValue(raw))
+        return {};
+    if (isFloatType(type_) || isBcdType(type_))
+        return zedmar::FloatToStr(raw.toDouble());
+    switch (type_) {
+    case ftDate:
+        return zedmar::DateToStr(parseDate(raw));
+    case ftTime:
+        return zedmar::TimeToStr(parseTime(raw));
+    case ftDateTime:
+        return zedmar::DateTimeToStr(Value().toDateTime());
+    case ftBoolean:
+        return AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return QString::fromUtf8(raw);
+    }
+}
+
+void TField::setAsString(const QString& value)
+{
+    if (isIntegerType(type_) || isFloatType(type_) || isBcdType(type_)) {
+        if (value.trimmed().isEmpty()) {
+            Clear();
+            return;
+        }
+        double d = 0;
+        if (!zedmar::TryStrToFloat(value, d))
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid %2").arg(value, isIntegerType(type_) ? QStringLiteral("integer value") : QStringLiteral("floating point value")));
+        if (isIntegerType(type_)) {
+            bool ok = false;
+            const qint64 i = value.trimmed().toLongLong(&ok);
+            if (!ok)
+                throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+            setAsLargeInt(i);
+        } else if (isBcdType(type_)) {
+            setAsCurrency(zedmar::Currency::parse(value));
+        } else {
+            setAsFloat(d);
+        }
+        return;
+    }
+    switch (type_) {
+    case ftDate:
+    case ftDateTime: {
+        if (value.trimmed().isEmpty()) {
+            Clear();
+            return;
+        }
+        const QString s = value.trimmed();
+        QDateTime dt;
+        const QDate d = zedmar::StrToDateDef(s.left(s.indexOf(u' ') < 0 ? s.size() : s.indexOf(u' ')));
+        if (!d.isValid())
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(value));
+        QTime t(0, 0);
+        if (s.indexOf(u' ') > 0) {
+            t = QTime::fromString(s.mid(s.indexOf(u' ') + 1).trimmed(), QStringLiteral("H:mm:ss"));
+            if (!t.isValid())
+                t = QTime::fromString(s.mid(s.indexOf(u' ') + 1).trimmed(), QStringLiteral("H:mm"));
+        }
+        setAsDateTime(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
+        return;
+    }
+    case ftTime: {
+        if (value.trimmed().isEmpty()) {
+            Clear();
+            return;
+        }
+        QTime t = QTime::fromString(value.trimmed(), QStringLiteral("H:mm:ss"));
+        if (!t.isValid())
+            t = QTime::fromString(value.trimmed(), QStringLiteral("H:mm"));
+        if (!t.isValid())
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid time").arg(value));
+        setAsDateTime(QDateTime(kTimeBaseDate, t));
+        return;
+    }
+    case ftBoolean:
+        setAsBoolean(value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || value == QLatin1String("1"));
+        return;
+    default:
+        break;
+    }
+    QString v = value;
+    // Text fields keep at most their size, as the platform's string fields do.
+    if ((type_ == ftString || type_ == ftWideString) && size_ > 0 && v.size() > size_)
+        v.truncate(size_);
+    const QByteArray bytes = isBlobType(type_) ? v.toLatin1() : v.toUtf8();
+    setRawValue(&bytes);
+}
+
+int TField::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+void TField::setAsInteger(int value)
+{
+    setAsLargeInt(value);
+}
+
+qint64 TField::AsLargeInt() const
+{
+    QByteArray raw;
+    if (kind_ == fkLookup)
+        return Value().toLongLong();
+    if (!rawValue(raw))
+        return 0;
+    if (isIntegerType(type_))
+        return raw.toLongLong();
+    bool ok = false;
+    const double d = raw.toDouble(&ok);
+    if (ok)
+        return qint64(std::llround(d));
+    const qint64 i = raw.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(raw)));
+    return i;
+}
+
+void TField::setAsLargeInt(qint64 value)
+{
+    if (isFloatType(type_) || isBcdType(type_)) {
+        setAsFloat(double(value));
+        return;
+    }
+    const QByteArray b = QByteArray::number(value);
+    setRawValue(&b);
+}
+
+double TField::AsFloat() const
+{
+    if (kind_ == fkLookup)
+        return Value().toDouble();
+    QByteArray raw;
+    if (!rawValue(raw))
+        return 0;
+    if (isTextType(type_)) {
+        double d = 0;
+        if (!zedmar::TryStrToFloat(QString::fromUtf8(raw), d))
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(raw)));
+        return d;
+    }
+    return raw.toDouble();
+}
+
+void TField::setAsFloat(double value)
+{
+    if (isIntegerType(type_)) {
+        setAsLargeInt(qint64(std::llround(value)));
+        return;
+    }
+    if (isBcdType(type_)) {
+        setAsCurrency(zedmar::Currency::fromDouble(value));
+        return;
+    }
+    if (isTextType(type_)) {
+        setAsString(zedmar::FloatToStr(value));
+        return;
+    }
+    const QByteArray b = numberBytes(value);
+    setRawValue(&b);
+}
+
+zedmar::Currency TField::AsCurrency() const
+{
+    QByteArray raw;
+    if (kind_ == fkLookup)
+        return zedmar::Currency::fromDouble(Value().toDouble());
+    if (!rawValue(raw))
+        return {};
+    if (isBcdType(type_) || isIntegerType(type_))
+        return zedmar::Currency::parse(QString::fromLatin1(raw));
+    return zedmar::Currency::fromDouble(AsFloat());
+}
+
+void TField::setAsCurrency(zedmar::Currency value)
+{
+    if (isBcdType(type_)) {
+        const QByteArray b = value.toString(4).toLatin1();
+        setRawValue(&b);
+        return;
+    }
+    setAsFloat(value.toDouble());
+}
+
+bool TField::AsBoolean() const
+{
+    QByteArray raw;
+    if (!rawValue(raw))
+        return false;
+    const QByteArray s = raw.trimmed().toUpper();
+    if (s == "S" || s == "T" || s == "TRUE" || s == "Y")
+        return true;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    return ok && d != 0;
+}
+
+void TField::setAsBoolean(bool value)
+{
+    if (isTextType(type_)) {
+        setAsString(value ? QStringLiteral("True") : QStringLiteral("False"));
+        return;
+    }
+    const QByteArray b = value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    setRawValue(&b);
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(kTimeBaseDate, v.toTime());
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return {};
+        const QDate d = zedmar::StrToDateDef(s.left(10));
+        if (d.isValid())
+            return QDateTime(d, s.size() > 11 ? QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime(0, 0));
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+void TField::setAsDateTime(const QDateTime& value)
+{
+    if (!value.isValid()) {
+        Clear();
+        return;
+    }
+    QByteArray b;
+    switch (type_) {
+    case ftDate:
+        b = value.date().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        break;
+    case ftTime:
+        b = value.time().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+        break;
+    case ftDateTime:
+        b = value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        break;
+    default:
+        setAsString(zedmar::DateTimeToStr(value));
+        return;
+    }
+    setRawValue(&b);
+}
+
+QByteArray TField::AsBytes() const
+{
+    QByteArray raw;
+    rawValue(raw);
+    return raw;
+}
+
+void TField::setAsBytes(const QByteArray& value)
+{
+    setRawValue(&value);
+}
+
+// ---------------------------------------------------------------- text
+
+QString TField::numberText(bool display) const
+{
+    const double v = AsFloat();
+    const QString& fmt = display ? displayFormat_ : editFormat_;
+    if (!fmt.isEmpty())
+        return zedmar::FormatFloat(fmt, v);
+    if (display && currency_)
+        return zedmar::CurrToStrF(v, 2);
+    if (isIntegerType(type_))
+        return QString::number(AsLargeInt());
+    return zedmar::FloatToStr(v);
+}
+
+QString TField::DisplayText() const
+{
+    if (OnGetText)
+        return OnGetText(const_cast<TField*>(this), true);
+    if (IsNull())
+        return {};
+    if (kind_ == fkLookup)
+        return Value().toString();
+    if (isIntegerType(type_) || isFloatType(type_) || isBcdType(type_))
+        return numberText(true);
+    if ((type_ == ftDate || type_ == ftTime || type_ == ftDateTime) && !displayFormat_.isEmpty())
+        return zedmar::FormatDateTime(displayFormat_, AsDateTime());
+    if (isTextType(type_) && !editMask_.isEmpty())
+        return zedmar::FormatMaskText(editMask_, AsString());
+    if (isBlobType(type_))
+        return QStringLiteral("(BLOB)");
+    if (type_ == ftMemo || type_ == ftWideMemo || type_ == ftFmtMemo)
+        return AsString();
+    return AsString();
+}
+
+QString TField::Text() const
+{
+    if (OnGetText)
+        return OnGetText(const_cast<TField*>(this), false);
+    if (IsNull())
+        return {};
+    if (isIntegerType(type_) || isFloatType(type_) || isBcdType(type_))
+        return numberText(false);
+    return AsString();
+}
+
+void TField::setText(const QString& text)
+{
+    if (OnSetText) {
+        OnSetText(this, text);
+        return;
+    }
+    if (isTextType(type_) && !editMask_.isEmpty()) {
+        setAsString(zedmar::MaskStoredText(editMask_, text));
+        return;
+    }
+    if (isTextType(type_) || isBlobType(type_)) {
+        setAsString(text);
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        Clear();
+        return;
+    }
+    setAsString(text);
+}

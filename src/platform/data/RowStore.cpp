@@ -1,0 +1,166 @@
+#include "platform/data/RowStore.h"
+
+#include <cstring>
+
+namespace zedmar::data {
+
+namespace {
+
+inline unsigned char* putVarint(unsigned char* p, std::uint64_t v)
+{
+    while (v >= 0x80) {
+        *p++ = static_cast<unsigned char>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<unsigned char>(v);
+    return p;
+}
+
+inline const unsigned char* getVarint(const unsigned char* p, std::uint64_t& v)
+{
+    v = 0;
+    int shift = 0;
+    while (*p & 0x80) {
+        v |= std::uint64_t(*p++ & 0x7f) << shift;
+        shift += 7;
+    }
+    v |= std::uint64_t(*p++) << shift;
+    return p;
+}
+
+} // namespace
+
+void RowStore::reset(int columns)
+{
+    columns_ = columns;
+    blocks_.clear();
+    blockSizes_.clear();
+    used_ = 0;
+    refs_.clear();
+    overlay_.clear();
+}
+
+void RowStore::appendFetched(char** row, const unsigned long* lengths)
+{
+    // Worst case: 10 bytes of length per cell.
+    std::size_t need = 0;
+    for (int c = 0; c < columns_; ++c)
+        need += (row[c] ? lengths[c] : 0) + 10;
+    if (blocks_.empty() || used_ + need > blockSizes_.back()) {
+        const std::size_t size = need > kBlock ? need : kBlock;
+        blocks_.emplace_back(new unsigned char[size]);
+        blockSizes_.push_back(size);
+        used_ = 0;
+    }
+    unsigned char* start = blocks_.back().get() + used_;
+    unsigned char* p = start;
+    for (int c = 0; c < columns_; ++c) {
+        if (!row[c]) {
+            *p++ = 0;
+            continue;
+        }
+        const unsigned long len = lengths[c];
+        p = putVarint(p, std::uint64_t(len) + 1);
+        std::memcpy(p, row[c], len);
+        p += len;
+    }
+    refs_.push_back((std::uint64_t(blocks_.size() - 1) << 32) | std::uint64_t(used_));
+    used_ += std::size_t(p - start);
+}
+
+const unsigned char* RowStore::rowStart(std::uint64_t ref) const
+{
+    return blocks_[std::size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+}
+
+void RowStore::row(int index, std::vector<Cell>& out) const
+{
+    out.resize(std::size_t(columns_));
+    const std::uint64_t ref = refs_[std::size_t(index)];
+    if (ref & kOverlay) {
+        const RowValues& v = overlay_[std::size_t(ref & ~kOverlay)];
+        for (int c = 0; c < columns_; ++c) {
+            const auto& cell = v[std::size_t(c)];
+            out[std::size_t(c)] = cell ? Cell{cell->constData(), int(cell->size()), false} : Cell{};
+        }
+        return;
+    }
+    const unsigned char* p = rowStart(ref);
+    for (int c = 0; c < columns_; ++c) {
+        std::uint64_t len;
+        p = getVarint(p, len);
+        if (len == 0) {
+            out[std::size_t(c)] = Cell{};
+            continue;
+        }
+        out[std::size_t(c)] = Cell{reinterpret_cast<const char*>(p), int(len - 1), false};
+        p += len - 1;
+    }
+}
+
+Cell RowStore::cell(int index, int column) const
+{
+    const std::uint64_t ref = refs_[std::size_t(index)];
+    if (ref & kOverlay) {
+        const auto& cell = overlay_[std::size_t(ref & ~kOverlay)][std::size_t(column)];
+        return cell ? Cell{cell->constData(), int(cell->size()), false} : Cell{};
+    }
+    const unsigned char* p = rowStart(ref);
+    for (int c = 0;; ++c) {
+        std::uint64_t len;
+        p = getVarint(p, len);
+        if (c == column)
+            return len == 0 ? Cell{} : Cell{reinterpret_cast<const char*>(p), int(len - 1), false};
+        if (len > 0)
+            p += len - 1;
+    }
+}
+
+RowValues RowStore::copy(int index) const
+{
+    std::vector<Cell> cells;
+    row(index, cells);
+    RowValues v(static_cast<std::size_t>(columns_));
+    for (int c = 0; c < columns_; ++c)
+        if (!cells[std::size_t(c)].null)
+            v[std::size_t(c)] = QByteArray(cells[std::size_t(c)].data, cells[std::size_t(c)].size);
+    return v;
+}
+
+void RowStore::replace(int index, RowValues values)
+{
+    std::uint64_t& ref = refs_[std::size_t(index)];
+    if (ref & kOverlay) {
+        overlay_[std::size_t(ref & ~kOverlay)] = std::move(values);
+        return;
+    }
+    overlay_.push_back(std::move(values));
+    ref = kOverlay | std::uint64_t(overlay_.size() - 1);
+}
+
+void RowStore::insert(int index, RowValues values)
+{
+    overlay_.push_back(std::move(values));
+    refs_.insert(refs_.begin() + index, kOverlay | std::uint64_t(overlay_.size() - 1));
+}
+
+void RowStore::remove(int index)
+{
+    refs_.erase(refs_.begin() + index);
+}
+
+std::size_t RowStore::memoryBytes() const
+{
+    std::size_t total = refs_.capacity() * sizeof(std::uint64_t);
+    for (std::size_t s : blockSizes_)
+        total += s;
+    for (const RowValues& v : overlay_) {
+        total += v.capacity() * sizeof(std::optional<QByteArray>);
+        for (const auto& c : v)
+            if (c)
+                total += std::size_t(c->capacity());
+    }
+    return total;
+}
+
+} // namespace zedmar::data

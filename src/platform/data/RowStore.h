@@ -1,0 +1,58 @@
+#pragma once
+// The rows of an open data set, kept compactly: rows read from the server are copied into
+// large blocks as length-prefixed cells (one byte of length for short values), so a
+// 100,000-row table costs little more than its data. Rows changed or inserted here are
+// kept apart as separate values; the row order is a list of references to either kind.
+
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zedmar::data {
+
+struct Cell {
+    const char* data = nullptr;
+    int size = 0;
+    bool null = true;
+};
+
+using RowValues = std::vector<std::optional<QByteArray>>;
+
+class RowStore {
+public:
+    void reset(int columns);
+    int columns() const { return columns_; }
+    int size() const { return int(refs_.size()); }
+
+    /// Appends a row as the client library hands it (cells and their lengths; null pointers
+    /// are null cells).
+    void appendFetched(char** row, const unsigned long* lengths);
+
+    /// Decodes all cells of a row.
+    void row(int index, std::vector<Cell>& out) const;
+    Cell cell(int index, int column) const;
+    RowValues copy(int index) const;
+
+    void replace(int index, RowValues values);
+    void insert(int index, RowValues values);
+    void remove(int index);
+
+    /// Bytes held: blocks, references and changed rows.
+    std::size_t memoryBytes() const;
+
+private:
+    const unsigned char* rowStart(std::uint64_t ref) const;
+    static constexpr std::uint64_t kOverlay = std::uint64_t(1) << 63;
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    int columns_ = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    std::vector<std::size_t> blockSizes_;
+    std::size_t used_ = 0; // bytes used in the last block
+    std::vector<std::uint64_t> refs_;
+    std::vector<RowValues> overlay_;
+};
+
+} // namespace zedmar::data

@@ -1,0 +1,82 @@
+#pragma once
+// The MariaDB instance that the server workstation runs from the program's home folder
+// (mysql5/): created on first start, started, stopped and asked for its status by the
+// program itself. It also stands in for the Windows service control that the system
+// calls ("net start mysql5", "net stop mysql5", "sc query", "mysqld --install").
+
+#include <QString>
+#include <stdexcept>
+
+namespace zedmar {
+
+class ServerError : public std::runtime_error {
+public:
+    explicit ServerError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct ServerSettings {
+    QString baseDir;                               ///< folder of the instance (data/, my5.ini, socket, log)
+    int port = 3307;
+    QString bindAddress = QStringLiteral("0.0.0.0"); ///< terminals connect by address
+    QString socketPath;                            ///< empty: <baseDir>/mysqld.sock (or a short path in /tmp)
+    QString rootPassword;                          ///< empty: DatabaseSettings::rootPassword()
+    QString bufferPool = QStringLiteral("128M");
+
+    /// The instance of the program's home folder: <home>/mysql5, port 3307.
+    static ServerSettings forProgramHome();
+};
+
+class EmbeddedServer {
+public:
+    enum class Status { NotCreated, Stopped, Running };
+
+    explicit EmbeddedServer(ServerSettings settings);
+
+    const ServerSettings& settings() const { return s_; }
+    QString dataDir() const;
+    QString configFile() const;
+    QString socketPath() const;
+    QString pidFile() const;
+    QString errorLog() const;
+
+    bool isCreated() const;
+    /// Writes the option file and creates the data folder with mariadb-install-db when it is
+    /// not there yet ("mysqld --install"). Throws ServerError.
+    void create();
+    /// Creates the instance on first use, starts the server and waits until it answers;
+    /// on first start sets the root password for local and network logins. An instance that
+    /// already runs is left as it is. Throws ServerError with the log's last lines.
+    void start(int timeoutMs = 120000);
+    /// Stops the server this folder runs and waits for it to end.
+    void stop(int timeoutMs = 60000);
+    Status status() const;
+    /// True when the server answers a login as root.
+    bool ping() const;
+    /// Process id from the pid file, 0 when there is none or it has ended.
+    qint64 pid() const;
+
+    /// The option file's text (the settings the system's SQL relies on).
+    QString configText() const;
+
+private:
+    void writeConfig() const;
+    void setRootPassword() const;
+    QString tailOfLog() const;
+    ServerSettings s_;
+};
+
+/// The stand-ins for the service control commands the system runs. The only service the
+/// system names is "mysql5", the instance of the program's home folder; another name fails.
+namespace ServiceControl {
+bool NetStart(const QString& service);
+bool NetStop(const QString& service);
+/// "RUNNING", "STOPPED" or "NOT INSTALLED".
+QString Query(const QString& service);
+bool Install(const QString& service);
+} // namespace ServiceControl
+
+} // namespace zedmar
