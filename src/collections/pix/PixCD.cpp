@@ -194,8 +194,13 @@ void TZERuPixCD::RaiseLogged(const EZERuPixException& e)
 
 QString TZERuPixCD::GerarQRCodeDinamico(const QString& location, const QString& txid, Currency amount)
 {
+    QString amountText = amount.toString(4, u'.');
+    while (amountText.endsWith(u'0'))
+        amountText.chop(1);
+    if (amountText.endsWith(u'.'))
+        amountText.chop(1);
     WriteLog(QStringLiteral("GerarQRCodeDinamico( ") + location + (txid.isEmpty() ? QString() : QStringLiteral(", ") + txid)
-             + (amount > Currency() ? QStringLiteral(", ") + amount.toString(4, u'.') : QString()) + QStringLiteral(" )"));
+             + (amount > Currency() ? QStringLiteral(", ") + amountText : QString()) + QStringLiteral(" )"));
     QString errors;
     if (Recebedor.Nome().isEmpty())
         errors += QStringLiteral("Nome do Recebedor não informado") + CRLF;

@@ -443,3 +443,42 @@ TEST(PixProvider, ComponentAndProviderLinkBothWays)
     base.SetZERuPixCD(&pix);
     EXPECT_EQ(errorOf([&] { base.ObterURLAmbiente(ambTeste); }), QStringLiteral("Método ObterURLAmbiente não implementado na Classe TZERuPSP"));
 }
+
+TEST_F(SicoobTest, PfxBundleTakesPrecedenceOverCertificateFiles)
+{
+    const TestKeyPair other = authority().issueClient(QStringLiteral("cooperado-pfx"));
+    sicoob.PFXData = other.toPkcs12(QStringLiteral("senha-pfx"));
+    sicoob.SetPFXPassword(QStringLiteral("senha-pfx"));
+    createCharge();
+    EXPECT_EQ(stand.server().requests().last().clientCommonName, QStringLiteral("cooperado-pfx"));
+
+    sicoob.SetPFXPassword(QStringLiteral("errada"));
+    fillCharge(sicoob);
+    EXPECT_FALSE(sicoob.epCob().ConsultarCobrancaImediata(QStringLiteral("x")));
+    EXPECT_EQ(sicoob.epCob().Problema.status, 0);
+    EXPECT_TRUE(sicoob.epCob().Problema.title.contains(QStringLiteral("PFX")));
+}
+
+TEST_F(SicoobTest, LogLevelOneKeepsOnlyTheComponentLines)
+{
+    QStringList lines;
+    pix.QuandoGravarLog = [&](const QString& line, bool& handled) {
+        lines << line;
+        handled = true;
+    };
+    const QString txid = createCharge();
+    EXPECT_TRUE(lines.isEmpty());
+    pix.Recebedor.SetCEP(QStringLiteral("01310-100"));
+    pix.GerarQRCodeDinamico(QStringLiteral("pix.exemplo.com.br/qr/v2/") + txid, {}, Currency::parse(QStringLiteral("10.5")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("GerarQRCodeDinamico( pix.exemplo.com.br/qr/v2/%1, 10.5 )").arg(txid));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("   000201010212")));
+
+    lines.clear();
+    pix.NivelLog = 2;
+    sicoob.epCob().ConsultarCobrancaImediata(txid);
+    EXPECT_EQ(lines.value(0), QStringLiteral("ConsultarCobrancaImediata( %1, 0 )").arg(txid));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  ResultCode:200")));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Req.Headers")));
+    pix.QuandoGravarLog = nullptr;
+}
