@@ -3,6 +3,10 @@
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
 
+#include <QStringBuilder>
+
+#include <QStringBuilder>
+
 namespace zedmar {
 
 using namespace cnab;
@@ -553,40 +557,40 @@ QString TZERuBancoBradesco::BuildDetail400(const TZERuTitulo& t, const QStringLi
     const QDate discountDate =
         (t.DiscountDate1.isValid() && t.DiscountDate1 >= QDate(2000, 1, 1)) ? t.DiscountDate1
                                                                            : QDate();
-    QString r = QStringLiteral("1") + zeros(19) + u'0'
-        + fitNumber(qMax(toIntDef(t.Carteira().trimmed(), 0), 0), 3, QStringLiteral("Carteira"))
-        + fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
-        + fitDigits(c.Conta(), 7, QStringLiteral("Conta"))
-        + fitLeft(c.ContaDigito.trimmed(), 1, QStringLiteral("Dígito da Conta"))
-        + fitRight(t.CompanyTitleId, 25, QStringLiteral("Seu Número")) + QStringLiteral("000")
-        + (t.FinePercent > 0 ? u'2' : u'0')
-        + fitNumber(roundHalfEven(FinePercentage(t) * 100), 4, QStringLiteral("Percentual de Multa"))
+    QString r = QStringLiteral("1") % zeros(19) % u'0'
+        % fitNumber(qMax(toIntDef(t.Carteira().trimmed(), 0), 0), 3, QStringLiteral("Carteira"))
+        % fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
+        % fitDigits(c.Conta(), 7, QStringLiteral("Conta"))
+        % fitLeft(c.ContaDigito.trimmed(), 1, QStringLiteral("Dígito da Conta"))
+        % fitRight(t.CompanyTitleId, 25, QStringLiteral("Seu Número")) % QStringLiteral("000")
+        % (t.FinePercent > 0 ? u'2' : u'0')
+        % fitNumber(roundHalfEven(FinePercentage(t) * 100), 4, QStringLiteral("Percentual de Multa"))
         // An empty nosso número still fills its columns, so the rest of the record stays in place.
-        + fitLeft(nn, 11, QStringLiteral("Nosso Número")) + fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"))
-        + fitAmount(t.UndatedDiscountAmount, 10, QStringLiteral("Desconto"))
-        + IssuerCode(t) + u' ' + blanks(10) + u' ' + u'2' + blanks(2)
-        + fitLeft(OccurrenceToRemittanceCode(t.Occurrence.Kind), 2, QStringLiteral("Código de Ocorrência"))
-        + fitRight(t.DocumentNumber, 10, QStringLiteral("Número do Documento"))
-        + formatDate(t.DueDate(), ddmmyy)
-        + fitAmount(t.DocumentAmount(), 13, QStringLiteral("Valor do Documento")) + zeros(8)
-        + fitRight(DocumentKindCode(t), 2, QStringLiteral("Espécie do Documento")) + u'N'
-        + formatDate(t.DocumentDate, ddmmyy) + InstructionCodes400(t)
-        + fitAmount(t.InterestValue, 13, QStringLiteral("Valor de Mora/Juros"))
-        + (discountDate.isValid() ? formatDate(discountDate, ddmmyy) : zeros(6))
-        + fitAmount(t.DiscountAmount1, 13, QStringLiteral("Valor do Desconto"))
-        + fitAmount(t.IOFAmount, 13, QStringLiteral("Valor do IOF"))
-        + fitAmount(t.AbatementAmount, 13, QStringLiteral("Valor do Abatimento"))
-        + PayerKindCode(t)
-        + fitLeft(digitsOf(s.Document), 14, QStringLiteral("CNPJ/CPF do Sacado"))
-        + padRight(s.Name, 40) + padRight(joined(s.Street, s.Number, s.Complement, s.District), 40)
-        + padRight(s.FreeText, 12)
+        % fitLeft(nn, 11, QStringLiteral("Nosso Número")) % fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"))
+        % fitAmount(t.UndatedDiscountAmount, 10, QStringLiteral("Desconto"))
+        % IssuerCode(t) % u' ' % blanks(10) % u' ' % u'2' % blanks(2)
+        % fitLeft(OccurrenceToRemittanceCode(t.Occurrence.Kind), 2, QStringLiteral("Código de Ocorrência"))
+        % fitRight(t.DocumentNumber, 10, QStringLiteral("Número do Documento"))
+        % formatDate(t.DueDate(), ddmmyy)
+        % fitAmount(t.DocumentAmount(), 13, QStringLiteral("Valor do Documento")) % zeros(8)
+        % fitRight(DocumentKindCode(t), 2, QStringLiteral("Espécie do Documento")) % u'N'
+        % formatDate(t.DocumentDate, ddmmyy) % InstructionCodes400(t)
+        % fitAmount(t.InterestValue, 13, QStringLiteral("Valor de Mora/Juros"))
+        % (discountDate.isValid() ? formatDate(discountDate, ddmmyy) : zeros(6))
+        % fitAmount(t.DiscountAmount1, 13, QStringLiteral("Valor do Desconto"))
+        % fitAmount(t.IOFAmount, 13, QStringLiteral("Valor do IOF"))
+        % fitAmount(t.AbatementAmount, 13, QStringLiteral("Valor do Abatimento"))
+        % PayerKindCode(t)
+        % fitLeft(digitsOf(s.Document), 14, QStringLiteral("CNPJ/CPF do Sacado"))
+        % padRight(s.Name, 40) % padRight(joined(s.Street, s.Number, s.Complement, s.District), 40)
+        % padRight(s.FreeText, 12)
         // The CEP goes as its 8 digits: a stored "12345-678" cut to 8 characters would lose a digit.
-        + fitLeft(digitsOf(s.PostalCode), 8, QStringLiteral("CEP do Sacado"))
-        + padRight(t.Messages.isEmpty() ? QString() : t.Messages.first(), 60)
-        + fitNumber(lines.size() + 1, 6, QStringLiteral("Sequencial do registro"));
+        % fitLeft(digitsOf(s.PostalCode), 8, QStringLiteral("CEP do Sacado"))
+        % padRight(t.Messages.isEmpty() ? QString() : t.Messages.first(), 60)
+        % fitNumber(lines.size() + 1, 6, QStringLiteral("Sequencial do registro"));
     if (!t.NFeList.empty())
         r += t.NFeList.front().AccessKey;
-    return upperAscii(r);
+    return upperAscii(std::move(r));
 }
 
 QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
@@ -598,18 +602,18 @@ QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
     NossoNumeroForFile(nn, digit, t);
     auto line = [&](int i) { return padRight(i < t.Messages.size() ? t.Messages[i] : QString(), 80); };
     auto date = [](const QDate& d) { return d.isValid() ? formatDate(d, ddmmyy) : zeros(6); };
-    const QString r = QStringLiteral("2") + line(1) + line(2) + line(3) + line(4)
-        + date(t.DiscountDate2) + fitAmount(t.DiscountAmount2, 13, QStringLiteral("Valor do Desconto 2"))
-        + date(t.DiscountDate3) + fitAmount(t.DiscountAmount3, 13, QStringLiteral("Valor do Desconto 3"))
-        + blanks(7)
-        + fitNumber(qMax(toIntDef(t.Carteira().trimmed(), 0), 0), 3, QStringLiteral("Carteira"))
-        + fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
-        + fitDigits(c.Conta(), 7, QStringLiteral("Conta"))
-        + fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta"))
-        + fitLeft(nn, 11, QStringLiteral("Nosso Número"))
-        + fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"))
-        + fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
-    return upperAscii(r);
+    const QString r = QStringLiteral("2") % line(1) % line(2) % line(3) % line(4)
+        % date(t.DiscountDate2) % fitAmount(t.DiscountAmount2, 13, QStringLiteral("Valor do Desconto 2"))
+        % date(t.DiscountDate3) % fitAmount(t.DiscountAmount3, 13, QStringLiteral("Valor do Desconto 3"))
+        % blanks(7)
+        % fitNumber(qMax(toIntDef(t.Carteira().trimmed(), 0), 0), 3, QStringLiteral("Carteira"))
+        % fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
+        % fitDigits(c.Conta(), 7, QStringLiteral("Conta"))
+        % fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta"))
+        % fitLeft(nn, 11, QStringLiteral("Nosso Número"))
+        % fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"))
+        % fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
+    return upperAscii(std::move(r));
 }
 
 QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
@@ -619,17 +623,17 @@ QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
     QString nn, digit;
     NossoNumeroForFile(nn, digit, t);
     const QString r = QStringLiteral("7")
-        + padRight((g.Street + u' ' + g.Number + u' ' + g.District).trimmed(), 45)
-        + fitRight(digitsOf(g.PostalCode), 8, QStringLiteral("CEP do Sacador/Avalista"), u'0')
-        + padRight(g.City, 20) + padRight(g.State, 2) + blanks(290)
-        + fitLeft(t.Carteira(), 3, QStringLiteral("Carteira"))
-        + fitLeft(digitsOf(c.Agencia()), 5, QStringLiteral("Agência"))
-        + fitLeft(c.Conta(), 7, QStringLiteral("Conta"))
-        + fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta"), u' ')
-        + fitLeft(nn, 11, QStringLiteral("Nosso Número"))
-        + fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"), u' ')
-        + fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
-    return upperAscii(r);
+        % padRight((g.Street + u' ' + g.Number + u' ' + g.District).trimmed(), 45)
+        % fitRight(digitsOf(g.PostalCode), 8, QStringLiteral("CEP do Sacador/Avalista"), u'0')
+        % padRight(g.City, 20) % padRight(g.State, 2) % blanks(290)
+        % fitLeft(t.Carteira(), 3, QStringLiteral("Carteira"))
+        % fitLeft(digitsOf(c.Agencia()), 5, QStringLiteral("Agência"))
+        % fitLeft(c.Conta(), 7, QStringLiteral("Conta"))
+        % fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta"), u' ')
+        % fitLeft(nn, 11, QStringLiteral("Nosso Número"))
+        % fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"), u' ')
+        % fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
+    return upperAscii(std::move(r));
 }
 
 void TZERuBancoBradesco::WriteDetail400(const TZERuTitulo& t, QStringList& lines)
@@ -666,10 +670,10 @@ QString TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t)
     const QString bank = fitNumber(Numero, 3, QStringLiteral("Número do Banco"));
     const QString movement = fitLeft(OccurrenceToRemittanceCode(t.Occurrence.Kind), 2,
                                      QStringLiteral("Código de Movimento"));
-    auto head = [&](int sequence, QChar segment) {
-        return bank + QStringLiteral("0001") + u'3'
-            + fitNumber(sequence, 5, QStringLiteral("Sequencial do registro no lote")) + segment
-            + u' ' + movement;
+    auto head = [&](int sequence, QChar segment) -> QString {
+        return bank + QStringLiteral("0001") % u'3'
+            % fitNumber(sequence, 5, QStringLiteral("Sequencial do registro no lote")) % segment
+            % u' ' % movement;
     };
     auto amountIfPositive = [](Currency v, const QString& field) {
         return v > Currency() ? fitAmount(v, 15, field) : zeros(15);
@@ -682,66 +686,66 @@ QString TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t)
     const int first = LotRecordCount + 1;
 
     const QString p = head(first, u'P')
-        + fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
-        + fitRight(c.AgenciaDigito, 1, QStringLiteral("Dígito da Agência"), u'0')
-        + fitLeft(c.Conta(), 12, QStringLiteral("Conta"))
-        + fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta")) + u' '
-        + fitLeft(t.Carteira(), 3, QStringLiteral("Carteira")) + zeros(5)
-        + fitLeft(t.NossoNumero(), 11, QStringLiteral("Nosso Número"))
-        + fitLeft(NossoNumeroCheckDigit(t), 1, QStringLiteral("Dígito do Nosso Número"))
-        + fitLeft(TitleCharacteristicCode(t), 1, QStringLiteral("Característica do Título"))
-        + u'1' + u'1' + IssueResponsibilityCode() + IssueResponsibilityCode()
-        + fitRight(t.DocumentNumber, 15, QStringLiteral("Número do Documento"))
-        + formatDate(t.DueDate(), ddmmyyyy)
-        + fitAmount(t.DocumentAmount(), 15, QStringLiteral("Valor do Documento")) + zeros(5) + u'0'
-        + fitRight(DocumentKindCode(t), 2, QStringLiteral("Espécie do Documento"))
-        + AcceptanceLetter(t) + formatDate(t.DocumentDate, ddmmyyyy) + InterestCode(t)
-        + InterestDateText(t, ddmmyyyy)
-        + amountIfPositive(t.InterestValue, QStringLiteral("Valor de Mora/Juros"))
-        + DiscountCode(t) + DiscountDateText(t, ddmmyyyy)
-        + amountIfPositive(t.DiscountAmount1, QStringLiteral("Valor do Desconto"))
-        + fitAmount(t.IOFAmount, 15, QStringLiteral("Valor do IOF"))
-        + fitAmount(t.AbatementAmount, 15, QStringLiteral("Valor do Abatimento"))
-        + fitRight(identification, 25, QStringLiteral("Seu Número"))
-        + (protest ? ProtestDayKindCode(t) : QStringLiteral("3"))
-        + (protest ? fitNumber(t.DiasDeProtesto, 2, QStringLiteral("Dias de Protesto")) : zeros(2))
-        + (limit ? u'1' : u'2')
-        + (limit ? fitNumber(wholeDaysBetween(t.DueDate(), t.LastPaymentDate), 3,
+        % fitDigits(c.Agencia(), 5, QStringLiteral("Agência"))
+        % fitRight(c.AgenciaDigito, 1, QStringLiteral("Dígito da Agência"), u'0')
+        % fitLeft(c.Conta(), 12, QStringLiteral("Conta"))
+        % fitLeft(c.ContaDigito, 1, QStringLiteral("Dígito da Conta")) % u' '
+        % fitLeft(t.Carteira(), 3, QStringLiteral("Carteira")) % zeros(5)
+        % fitLeft(t.NossoNumero(), 11, QStringLiteral("Nosso Número"))
+        % fitLeft(NossoNumeroCheckDigit(t), 1, QStringLiteral("Dígito do Nosso Número"))
+        % fitLeft(TitleCharacteristicCode(t), 1, QStringLiteral("Característica do Título"))
+        % u'1' % u'1' % IssueResponsibilityCode() % IssueResponsibilityCode()
+        % fitRight(t.DocumentNumber, 15, QStringLiteral("Número do Documento"))
+        % formatDate(t.DueDate(), ddmmyyyy)
+        % fitAmount(t.DocumentAmount(), 15, QStringLiteral("Valor do Documento")) % zeros(5) % u'0'
+        % fitRight(DocumentKindCode(t), 2, QStringLiteral("Espécie do Documento"))
+        % AcceptanceLetter(t) % formatDate(t.DocumentDate, ddmmyyyy) % InterestCode(t)
+        % InterestDateText(t, ddmmyyyy)
+        % amountIfPositive(t.InterestValue, QStringLiteral("Valor de Mora/Juros"))
+        % DiscountCode(t) % DiscountDateText(t, ddmmyyyy)
+        % amountIfPositive(t.DiscountAmount1, QStringLiteral("Valor do Desconto"))
+        % fitAmount(t.IOFAmount, 15, QStringLiteral("Valor do IOF"))
+        % fitAmount(t.AbatementAmount, 15, QStringLiteral("Valor do Abatimento"))
+        % fitRight(identification, 25, QStringLiteral("Seu Número"))
+        % (protest ? ProtestDayKindCode(t) : QStringLiteral("3"))
+        % (protest ? fitNumber(t.DiasDeProtesto, 2, QStringLiteral("Dias de Protesto")) : zeros(2))
+        % (limit ? u'1' : u'2')
+        % (limit ? fitNumber(wholeDaysBetween(t.DueDate(), t.LastPaymentDate), 3,
                              QStringLiteral("Prazo Limite de Recebimento"))
                  : zeros(3))
-        + QStringLiteral("09") + zeros(10) + u' ';
+        % QStringLiteral("09") % zeros(10) % u' ';
 
     const QString postal = digitsOf(s.PostalCode);
     if (postal.size() > 8)
         fitLeft(postal, 8, QStringLiteral("CEP do Sacado"));
     const QString q = head(first + 1, u'Q')
-        + (s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1')
-        + fitLeft(digitsOf(s.Document), 15, QStringLiteral("CNPJ/CPF do Sacado"))
-        + padRight(s.Name, 40) + padRight(joined(s.Street, s.Number, s.Complement, s.District), 40)
-        + padRight(s.District, 15) + padLeft(postal.left(5), 5, u'0')
-        + padRight(postal.mid(5, 3), 3) + padRight(s.City, 15) + padRight(s.State, 2) + u'0'
-        + fitLeft(digitsOf(s.Guarantor.Document), 15, QStringLiteral("CNPJ/CPF do Sacador/Avalista"))
-        + padRight(s.Guarantor.Name, 40) + QStringLiteral("000") + blanks(20) + blanks(8);
+        % (s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1')
+        % fitLeft(digitsOf(s.Document), 15, QStringLiteral("CNPJ/CPF do Sacado"))
+        % padRight(s.Name, 40) % padRight(joined(s.Street, s.Number, s.Complement, s.District), 40)
+        % padRight(s.District, 15) % padLeft(postal.left(5), 5, u'0')
+        % padRight(postal.mid(5, 3), 3) % padRight(s.City, 15) % padRight(s.State, 2) % u'0'
+        % fitLeft(digitsOf(s.Guarantor.Document), 15, QStringLiteral("CNPJ/CPF do Sacador/Avalista"))
+        % padRight(s.Guarantor.Name, 40) % QStringLiteral("000") % blanks(20) % blanks(8);
 
     QString segments = p + QStringLiteral("\r\n") + q;
     int count = 2;
     if (t.DiscountKind2 != 0 || t.DiscountKind3 != 0 || t.FinePercent > 0) {
-        auto discount = [&](int kind, const QDate& date, Currency amount, const QString& field) {
+        auto discount = [&](int kind, const QDate& date, Currency amount, const QString& field) -> QString {
             return fitLeft(DiscountKindCode(kind), 1, field)
-                + (kind != 0 && date.isValid() ? formatDate(date, ddmmyyyy) : zeros(8))
-                + (kind != 0 && amount > Currency() ? fitAmount(amount, 15, field) : zeros(15));
+                % (kind != 0 && date.isValid() ? formatDate(date, ddmmyyyy) : zeros(8))
+                % (kind != 0 && amount > Currency() ? fitAmount(amount, 15, field) : zeros(15));
         };
         const QString r = head(first + 2, u'R')
-            + discount(t.DiscountKind2, t.DiscountDate2, t.DiscountAmount2,
+            % discount(t.DiscountKind2, t.DiscountDate2, t.DiscountAmount2,
                        QStringLiteral("Desconto 2"))
-            + discount(t.DiscountKind3, t.DiscountDate3, t.DiscountAmount3,
+            % discount(t.DiscountKind3, t.DiscountDate3, t.DiscountAmount3,
                        QStringLiteral("Desconto 3"))
-            + FineCode(t) + FineDateText(t, ddmmyyyy)
-            + (t.FinePercent > 0
+            % FineCode(t) % FineDateText(t, ddmmyyyy)
+            % (t.FinePercent > 0
                    ? fitNumber(roundHalfEven(t.FinePercent * 100), 15, QStringLiteral("Multa"))
                    : zeros(15))
-            + blanks(10) + blanks(28) + zeros(8) + blanks(4) + blanks(40) + blanks(20) + zeros(8)
-            + zeros(3) + zeros(5) + u' ' + zeros(12) + u' ' + u' ' + u'3' + blanks(9);
+            % blanks(10) % blanks(28) % zeros(8) % blanks(4) % blanks(40) % blanks(20) % zeros(8)
+            % zeros(3) % zeros(5) % u' ' % zeros(12) % u' ' % u' ' % u'3' % blanks(9);
         segments += QStringLiteral("\r\n") + r;
         ++count;
     }

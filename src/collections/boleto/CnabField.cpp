@@ -150,13 +150,13 @@ QString digitsOf(const QString& text)
     return out;
 }
 
-QString upperAscii(const QString& text)
+QString upperAscii(QString text)
 {
-    QString out = text;
-    for (QChar& c : out)
+    // Taken by value: a record handed over with std::move is changed in place.
+    for (QChar& c : text)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - 32);
-    return out;
+    return text;
 }
 
 QString foldAccents(const QString& text)

@@ -45,7 +45,7 @@ Currency roundABNT(Currency value, int decimals);
 
 QString digitsOf(const QString& text);
 /// Upper case of the letters a to z only.
-QString upperAscii(const QString& text);
+QString upperAscii(QString text);
 /// Accented Latin-1 letters to plain letters; every other character outside 32-126 except
 /// backspace, line feed and carriage return becomes a blank.
 QString foldAccents(const QString& text);

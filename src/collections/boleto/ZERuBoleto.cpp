@@ -220,20 +220,18 @@ QStringList DecodeReturn(const QByteArray& bytes)
     QStringDecoder decoder("windows-1252");
     const QString text = decoder.decode(bytes);
     QStringList lines;
-    QString current;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << current;
-            current.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            current += c;
-        }
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
-    if (!current.isEmpty())
-        lines << current;
+    if (start < text.size())
+        lines << text.mid(start);
     return lines;
 }
 
@@ -280,24 +278,24 @@ QStringList TZERuBoleto::buildRemittance(int number)
             bank.WriteDetail400(lista_[i], list);
         bank.WriteTrailer400(list);
     }
-    QString text = list.join(QStringLiteral("\r\n"));
-    if (RemoveAcentosArqRemessa)
-        text = foldAccents(text);
+    // The entries are laid out as if joined by line breaks and split again: an entry may
+    // hold several records, and an empty entry is an empty line.
     QStringList lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << current;
-            current.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+    lines.reserve(list.size() + 8);
+    for (const QString& raw : list) {
+        const QString entry = RemoveAcentosArqRemessa ? foldAccents(raw) : raw;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < entry.size(); ++i) {
+            const QChar c = entry[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            lines << entry.mid(start, i - start);
+            if (c == u'\r' && i + 1 < entry.size() && entry[i + 1] == u'\n')
                 ++i;
-        } else {
-            current += c;
+            start = i + 1;
         }
+        lines << (start == 0 ? entry : entry.mid(start));
     }
-    if (!current.isEmpty() || (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r')))
-        lines << current;
     return lines;
 }
 
@@ -313,10 +311,17 @@ QString TZERuBoleto::GenerateRemittanceToStream(int number, QIODevice& stream)
     const QString path = !NomeArqRemessa.isEmpty() ? QDir(DirArqRemessa).filePath(NomeArqRemessa)
                                                    : banco_->RemittanceFileName();
     const QStringList lines = buildRemittance(number);
-    QString text;
+    qsizetype size = 0;
     for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    stream.write(EncodeRemittance(text));
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    QStringEncoder encoder("windows-1252");
+    for (const QString& line : lines) {
+        bytes += encoder.encode(line);
+        bytes += "\r\n";
+    }
+    stream.write(bytes);
     return path;
 }
 

@@ -286,6 +286,24 @@ TEST_F(Bradesco, Cnab400MessageAndGuarantorRecords)
     EXPECT_EQ(lines[4].right(6), QStringLiteral("000005"));
 }
 
+TEST_F(Bradesco, TitleWithoutNossoNumeroKeepsTheRecordsColumns)
+{
+    TZERuTitulo& t = title(1);
+    t.StoreNossoNumero(QString());
+    EXPECT_EQ(t.NossoNumero(), QString(11, u'0'));
+    TZERuTitulo& bare = boleto.AddTitle();
+    bare.StoreCarteira(QStringLiteral("09"));
+    bare.StoreAmount(Currency(10));
+    bare.Messages << QStringLiteral("um") << QStringLiteral("dois");
+    const QStringList lines = remittance();
+    ASSERT_EQ(lines.size(), 5);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), 400);
+    EXPECT_EQ(lines[2].mid(70, 12), QStringLiteral("000000000000"));
+    EXPECT_EQ(lines[2].mid(126, 13), QStringLiteral("0000000001000"));
+    EXPECT_EQ(lines[3].mid(382, 18), QStringLiteral("000000000000000004"));
+}
+
 TEST_F(Bradesco, FixedFineIsWrittenAsItsPercentage)
 {
     TZERuTitulo& t = title(1);
