@@ -101,6 +101,7 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
                 else if (w[k] == u"master" && k + 1 < w.size()) q.master = w[++k];
                 else if (w[k] == u"extrads" && k + 1 < w.size()) q.extraDataSource = w[++k];
                 else if (w[k] == u"noparams") q.paramCheck = false;
+                else if (w[k] == u"noautoedit") q.autoEdit = false;
                 else fail(ln, QStringLiteral("atributo desconhecido ") + w[k]);
             }
             if (cat.query(q.name)) fail(ln, QStringLiteral("consulta repetida ") + q.name);

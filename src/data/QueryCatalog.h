@@ -31,6 +31,7 @@ struct QueryDef {
     QString extraDataSource;  ///< a second data source showing the query
     QString master;           ///< master data source of a detail query
     bool paramCheck = true;
+    bool autoEdit = true;     ///< the data sources put the row into edit when a control changes it
     QStringList sql;          ///< design-time text, one line each
     QString table;            ///< the table of its `fields` line (empty for computed-only)
     std::vector<FieldDef> fields;

@@ -4,9 +4,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "platform/data/ADOQuery.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -117,14 +116,14 @@ QString readResource(const QString& path)
 // Each one has to be harmless when run again on a database that already has it.
 struct DataStep {
     int version;
-    std::function<void(QSqlDatabase&)> run;
+    std::function<void(TADOConnection&)> run;
 };
 
 const std::vector<DataStep>& dataSteps()
 {
     static const std::vector<DataStep> steps = {
         // 1: the baseline; the structural steps and the seed rows give everything it needs.
-        {1, [](QSqlDatabase&) {}},
+        {1, [](TADOConnection&) {}},
     };
     return steps;
 }
@@ -249,33 +248,44 @@ const TableSchema* Schema::table(const QString& name) const
     return nullptr;
 }
 
-SchemaUpdater::SchemaUpdater(QSqlDatabase& db, const Schema& schema) : db_(db), schema_(schema) {}
+namespace {
+// Reads a statement's rows without persistent fields (one field per result column).
+struct Rows {
+    Rows(TADOConnection& c, const QString& sql) : q(nullptr, &c)
+    {
+        q.setParamCheck(false);
+        q.SQL.Add(sql);
+        q.Open();
+    }
+    bool next()
+    {
+        if (started)
+            q.Next();
+        started = true;
+        return !q.Eof();
+    }
+    QString text(int i) const { return q.Fields(i)->AsString(); }
+    qint64 number(int i) const { return q.Fields(i)->IsNull() ? 0 : q.Fields(i)->AsLargeInt(); }
+    TADOQuery q;
+    bool started = false;
+};
+} // namespace
 
-void SchemaUpdater::prepareSession(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SET NAMES utf8mb4"));
-    q.exec(QStringLiteral("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'"));
-}
+SchemaUpdater::SchemaUpdater(TADOConnection& connection, const Schema& schema) : db_(connection), schema_(schema) {}
 
 void SchemaUpdater::exec(const QString& sql)
 {
-    QSqlQuery q(db_);
-    if (!q.exec(sql))
-        throw std::runtime_error(QStringLiteral("Falha ao atualizar a estrutura do banco de dados.\n%1\n%2")
-                                     .arg(q.lastError().databaseText(), sql.left(300))
-                                     .toStdString());
+    db_.Execute(sql);
 }
 
 int SchemaUpdater::storedVersion()
 {
-    QSqlQuery q(db_);
-    q.exec(QStringLiteral("SELECT TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
-                          "AND TABLE_NAME = 'config'"));
-    if (!q.next())
+    Rows r(db_, QStringLiteral("SELECT TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                               "AND TABLE_NAME = 'config'"));
+    if (!r.next())
         return 0;
-    static const QRegularExpression re(QStringLiteral(R"(zedmar-schema:(\d+))"));
-    const auto m = re.match(q.value(0).toString());
+    static const QRegularExpression re(QStringLiteral(R"(zedmar-schema=(\d+))"));
+    const auto m = re.match(r.text(0));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
@@ -316,7 +326,6 @@ void SchemaUpdater::seed()
 SchemaReport SchemaUpdater::update()
 {
     SchemaReport report;
-    prepareSession(db_);
     // The wide tables (quartos, produto) pass InnoDB's inline row limit on paper; with the dynamic
     // row format their long text columns live off-page, which the strict check does not count.
     exec(QStringLiteral("SET SESSION innodb_strict_mode = OFF"));
@@ -330,18 +339,16 @@ SchemaReport SchemaUpdater::update()
     QHash<QString, QHash<QString, Live>> live; // table -> column (both lower case)
     QHash<QString, QSet<QString>> liveIndexes;
     {
-        QSqlQuery q(db_);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
-                                   "NUMERIC_SCALE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()")))
-            throw std::runtime_error(q.lastError().text().toStdString());
+        Rows q(db_, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, "
+                                   "NUMERIC_PRECISION, NUMERIC_SCALE FROM information_schema.COLUMNS WHERE "
+                                   "TABLE_SCHEMA = DATABASE()"));
         while (q.next())
-            live[q.value(0).toString().toLower()][q.value(1).toString().toLower()] =
-                Live{q.value(2).toString(), q.value(3).toLongLong(), q.value(4).toInt(), q.value(5).toInt()};
-        q.exec(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE "
-                              "TABLE_SCHEMA = DATABASE()"));
-        while (q.next())
-            liveIndexes[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+            live[q.text(0).toLower()][q.text(1).toLower()] =
+                Live{q.text(2), q.number(3), int(q.number(4)), int(q.number(5))};
+        Rows ix(db_, QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS WHERE "
+                                    "TABLE_SCHEMA = DATABASE()"));
+        while (ix.next())
+            liveIndexes[ix.text(0).toLower()].insert(ix.text(1).toLower());
     }
 
     for (const TableSchema& t : schema_.tables()) {
@@ -400,7 +407,7 @@ SchemaReport SchemaUpdater::update()
             continue;
         step.run(db_);
         version = step.version;
-        exec(QStringLiteral("ALTER TABLE config COMMENT = 'zedmar-schema:%1'").arg(version));
+        exec(QStringLiteral("ALTER TABLE config COMMENT = 'zedmar-schema=%1'").arg(version));
     }
     report.toVersion = version;
     return report;

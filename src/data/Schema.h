@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class QSqlDatabase;
+class TADOConnection;
 
 namespace zedmar {
 
@@ -65,30 +65,27 @@ struct SchemaReport {
     int toVersion = 0;
 };
 
-/// Brings the database that `db` is connected to up to the built-in schema by ordered steps,
+/// Brings the database that `connection` is connected to up to the built-in schema by ordered steps,
 /// each of which may run again without harm: missing tables, missing columns, text and decimal
 /// columns narrower than described (widened; never narrowed), missing indexes, the seed rows
 /// and the numbered data steps not yet applied. Nothing is dropped. The number of the last data
 /// step applied is kept in the comment of the table `config`, so the table count stays exact.
-/// Errors throw std::runtime_error with a Portuguese text and the server's message.
+/// A failing statement throws the connection's EADOError with the server's text.
 class SchemaUpdater {
 public:
     static constexpr int CurrentVersion = 1;
 
-    explicit SchemaUpdater(QSqlDatabase& db, const Schema& schema = Schema::builtIn());
+    explicit SchemaUpdater(TADOConnection& connection, const Schema& schema = Schema::builtIn());
     SchemaReport update();
     /// The version kept in the database (0 when none was stored yet).
     int storedVersion();
-    /// Sets the session options that the system's SQL relies on (double-quoted literals, loose
-    /// GROUP BY, no strict mode, utf8mb4). Used on every connection this program opens.
-    static void prepareSession(QSqlDatabase& db);
 
 private:
     void exec(const QString& sql);
     void seed();
     QString expandSeed(QString statement) const;
 
-    QSqlDatabase& db_;
+    TADOConnection& db_;
     const Schema& schema_;
 };
 

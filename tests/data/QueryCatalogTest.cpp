@@ -23,6 +23,16 @@ TEST(QueryCatalog, HoldsTheSharedQueriesWithTheirDataSourcesMastersAndOpenOrder)
         }
     }
     EXPECT_EQ(dataSources, 176);
+    // Masters come before their details (the data module closes queries in reverse order).
+    for (std::size_t i = 0; i < cat.queries().size(); ++i) {
+        const QString& master = cat.queries()[i].master;
+        if (master.isEmpty())
+            continue;
+        std::size_t m = 0;
+        while (cat.queries()[m].dataSource != master && cat.queries()[m].extraDataSource != master)
+            ++m;
+        EXPECT_LT(m, i) << cat.queries()[i].name.toStdString();
+    }
     EXPECT_EQ(details, 62);
     EXPECT_EQ(cat.query(QStringLiteral("QuPedidoProdSomaQtdGroup"))->extraDataSource, QStringLiteral("DsOSProdSomaQtdGroup"));
     EXPECT_TRUE(cat.query(QStringLiteral("QuCaixaSaldo"))->dataSource.isEmpty());

@@ -1,9 +1,6 @@
 #include "DataTestDb.h"
 #include "data/Schema.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -59,66 +56,64 @@ class SchemaDatabase : public ::testing::Test {
 protected:
     int tableCount()
     {
-        return scratch.value(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"))
-            .toInt();
+        return int(scratch.number(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()")));
     }
-    int rows(const QString& table) { return scratch.value(QStringLiteral("select count(*) from ") + table).toInt(); }
-    ScratchDatabase scratch{QStringLiteral("zt_data_schema")};
+    int rows(const QString& table) { return int(scratch.number(QStringLiteral("select count(*) from ") + table)); }
+    ScratchDatabase scratch{QStringLiteral("schema")};
 };
 
 TEST_F(SchemaDatabase, FreshDatabaseGetsExactlyTheTablesOneRowTablesAndSeedRows)
 {
-    SchemaUpdater up(scratch.db());
+    SchemaUpdater up(scratch.connection());
     const SchemaReport r = up.update();
     EXPECT_EQ(r.createdTables.size(), 112);
     EXPECT_EQ(tableCount(), 112);
     EXPECT_EQ(up.storedVersion(), SchemaUpdater::CurrentVersion);
 
     for (const char* mixed : {"Boleto3", "OSSituacao", "ControleDeHorario", "LOGPRODUTO", "NFSaidaVeiculo", "cobrancaPIX", "tempFor"}) {
-        QSqlQuery q(scratch.db());
-        EXPECT_TRUE(q.exec(QStringLiteral("select * from ") + QLatin1String(mixed))) << mixed << q.lastError().text().toStdString();
+        EXPECT_NO_THROW(scratch.text(QStringLiteral("select * from ") + QLatin1String(mixed))) << mixed;
     }
 
     for (const char* one : {"config", "empresa", "oslabel", "icmspadrao", "difal", "quartos", "whatsapp", "cobrancapix"})
         EXPECT_EQ(rows(QLatin1String(one)), 1) << one;
-    EXPECT_EQ(scratch.value(QStringLiteral("select CODDIF from difal")).toInt(), 1);
-    EXPECT_EQ(scratch.value(QStringLiteral("select QUART050 from quartos")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(scratch.number(QStringLiteral("select CODDIF from difal")), 1);
+    EXPECT_EQ(scratch.text(QStringLiteral("select QUART050 from quartos")), QStringLiteral("N"));
 
-    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from usuario where codusu=1 and logusu='QAXO'")).toInt(), 1);
-    EXPECT_EQ(scratch.value(QStringLiteral("select PEDIDO2 from usuario where codusu=1")).toString(), QStringLiteral("S"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from cliente where codcli in (1,2)")).toInt(), 2);
-    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from fornecedor where codfor in (1,2)")).toInt(), 2);
-    EXPECT_EQ(scratch.value(QStringLiteral("select nomven from vendedor where codven=1")).toString(), QStringLiteral("LOJA"));
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from usuario where codusu=1 and logusu='QAXO'")), 1);
+    EXPECT_EQ(scratch.text(QStringLiteral("select PEDIDO2 from usuario where codusu=1")), QStringLiteral("S"));
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cliente where codcli in (1,2)")), 2);
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from fornecedor where codfor in (1,2)")), 2);
+    EXPECT_EQ(scratch.text(QStringLiteral("select nomven from vendedor where codven=1")), QStringLiteral("LOJA"));
     EXPECT_EQ(rows(QStringLiteral("funcionario")), 1);
-    EXPECT_EQ(scratch.value(QStringLiteral("select sigban from banco where codban=1")).toString(), QStringLiteral("CX"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select codban from fluxovenda where codven=1")).toInt(), 1);
-    EXPECT_EQ(scratch.value(QStringLiteral("select destip from controlesalatipo where codtip=3")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select sigban from banco where codban=1")), QStringLiteral("CX"));
+    EXPECT_EQ(scratch.number(QStringLiteral("select codban from fluxovenda where codven=1")), 1);
+    EXPECT_EQ(scratch.text(QStringLiteral("select destip from controlesalatipo where codtip=3")),
               QStringLiteral("BLOQUEADO"));
 
     // Counters are raised in place on the one row, and the keys the database assigns continue
     // after the seed rows.
     scratch.exec(QStringLiteral("UPDATE config set numenfs=numenfs+1"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select numenfs from config")).toInt(), 1);
+    EXPECT_EQ(scratch.number(QStringLiteral("select numenfs from config")), 1);
     scratch.exec(QStringLiteral("insert into cliente (nomcli) values (\"NOVO\")"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select max(codcli) from cliente")).toInt(), 3);
+    EXPECT_EQ(scratch.number(QStringLiteral("select max(codcli) from cliente")), 3);
 
     // Column types, widths and precision as described.
-    EXPECT_EQ(scratch.value(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='tributo' and COLUMN_NAME='DESTRI'")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='tributo' and COLUMN_NAME='DESTRI'")),
               QStringLiteral("varchar(40)"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='icmspadrao' and COLUMN_NAME='SP'")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='icmspadrao' and COLUMN_NAME='SP'")),
               QStringLiteral("decimal(7,2)"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select EXTRA from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='nfsaida' and COLUMN_NAME='CODNFS'")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select EXTRA from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='nfsaida' and COLUMN_NAME='CODNFS'")),
               QStringLiteral("auto_increment"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='receber' and COLUMN_NAME='CODNFS'")).toInt(), 1);
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=DATABASE() "
+                                           "and TABLE_NAME='receber' and COLUMN_NAME='CODNFS'")), 1);
 }
 
 TEST_F(SchemaDatabase, RunningTheUpdateAgainChangesNothingAndKeepsEditedSeedRows)
 {
-    SchemaUpdater up(scratch.db());
+    SchemaUpdater up(scratch.connection());
     up.update();
     scratch.exec(QStringLiteral("update cliente set nomcli='CLIENTE DA CASA' where codcli=1"));
     scratch.exec(QStringLiteral("delete from whatsapp"));
@@ -129,7 +124,7 @@ TEST_F(SchemaDatabase, RunningTheUpdateAgainChangesNothingAndKeepsEditedSeedRows
     EXPECT_TRUE(again.createdIndexes.isEmpty());
     EXPECT_TRUE(again.mismatches.isEmpty()) << again.mismatches.join(u'\n').toStdString();
     EXPECT_EQ(again.fromVersion, SchemaUpdater::CurrentVersion);
-    EXPECT_EQ(scratch.value(QStringLiteral("select nomcli from cliente where codcli=1")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select nomcli from cliente where codcli=1")),
               QStringLiteral("CLIENTE DA CASA"));
     EXPECT_EQ(rows(QStringLiteral("whatsapp")), 1); // a one-row table gets its row back
     EXPECT_EQ(rows(QStringLiteral("config")), 1);
@@ -151,7 +146,7 @@ TEST_F(SchemaDatabase, OlderDatabaseIsBroughtUpToDateWithoutLosingData)
     scratch.exec(QStringLiteral("create table extra_antiga (x int)"));
     scratch.exec(QStringLiteral("insert into extra_antiga values (42)"));
 
-    SchemaUpdater up(scratch.db());
+    SchemaUpdater up(scratch.connection());
     const SchemaReport r = up.update();
     EXPECT_EQ(r.fromVersion, 0);
     EXPECT_EQ(r.toVersion, SchemaUpdater::CurrentVersion);
@@ -163,16 +158,16 @@ TEST_F(SchemaDatabase, OlderDatabaseIsBroughtUpToDateWithoutLosingData)
     ASSERT_EQ(r.mismatches.size(), 1);
     EXPECT_TRUE(r.mismatches[0].startsWith(QStringLiteral("cliente.CELCLI")));
 
-    EXPECT_EQ(scratch.value(QStringLiteral("select group_concat(DESTRI order by CODTRI) from tributo")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select group_concat(DESTRI order by CODTRI) from tributo")),
               QStringLiteral("ISENTO,NORMAL 18"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select LIMITEDESC from cliente where codcli=7")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select concat(LIMITEDESC) from cliente where codcli=7")),
               QStringLiteral("1234567.89"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select APELIDO from cliente where codcli=7")).toString(), QStringLiteral("M"));
+    EXPECT_EQ(scratch.text(QStringLiteral("select APELIDO from cliente where codcli=7")), QStringLiteral("M"));
     // The customer 1 the old database had is kept; customer 2 is added.
-    EXPECT_EQ(scratch.value(QStringLiteral("select NOMCLI from cliente where codcli=1")).toString(), QStringLiteral("BALCAO"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select NOMCLI from cliente where codcli=2")).toString(),
+    EXPECT_EQ(scratch.text(QStringLiteral("select NOMCLI from cliente where codcli=1")), QStringLiteral("BALCAO"));
+    EXPECT_EQ(scratch.text(QStringLiteral("select NOMCLI from cliente where codcli=2")),
               QStringLiteral("SEM CADASTRO"));
-    EXPECT_EQ(scratch.value(QStringLiteral("select x from extra_antiga")).toInt(), 42);
+    EXPECT_EQ(scratch.number(QStringLiteral("select x from extra_antiga")), 42);
     EXPECT_EQ(tableCount(), 113);
 
     const SchemaReport again = up.update();
