@@ -505,6 +505,35 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     return v;
 }
 
+TDataSet::TBookmark TDataSet::GetBookmark() const
+{
+    if (state_ == dsInactive || cur_ < 0 || cur_ >= store_.size())
+        return 0;
+    return store_.id(cur_);
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    return state_ != dsInactive && bookmark != 0 && store_.indexOf(bookmark) >= 0;
+}
+
+bool TDataSet::GotoBookmark(TBookmark bookmark)
+{
+    checkActive();
+    CheckBrowseMode();
+    const int row = bookmark ? store_.indexOf(bookmark) : -1;
+    if (row < 0)
+        return false;
+    if (row != cur_) {
+        if (BeforeScroll)
+            BeforeScroll(this);
+        moveTo(row);
+        bof_ = eof_ = false;
+        endScroll();
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- cells
 
 void TDataSet::decodeCurrent() const

@@ -75,6 +75,15 @@ public:
     /// moving the cursor; null when there is none.
     QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultField) const;
 
+    /// A mark of the current record that survives inserts and deletes of other records
+    /// (not a reopen); 0 when there is no current record.
+    using TBookmark = quint32;
+    TBookmark GetBookmark() const;
+    /// Makes the marked record current; false when it is gone.
+    bool GotoBookmark(TBookmark bookmark);
+    bool BookmarkValid(TBookmark bookmark) const;
+    void FreeBookmark(TBookmark) {}
+
     // Editing
     void Edit();
     void Insert();

@@ -38,6 +38,15 @@ void RowStore::reset(int columns)
     used_ = 0;
     refs_.clear();
     overlay_.clear();
+    ids_.clear();
+}
+
+int RowStore::indexOf(std::uint32_t id) const
+{
+    for (std::size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id)
+            return int(i);
+    return -1;
 }
 
 void RowStore::appendFetched(char** row, const unsigned long* lengths)
@@ -65,6 +74,7 @@ void RowStore::appendFetched(char** row, const unsigned long* lengths)
         p += len;
     }
     refs_.push_back((std::uint64_t(blocks_.size() - 1) << 32) | std::uint64_t(used_));
+    ids_.push_back(nextId_++);
     used_ += std::size_t(p - start);
 }
 
@@ -142,16 +152,18 @@ void RowStore::insert(int index, RowValues values)
 {
     overlay_.push_back(std::move(values));
     refs_.insert(refs_.begin() + index, kOverlay | std::uint64_t(overlay_.size() - 1));
+    ids_.insert(ids_.begin() + index, nextId_++);
 }
 
 void RowStore::remove(int index)
 {
     refs_.erase(refs_.begin() + index);
+    ids_.erase(ids_.begin() + index);
 }
 
 std::size_t RowStore::memoryBytes() const
 {
-    std::size_t total = refs_.capacity() * sizeof(std::uint64_t);
+    std::size_t total = refs_.capacity() * sizeof(std::uint64_t) + ids_.capacity() * sizeof(std::uint32_t);
     for (std::size_t s : blockSizes_)
         total += s;
     for (const RowValues& v : overlay_) {

@@ -39,6 +39,10 @@ public:
     void insert(int index, RowValues values);
     void remove(int index);
 
+    /// A number that stays with the row while other rows come and go (bookmarks).
+    std::uint32_t id(int index) const { return ids_[std::size_t(index)]; }
+    int indexOf(std::uint32_t id) const;
+
     /// Bytes held: blocks, references and changed rows.
     std::size_t memoryBytes() const;
 
@@ -53,6 +57,8 @@ private:
     std::size_t used_ = 0; // bytes used in the last block
     std::vector<std::uint64_t> refs_;
     std::vector<RowValues> overlay_;
+    std::vector<std::uint32_t> ids_;
+    std::uint32_t nextId_ = 1;
 };
 
 } // namespace zedmar::data

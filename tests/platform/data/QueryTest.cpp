@@ -239,3 +239,43 @@ TEST_F(QueryTest, DataSourceSignalsAndDisabledControls)
     EXPECT_EQ(q->State(), dsBrowse);
     EXPECT_THROW(q->FieldByName(QStringLiteral("NOMCLI"))->setAsString(QStringLiteral("Y")), EDatabaseError);
 }
+
+TEST_F(QueryTest, BookmarksRefreshAndEventHandlers)
+{
+    auto q = query(QStringLiteral("QuCliente"), QStringLiteral("select * from cliente order by codcli"));
+    int scrolls = 0;
+    q->AfterScroll = [&](TDataSet*) { ++scrolls; };
+    q->OnNewRecord = [](TDataSet* ds) { ds->FieldByName(QStringLiteral("ATIVO"))->setAsString(QStringLiteral("S")); };
+    q->BeforePost = [](TDataSet* ds) {
+        if (ds->FieldByName(QStringLiteral("NOMCLI"))->AsString().isEmpty())
+            throw EDatabaseError(QStringLiteral("Informe o nome"));
+    };
+    q->Open();
+    EXPECT_EQ(scrolls, 1);
+    q->Next();
+    q->Next();
+    EXPECT_EQ(scrolls, 3);
+    const auto mark = q->GetBookmark();
+    q->First();
+    q->Insert(); // before the first record
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
+    EXPECT_FALSE(q->Modified()) << "what OnNewRecord sets is not a user change";
+    EXPECT_THROW(q->Post(), EDatabaseError);
+    EXPECT_EQ(q->State(), dsInsert);
+    q->FieldByName(QStringLiteral("NOMCLI"))->setAsString(QStringLiteral("Daniel"));
+    q->Post();
+    EXPECT_EQ(q->RecNo(), 1);
+    EXPECT_TRUE(q->GotoBookmark(mark));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOMCLI"))->AsString(), QStringLiteral("ana maria"));
+    EXPECT_EQ(q->RecNo(), 4);
+
+    conn->Execute(QStringLiteral("update cliente set nomcli = 'Ana M.' where codcli = 3"));
+    q->setRecNo(2);
+    q->Refresh();
+    EXPECT_EQ(q->RecNo(), 2);
+    q->Last();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOMCLI"))->AsString(), QStringLiteral("Daniel"));
+    q->Prior();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOMCLI"))->AsString(), QStringLiteral("Ana M."));
+    EXPECT_FALSE(q->BookmarkValid(mark)) << "a reopen makes new records";
+}
