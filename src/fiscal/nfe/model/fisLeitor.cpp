@@ -311,7 +311,8 @@ QString TLeitor::ReadAttribute(const QString& nameIn, const QString& tag)
         std::tie(a, len) = find(t);
     if (a < 0)
         return QString();
-    QString r = Grupo.mid(a + len).trimmed();
+    // Views, not copies: Grupo may be the whole document.
+    QStringView r = QStringView(Grupo).mid(a + len).trimmed();
     const qsizetype dq = r.indexOf(u'"');
     const qsizetype sq = r.indexOf(u'\'');
     const QChar quote = (sq >= 0 && (dq < 0 || sq < dq)) ? u'\'' : u'"';
@@ -320,7 +321,7 @@ QString TLeitor::ReadAttribute(const QString& nameIn, const QString& tag)
         return QString();
     r = r.mid(q1 + 1).trimmed();
     const qsizetype q2 = r.indexOf(quote);
-    const QString value = q2 < 0 ? QString() : r.left(q2);
+    const QString value = q2 < 0 ? QString() : r.left(q2).toString();
     if (value.isEmpty())
         return QString();
     return DecodeXmlText(value);
