@@ -201,3 +201,36 @@ TEST(Gerador, CnpjOrCpf)
     EXPECT_EQ(f.ArquivoFormatoXML, "<CNPJ>11222333000181</CNPJ><CNPJ/>");
     EXPECT_TRUE(f.ListaDeAlertas.isEmpty());
 }
+
+TEST(Gerador, SkipListsKeepGroupsOutOfThePathAndTheIndentation)
+{
+    TGerador g;
+    g.TagPathSkipList = "|infNFe|";
+    g.IndentSkipList = "|Reference URI|";
+    g.WriteGroup("infNFe versao=\"4.00\"", "A01");
+    EXPECT_EQ(g.TagPath, "");
+    g.WriteGroup("ide", "B01");
+    EXPECT_EQ(g.TagPath, "<ide>");
+    g.WriteGroup("/ide");
+    g.WriteGroup("/infNFe");
+    EXPECT_EQ(g.Opcoes.IndentLevel, 0);
+    // An entry of the indentation skip list lowers the level without raising it again.
+    g.WriteGroup("Reference URI=\"#x\"", "XS07");
+    EXPECT_EQ(g.Opcoes.IndentLevel, 0);
+    g.WriteGroup("/Reference");
+    EXPECT_EQ(g.Opcoes.IndentLevel, -1);
+    g.Opcoes.IdentarXML = true;
+    g.ArquivoFormatoXML.clear();
+    g.WriteGroup("a", "", false);
+    EXPECT_EQ(g.ArquivoFormatoXML, "<a>\r\n"); // a negative level writes no blanks
+}
+
+TEST(Gerador, NegativeAndSuppressedDecimals)
+{
+    TGerador g;
+    g.Opcoes.SuprimirDecimais = true;
+    g.WriteField(T::xfDecimal2, "", "a", 1, 15, 1, Currency(-3));
+    g.WriteField(T::xfDecimal4, "", "b", 1, 15, 0, Currency(0));
+    g.WriteField(T::xfDecimal2, "", "c", 1, 15, 1, TFieldValue("-0.001"));
+    EXPECT_EQ(g.ArquivoFormatoXML, "<a>-3</a><c>0.00</c>");
+}

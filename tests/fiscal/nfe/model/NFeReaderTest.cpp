@@ -223,3 +223,18 @@ TEST(NFeReader, TrailerGroups)
     EXPECT_EQ(nfe.Signature.URI, "");
     EXPECT_EQ(nfe.protNFe.nProt, "");
 }
+
+TEST(NFeReader, ApostrophesAndZeroCode)
+{
+    TNFe nfe;
+    read(nfe, document("4.00",
+                       "<ide><cNF>0</cNF></ide><det nItem='7'><prod><cProd>X</cProd></prod></det><total/>",
+                       "'"));
+    EXPECT_EQ(nfe.ide.cNF, -2);
+    ASSERT_EQ(nfe.det.Count(), 1);
+    EXPECT_EQ(nfe.det[0].prod.nItem, 7);
+    EXPECT_EQ(nfe.det[0].prod.cProd, "X");
+    // No ICMS group: the item keeps the model's defaults; no IPI: no CST preset either.
+    EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TIcmsCst::cst00);
+    EXPECT_EQ(nfe.det[0].imposto.IPI.CST, TIpiCst::ipi00);
+}
