@@ -1,0 +1,431 @@
+#include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlsave.h>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* const kDsigNs = "http://www.w3.org/2000/09/xmldsig#";
+
+// Outside text: no entity expansion (XML_PARSE_NOENT), no DTD loading (XML_PARSE_DTDLOAD)
+// and no network (XML_PARSE_NONET).
+constexpr int kSafeParse = XML_PARSE_NONET;
+
+// The last error of this thread's libxml2 work, kept instead of being printed.
+thread_local int lastErrorCode = 0;
+thread_local QString lastErrorMessage;
+
+void keepError(void*, const xmlError* error)
+{
+    if (!error)
+        return;
+    lastErrorCode = error->code;
+    lastErrorMessage = QString::fromUtf8(error->message ? error->message : "").trimmed();
+}
+
+void keepErrorMutable(void* ctx, xmlErrorPtr error) { keepError(ctx, error); }
+
+void resetErrors()
+{
+    lastErrorCode = 0;
+    lastErrorMessage.clear();
+    xmlSetStructuredErrorFunc(nullptr, keepErrorMutable);
+}
+
+QString withLibError(const QString& text)
+{
+    if (lastErrorCode == 0)
+        return text;
+    return text + QStringLiteral(" --> ") + QString::number(lastErrorCode) + QStringLiteral(" - ") + lastErrorMessage;
+}
+
+struct DocDeleter {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
+
+DocPtr parse(const QByteArray& bytes)
+{
+    return DocPtr(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kSafeParse));
+}
+
+QString localName(const QString& name)
+{
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    return colon >= 0 ? name.mid(colon + 1) : name;
+}
+
+bool nameIs(xmlNode* node, const QString& name, const char* ns)
+{
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return false;
+    if (QString::fromUtf8(reinterpret_cast<const char*>(node->name)) != name)
+        return false;
+    if (!ns)
+        return true;
+    return node->ns && node->ns->href && qstrcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0;
+}
+
+// Depth-first in document order, the start node included.
+xmlNode* findElement(xmlNode* start, const QString& name, const char* ns = nullptr)
+{
+    if (!start)
+        return nullptr;
+    if (name.trimmed().isEmpty())
+        return start;
+    if (nameIs(start, name, ns))
+        return start;
+    for (xmlNode* child = start->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlNode* found = findElement(child, name, ns))
+            return found;
+    }
+    return nullptr;
+}
+
+xmlNode* findSignature(xmlDoc* doc, const QString& infElement)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    const QString inf = localName(infElement);
+    xmlNode* signedElement = inf.isEmpty() ? nullptr : findElement(root, inf);
+    if (signedElement) {
+        xmlNode* parent = signedElement->parent;
+        if (parent && parent->type == XML_ELEMENT_NODE) {
+            for (xmlNode* n = parent->last; n && n != signedElement; n = n->prev)
+                if (nameIs(n, QStringLiteral("Signature"), kDsigNs))
+                    return n;
+        }
+        for (xmlNode* n = signedElement->next; n; n = n->next)
+            if (nameIs(n, QStringLiteral("Signature"), kDsigNs))
+                return n;
+    }
+    if (root) {
+        if (nameIs(root->last, QStringLiteral("Signature"), kDsigNs))
+            return root->last;
+        for (xmlNode* n = root->next; n; n = n->next)
+            if (nameIs(n, QStringLiteral("Signature"), kDsigNs))
+                return n;
+    }
+    return nullptr;
+}
+
+struct Subset {
+    xmlNode* top;
+};
+
+int isInSubset(void* user, xmlNodePtr node, xmlNodePtr parent)
+{
+    if (!node)
+        return 0;
+    xmlNode* n = node;
+    if (node->type == XML_NAMESPACE_DECL || node->type == XML_ATTRIBUTE_NODE)
+        n = parent;
+    const xmlNode* top = static_cast<Subset*>(user)->top;
+    for (; n; n = n->parent)
+        if (n == top)
+            return 1;
+    return 0;
+}
+
+// Canonical XML 1.0 without comments of `node` (the whole document when null or the root).
+QByteArray canonicalize(xmlDoc* doc, xmlNode* node)
+{
+    xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
+    if (!buffer)
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro ao aplicar transformação C14N")));
+    int rc;
+    if (!node || node == xmlDocGetRootElement(doc)) {
+        rc = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer);
+    } else {
+        Subset subset{node};
+        rc = xmlC14NExecute(doc, isInSubset, &subset, XML_C14N_1_0, nullptr, 0, buffer);
+    }
+    QByteArray out;
+    if (rc >= 0) {
+        out = QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)),
+                         qsizetype(xmlOutputBufferGetSize(buffer)));
+    }
+    xmlOutputBufferClose(buffer);
+    if (rc < 0 || out.isEmpty())
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro ao aplicar transformação C14N")));
+    return out;
+}
+
+bool declaresUtf8(const QString& xml)
+{
+    const QString head = xml.left(50).toLower();
+    const qsizetype enc = head.indexOf(QLatin1String("encoding"));
+    return enc >= 0 && head.indexOf(QLatin1String("utf-8"), enc) >= 0;
+}
+
+QString removeDeclaration(const QString& xml)
+{
+    const qsizetype start = xml.indexOf(QLatin1String("<?"));
+    if (start < 0)
+        return xml;
+    const qsizetype end = xml.indexOf(QLatin1String("?>"), start);
+    if (end < 0)
+        return xml;
+    QString out = xml;
+    out.remove(start, end + 2 - start);
+    return out;
+}
+
+const QString kUtf8Declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+void setContent(xmlNode* node, const QByteArray& text)
+{
+    xmlNodeSetContent(node, nullptr);
+    xmlNodeAddContentLen(node, reinterpret_cast<const xmlChar*>(text.constData()), int(text.size()));
+}
+
+QString nodeText(xmlNode* node)
+{
+    xmlChar* content = xmlNodeGetContent(node);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
+
+} // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL* owner) : TDFeSSLXmlSignClass(owner) {}
+
+void TDFeSSLXmlSignLibXml2::Init()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+    resetErrors();
+    if (initialised_)
+        return;
+    // Empty elements are written with start and end tag, as the authorities expect.
+    xmlSaveNoEmptyTags = 1;
+    initialised_ = true;
+}
+
+void TDFeSSLXmlSignLibXml2::AdjustSignatureSelection(QString& SignatureNode, QString& SelectionNamespaces)
+{
+    SignatureNode = QStringLiteral("Signature");
+    SelectionNamespaces = QString::fromLatin1(kDsigNs);
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizeElement(const QString& xml, const QString& name)
+{
+    resetErrors();
+    DocPtr doc = parse(xml.toUtf8());
+    if (!doc)
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* node = nullptr;
+    if (!localName(name).isEmpty()) {
+        node = findElement(xmlDocGetRootElement(doc.get()), localName(name));
+        if (!node)
+            throw EZERuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    }
+    return canonicalize(doc.get(), node);
+}
+
+QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString& docElement,
+                                       const QString& infElement, const QString& SignatureNode,
+                                       const QString& SelectionNamespaces, const QString& IdSignature,
+                                       const QString& IdAttribute)
+{
+    Init();
+    QString node = SignatureNode, namespaces = SelectionNamespaces;
+    AdjustSignatureSelection(node, namespaces);
+    const bool utf8 = declaresUtf8(ConteudoXML);
+    const QString xml = utf8 ? ConteudoXML : kUtf8Declaration + removeDeclaration(ConteudoXML);
+
+    const QString id = ExtractSignatureUri(xml, docElement, IdAttribute);
+    DocPtr doc = parse(xml.toUtf8());
+    if (!doc || !xmlDocGetRootElement(doc.get()))
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+
+    if (xmlNode* old = findSignature(doc.get(), infElement)) {
+        xmlUnlinkNode(old);
+        xmlFreeNode(old);
+    }
+
+    xmlNode* signedNode = nullptr;
+    if (!id.isEmpty()) {
+        signedNode = findElement(root, localName(infElement));
+        if (!signedNode)
+            throw EZERuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+    }
+    const QByteArray canonical = canonicalize(doc.get(), signedNode);
+
+    // The template goes in as the last child of the document element.
+    const QByteArray wrapped = "<a>" + BuildSignatureTemplate(id, true, IdSignature, FpDFeSSL->SSLDgst()).toUtf8() + "</a>";
+    DocPtr templ = parse(wrapped);
+    if (!templ)
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* target = localName(docElement).isEmpty() ? root : findElement(root, localName(docElement));
+    if (!target)
+        throw EZERuDFeException(QStringLiteral("Nenhum elemento encontrado"));
+    xmlNode* signature = nullptr;
+    for (xmlNode* child = xmlDocGetRootElement(templ.get())->children; child; child = child->next) {
+        xmlNode* copy = xmlDocCopyNode(child, doc.get(), 1);
+        xmlAddChild(target, copy);
+        if (!signature && copy->type == XML_ELEMENT_NODE)
+            signature = copy;
+    }
+    if (!signature)
+        throw EZERuDFeException(QStringLiteral("Nenhum elemento encontrado"));
+
+    xmlNode* digestValue = findElement(signature, QStringLiteral("DigestValue"), kDsigNs);
+    if (!digestValue)
+        throw EZERuDFeException(QStringLiteral("Node DigestValue não encontrado"));
+    setContent(digestValue, FpDFeSSL->CalcHash(canonical, FpDFeSSL->SSLDgst(), 1, false));
+
+    xmlNode* signedInfo = findElement(signature, QStringLiteral("SignedInfo"), kDsigNs);
+    if (!signedInfo)
+        throw EZERuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
+    const QByteArray signedInfoText = canonicalize(doc.get(), signedInfo);
+    xmlNode* signatureValue = findElement(signature, QStringLiteral("SignatureValue"), kDsigNs);
+    if (!signatureValue)
+        throw EZERuDFeException(QStringLiteral("Node SignatureValue não encontrado"));
+    setContent(signatureValue, FpDFeSSL->CalcHash(signedInfoText, FpDFeSSL->SSLDgst(), 1, true));
+
+    xmlNode* certificate = findElement(signature, QStringLiteral("X509Certificate"), kDsigNs);
+    if (!certificate)
+        throw EZERuDFeException(QStringLiteral("Node X509Certificate não encontrado"));
+    setContent(certificate, FpDFeSSL->CertificateData().DerBase64.toLatin1());
+
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &mem, &size, "UTF-8");
+    QString out = QString::fromUtf8(reinterpret_cast<const char*>(mem), size);
+    xmlFree(mem);
+    if (!utf8)
+        out = removeDeclaration(out);
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    return out;
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+{
+    Init();
+    MsgErro.clear();
+    DocPtr doc = parse(ConteudoXML.toUtf8());
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        MsgErro = withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+        return false;
+    }
+    const QByteArray path = ArqSchema.toLocal8Bit();
+    xmlSchemaParserCtxtPtr parserCtx = xmlSchemaNewParserCtxt(path.constData());
+    if (!parserCtx) {
+        MsgErro = withLibError(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+        return false;
+    }
+    xmlSchemaSetParserStructuredErrors(parserCtx, keepErrorMutable, nullptr);
+    xmlSchemaPtr schema = xmlSchemaParse(parserCtx);
+    xmlSchemaFreeParserCtxt(parserCtx);
+    if (!schema) {
+        MsgErro = withLibError(QStringLiteral("Erro: Schema inválido"));
+        return false;
+    }
+    xmlSchemaValidCtxtPtr validCtx = xmlSchemaNewValidCtxt(schema);
+    if (!validCtx) {
+        xmlSchemaFree(schema);
+        MsgErro = withLibError(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
+        return false;
+    }
+    resetErrors();
+    xmlSchemaSetValidStructuredErrors(validCtx, keepErrorMutable, nullptr);
+    const int rc = xmlSchemaValidateDoc(validCtx, doc.get());
+    xmlSchemaFreeValidCtxt(validCtx);
+    xmlSchemaFree(schema);
+    if (rc == 0)
+        return true;
+    MsgErro = lastErrorCode != 0
+        ? QStringLiteral(" --> ") + QString::number(lastErrorCode) + QStringLiteral(" - ") + lastErrorMessage
+        : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+    return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::ValidarAssinatura(const QString& ConteudoXML, QString& MsgErro,
+                                              const QString& infElement, const QString& SignatureNode,
+                                              const QString& SelectionNamespaces)
+{
+    Init();
+    MsgErro.clear();
+    QString node = SignatureNode, namespaces = SelectionNamespaces;
+    AdjustSignatureSelection(node, namespaces);
+    DocPtr doc = parse(ConteudoXML.toUtf8());
+    if (!doc)
+        throw EZERuDFeException(withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+    xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root)
+        throw EZERuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    xmlNode* signature = findSignature(doc.get(), infElement);
+    if (!signature)
+        throw EZERuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, doc.get(), signature, 0, 0);
+    const QString signatureXml = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buf)));
+    xmlBufferFree(buf);
+
+    QString id;
+    const qsizetype ref = signatureXml.indexOf(QLatin1String("<Reference"));
+    const qsizetype uri = signatureXml.indexOf(QLatin1String("URI="), ref);
+    if (ref >= 0 && uri >= 0) {
+        const qsizetype q1 = signatureXml.indexOf(QLatin1Char('"'), uri);
+        const qsizetype q2 = signatureXml.indexOf(QLatin1Char('"'), q1 + 1);
+        id = signatureXml.mid(q1 + 1, q2 - q1 - 1);
+    }
+    const TSSLDgst digest = GetSignDigestAlgorithm(signatureXml);
+
+    QByteArray canonical;
+    if (!id.isEmpty()) {
+        xmlNode* signedNode = findElement(root, localName(infElement));
+        if (!signedNode)
+            throw EZERuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+        canonical = canonicalize(doc.get(), signedNode);
+    } else {
+        xmlUnlinkNode(signature);
+        canonical = canonicalize(doc.get(), nullptr);
+        xmlAddChild(root, signature);
+    }
+
+    xmlNode* digestValue = findElement(signature, QStringLiteral("DigestValue"), kDsigNs);
+    xmlNode* signatureValue = findElement(signature, QStringLiteral("SignatureValue"), kDsigNs);
+    xmlNode* certificate = findElement(signature, QStringLiteral("X509Certificate"), kDsigNs);
+    xmlNode* signedInfo = findElement(signature, QStringLiteral("SignedInfo"), kDsigNs);
+    bool ok = false;
+    try {
+        if (digestValue && FpDFeSSL->ValidarHash(canonical, digest, QByteArray::fromBase64(nodeText(digestValue).toLatin1()), false)) {
+            if (certificate && signedInfo && signatureValue
+                && FpDFeSSL->CarregarCertificadoPublico(nodeText(certificate).trimmed())) {
+                ok = FpDFeSSL->ValidarHash(canonicalize(doc.get(), signedInfo), digest,
+                                           QByteArray::fromBase64(nodeText(signatureValue).toLatin1()), true);
+            }
+        } else {
+            MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"") + infElement + QStringLiteral("\" foi alterado");
+        }
+    } catch (...) {
+        FpDFeSSL->UnloadCertificate();
+        throw;
+    }
+    FpDFeSSL->UnloadCertificate();
+    return ok;
+}
+
+QString TDFeSSLXmlSignMsXml::Assinar(const QString& ConteudoXML, const QString& docElement,
+                                     const QString& infElement, const QString& SignatureNode,
+                                     const QString& SelectionNamespaces, const QString& IdSignature,
+                                     const QString& IdAttribute)
+{
+    FpDFeSSL->LoadCertificateIfNeeded();
+    const QString signedXml = TDFeSSLXmlSignLibXml2::Assinar(ConteudoXML, docElement, infElement, SignatureNode,
+                                                             SelectionNamespaces, IdSignature, IdAttribute);
+    return AdjustSignedXml(signedXml, FpDFeSSL->CertificateData().DerBase64);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Folders and fixtures shared by the engine's tests.
+
+#include "IcpTestCertificates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QUuid>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace zedmar::test {
+
+inline QString sourceRoot() { return QString::fromLocal8Bit(qgetenv("ZEDMAR_SOURCE_ROOT")); }
+inline QString schemaFolder() { return sourceRoot() + QStringLiteral("/data/Schemas/"); }
+inline QString testData(const QString& name) { return QString::fromLocal8Bit(qgetenv("ZEDMAR_TEST_DATA")) + QLatin1Char('/') + name; }
+
+/// A new empty folder below the test program's scratch folder.
+inline QString scratchFolder()
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("ZEDMAR_TEST_WORK")) + QLatin1Char('/')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDir().mkpath(path);
+    return path;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+inline void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+}
+
+/// One ICP-like authority and its A1 bundle for the whole program (key generation is slow).
+inline IcpTestAuthority& icpAuthority()
+{
+    static IcpTestAuthority authority;
+    return authority;
+}
+
+inline const QString kA1Password = QStringLiteral("s3nh@-A1");
+
+inline const QByteArray& a1Pfx()
+{
+    static const QByteArray pfx = icpAuthority().issueA1(kA1Password);
+    return pfx;
+}
+
+} // namespace zedmar::test

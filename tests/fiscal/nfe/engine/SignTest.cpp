@@ -1,0 +1,163 @@
+#include "EngineTestSupport.h"
+
+#include "fiscal/nfe/engine/ZERuDFeSSL.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zedmar::test;
+
+namespace {
+
+const QString kKey = QStringLiteral("35240111222333000181550010000001231123456780");
+
+QString raisedText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EZERuException& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<nada>");
+}
+
+struct SignFixture : ::testing::Test {
+    SignFixture()
+    {
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(a1Pfx());
+        ssl.SetSenha(kA1Password);
+    }
+    QString unsignedNFe() const { return QString::fromUtf8(readFile(testData(QStringLiteral("nfe-unsigned.xml")))).trimmed(); }
+    QString sign(const QString& xml) { return ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); }
+    bool validates(const QString& xml, QString& error)
+    {
+        return ssl.Validar(xml, schemaFolder() + QStringLiteral("nfe_v4.00.xsd"), error);
+    }
+    // Verifies with the command-line XML security tool, trusting the test authority.
+    bool verifiedByXmlSec(const QString& xml, QString& output)
+    {
+        const QString dir = scratchFolder();
+        writeFile(dir + QStringLiteral("/signed.xml"), xml.toUtf8());
+        writeFile(dir + QStringLiteral("/ca.pem"), icpAuthority().caCertificatePem());
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), dir + QStringLiteral("/ca.pem"),
+                                            QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"),
+                                            dir + QStringLiteral("/signed.xml")});
+        p.waitForFinished(30000);
+        output = QString::fromUtf8(p.readAll());
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    TDFeSSL ssl;
+};
+
+} // namespace
+
+TEST_F(SignFixture, ASignedNFeCarriesTheSignatureLastAndPassesSchemaAndXmlSec)
+{
+    const QString signedXml = sign(unsignedNFe());
+    EXPECT_TRUE(signedXml.endsWith(QLatin1String("</Signature></NFe>")));
+    EXPECT_TRUE(signedXml.contains(QStringLiteral("</infNFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">")));
+    EXPECT_TRUE(signedXml.contains(QStringLiteral("<Reference URI=\"#NFe") + kKey + QLatin1Char('"')));
+    EXPECT_FALSE(signedXml.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(signedXml.startsWith(QLatin1String("<?xml")));
+    EXPECT_TRUE(signedXml.contains(QStringLiteral("<X509Certificate>") + ssl.CertificateData().DerBase64 + QStringLiteral("</X509Certificate>")));
+
+    QString error;
+    EXPECT_TRUE(validates(signedXml, error)) << qPrintable(error);
+    QString output;
+    EXPECT_TRUE(verifiedByXmlSec(signedXml, output)) << qPrintable(output);
+    EXPECT_TRUE(ssl.ValidarAssinatura(signedXml, error, QStringLiteral("infNFe"))) << qPrintable(error);
+}
+
+TEST_F(SignFixture, SigningAgainReplacesTheSignature)
+{
+    const QString once = sign(unsignedNFe());
+    const QString twice = sign(once);
+    EXPECT_EQ(twice.count(QStringLiteral("<Signature ")), 1);
+    EXPECT_EQ(twice, once);
+    QString output;
+    EXPECT_TRUE(verifiedByXmlSec(twice, output)) << qPrintable(output);
+}
+
+TEST_F(SignFixture, AUtf8DeclarationIsKeptAndSha256IsUsedWhenChosen)
+{
+    ssl.SetSSLDgst(TSSLDgst::dgstSHA256);
+    const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + unsignedNFe();
+    const QString signedXml = sign(declared);
+    EXPECT_TRUE(signedXml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe")));
+    EXPECT_TRUE(signedXml.contains(QLatin1String("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256")));
+    EXPECT_TRUE(signedXml.contains(QLatin1String("http://www.w3.org/2001/04/xmlenc#sha256")));
+    QString output;
+    EXPECT_TRUE(verifiedByXmlSec(signedXml, output)) << qPrintable(output);
+    QString error;
+    EXPECT_TRUE(ssl.ValidarAssinatura(signedXml, error, QStringLiteral("infNFe"))) << qPrintable(error);
+}
+
+TEST_F(SignFixture, AChangedDocumentFailsTheSignatureCheck)
+{
+    QString signedXml = sign(unsignedNFe());
+    signedXml.replace(QStringLiteral("<vNF>100.00</vNF>"), QStringLiteral("<vNF>900.00</vNF>"));
+    QString error;
+    EXPECT_FALSE(ssl.ValidarAssinatura(signedXml, error, QStringLiteral("infNFe")));
+    EXPECT_EQ(error, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+}
+
+TEST_F(SignFixture, SchemaErrorsAreReportedNotRaised)
+{
+    QString signedXml = sign(unsignedNFe());
+    signedXml.replace(QStringLiteral("<mod>55</mod>"), QStringLiteral("<mod>99</mod>"));
+    QString error;
+    EXPECT_FALSE(validates(signedXml, error));
+    EXPECT_TRUE(error.startsWith(QLatin1String(" --> "))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QLatin1String("mod"))) << qPrintable(error);
+    EXPECT_FALSE(validates(QStringLiteral("<NFe"), error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("Erro: Falha ao interpretar o XML \"xmlParseDoc\""))) << qPrintable(error);
+}
+
+TEST_F(SignFixture, OutsideXmlIsParsedWithoutEntitiesOrExternalFiles)
+{
+    const QString secretFile = scratchFolder() + QStringLiteral("/segredo.txt");
+    writeFile(secretFile, "CONTEUDO-SECRETO");
+    QString doc = unsignedNFe();
+    doc.replace(QStringLiteral("DOCUMENTO DE TESTE"), QStringLiteral("&x;"));
+    doc.prepend(QStringLiteral("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://") + secretFile + QStringLiteral("\">]>"));
+    QString signedXml;
+    try {
+        signedXml = sign(doc);
+    } catch (const EZERuException&) {
+    }
+    EXPECT_FALSE(signedXml.contains(QLatin1String("CONTEUDO-SECRETO")));
+    QString error;
+    validates(doc, error);
+    EXPECT_FALSE(error.contains(QLatin1String("CONTEUDO-SECRETO")));
+}
+
+TEST_F(SignFixture, TheDomSignerStandInAddsTheTemplateAndKeepsOneCertificate)
+{
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml);
+    const QString signedXml = sign(unsignedNFe());
+    EXPECT_EQ(signedXml.count(QStringLiteral("<X509Certificate>")), 1);
+    QString output;
+    EXPECT_TRUE(verifiedByXmlSec(signedXml, output)) << qPrintable(output);
+
+    EXPECT_EQ(raisedText([&] {
+                  ssl.SSLXmlSignClass().AddSignatureElement(QStringLiteral("<NFe><infNFe Id=\"NFe1\"></infNFe>"), false,
+                                                            QStringLiteral("NFe"), QString(), QString());
+              }),
+              "Não encontrei final do elemento: </NFe>");
+    const QString adjusted = TDFeSSLXmlSignClass::AdjustSignedXml(
+        QStringLiteral("<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>CA</X509Certificate>\r\n<X509Certificate>EU</X509Certificate></X509Data></KeyInfo></a>"),
+        QStringLiteral("EU"));
+    EXPECT_EQ(adjusted, "<a><SignatureValue>x</SignatureValue><KeyInfo><X509Data><X509Certificate>EU</X509Certificate></X509Data></KeyInfo></a>");
+    EXPECT_EQ(TDFeSSLXmlSignClass::GetSignDigestAlgorithm(QStringLiteral("<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>")),
+              TSSLDgst::dgstSHA256);
+}
+
+TEST_F(SignFixture, AHandlerBeforeSigningCanTakeOver)
+{
+    ssl.AntesDeAssinar = [](QString& xml, QString&, QString&, QString&, QString&, QString&) { xml = QStringLiteral("<assinado/>"); };
+    EXPECT_EQ(sign(unsignedNFe()), "<assinado/>");
+}
