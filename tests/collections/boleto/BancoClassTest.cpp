@@ -146,3 +146,19 @@ TEST_F(BaseBank, BeneficiaryChecksRunInTheirOrder)
     boleto.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_NO_THROW(boleto.CheckBeneficiaryData());
 }
+
+TEST_F(BaseBank, InstructionFieldOfCnab400)
+{
+    TZERuTitulo& t = boleto.AddTitle();
+    t.StoreDueDate(QDate(2025, 3, 10));
+    t.Instruction1 = QStringLiteral("5");
+    t.Instruction2 = QStringLiteral("12");
+    EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("0512"));
+    t.WriteOffDate = QDate(2025, 3, 25);
+    EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("1215"));
+    t.Instruction1.clear();
+    t.StoreProtestDate(QDate(2025, 3, 15));
+    EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("0605"));
+    t.Instruction1 = QStringLiteral("123");
+    EXPECT_FALSE(messageOf([&] { bank().InstructionCodes400(t); }).isEmpty());
+}

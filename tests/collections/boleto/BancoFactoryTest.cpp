@@ -56,3 +56,27 @@ TEST(BancoFactory, BankNumberOfAReturnFileSelectsTheCollectionType)
                   QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999"));
     EXPECT_FALSE(messageOf([] { TZERuBoleto::TipoCobrancaByBankNumber(637, QStringLiteral("x1")); }).isEmpty());
 }
+
+namespace {
+
+struct CountingPrinter : TZERuBoletoFCClass {
+    int printed = 0;
+    void Imprimir() override { ++printed; }
+};
+
+} // namespace
+
+TEST(BancoFactory, PrintNeedsAPrintComponentABankAndTheBeneficiary)
+{
+    TZERuBoleto boleto;
+    expectMessage([&] { boleto.Print(); }, QStringLiteral("Nenhum componente \"ZERuBoletoFC\" associado"));
+    CountingPrinter printer;
+    boleto.SetZERuBoletoFC(&printer);
+    EXPECT_EQ(printer.ZERuBoleto, &boleto);
+    expectMessage([&] { boleto.Print(); }, QStringLiteral("Banco não definido, impossivel listar boleto"));
+    fillBeneficiary(boleto);
+    boleto.Print();
+    EXPECT_EQ(printer.printed, 1);
+    boleto.SetZERuBoletoFC(nullptr);
+    EXPECT_EQ(printer.ZERuBoleto, nullptr);
+}

@@ -167,13 +167,11 @@ TEST_F(Titulo, BoletoPixCodeFromTheBanksUrl)
     t.PixQRCode.BuildFromUrl(QStringLiteral("https://pix.example.com/qr/v2/abc"), QStringLiteral("TX1"), t);
     EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("https://pix.example.com/qr/v2/abc"));
     EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TX1"));
-    const QString emv = t.PixQRCode.Emv;
-    EXPECT_TRUE(emv.startsWith(QStringLiteral("000201010212")));
-    EXPECT_TRUE(emv.contains(QStringLiteral("26470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc")));
-    EXPECT_TRUE(emv.contains(QStringLiteral("6009Sao Paulo")));
-    EXPECT_TRUE(emv.contains(QStringLiteral("610801310100")));
-    EXPECT_TRUE(emv.contains(QStringLiteral("62070503***")));
-    EXPECT_EQ(emv.mid(emv.size() - 8, 4), QStringLiteral("6304"));
+    // Fields in order, the URL without its scheme, no TXID ("***"), CRC-16/CCITT-FALSE.
+    EXPECT_EQ(t.PixQRCode.Emv,
+              QStringLiteral("00020101021226470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc"
+                             "5204000053039865802BR5917Loja Exemplo Ltda6009Sao Paulo"
+                             "61080131010062070503***6304C423"));
 }
 
 TEST(OccurrenceKinds, DescriptionsAndRanges)
