@@ -134,7 +134,7 @@ TField* TDM::FindField(const QString& componentName) const
         if (!componentName.startsWith(it.key()))
             continue;
         if (TField* f = it.value()->FindField(componentName.mid(it.key().size())))
-            if (f->objectName() == componentName)
+            if (f->objectName().compare(componentName, Qt::CaseInsensitive) == 0)
                 return f;
     }
     return nullptr;
@@ -151,6 +151,26 @@ void TDM::RestoreDesignSQL(const QString& queryName)
     TADOQuery* q = Query(queryName);
     q->Close();
     q->SQL.Assign(DesignSQL(queryName));
+}
+
+const QStringList& TDM::QuantityFieldNames()
+{
+    static const QStringList names = {
+        "QuProdutoqtdpro", "QuProdutoQTDMPRO", "QuProdutoQTMPRO", "QuProdutoQTDDEP", "QuProdutoConsultaQTDPRO",
+        "QuProdutoConsultaQTDMPRO", "QuProdutoConsultaQTMPRO", "QuProdutoLoteQTDLOT", "QuNFEntradaProdqtdpro",
+        "QuNFEntradaProdQTDDEVOLUCAO", "QuNFEntradaDetalheQTMPRO", "QuPedidoQTDPED", "QuPedidoProdqtdpro",
+        "QuPedidoProdQTDENTR", "QuPedidoProdQTDREST", "QuPedido2QTDPED", "QuPedidoProd2QTDPRO", "QuNFSaidaQTDNFS",
+        "QuNFSaidaProdqtdpro", "QuOSQTDOS", "QuOsProdQTDPRO", "QuOrcamentoQTDORC", "QuOrcamentoProdqtdpro",
+        "QuVendaQTDVEN", "QuVendaProdQTDPRO", "QuEntEstoqueQTDENT", "QuEntEstoqueProdQTDPRO", "QuSaiEstoqueQTDSAI",
+        "QuSaiEstoqueProdQTDPRO", "QuProducaoQTDPRO", "QuListagemProdQTDPRO"};
+    return names;
+}
+
+void TDM::SetWholeUnitQuantities(bool wholeUnits)
+{
+    for (const QString& name : QuantityFieldNames())
+        if (TField* f = FindField(name))
+            f->setDisplayFormat(wholeUnits ? QStringLiteral("#0") : QStringLiteral("#0.000"));
 }
 
 void TDM::SetServer(const QString& server, int port)

@@ -40,7 +40,8 @@ public:
     TADOQuery* Query(const QString& name) const;
     TADOQuery* FindQuery(const QString& name) const { return queries_.value(name); }
     TDataSource* DataSource(const QString& name) const { return sources_.value(name); }
-    /// A persistent field by component name ("QuUsuarioCODUSU"); nullptr when there is none.
+    /// A persistent field by component name ("QuUsuarioCODUSU", the column part in any case);
+    /// nullptr when there is none.
     TField* FindField(const QString& componentName) const;
     QStringList QueryNames() const { return order_; }
 
@@ -48,6 +49,12 @@ public:
     QStringList DesignSQL(const QString& queryName) const;
     /// Gives a query back its design-time text (closes it).
     void RestoreDesignSQL(const QString& queryName);
+
+    /// The quantity fields that show whole units when the installation counts in whole units
+    /// (config.CONFIGQTD = "N"), as component names ("QuProdutoqtdpro").
+    static const QStringList& QuantityFieldNames();
+    /// Shows those fields with "#0" (whole units) or "#0.000"; only the display changes.
+    void SetWholeUnitQuantities(bool wholeUnits);
 
     /// Points Connect at `server` and `port` with the system's standard connection text; the
     /// connection stays closed.

@@ -47,7 +47,8 @@ QString QueryCatalog::defaultDisplayFormat(const ColumnSchema& c)
 {
     switch (c.kind) {
     case ColumnKind::Float:
-        if (!c.money && c.name.startsWith(QStringLiteral("QTD"), Qt::CaseInsensitive))
+        if (!c.money && (c.name.startsWith(QStringLiteral("QTD"), Qt::CaseInsensitive) ||
+                         c.name.startsWith(QStringLiteral("QTM"), Qt::CaseInsensitive)))
             return QStringLiteral("#0.000");
         return {};
     case ColumnKind::Decimal: return c.money ? QString() : QStringLiteral("#0.00");

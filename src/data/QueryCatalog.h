@@ -52,7 +52,7 @@ public:
     static const QStringList& connectOrder();
 
     /// The display format a field gets from its column when the catalogue names none:
-    /// quantities "#0.000", other decimals "#0.00", dates "dd/mm/yyyy", times "hh:mm".
+    /// quantities (QTD…, QTM…) "#0.000", other decimals "#0.00", dates "dd/mm/yyyy", times "hh:mm".
     static QString defaultDisplayFormat(const ColumnSchema& column);
     /// The edit mask of a phone, postal code, CNPJ or CPF column ("" for any other).
     static QString defaultEditMask(const ColumnSchema& column);

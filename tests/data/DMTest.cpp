@@ -196,6 +196,18 @@ TEST_F(DataModule, QuantityDisplayFormatChangesOnlyWhatIsShown)
     qtd->setDisplayFormat(QStringLiteral("#0"));
     EXPECT_EQ(qtd->DisplayText(), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(qtd->AsFloat(), 2.25);
+    qtd->setDisplayFormat(QStringLiteral("#0.000"));
+
+    // The whole-unit mode switches every listed quantity field the same way.
+    for (const QString& name : TDM::QuantityFieldNames()) {
+        ASSERT_NE(dm.FindField(name), nullptr) << name.toStdString();
+        EXPECT_EQ(dm.FindField(name)->DisplayFormat(), QStringLiteral("#0.000")) << name.toStdString();
+    }
+    dm.SetWholeUnitQuantities(true);
+    EXPECT_EQ(qtd->DisplayText(), QStringLiteral("2"));
+    EXPECT_EQ(dm.FindField(QStringLiteral("QuPedidoProdQTDREST"))->DisplayFormat(), QStringLiteral("#0"));
+    dm.SetWholeUnitQuantities(false);
+    EXPECT_EQ(qtd->DisplayText(), QStringLiteral("2,250"));
     EXPECT_EQ(scratch.text(QStringLiteral("select concat(qtdpro) from produto where despro=\"PARAFUSO\"")), QStringLiteral("2.25"));
 }
 
