@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 
+#include "platform/core/ProgramHome.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/os/SystemServices.h"
@@ -311,12 +312,22 @@ QString PastaMeusDocumentos()
 
 QString PastaWindows()
 {
-    // The program keeps what the system puts into the Windows folder below its own home.
-    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.zedmar/windows")) + u'/';
+    // What the system puts into the Windows folder stays below the program's home.
+    return zedmar::ProgramHome::resolve(QStringLiteral("c:\\Windows")) + u'/';
 }
 
-void CopiaArquivo(const QString& origem, const QString& destino)
+namespace {
+/// The system's paths (c:\Zedmar\...) name files below the program's home.
+QString local(const QString& path)
 {
+    return path.isEmpty() ? path : zedmar::ProgramHome::resolve(path);
+}
+} // namespace
+
+void CopiaArquivo(const QString& origemSistema, const QString& destinoSistema)
+{
+    const QString origem = local(origemSistema);
+    const QString destino = local(destinoSistema);
     QFile in(origem);
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
@@ -344,6 +355,22 @@ bool copyTree(const QString& origem, const QString& destino, bool filesOnly)
     QString source = origem;
     while (source.size() > 1 && (source.endsWith(u'/') || source.endsWith(u'\\')))
         source.chop(1);
+    QString pattern = QFileInfo(source).fileName();
+    if (pattern.contains(u'*') || pattern.contains(u'?')) {
+        // "folder\*.*": what matches goes into the destination folder ("*.*" is every name).
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        QDir::Filters filters = QDir::Files | QDir::Hidden;
+        if (!filesOnly)
+            filters |= QDir::Dirs | QDir::NoDotAndDotDot;
+        const QFileInfoList matches = QDir(QFileInfo(source).path()).entryInfoList({pattern}, filters);
+        if (matches.isEmpty() || !QDir().mkpath(destino))
+            return false;
+        bool ok = true;
+        for (const QFileInfo& m : matches)
+            ok = copyTree(m.filePath(), destino + u'/', filesOnly) && ok;
+        return ok;
+    }
     const QFileInfo from(source);
     if (!from.exists())
         return false;
@@ -380,18 +407,18 @@ bool copyTree(const QString& origem, const QString& destino, bool filesOnly)
 
 void CopiaArquivoSilencioso(const QString& origem, const QString& destino)
 {
-    copyTree(origem, destino, false);
+    copyTree(local(origem), local(destino) + (destino.endsWith(u'\\') || destino.endsWith(u'/') ? "/" : ""), false);
 }
 
 bool CopiaPasta(const QString& origem, const QString& destino)
 {
-    return copyTree(origem, destino, true);
+    return copyTree(local(origem), local(destino), true);
 }
 
 void MoveArquivo(const QString& pastaOrigem, const QString& pastaDestino, const QString& nome)
 {
-    const QString from = pastaOrigem + u'/' + nome;
-    const QString to = pastaDestino + u'/' + nome;
+    const QString from = local(pastaOrigem) + u'/' + nome;
+    const QString to = local(pastaDestino) + u'/' + nome;
     if (QFileInfo::exists(to))
         return; // as the platform's move, an existing destination is not replaced
     if (!QFile::rename(from, to) && QFile::copy(from, to))
@@ -421,7 +448,7 @@ int sendMail(const QString& remetente, const QString& destinatario, const QStrin
     m.html = html;
     for (const QString& a : anexos)
         if (!a.isEmpty())
-            m.attachments << a;
+            m.attachments << local(a);
     m.showDialog = mostraDialogo;
     try {
         return zedmar::SystemServices::instance().sendMail(m);

@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 
+#include "platform/core/ProgramHome.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/os/RecordingSystemServices.h"
@@ -231,12 +232,30 @@ TEST(Funcoes, FilesCopyMoveAndFailLoudlyWhereTheCallerExpectsIt)
     EXPECT_TRUE(QFile::exists(root + "/data5/a.rtm"));
     EXPECT_FALSE(CopiaPasta(root + "/nada", root + "/data6"));
 
+    // A folder copied into an existing folder named with a trailing separator keeps its name;
+    // a mask copies the matching files (files only) into the destination.
+    QDir(root).mkpath("pai");
+    CopiaArquivoSilencioso(root + "/src", root + "/pai/");
+    EXPECT_TRUE(QFile::exists(root + "/pai/src/sub/b.rtm"));
+    QDir(root).mkpath("relatorios");
+    EXPECT_TRUE(CopiaPasta(root + "\\src\\*.*", root + "/relatorios"));
+    EXPECT_TRUE(QFile::exists(root + "/relatorios/a.rtm"));
+    EXPECT_FALSE(QFile::exists(root + "/relatorios/sub"));
+
     MoveArquivo(root + "/src", root + "/dest", "a.rtm"); // the destination exists: left alone
     EXPECT_TRUE(QFile::exists(root + "/src/a.rtm"));
     QDir(root).mkpath("processados");
     MoveArquivo(root + "/src", root + "/processados", "a.rtm");
     EXPECT_FALSE(QFile::exists(root + "/src/a.rtm"));
     EXPECT_TRUE(QFile::exists(root + "/processados/a.rtm"));
+
+    // The system's own paths name files below the program's home, in any case.
+    ProgramHome::setRoot(root);
+    CopiaArquivo("c:\\Zedmar\\SRC\\Sub\\B.rtm", "c:\\zedmar\\Relatorios\\b2.rtm");
+    EXPECT_TRUE(QFile::exists(root + "/relatorios/b2.rtm"));
+    EXPECT_TRUE(PastaWindows().startsWith(root + "/"));
+    EXPECT_TRUE(PastaWindows().endsWith("/"));
+    ProgramHome::setRoot({});
 }
 
 TEST(Funcoes, MailAndHelpPagesGoThroughTheDesktopServices)

@@ -1,0 +1,76 @@
+#pragma once
+// Data-aware grid: one row per record of its data source, the current row following the
+// data set's cursor both ways, in-place editing of the current record, and the list grids'
+// tint of the rows with an odd record number (light blue: 192, 222, 250, with window-text
+// characters). Enter stays in the grid unless EnterMovesFocus is set.
+//
+// Columns are the visible fields of the data set unless the form lists its own.
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+class TDataSource;
+class TField;
+
+namespace zedmar {
+class FieldDataLink;
+class TDBGridModel;
+
+struct TColumn {
+    QString FieldName;
+    QString Title;   ///< empty: the field's display label
+    int Width = 0;   ///< pixels; 0: from the field's display width
+    bool ReadOnly = false;
+};
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr, const QString& name = {});
+    ~TDBGrid() override;
+
+    TDataSource* DataSource() const;
+    void setDataSource(TDataSource* source);
+    /// The columns the form lists; an empty list shows every visible field.
+    void setColumns(const QList<TColumn>& columns);
+    QList<TColumn> Columns() const { return columns_; }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    /// Tints the rows with an odd record number (the list grids' look).
+    bool OddRowTint() const { return tint_; }
+    void setOddRowTint(bool on);
+    QColor OddRowColor = QColor(192, 222, 250);
+    /// Enter moves to the next field of the form (a list grid) instead of staying here.
+    void setEnterMovesFocus(bool moves);
+    /// The field shown in a column, or nullptr.
+    TField* ColumnField(int column) const;
+    /// The text shown in a cell (0-based row and column).
+    QString CellText(int row, int column) const;
+    /// The background of a row (invalid: the grid's own).
+    QColor RowColor(int row) const;
+    /// Reads the rows again from the data set.
+    void Refresh();
+
+signals:
+    /// A double click on a cell (forms pick the row).
+    void cellDoubleClicked(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void syncCursorFromDataSet();
+    void rowChosen(const QModelIndex& current);
+
+    FieldDataLink* link_;
+    TDBGridModel* model_;
+    QList<TColumn> columns_;
+    bool readOnly_ = false;
+    bool tint_ = true;
+    bool syncing_ = false;
+    int lastRow_ = -1;
+    QList<QMetaObject::Connection> sourceLinks_;
+};
+
+} // namespace zedmar

@@ -1,0 +1,134 @@
+#include "platform/forms/TDBNavigator.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Binding.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace zedmar {
+
+namespace {
+struct ButtonSpec {
+    const char* name;
+    const char* glyph;
+    const char* hint;
+};
+const ButtonSpec kButtons[TDBNavigator::ButtonCount] = {
+    {"First", "|<", "Primeiro"},      {"PriorPage", "<<", "Página anterior"},
+    {"Prior", "<", "Anterior"},       {"Next", ">", "Próximo"},
+    {"NextPage", ">>", "Próxima página"}, {"Last", ">|", "Último"},
+    {"Insert", "+", "Novo"},          {"Delete", "-", "Excluir"},
+    {"Edit", "^", "Alterar"},         {"Post", "\u2713", "Gravar"},
+    {"Cancel", "x", "Cancelar"},      {"Refresh", "\u21bb", "Atualizar"},
+};
+} // namespace
+
+TDBNavigator::TDBNavigator(QWidget* parent, const QString& name)
+    : QWidget(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("nb") + QLatin1String(kButtons[i].name));
+        b->setText(QString::fromUtf8(kButtons[i].glyph));
+        b->setToolTip(QString::fromUtf8(kButtons[i].hint));
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+        buttons_ << b;
+        bind(b, &QToolButton::clicked, this, [this, i] { BtnClick(i); });
+    }
+    setVisibleButtons({nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh});
+    updateButtons();
+}
+
+void TDBNavigator::setDataSource(TDataSource* source)
+{
+    for (const auto& c : links_)
+        QObject::disconnect(c);
+    links_.clear();
+    source_ = source;
+    if (source) {
+        links_ << connect(source, &TDataSource::dataChanged, this, [this] { updateButtons(); });
+        links_ << connect(source, &TDataSource::recordMoved, this, [this] { updateButtons(); });
+        links_ << connect(source, &TDataSource::stateChanged, this, [this] { updateButtons(); });
+        links_ << connect(source, &TDataSource::recordChanged, this, [this] { updateButtons(); });
+    }
+    updateButtons();
+}
+
+void TDBNavigator::setVisibleButtons(const QList<int>& visible)
+{
+    for (int i = 0; i < ButtonCount; ++i)
+        buttons_[i]->setVisible(visible.contains(i));
+}
+
+void TDBNavigator::setHint(int index, const QString& hint)
+{
+    if (QToolButton* b = buttons_.value(index))
+        b->setToolTip(hint);
+}
+
+void TDBNavigator::BtnClick(int index)
+{
+    bool handled = false;
+    if (OnButtonClick)
+        OnButtonClick(index, handled);
+    TDataSet* ds = source_ ? source_->DataSet() : nullptr;
+    if (handled || !ds || !ds->Active()) {
+        updateButtons();
+        return;
+    }
+    switch (index) {
+    case nbFirst: ds->First(); break;
+    case nbPriorPage: ds->MoveBy(-PageSize); break;
+    case nbPrior: ds->Prior(); break;
+    case nbNext: ds->Next(); break;
+    case nbNextPage: ds->MoveBy(PageSize); break;
+    case nbLast: ds->Last(); break;
+    case nbInsert: ds->Insert(); break;
+    case nbDelete:
+        if (!ConfirmDelete
+            || MessageBox(QStringLiteral("Excluir registro?"), DialogService::applicationTitle(),
+                          mb::OKCancel + mb::IconQuestion)
+                == MsgResult::OK)
+            ds->Delete();
+        break;
+    case nbEdit: ds->Edit(); break;
+    case nbPost: ds->Post(); break;
+    case nbCancel: ds->Cancel(); break;
+    case nbRefresh: ds->Refresh(); break;
+    default: break;
+    }
+    updateButtons();
+}
+
+void TDBNavigator::updateButtons()
+{
+    TDataSet* ds = source_ ? source_->DataSet() : nullptr;
+    const bool active = ds && ds->Active() && (!source_ || source_->Enabled());
+    const bool editing = active && (ds->State() == dsEdit || ds->State() == dsInsert);
+    const bool empty = !active || ds->IsEmpty();
+    const bool atStart = !active || ds->Bof() || ds->RecNo() <= 1;
+    const bool atEnd = !active || ds->Eof() || ds->RecNo() >= ds->RecordCount();
+    buttons_[nbFirst]->setEnabled(active && !atStart);
+    buttons_[nbPriorPage]->setEnabled(active && !atStart);
+    buttons_[nbPrior]->setEnabled(active && !atStart);
+    buttons_[nbNext]->setEnabled(active && !atEnd);
+    buttons_[nbNextPage]->setEnabled(active && !atEnd);
+    buttons_[nbLast]->setEnabled(active && !atEnd);
+    buttons_[nbInsert]->setEnabled(active);
+    buttons_[nbDelete]->setEnabled(active && !empty);
+    buttons_[nbEdit]->setEnabled(active && !editing && !empty);
+    buttons_[nbPost]->setEnabled(editing);
+    buttons_[nbCancel]->setEnabled(editing);
+    buttons_[nbRefresh]->setEnabled(active);
+}
+
+} // namespace zedmar

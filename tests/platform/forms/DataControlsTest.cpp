@@ -1,0 +1,396 @@
+// Forms with data-aware controls over a real MariaDB database: what a user types reaches the
+// rows, and the rows reach the controls.
+
+#include "platform/data/ADOQuery.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/KeyNavigation.h"
+#include "platform/forms/TDBCheckBox.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBMemo.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/forms/TDBText.h"
+#include "platform/forms/TForm.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "Printers.h"
+
+using namespace zedmar;
+
+namespace {
+
+class DataControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = std::make_unique<TADOConnection>();
+        conn->setConnectionString(zedmar::test::TestDatabase::instance().connectionString());
+        conn->Open();
+        for (const char* sql : {
+                 "DROP TABLE IF EXISTS cidade, cliente",
+                 "CREATE TABLE cidade (CODCID int auto_increment primary key, NOMCID varchar(40), UFCID char(2))",
+                 "CREATE TABLE cliente (CODCLI int auto_increment primary key, NOMCLI varchar(60), CODCID int, "
+                 "CPFCLI varchar(11), ATIVO char(1), OBSCLI text, LIMCLI decimal(13,2))",
+                 "INSERT INTO cidade (NOMCID, UFCID) VALUES ('São Paulo','SP'),('Curitiba','PR'),('Campinas','SP')",
+                 "INSERT INTO cliente (NOMCLI, CODCID, CPFCLI, ATIVO, OBSCLI, LIMCLI) VALUES "
+                 "('Ana Souza',1,'12345678909','S','boa cliente',1500.50),"
+                 "('Bruno Lima',2,NULL,NULL,NULL,NULL),"
+                 "('Carla Dias',3,'11111111111','N','',0)",
+             })
+            conn->Execute(QString::fromUtf8(sql));
+    }
+
+    QString scalar(const QString& sql)
+    {
+        TADOQuery q(nullptr, conn.get());
+        q.setObjectName("QuAux");
+        q.SQL.Add(sql);
+        q.Open();
+        return q.IsEmpty() ? QStringLiteral("<none>") : q.Fields(0)->IsNull() ? QStringLiteral("<null>") : q.Fields(0)->AsString();
+    }
+
+    static void activate(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<TADOConnection> conn;
+};
+
+/// A customer register in the system's manner: a shared query, its data source, data-aware
+/// edits, F6 saves after a question, and two buttons whose handlers fail.
+class TFrmClienteTeste : public TForm {
+public:
+    explicit TFrmClienteTeste(TADOConnection* conn) : TForm(nullptr, "FrmClienteTeste")
+    {
+        KeyPreview = true;
+        QuCliente = new TADOQuery(this, conn);
+        QuCliente->setObjectName("QuCliente");
+        QuCliente->SQL.Add("select * from cliente");
+        QuCliente->SQL.Add("order by codcli");
+        DsCliente = new TDataSource(this, QuCliente);
+        DsCliente->setObjectName("DsCliente");
+
+        DBEdit1 = new TDBEdit(this, "DBEdit1");
+        DBEdit1->setDataSource(DsCliente);
+        DBEdit1->setDataField("NOMCLI");
+        DBEdit2 = new TDBEdit(this, "DBEdit2");
+        DBEdit2->setDataSource(DsCliente);
+        DBEdit2->setDataField("CPFCLI");
+        cxButton1 = new QPushButton("Abortar", this);
+        cxButton1->setObjectName("cxButton1");
+        cxButton2 = new QPushButton("Erro", this);
+        cxButton2->setObjectName("cxButton2");
+        bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+        bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+        QuCliente->Open();
+        QuCliente->FieldByName("CPFCLI")->setEditMask("999999999-99;0;_");
+        DBEdit2->setDataField("CPFCLI");
+    }
+
+    TADOQuery* QuCliente;
+    TDataSource* DsCliente;
+    TDBEdit* DBEdit1;
+    TDBEdit* DBEdit2;
+    QPushButton* cxButton1;
+    QPushButton* cxButton2;
+    int afterAbort = 0;
+
+protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers) override
+    {
+        if (key == Qt::Key_F5) {
+            QuCliente->Append();
+            DBEdit1->setFocus();
+        }
+        if (key == Qt::Key_F6 && (QuCliente->State() == dsEdit || QuCliente->State() == dsInsert)) {
+            if (MessageBox("Confirma a gravação do cliente?", "Confirmação", mb::YesNo + mb::IconQuestion)
+                != MsgResult::Yes)
+                Abort();
+            QuCliente->Post();
+        }
+    }
+
+    void cxButton1Click()
+    {
+        ShowMessage("Informe o nome do cliente!");
+        Abort();
+        ++afterAbort;
+    }
+
+    void cxButton2Click()
+    {
+        conn()->Execute("insert into tabela_que_nao_existe values (1)");
+    }
+
+private:
+    TADOConnection* conn() const { return QuCliente->Connection(); }
+};
+
+} // namespace
+
+TEST_F(DataControls, TypedNameSavedWithF6AfterYesReachesTheDatabase)
+{
+    ScriptedDialogs dialogs;
+    TFrmClienteTeste form(conn.get());
+    activate(&form);
+    auto* edit = form.component<TDBEdit>("DBEdit1");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "Ana Souza");
+
+    // A new customer: F5, type the name and the CPF through its mask, F6, answer Yes.
+    QTest::keyClick(edit, Qt::Key_F5);
+    EXPECT_EQ(form.QuCliente->State(), dsInsert);
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->setFocus();
+    QTest::keyClicks(edit, "Daniel O'Hara \"Dan\" 100% \\");
+    auto* cpf = form.component<TDBEdit>("DBEdit2");
+    cpf->setFocus();
+    QTest::keyClicks(cpf, "52998224725");
+    EXPECT_EQ(cpf->UnmaskedText(), "52998224725");
+    EXPECT_EQ(cpf->displayText(), "529982247-25");
+    dialogs.answer(MsgResult::Yes);
+    QTest::keyClick(cpf, Qt::Key_F6);
+
+    EXPECT_EQ(dialogs.last().text, "Confirma a gravação do cliente?");
+    EXPECT_EQ(dialogs.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.last().answer, MsgResult::Yes);
+    EXPECT_EQ(form.QuCliente->State(), dsBrowse);
+    EXPECT_EQ(scalar("select count(*) from cliente"), "4");
+    EXPECT_EQ(scalar("select NOMCLI from cliente where CPFCLI = '52998224725'"), "Daniel O'Hara \"Dan\" 100% \\");
+
+    // Answering No keeps the row out of the database and the record in edit.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, " Jr");
+    EXPECT_EQ(form.QuCliente->State(), dsEdit);
+    EXPECT_EQ(edit->text(), "Daniel O'Hara \"Dan\" 100% \\ Jr"); // the first key is kept
+    dialogs.answer(MsgResult::No);
+    QTest::keyClick(edit, Qt::Key_F6);
+    EXPECT_EQ(form.QuCliente->State(), dsEdit);
+    EXPECT_EQ(scalar("select count(*) from cliente where NOMCLI like '%Jr'"), "0");
+    EXPECT_EQ(dialogs.unanswered(), 0);
+}
+
+TEST_F(DataControls, SilentStopLeavesNoMessageAndADatabaseErrorShowsItsText)
+{
+    ScriptedDialogs dialogs;
+    TFrmClienteTeste form(conn.get());
+    activate(&form);
+    form.component<QPushButton>("cxButton1")->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Informe o nome do cliente!"}); // its own message only
+    EXPECT_EQ(form.afterAbort, 0);
+
+    dialogs.clear();
+    form.component<QPushButton>("cxButton2")->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains("tabela_que_nao_existe")) << dialogs.last().text.toStdString();
+    EXPECT_EQ(dialogs.last().icon, MsgIcon::Error);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(DataControls, CheckBoxStoresSOrNAndShowsNullUnchecked)
+{
+    TForm form;
+    TADOQuery q(&form, conn.get());
+    q.setObjectName("QuCliente");
+    q.SQL.Add("select * from cliente order by codcli");
+    TDataSource ds(&form, &q);
+    auto* check = new TDBCheckBox(&form, "DBCheckBox1");
+    check->setDataSource(&ds);
+    check->setDataField("ATIVO");
+    q.Open();
+    EXPECT_TRUE(check->isChecked());
+    q.Next();
+    EXPECT_FALSE(check->isChecked()); // null
+    check->click();
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(q.FieldByName("ATIVO")->AsString(), "S");
+    q.Post();
+    q.Next();
+    EXPECT_FALSE(check->isChecked());
+    check->click();
+    check->click();
+    q.Post();
+    EXPECT_EQ(scalar("select group_concat(coalesce(ATIVO,'-') order by codcli) from cliente"), "S,S,N");
+
+    // Without automatic editing a click outside edit mode changes nothing.
+    ds.setAutoEdit(false);
+    check->click();
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(q.State(), dsBrowse);
+}
+
+TEST_F(DataControls, LookupComboStoresTheKeyOfTheChosenRow)
+{
+    TForm form;
+    TADOQuery cidades(&form, conn.get());
+    cidades.setObjectName("QuCidade");
+    cidades.SQL.Add("select * from cidade order by nomcid");
+    TDataSource dsCidade(&form, &cidades);
+    TADOQuery clientes(&form, conn.get());
+    clientes.setObjectName("QuCliente");
+    clientes.SQL.Add("select * from cliente order by codcli");
+    TDataSource dsCliente(&form, &clientes);
+    cidades.Open();
+    cidades.Last();
+    clientes.Open();
+
+    auto* combo = new TDBLookupComboBox(&form, "DBLookupComboBox1");
+    combo->setDataSource(&dsCliente);
+    combo->setDataField("CODCID");
+    combo->setListSource(&dsCidade);
+    combo->setKeyField("CODCID");
+    combo->setListField("NOMCID");
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "Campinas");
+    EXPECT_EQ(combo->currentText(), "São Paulo");
+    EXPECT_EQ(cidades.RecNo(), 3); // reading the list leaves its cursor where it was
+
+    const int curitiba = combo->findText("Curitiba");
+    combo->setCurrentIndex(curitiba);
+    emit combo->activated(curitiba);
+    EXPECT_EQ(clientes.State(), dsEdit);
+    clientes.Post();
+    EXPECT_EQ(scalar("select CODCID from cliente where codcli = 1"), "2");
+    clientes.Next();
+    EXPECT_EQ(combo->currentText(), "Curitiba");
+}
+
+TEST_F(DataControls, GridFollowsTheCursorTintsOddRowsAndEditsInPlace)
+{
+    ScriptedDialogs dialogs;
+    TForm form;
+    form.resize(600, 400);
+    TADOQuery q(&form, conn.get());
+    q.setObjectName("QuCliente");
+    q.SQL.Add("select CODCLI, NOMCLI, LIMCLI from cliente order by codcli");
+    TDataSource ds(&form, &q);
+    auto* grid = new TDBGrid(&form, "RxDBGrid2");
+    grid->setGeometry(0, 0, 600, 300);
+    grid->setDataSource(&ds);
+    q.Open();
+    q.FieldByName("LIMCLI")->setDisplayFormat("#,##0.00");
+    grid->Refresh();
+    activate(&form);
+
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    ASSERT_EQ(grid->model()->columnCount(), 3);
+    EXPECT_EQ(grid->CellText(0, 1), "Ana Souza");
+    EXPECT_EQ(grid->CellText(0, 2), "1.500,50");
+    EXPECT_EQ(grid->CellText(2, 1), "Carla Dias");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    grid->selectionModel()->clearSelection();
+    EXPECT_EQ(grid->RowColor(0), QColor(192, 222, 250));
+    EXPECT_FALSE(grid->RowColor(1).isValid());
+    EXPECT_EQ(grid->RowColor(2), QColor(192, 222, 250));
+
+    // The data set's cursor moves the grid's row and back.
+    q.Last();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("NOMCLI")->AsString(), "Bruno Lima");
+
+    // In-place editing of the current row, posted when the cursor leaves it.
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(1, 1), "Bruno Lima Filho", Qt::EditRole));
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(grid->CellText(1, 1), "Bruno Lima Filho");
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_EQ(scalar("select NOMCLI from cliente where codcli = 2"), "Bruno Lima Filho");
+    EXPECT_EQ(grid->CellText(1, 1), "Bruno Lima Filho");
+
+    // An inserted record shows while it is typed, and stays after the post.
+    q.Append();
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    q.FieldByName("NOMCLI")->setAsString("Eva Nunes");
+    EXPECT_EQ(grid->CellText(3, 1), "Eva Nunes");
+    q.Post();
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->CellText(3, 1), "Eva Nunes");
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    q.Delete();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(scalar("select count(*) from cliente"), "3");
+
+    // A refused value (not a number) shows the field's error and leaves the row as it was.
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 2), "abc", Qt::EditRole));
+    EXPECT_EQ(dialogs.shown().size(), 1);
+
+    // Enter stays inside the grid unless the grid says otherwise.
+    EXPECT_TRUE(grid->property(KeyNavigation::KeepsEnter).toBool());
+    grid->setEnterMovesFocus(true);
+    EXPECT_FALSE(grid->property(KeyNavigation::KeepsEnter).toBool());
+}
+
+TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
+{
+    ScriptedDialogs dialogs;
+    TForm form;
+    TADOQuery q(&form, conn.get());
+    q.setObjectName("QuCliente");
+    q.SQL.Add("select * from cliente order by codcli");
+    TDataSource ds(&form, &q);
+    auto* nav = new TDBNavigator(&form, "cxDBNavigator1");
+    nav->setDataSource(&ds);
+    auto* memo = new TDBMemo(&form, "DBMemo1");
+    memo->setDataSource(&ds);
+    memo->setDataField("OBSCLI");
+    auto* label = new TDBText(&form, "DBText1");
+    label->setDataSource(&ds);
+    label->setDataField("NOMCLI");
+    q.Open();
+
+    EXPECT_FALSE(nav->button(TDBNavigator::nbPrior)->isEnabled());
+    EXPECT_FALSE(nav->button(TDBNavigator::nbPost)->isEnabled());
+    EXPECT_EQ(memo->toPlainText(), "boa cliente");
+    nav->button(TDBNavigator::nbNext)->click();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(label->text(), "Bruno Lima");
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+    // Typing in the memo edits the record; the navigator posts it.
+    memo->setFocus();
+    memo->insertPlainText("liga antes");
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_TRUE(nav->button(TDBNavigator::nbPost)->isEnabled());
+    nav->button(TDBNavigator::nbPost)->click();
+    EXPECT_EQ(scalar("select OBSCLI from cliente where codcli = 2"), "liga antes");
+
+    // A form's handler takes the click over; a silent stop in it ends quietly.
+    QList<int> clicked;
+    nav->OnButtonClick = [&](int button, bool& handled) {
+        clicked << button;
+        handled = true;
+        if (button == TDBNavigator::nbDelete)
+            Abort();
+    };
+    nav->button(TDBNavigator::nbLast)->click();
+    nav->button(TDBNavigator::nbDelete)->click();
+    EXPECT_EQ(clicked, QList<int>({TDBNavigator::nbLast, TDBNavigator::nbDelete}));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Its own delete asks first.
+    nav->OnButtonClick = nullptr;
+    dialogs.answer(MsgResult::Cancel);
+    nav->button(TDBNavigator::nbDelete)->click();
+    EXPECT_EQ(scalar("select count(*) from cliente"), "3");
+    dialogs.answer(MsgResult::OK);
+    nav->button(TDBNavigator::nbDelete)->click();
+    EXPECT_EQ(scalar("select count(*) from cliente"), "2");
+}
