@@ -1,5 +1,7 @@
 #include "fiscal/nfe/engine/ZERuDFeConfiguracoes.h"
 
+#include "platform/core/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -631,3 +633,285 @@ std::unique_ptr<TGeralConf> TConfiguracoesNFe::CreateGeral() { return std::make_
 std::unique_ptr<TArquivosConf> TConfiguracoesNFe::CreateArquivos() { return std::make_unique<TArquivosConfNFe>(this); }
 
 QString TConfiguracoesNFe::ModelName() const { return ModelToName(Geral().ModeloDF()); }
+
+// ------------------------------------------------------------------ INI form
+
+namespace {
+
+const QString kDFe = QStringLiteral("DFe");
+const QString kProxy = QStringLiteral("Proxy");
+
+template <typename E>
+E readEnum(const TIniFile& ini, const QString& section, const QString& key, E current, int count)
+{
+    const int v = ini.ReadInteger(section, key, int(current));
+    return v >= 0 && v < count ? E(v) : current;
+}
+
+QString encodeSecret(const QString& clear, const QString& key)
+{
+    return QString::fromLatin1((key.isEmpty() ? clear : StrCrypt(clear, key)).toUtf8().toBase64());
+}
+
+QString decodeSecret(const QString& stored, const QString& key)
+{
+    const QString text = QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1()));
+    return key.isEmpty() ? text : StrCrypt(text, key);
+}
+
+} // namespace
+
+void TGeralConf::SaveToIni(TIniFile& ini) const
+{
+    ini.WriteInteger(kDFe, QStringLiteral("SSLCryptLib"), int(cryptLib_));
+    ini.WriteInteger(kDFe, QStringLiteral("SSLHttpLib"), int(httpLib_));
+    ini.WriteInteger(kDFe, QStringLiteral("SSLXmlSignLib"), int(xmlSignLib_));
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    ini.WriteInteger(sec, QStringLiteral("FormaEmissao"), int(FormaEmissao));
+    ini.WriteBool(sec, QStringLiteral("SalvarGer"), Salvar);
+    ini.WriteBool(sec, QStringLiteral("ExibirErroSchema"), ExibirErroSchema);
+    ini.WriteString(sec, QStringLiteral("FormatoAlerta"), FormatoAlerta());
+    ini.WriteBool(sec, QStringLiteral("RetirarAcentos"), RetirarAcentos);
+    ini.WriteBool(sec, QStringLiteral("RetirarEspacos"), RetirarEspacos);
+    ini.WriteBool(sec, QStringLiteral("IdentarXML"), IdentarXML);
+    ini.WriteBool(sec, QStringLiteral("ValidarDigest"), ValidarDigest);
+}
+
+void TGeralConf::LoadFromIni(const TIniFile& ini)
+{
+    SetSSLCryptLib(readEnum(ini, kDFe, QStringLiteral("SSLCryptLib"), cryptLib_, 4));
+    SetSSLHttpLib(readEnum(ini, kDFe, QStringLiteral("SSLHttpLib"), httpLib_, 5));
+    SetSSLXmlSignLib(readEnum(ini, kDFe, QStringLiteral("SSLXmlSignLib"), xmlSignLib_, 5));
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    FormaEmissao = readEnum(ini, sec, QStringLiteral("FormaEmissao"), FormaEmissao, 9);
+    Salvar = ini.ReadBool(sec, QStringLiteral("SalvarGer"), Salvar);
+    ExibirErroSchema = ini.ReadBool(sec, QStringLiteral("ExibirErroSchema"), ExibirErroSchema);
+    formatoAlerta_ = ini.ReadString(sec, QStringLiteral("FormatoAlerta"), formatoAlerta_);
+    RetirarAcentos = ini.ReadBool(sec, QStringLiteral("RetirarAcentos"), RetirarAcentos);
+    RetirarEspacos = ini.ReadBool(sec, QStringLiteral("RetirarEspacos"), RetirarEspacos);
+    IdentarXML = ini.ReadBool(sec, QStringLiteral("IdentarXML"), IdentarXML);
+    ValidarDigest = ini.ReadBool(sec, QStringLiteral("ValidarDigest"), ValidarDigest);
+}
+
+void TGeralConfNFe::SaveToIni(TIniFile& ini) const
+{
+    TGeralConf::SaveToIni(ini);
+    const QString sec = owner_->IniSection;
+    ini.WriteString(sec, QStringLiteral("IdCSC"), idCSC_);
+    ini.WriteString(sec, QStringLiteral("CSC"), csc_);
+    ini.WriteInteger(sec, QStringLiteral("ModeloDF"), int(modelo_));
+    ini.WriteInteger(sec, QStringLiteral("VersaoDF"), int(VersaoDF));
+    ini.WriteBool(sec, QStringLiteral("AtualizarXMLCancelado"), AtualizarXMLCancelado);
+    ini.WriteInteger(sec, QStringLiteral("VersaoQRCode"), int(VersaoQRCode));
+    ini.WriteBool(sec, QStringLiteral("CamposFatObrigatorios"), CamposFatObrigatorios);
+    ini.WriteInteger(sec, QStringLiteral("TagNT2018005"), int(ForcarGerarTagRejeicao938));
+    ini.WriteInteger(sec, QStringLiteral("ForcarGerarTagRejeicao906"), int(ForcarGerarTagRejeicao906));
+}
+
+void TGeralConfNFe::LoadFromIni(const TIniFile& ini)
+{
+    TGeralConf::LoadFromIni(ini);
+    const QString sec = owner_->IniSection;
+    SetIdCSC(ini.ReadString(sec, QStringLiteral("IdCSC"), idCSC_));
+    SetCSC(ini.ReadString(sec, QStringLiteral("CSC"), csc_));
+    SetModeloDF(readEnum(ini, sec, QStringLiteral("ModeloDF"), modelo_, 2));
+    VersaoDF = readEnum(ini, sec, QStringLiteral("VersaoDF"), VersaoDF, 4);
+    AtualizarXMLCancelado = ini.ReadBool(sec, QStringLiteral("AtualizarXMLCancelado"), AtualizarXMLCancelado);
+    VersaoQRCode = readEnum(ini, sec, QStringLiteral("VersaoQRCode"), VersaoQRCode, 3);
+    CamposFatObrigatorios = ini.ReadBool(sec, QStringLiteral("CamposFatObrigatorios"), CamposFatObrigatorios);
+    ForcarGerarTagRejeicao938 = readEnum(ini, sec, QStringLiteral("TagNT2018005"), ForcarGerarTagRejeicao938, 4);
+    ForcarGerarTagRejeicao906 = readEnum(ini, sec, QStringLiteral("ForcarGerarTagRejeicao906"), ForcarGerarTagRejeicao906, 4);
+}
+
+void TWebServicesConf::SaveToIni(TIniFile& ini) const
+{
+    ini.WriteString(kDFe, QStringLiteral("UF"), uf_);
+    ini.WriteInteger(kDFe, QStringLiteral("TimeZone.Modo"), int(TimeZoneConf.ModoDeteccao()));
+    ini.WriteString(kDFe, QStringLiteral("TimeZone.Str"), TimeZoneConf.TimeZoneStr());
+    ini.WriteString(kProxy, QStringLiteral("Servidor"), proxyHost_);
+    ini.WriteString(kProxy, QStringLiteral("Porta"), proxyPort_);
+    ini.WriteString(kProxy, QStringLiteral("Usuario"), proxyUser_);
+    const QString key = owner_->IniCryptKey.trimmed().isEmpty() ? proxyHost_.trimmed() : owner_->IniCryptKey;
+    ini.WriteString(kProxy, QStringLiteral("Senha"), encodeSecret(ProxyPass(), key));
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    ini.WriteInteger(sec, QStringLiteral("Ambiente"), int(Ambiente));
+    ini.WriteBool(sec, QStringLiteral("SalvarWS"), Salvar);
+    ini.WriteInteger(sec, QStringLiteral("Timeout"), timeOut_);
+    ini.WriteBool(sec, QStringLiteral("TimeoutPorThread"), timeOutPorThread_);
+    ini.WriteBool(sec, QStringLiteral("Visualizar"), Visualizar);
+    ini.WriteBool(sec, QStringLiteral("AjustaAguardaConsultaRet"), AjustaAguardaConsultaRet);
+    ini.WriteInteger(sec, QStringLiteral("AguardarConsultaRet"), int(AguardarConsultaRet));
+    ini.WriteInteger(sec, QStringLiteral("IntervaloTentativas"), int(intervalo_));
+    ini.WriteInteger(sec, QStringLiteral("Tentativas"), tentativas_);
+    ini.WriteInteger(sec, QStringLiteral("SSLType"), int(sslType_));
+    ini.WriteString(sec, QStringLiteral("QuebradeLinha"), QuebradeLinha);
+}
+
+void TWebServicesConf::LoadFromIni(const TIniFile& ini)
+{
+    SetUF(ini.ReadString(kDFe, QStringLiteral("UF"), uf_));
+    TimeZoneConf.SetModoDeteccao(readEnum(ini, kDFe, QStringLiteral("TimeZone.Modo"), TimeZoneConf.ModoDeteccao(), 3));
+    const QString zone = ini.ReadString(kDFe, QStringLiteral("TimeZone.Str"), TimeZoneConf.TimeZoneStr());
+    if (zone != TimeZoneConf.TimeZoneStr())
+        TimeZoneConf.SetTimeZoneStr(zone);
+    SetProxyHost(ini.ReadString(kProxy, QStringLiteral("Servidor"), proxyHost_));
+    SetProxyPort(ini.ReadString(kProxy, QStringLiteral("Porta"), proxyPort_));
+    SetProxyUser(ini.ReadString(kProxy, QStringLiteral("Usuario"), proxyUser_));
+    const QString key = owner_->IniCryptKey.trimmed().isEmpty() ? proxyHost_.trimmed() : owner_->IniCryptKey;
+    if (ini.ValueExists(kProxy, QStringLiteral("Senha")))
+        SetProxyPass(decodeSecret(ini.ReadString(kProxy, QStringLiteral("Senha")), key));
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    Ambiente = readEnum(ini, sec, QStringLiteral("Ambiente"), Ambiente, 2);
+    Salvar = ini.ReadBool(sec, QStringLiteral("SalvarWS"), Salvar);
+    SetTimeOut(ini.ReadInteger(sec, QStringLiteral("Timeout"), timeOut_));
+    SetTimeOutPorThread(ini.ReadBool(sec, QStringLiteral("TimeoutPorThread"), timeOutPorThread_));
+    Visualizar = ini.ReadBool(sec, QStringLiteral("Visualizar"), Visualizar);
+    AjustaAguardaConsultaRet = ini.ReadBool(sec, QStringLiteral("AjustaAguardaConsultaRet"), AjustaAguardaConsultaRet);
+    AguardarConsultaRet = unsigned(std::max(0, ini.ReadInteger(sec, QStringLiteral("AguardarConsultaRet"), int(AguardarConsultaRet))));
+    SetIntervaloTentativas(unsigned(std::max(0, ini.ReadInteger(sec, QStringLiteral("IntervaloTentativas"), int(intervalo_)))));
+    SetTentativas(ini.ReadInteger(sec, QStringLiteral("Tentativas"), tentativas_));
+    SetSSLType(readEnum(ini, sec, QStringLiteral("SSLType"), sslType_, 8));
+    QuebradeLinha = ini.ReadString(sec, QStringLiteral("QuebradeLinha"), QuebradeLinha);
+}
+
+void TCertificadosConf::SaveToIni(TIniFile& ini) const
+{
+    ini.WriteString(kDFe, QStringLiteral("URLPFX"), urlPFX_);
+    ini.WriteString(kDFe, QStringLiteral("ArquivoPFX"), arquivoPFX_);
+    ini.WriteString(kDFe, QStringLiteral("DadosPFX"), QString::fromLatin1(dadosPFX_.toBase64()));
+    ini.WriteString(kDFe, QStringLiteral("Senha"), encodeSecret(GetSenha(), owner_->IniCryptKey));
+    ini.WriteString(kDFe, QStringLiteral("NumeroSerie"), numeroSerie_);
+    ini.WriteBool(kDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
+}
+
+void TCertificadosConf::LoadFromIni(const TIniFile& ini)
+{
+    SetURLPFX(ini.ReadString(kDFe, QStringLiteral("URLPFX"), urlPFX_));
+    SetArquivoPFX(ini.ReadString(kDFe, QStringLiteral("ArquivoPFX"), arquivoPFX_));
+    SetDadosPFX(QByteArray::fromBase64(ini.ReadString(kDFe, QStringLiteral("DadosPFX"), QString::fromLatin1(dadosPFX_.toBase64())).toLatin1()));
+    if (ini.ValueExists(kDFe, QStringLiteral("Senha")))
+        SetSenha(decodeSecret(ini.ReadString(kDFe, QStringLiteral("Senha")), owner_->IniCryptKey));
+    SetNumeroSerie(ini.ReadString(kDFe, QStringLiteral("NumeroSerie"), numeroSerie_));
+    VerificarValidade = ini.ReadBool(kDFe, QStringLiteral("VerificarValidade"), VerificarValidade);
+}
+
+void TArquivosConf::SaveToIni(TIniFile& ini)
+{
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    ini.WriteString(sec, QStringLiteral("PathSalvar"), PathSalvar());
+    ini.WriteString(sec, QStringLiteral("PathSchemas"), PathSchemas());
+    ini.WriteString(sec, QStringLiteral("IniServicos"), IniServicos());
+    ini.WriteBool(sec, QStringLiteral("SalvarArq"), Salvar);
+    ini.WriteBool(sec, QStringLiteral("AdicionarLiteral"), AdicionarLiteral);
+    ini.WriteBool(sec, QStringLiteral("SepararPorCNPJ"), SepararPorCNPJ);
+    ini.WriteBool(sec, QStringLiteral("SepararPorIE"), SepararPorIE);
+    ini.WriteBool(sec, QStringLiteral("SepararPorModelo"), SepararPorModelo);
+    ini.WriteBool(sec, QStringLiteral("SepararPorAno"), SepararPorAno);
+    ini.WriteBool(sec, QStringLiteral("SepararPorMes"), porMes_);
+    ini.WriteBool(sec, QStringLiteral("SepararPorDia"), porDia_);
+    ini.WriteString(sec, QStringLiteral("Download.PathDownload"), DownloadDFe.PathDownload);
+    ini.WriteBool(sec, QStringLiteral("Download.SepararPorNome"), DownloadDFe.SepararPorNome);
+}
+
+void TArquivosConf::LoadFromIni(const TIniFile& ini)
+{
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    pathSalvar_ = ini.ReadString(sec, QStringLiteral("PathSalvar"), pathSalvar_);
+    pathSchemas_ = ini.ReadString(sec, QStringLiteral("PathSchemas"), pathSchemas_);
+    iniServicos_ = ini.ReadString(sec, QStringLiteral("IniServicos"), iniServicos_);
+    Salvar = ini.ReadBool(sec, QStringLiteral("SalvarArq"), Salvar);
+    AdicionarLiteral = ini.ReadBool(sec, QStringLiteral("AdicionarLiteral"), AdicionarLiteral);
+    SepararPorCNPJ = ini.ReadBool(sec, QStringLiteral("SepararPorCNPJ"), SepararPorCNPJ);
+    SepararPorIE = ini.ReadBool(sec, QStringLiteral("SepararPorIE"), SepararPorIE);
+    SepararPorModelo = ini.ReadBool(sec, QStringLiteral("SepararPorModelo"), SepararPorModelo);
+    SepararPorAno = ini.ReadBool(sec, QStringLiteral("SepararPorAno"), SepararPorAno);
+    SetSepararPorMes(ini.ReadBool(sec, QStringLiteral("SepararPorMes"), porMes_));
+    SetSepararPorDia(ini.ReadBool(sec, QStringLiteral("SepararPorDia"), porDia_));
+    DownloadDFe.PathDownload = ini.ReadString(sec, QStringLiteral("Download.PathDownload"), DownloadDFe.PathDownload);
+    DownloadDFe.SepararPorNome = ini.ReadBool(sec, QStringLiteral("Download.SepararPorNome"), DownloadDFe.SepararPorNome);
+}
+
+void TArquivosConfNFe::SaveToIni(TIniFile& ini)
+{
+    TArquivosConf::SaveToIni(ini);
+    const QString sec = owner_->IniSection;
+    ini.WriteBool(sec, QStringLiteral("SalvarEvento"), SalvarEvento);
+    ini.WriteBool(sec, QStringLiteral("SalvarApenasNFeProcessadas"), SalvarApenasNFeProcessadas);
+    ini.WriteBool(sec, QStringLiteral("EmissaoPathNFe"), EmissaoPathNFe);
+    ini.WriteBool(sec, QStringLiteral("NormatizarMunicipios"), NormatizarMunicipios);
+    ini.WriteString(sec, QStringLiteral("PathNFe"), PathNFe);
+    ini.WriteString(sec, QStringLiteral("PathInu"), PathInu);
+    ini.WriteString(sec, QStringLiteral("PathEvento"), PathEvento);
+    ini.WriteString(sec, QStringLiteral("PathArquivoMunicipios"), PathArquivoMunicipios);
+}
+
+void TArquivosConfNFe::LoadFromIni(const TIniFile& ini)
+{
+    TArquivosConf::LoadFromIni(ini);
+    const QString sec = owner_->IniSection;
+    SalvarEvento = ini.ReadBool(sec, QStringLiteral("SalvarEvento"), SalvarEvento);
+    SalvarApenasNFeProcessadas = ini.ReadBool(sec, QStringLiteral("SalvarApenasNFeProcessadas"), SalvarApenasNFeProcessadas);
+    EmissaoPathNFe = ini.ReadBool(sec, QStringLiteral("EmissaoPathNFe"), EmissaoPathNFe);
+    NormatizarMunicipios = ini.ReadBool(sec, QStringLiteral("NormatizarMunicipios"), NormatizarMunicipios);
+    PathNFe = ini.ReadString(sec, QStringLiteral("PathNFe"), PathNFe);
+    PathInu = ini.ReadString(sec, QStringLiteral("PathInu"), PathInu);
+    PathEvento = ini.ReadString(sec, QStringLiteral("PathEvento"), PathEvento);
+    PathArquivoMunicipios = ini.ReadString(sec, QStringLiteral("PathArquivoMunicipios"), PathArquivoMunicipios);
+}
+
+void TRespTecConf::SaveToIni(TIniFile& ini) const
+{
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    ini.WriteInteger(sec, QStringLiteral("IdCSRT"), IdCSRT);
+    ini.WriteString(sec, QStringLiteral("CSRT"), CSRT);
+}
+
+void TRespTecConf::LoadFromIni(const TIniFile& ini)
+{
+    const QString sec = owner_->IniSection;
+    if (sec.isEmpty())
+        return;
+    IdCSRT = ini.ReadInteger(sec, QStringLiteral("IdCSRT"), IdCSRT);
+    CSRT = ini.ReadString(sec, QStringLiteral("CSRT"), CSRT);
+}
+
+void TConfiguracoes::SaveToIni(const QString& fileName)
+{
+    TIniFile ini(fileName);
+    // The file holds the certificate and proxy passwords: nobody else reads it.
+    {
+        QFile file(ini.FileName());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    geral_->SaveToIni(ini);
+    webServices_->SaveToIni(ini);
+    certificados_->SaveToIni(ini);
+    arquivos_->SaveToIni(ini);
+    respTec_->SaveToIni(ini);
+}
+
+void TConfiguracoes::LoadFromIni(const QString& fileName)
+{
+    const TIniFile ini(fileName);
+    geral_->LoadFromIni(ini);
+    webServices_->LoadFromIni(ini);
+    certificados_->LoadFromIni(ini);
+    arquivos_->LoadFromIni(ini);
+    respTec_->LoadFromIni(ini);
+}

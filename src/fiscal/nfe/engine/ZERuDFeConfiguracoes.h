@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <memory>
 
+class TIniFile;
+
 enum class TSSLLib : std::uint8_t {
     libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom
 };
@@ -33,6 +35,8 @@ public:
     explicit TGeralConf(TConfiguracoes* owner) : owner_(owner) {}
     virtual ~TGeralConf() = default;
     virtual void CopyFrom(const TGeralConf& source);
+    virtual void SaveToIni(TIniFile& ini) const;
+    virtual void LoadFromIni(const TIniFile& ini);
 
     TSSLLib SSLLib() const { return sslLib_; }
     void SetSSLLib(TSSLLib value);
@@ -74,6 +78,8 @@ class TGeralConfNFe : public TGeralConf {
 public:
     using TGeralConf::TGeralConf;
     void CopyFrom(const TGeralConf& source) override;
+    void SaveToIni(TIniFile& ini) const override;
+    void LoadFromIni(const TIniFile& ini) override;
 
     TfisModeloDF ModeloDF() const { return modelo_; }
     void SetModeloDF(TfisModeloDF value);
@@ -101,6 +107,8 @@ public:
     explicit TWebServicesConf(TConfiguracoes* owner) : owner_(owner) {}
     virtual ~TWebServicesConf() = default;
     virtual void CopyFrom(const TWebServicesConf& source);
+    virtual void SaveToIni(TIniFile& ini) const;
+    virtual void LoadFromIni(const TIniFile& ini);
 
     /// The service table's text: the file named by IniServicos when it exists and is not
     /// empty, else the resource named by ResourceName.
@@ -160,6 +168,8 @@ public:
     explicit TCertificadosConf(TConfiguracoes* owner) : owner_(owner) {}
     virtual ~TCertificadosConf() = default;
     virtual void CopyFrom(const TCertificadosConf& source);
+    virtual void SaveToIni(TIniFile& ini) const;
+    virtual void LoadFromIni(const TIniFile& ini);
 
     QString URLPFX() const { return urlPFX_; }
     void SetURLPFX(const QString& v);
@@ -190,6 +200,8 @@ public:
     explicit TArquivosConf(TConfiguracoes* owner) : owner_(owner) {}
     virtual ~TArquivosConf() = default;
     virtual void CopyFrom(const TArquivosConf& source);
+    virtual void SaveToIni(TIniFile& ini);
+    virtual void LoadFromIni(const TIniFile& ini);
 
     /// Default on first read: the program folder + "Docs"; kept once computed.
     QString PathSalvar();
@@ -236,6 +248,8 @@ class TArquivosConfNFe : public TArquivosConf {
 public:
     using TArquivosConf::TArquivosConf;
     void CopyFrom(const TArquivosConf& source) override;
+    void SaveToIni(TIniFile& ini) override;
+    void LoadFromIni(const TIniFile& ini) override;
 
     bool EmissaoPathNFe = false;
     bool SalvarEvento = false;
@@ -257,6 +271,8 @@ public:
     explicit TRespTecConf(TConfiguracoes* owner) : owner_(owner) {}
     virtual ~TRespTecConf() = default;
     virtual void CopyFrom(const TRespTecConf& source);
+    virtual void SaveToIni(TIniFile& ini) const;
+    virtual void LoadFromIni(const TIniFile& ini);
     int IdCSRT = 0;
     QString CSRT;
 
@@ -281,6 +297,12 @@ public:
     virtual std::unique_ptr<TArquivosConf> CreateArquivos();
     virtual std::unique_ptr<TRespTecConf> CreateRespTec();
     virtual void CopyFrom(const TConfiguracoes& source);
+    /// Writes every group to the INI file (enumerations as ordinals, booleans as 1/0,
+    /// passwords scrambled with IniCryptKey and in Base64). The file is made readable by its
+    /// owner only.
+    virtual void SaveToIni(const QString& fileName);
+    /// Reads every key with the current value as default, through the setters.
+    virtual void LoadFromIni(const QString& fileName);
 
     TGeralConf& Geral() const { return *geral_; }
     TWebServicesConf& WebServices() const { return *webServices_; }

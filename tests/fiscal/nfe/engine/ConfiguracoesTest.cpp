@@ -3,6 +3,7 @@
 #include "fiscal/nfe/engine/ZERuDFeConfiguracoes.h"
 #include "fiscal/nfe/engine/ZERuDFeHttp.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +205,50 @@ TEST(Configuracoes, CopyFromTakesTheSettingsOfAnotherConfiguration)
     EXPECT_EQ(b.Arquivos().OrdenacaoPath.size(), 1);
     EXPECT_EQ(b.RespTec().IdCSRT, 3);
     EXPECT_EQ(OrdenacaoPathItemText(TTagOrdenacaoPath::opNenhum), "(nenhum)");
+}
+
+TEST(Configuracoes, TheIniFormRoundTripsTheSettingsAndKeepsPasswordsOutOfClearText)
+{
+    const QString file = zedmar::test::scratchFolder() + QStringLiteral("/nfe.ini");
+    {
+        TConfiguracoesNFe cfg;
+        cfg.IniCryptKey = QStringLiteral("chave");
+        cfg.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+        cfg.Geral().SetIdCSC(QStringLiteral("7"));
+        cfg.Geral().SetModeloDF(TfisModeloDF::moNFCe);
+        cfg.WebServices().SetUF(QStringLiteral("PR"));
+        cfg.WebServices().Ambiente = TfisTipoAmbiente::taProducao;
+        cfg.WebServices().SetTentativas(20);
+        cfg.WebServices().SetProxyHost(QStringLiteral("proxy"));
+        cfg.WebServices().SetProxyPass(QStringLiteral("proxy-senha"));
+        cfg.Certificados().SetArquivoPFX(QStringLiteral("/tmp/cert.pfx"));
+        cfg.Certificados().SetSenha(QStringLiteral("senha-do-certificado"));
+        cfg.Arquivos().SetPathSalvar(QStringLiteral("/tmp/docs"));
+        cfg.Arquivos().SetSepararPorDia(true);
+        cfg.Arquivos().PathNFe = QStringLiteral("/tmp/nfe");
+        cfg.RespTec().IdCSRT = 2;
+        cfg.RespTec().CSRT = QStringLiteral("csrt");
+        cfg.SaveToIni(file);
+    }
+    const QByteArray text = zedmar::test::readFile(file);
+    EXPECT_FALSE(text.contains("senha-do-certificado"));
+    EXPECT_FALSE(text.contains("proxy-senha"));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    TConfiguracoesNFe loaded;
+    loaded.IniCryptKey = QStringLiteral("chave");
+    loaded.LoadFromIni(file);
+    EXPECT_EQ(loaded.Geral().SSLLib(), TSSLLib::libOpenSSL);
+    EXPECT_EQ(loaded.Geral().IdCSC(), "000007");
+    EXPECT_EQ(loaded.Geral().ModeloDFCodigo(), 65);
+    EXPECT_EQ(loaded.WebServices().UF(), "PR");
+    EXPECT_EQ(loaded.WebServices().Ambiente, TfisTipoAmbiente::taProducao);
+    EXPECT_EQ(loaded.WebServices().Tentativas(), 20);
+    EXPECT_EQ(loaded.WebServices().ProxyPass(), "proxy-senha");
+    EXPECT_EQ(loaded.Certificados().ArquivoPFX(), "/tmp/cert.pfx");
+    EXPECT_EQ(loaded.Certificados().GetSenha(), "senha-do-certificado");
+    EXPECT_EQ(loaded.Arquivos().PathSalvar(), "/tmp/docs/");
+    EXPECT_TRUE(loaded.Arquivos().SepararPorMes());
+    EXPECT_EQ(loaded.Arquivos().PathNFe, "/tmp/nfe");
+    EXPECT_EQ(loaded.RespTec().CSRT, "csrt");
 }
