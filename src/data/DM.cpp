@@ -162,7 +162,10 @@ const QStringList& TDM::QuantityFieldNames()
         "QuPedidoProdQTDENTR", "QuPedidoProdQTDREST", "QuPedido2QTDPED", "QuPedidoProd2QTDPRO", "QuNFSaidaQTDNFS",
         "QuNFSaidaProdqtdpro", "QuOSQTDOS", "QuOsProdQTDPRO", "QuOrcamentoQTDORC", "QuOrcamentoProdqtdpro",
         "QuVendaQTDVEN", "QuVendaProdQTDPRO", "QuEntEstoqueQTDENT", "QuEntEstoqueProdQTDPRO", "QuSaiEstoqueQTDSAI",
-        "QuSaiEstoqueProdQTDPRO", "QuProducaoQTDPRO", "QuListagemProdQTDPRO"};
+        "QuSaiEstoqueProdQTDPRO", "QuProducaoQTDPRO", "QuListagemProdQTDPRO",
+        "QuProdutoDetalheNFEqtdpro", "QuProdutoDetalhePedqtdpro", "QuProdutoDetalheNFSqtdpro", "QuProdutoDetalheVENqtdpro",
+        "QuProdutoDetalheOSqtdpro", "QuProdutoDetalhePed2qtdpro", "QuProdutoDetalheENTESTqtdpro",
+        "QuProdutoDetalheSAIESTqtdpro"};
     return names;
 }
 
