@@ -75,3 +75,17 @@ TEST(Paths, EmptyFoldersFallBackToPathSalvarAndEventsGetTheirTypeWithTheLiteral)
               base + "/FornecedorAo1/Down");
     EXPECT_EQ(a.DownloadDFe.PathDownload, base + "/");
 }
+
+TEST(Paths, WithoutACnpjTheCertificatesCnpjNamesTheLevel)
+{
+    const QString base = scratchFolder();
+    TDFeSSL ssl;
+    TConfiguracoesNFe cfg(&ssl);
+    cfg.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    cfg.Certificados().SetDadosPFX(a1Pfx());
+    cfg.Certificados().SetSenha(kA1Password);
+    cfg.Arquivos().PathNFe = base;
+    cfg.Arquivos().SepararPorCNPJ = true;
+    cfg.Arquivos().SepararPorModelo = true;
+    EXPECT_EQ(cfg.Arquivos().GetNFePath(QString(), QStringLiteral("ISENTO"), 0, kDate), base + "/11222333000181/NFe");
+}
