@@ -8,8 +8,8 @@
 #include <QString>
 
 // ---------------------------------------------------------------- fiscal date-times
-// Date-times of the fiscal model are naive local values (no zone: they carry Qt::UTC
-// UTC only so that no daylight-saving gap of the machine can shift them). An invalid value, or
+// Date-times of the fiscal model are naive local values (no zone: they carry Qt::UTC only
+// so that no daylight-saving gap of the machine can shift them). An invalid value, or
 // 1899-12-30 00:00:00, is the empty date.
 
 using TDateTime = QDateTime;
