@@ -1,0 +1,96 @@
+// Cost of the engine's steps for one NF-e: signing, schema validation, and a status request
+// to the loopback stand-in over mutual TLS (a new connection each time, as the program does).
+
+#include "IcpTestCertificates.h"
+#include "TaxAuthorityStandIn.h"
+
+#include "fiscal/nfe/engine/ZERuDFeSSL.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kRoot = QStringLiteral(ZEDMAR_SOURCE_ROOT_DIR);
+
+QString unsignedNFe()
+{
+    QFile f(kRoot + QStringLiteral("/tests/fiscal/nfe/engine/nfe-unsigned.xml"));
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+TDFeSSL& signer()
+{
+    static zedmar::test::IcpTestAuthority authority;
+    static TDFeSSL ssl;
+    static bool ready = false;
+    if (!ready) {
+        ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        ssl.SetDadosPFX(authority.issueA1(QStringLiteral("x")));
+        ssl.SetSenha(QStringLiteral("x"));
+        ready = true;
+    }
+    return ssl;
+}
+
+void BM_SignNFe(benchmark::State& state)
+{
+    const QString xml = unsignedNFe();
+    TDFeSSL& ssl = signer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+}
+BENCHMARK(BM_SignNFe)->Unit(benchmark::kMillisecond);
+
+void BM_ValidateSignedNFe(benchmark::State& state)
+{
+    TDFeSSL& ssl = signer();
+    const QString xml = ssl.Assinar(unsignedNFe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    const QString schema = kRoot + QStringLiteral("/data/Schemas/nfe_v4.00.xsd");
+    QString error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Validar(xml, schema, error));
+}
+BENCHMARK(BM_ValidateSignedNFe)->Unit(benchmark::kMillisecond);
+
+void BM_StatusRequestOverMutualTls(benchmark::State& state)
+{
+    zedmar::test::TestCertificateAuthority ca;
+    zedmar::test::TaxAuthorityStandIn sefaz(ca, kRoot + QStringLiteral("/data/Schemas"));
+    sefaz.on(QStringLiteral("nfeStatusServicoNF"), [](const zedmar::test::TaxAuthorityRequest&) {
+        zedmar::test::TestHttpResponse r;
+        r.body = zedmar::test::TaxAuthorityStandIn::soapAnswer(QStringLiteral("NFeStatusServico4"),
+                                                               QStringLiteral("<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
+        return r;
+    });
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    ssl.SetDadosPFX(ca.issueClient(QStringLiteral("EMPRESA TESTE LTDA:11222333000181"), true).toPkcs12(QStringLiteral("x")));
+    ssl.SetSenha(QStringLiteral("x"));
+    ssl.SetDadosCA(ca.caCertificatePem());
+    const QString envelope = QStringLiteral(
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+        "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+        "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"
+        "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+    const QString url = sefaz.url(QStringLiteral("/ws/nfestatusservico4.asmx"));
+    const QString action = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Send(envelope, url, action));
+}
+BENCHMARK(BM_StatusRequestOverMutualTls)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
