@@ -203,9 +203,8 @@ void TDFeSSLXmlSignLibXml2::Init()
     static std::once_flag once;
     std::call_once(once, [] { xmlInitParser(); });
     resetErrors();
-    if (initialised_)
-        return;
-    // Empty elements are written with start and end tag, as the authorities expect.
+    // Empty elements are written with start and end tag, as the authorities expect; the
+    // library keeps this switch per thread, so it is set on every call.
     xmlSaveNoEmptyTags = 1;
     initialised_ = true;
 }
