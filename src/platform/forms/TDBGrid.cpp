@@ -402,9 +402,4 @@ void TDBGrid::rowChosen(const QModelIndex& current)
         syncCursorFromDataSet();
 }
 
-void TDBGrid::keyPressEvent(QKeyEvent* event)
-{
-    QTableView::keyPressEvent(event);
-}
-
 } // namespace zedmar

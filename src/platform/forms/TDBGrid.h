@@ -56,9 +56,6 @@ signals:
     /// A double click on a cell (forms pick the row).
     void cellDoubleClicked(int row, int column);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void syncCursorFromDataSet();
     void rowChosen(const QModelIndex& current);

@@ -101,8 +101,17 @@ TForm::~TForm()
     registry().removeAll(this);
     if (loop_)
         loop_->exit(0);
-    if (sub_ && sub_->widget() == this)
-        sub_->deleteLater();
+    // A form deleted on its own leaves an empty frame in the area: remove it afterwards.
+    // (When the frame itself is being deleted, it is gone by then and nothing happens.)
+    if (sub_) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [frame = sub_] {
+                if (frame && !frame->widget())
+                    frame->deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TForm::setFormStyle(TFormStyle style)

@@ -158,7 +158,9 @@ TEST_F(DataControls, TypedNameSavedWithF6AfterYesReachesTheDatabase)
     edit->setFocus();
     QTest::keyClicks(edit, "Daniel O'Hara \"Dan\" 100% \\");
     auto* cpf = form.component<TDBEdit>("DBEdit2");
-    cpf->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return); // Enter moves on to the next field
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), cpf);
     QTest::keyClicks(cpf, "52998224725");
     EXPECT_EQ(cpf->UnmaskedText(), "52998224725");
     EXPECT_EQ(cpf->displayText(), "529982247-25");

@@ -53,8 +53,10 @@ protected:
 
 void flushDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void activate(QWidget* w)
@@ -190,6 +192,15 @@ TEST(Form, MdiChildrenLiveInTheAreaActivateAndFreeThemselves)
     a->Close();
     flushDeletes();
     EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    // A child deleted on its own takes its frame with it.
+    auto* c = new LogForm(&main, "FrmC");
+    c->setFormStyle(fsMDIChild);
+    c->Show();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    delete c;
+    flushDeletes();
     EXPECT_TRUE(area->subWindowList().isEmpty());
     TForm::setMdiArea(nullptr);
 }
