@@ -602,7 +602,7 @@ QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
     NossoNumeroForFile(nn, digit, t);
     auto line = [&](int i) { return padRight(i < t.Messages.size() ? t.Messages[i] : QString(), 80); };
     auto date = [](const QDate& d) { return d.isValid() ? formatDate(d, ddmmyy) : zeros(6); };
-    const QString r = QStringLiteral("2") % line(1) % line(2) % line(3) % line(4)
+    QString r = QStringLiteral("2") % line(1) % line(2) % line(3) % line(4)
         % date(t.DiscountDate2) % fitAmount(t.DiscountAmount2, 13, QStringLiteral("Valor do Desconto 2"))
         % date(t.DiscountDate3) % fitAmount(t.DiscountAmount3, 13, QStringLiteral("Valor do Desconto 3"))
         % blanks(7)
@@ -622,7 +622,7 @@ QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
     const TZERuCedente& c = Cedente();
     QString nn, digit;
     NossoNumeroForFile(nn, digit, t);
-    const QString r = QStringLiteral("7")
+    QString r = QStringLiteral("7")
         % padRight((g.Street + u' ' + g.Number + u' ' + g.District).trimmed(), 45)
         % fitRight(digitsOf(g.PostalCode), 8, QStringLiteral("CEP do Sacador/Avalista"), u'0')
         % padRight(g.City, 20) % padRight(g.State, 2) % blanks(290)

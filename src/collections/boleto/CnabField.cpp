@@ -207,7 +207,8 @@ QString formatDate(const QDate& date, const QString& pattern)
 static int centuryYear(int twoDigits)
 {
     // Two-digit years fall in the hundred years that end fifty years after the current one.
-    const int threshold = QDate::currentDate().year() - 50;
+    // The year is taken once: reading the clock per date costs more than a whole return line.
+    static const int threshold = QDate::currentDate().year() - 50;
     int year = twoDigits + (threshold / 100) * 100;
     if (year < threshold)
         year += 100;

@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <chrono>
+
 namespace zedmar {
 
 using namespace cnab;
@@ -89,6 +91,23 @@ QString discountText(int kind, const QDate& date, Currency amount, Currency docu
 } // namespace
 
 QDateTime TZERuBoleto::Now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+
+QDate TZERuBoleto::Today()
+{
+    if (clock())
+        return clock()().date();
+    // Titles are made by the hundred thousand when a return file is read; the system clock
+    // and its time zone are asked once a second at most.
+    using Steady = std::chrono::steady_clock;
+    static Steady::time_point readAt;
+    static QDate today;
+    const Steady::time_point now = Steady::now();
+    if (!today.isValid() || now - readAt > std::chrono::seconds(1)) {
+        today = QDate::currentDate();
+        readAt = now;
+    }
+    return today;
+}
 
 void TZERuBoleto::SetClock(std::function<QDateTime()> c) { clock() = std::move(c); }
 

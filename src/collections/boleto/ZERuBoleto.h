@@ -95,6 +95,8 @@ public:
 
     /// The clock the files read ("today", the CNAB 240 header time); tests freeze it.
     static QDateTime Now();
+    /// Today's date of the same clock, read from the system at most once a second.
+    static QDate Today();
     static void SetClock(std::function<QDateTime()> clock);
 
 private:

@@ -123,7 +123,7 @@ void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
 
 TZERuTitulo::TZERuTitulo(TZERuBoleto* boleto) : ZERuBoleto(boleto)
 {
-    ProcessingDate = TZERuBoleto::Now().date();
+    ProcessingDate = TZERuBoleto::Today();
     if (boleto) {
         LocalPagamento = boleto->Banco().LocalPagamento();
         BankIssues = boleto->Cedente().ResponEmissao != TZERuResponEmissao::tbCliEmite;
