@@ -195,8 +195,17 @@ QString FormatFloat(const QString& format, double value)
         return FloatToStr(value);
     const QStringList sections = splitSections(format);
     if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
-        // The negative section carries its own sign, unless the value rounds to zero.
-        return formatSection(sections[1], -value, false);
+        // The negative section carries its own sign, unless the value rounds to zero there.
+        int decimals = 0;
+        const int point = int(sections[1].indexOf(u'.'));
+        for (int i = point < 0 ? int(sections[1].size()) : point + 1; i < sections[1].size(); ++i)
+            if (sections[1][i] == u'0' || sections[1][i] == u'#')
+                ++decimals;
+        QString i, f;
+        roundDecimal(value, decimals, i, f);
+        if ((i + f).contains(QRegularExpression(QStringLiteral("[1-9]"))))
+            return formatSection(sections[1], -value, false);
+        value = 0;
     }
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
         return formatSection(sections[2], 0, false);

@@ -490,19 +490,8 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
     if (it == lookupIndex_.constEnd())
         return {};
     // Read the result from that row without moving the cursor.
-    const int saved = curDecoded_;
-    auto* self = const_cast<TDataSet*>(this);
-    const int savedCur = cur_;
-    const TDataSetState savedState = state_;
-    self->cur_ = it.value();
-    self->curDecoded_ = -1;
-    self->state_ = dsBrowse;
-    const QVariant v = result->Value();
-    self->cur_ = savedCur;
-    self->state_ = savedState;
-    self->curDecoded_ = -1;
-    Q_UNUSED(saved);
-    return v;
+    const Cell c = store_.cell(it.value(), result->column());
+    return c.null ? QVariant() : result->valueOf(QByteArray(c.data, c.size));
 }
 
 TDataSet::TBookmark TDataSet::GetBookmark() const

@@ -151,6 +151,11 @@ QVariant TField::Value() const
     QByteArray raw;
     if (!rawValue(raw))
         return {};
+    return valueOf(raw);
+}
+
+QVariant TField::valueOf(const QByteArray& raw) const
+{
     if (isIntegerType(type_))
         return type_ == ftLargeint ? QVariant(raw.toLongLong()) : QVariant(raw.toInt());
     if (isFloatType(type_) || isBcdType(type_))

@@ -117,6 +117,8 @@ public:
     bool rawValue(QByteArray& out) const;
     /// Stores raw bytes (already in the server's text form) into the current record.
     void setRawValue(const QByteArray* value);
+    /// The typed value of raw bytes of this field's column.
+    QVariant valueOf(const QByteArray& raw) const;
 
 private:
     QString numberText(bool display) const;
