@@ -239,6 +239,12 @@ QString TADOConnection::bindParameters(const QString& sql, const TParameters& pa
 qint64 TADOConnection::Execute(const QString& sql)
 {
     query(sql.toUtf8());
+    // A statement that returns rows here still has to hand them over before the next one.
+    if (MYSQL_RES* res = mysql_store_result(handle_)) {
+        const qint64 rows = qint64(mysql_num_rows(res));
+        mysql_free_result(res);
+        return rows;
+    }
     return affectedRows();
 }
 

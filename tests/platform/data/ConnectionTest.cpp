@@ -113,6 +113,7 @@ TEST_F(ConnectionTest, CommandObjectRunsLiteralAndBoundStatements)
     cmd.Parameters.ParamByName(QStringLiteral("cod")).setValue(2);
     EXPECT_EQ(cmd.Execute(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select nomcli from cliente where codcli=2")), QStringLiteral("Zé"));
+    EXPECT_EQ(conn->Execute(QStringLiteral("select * from cliente")), 3) << "rows of a select are read and dropped";
     auto q = query(QStringLiteral("QuAux"), QStringLiteral("delete from cliente where codcli = :c"));
     q->ParamByName(QStringLiteral("c")).setValue(3);
     EXPECT_EQ(q->ExecSQL(), 1);
