@@ -1,0 +1,78 @@
+#pragma once
+// The catalogue through which every area plugs its forms into the main window. A menu item of
+// the main window looks itself up here by its component name ("Clientes1"); the entry names the
+// form's slot ("TFrmCliente") and the factory that creates the form.
+//
+//   // src/registers/RegisterForms.cpp
+//   void registerRegisterForms() {
+//       FormCatalog::instance().add("Clientes1", "TFrmCliente",
+//                                   [](QWidget* owner) { return new TFrmCliente(owner); });
+//   }
+//
+// The main window's handler checks the item's permission column first (ChecaPermissao), then
+// calls open(), which applies the open-or-focus rule: a form of that slot that still exists is
+// restored and brought to the front; otherwise the factory creates a new one, which shows itself
+// (as the system's child forms do; open() shows it when the factory did not).
+//
+// A slot keeps the last form created for it even after that form was freed: only
+// TForm::exists() (FormAberto) tells whether it is alive, so a freed form is never used. Two
+// menu items may share one slot by naming the same form.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace zedmar {
+class TForm;
+}
+
+namespace zedmar {
+
+class FormCatalog {
+public:
+    /// Creates the form with `owner` (the main window) as its owner.
+    using Factory = std::function<TForm*(QWidget* owner)>;
+
+    struct Entry {
+        QString menuItemName;
+        QString formName;
+        Factory factory;
+    };
+
+    static FormCatalog& instance();
+
+    /// Registers (or replaces) the form opened by the menu item `menuItemName`.
+    void add(const QString& menuItemName, const QString& formName, Factory factory);
+    /// Removes the entry of a menu item (the item falls back to "not available").
+    void remove(const QString& menuItemName);
+    bool contains(const QString& menuItemName) const;
+    /// The entry of a menu item, or nullptr.
+    const Entry* find(const QString& menuItemName) const;
+    /// The menu item names registered, sorted.
+    QStringList menuItems() const;
+
+    /// The last form created for `formName` (it may have been freed: test with exists()).
+    TForm* slot(const QString& formName) const;
+    void setSlot(const QString& formName, TForm* form);
+    /// The form of the slot when it still exists (FormAberto), else nullptr.
+    TForm* openForm(const QString& formName) const;
+
+    /// The open-or-focus rule for the menu item: restores and brings to the front the slot's
+    /// form when it exists, else creates it with `owner`. Returns the form, or nullptr when
+    /// the item is not registered. A factory's exception reaches the caller and leaves the
+    /// slot unchanged.
+    TForm* open(const QString& menuItemName, QWidget* owner);
+
+    /// Forgets every entry and slot (tests).
+    void clear();
+
+private:
+    FormCatalog() = default;
+    QHash<QString, Entry> entries_;
+    QHash<QString, TForm*> slots_;
+};
+
+} // namespace zedmar
