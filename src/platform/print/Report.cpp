@@ -1,5 +1,6 @@
 #include "platform/print/Report.h"
 
+#include "platform/core/ProgramHome.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/ImageDevice.h"
 #include "platform/print/PreviewDialog.h"
@@ -7,7 +8,7 @@
 #include "platform/print/Renderer.h"
 #include "platform/print/ReportTemplate.h"
 #include "platform/print/SearchDialog.h"
-#include "platform/print/SqlRowSource.h"
+#include "platform/print/DataSetRowSource.h"
 
 #include <QDate>
 #include <QFile>
@@ -108,12 +109,25 @@ private:
 
 bool samePipeline(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+/// The system writes its export files as c:\Zedmar\... or \Zedmar\...; both live below the
+/// program's home folder.
+QString outputPath(const QString& systemPath)
+{
+    QString p = systemPath.trimmed();
+    if (p.isEmpty())
+        return p;
+    if (p.startsWith(u'\\'))
+        p.prepend(QStringLiteral("c:"));
+    return zedmar::ProgramHome::resolveForWrite(p);
+}
+
 } // namespace
 
 void Report::loadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString local = zedmar::ProgramHome::resolve(fileName);
+    QFile file(local);
+    if (!QFileInfo(local).isFile() || !file.open(QIODevice::ReadOnly))
         throw PrintError(QStringLiteral("Arquivo não encontrado: %1").arg(fileName));
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
@@ -184,9 +198,9 @@ RowSource* Report::pipeline(const QString& pipelineName)
     for (const DataView& view : dataViews) {
         if (!samePipeline(view.name, pipelineName))
             continue;
-        if (!db_.isValid())
+        if (!connection_)
             throw PrintError(QStringLiteral("Relatório sem conexão com o banco de dados: %1").arg(name));
-        auto source = std::make_shared<SqlRowSource>(db_, view, search);
+        auto source = std::make_shared<ConnectionRowSource>(connection_, view, search);
         opened_.push_back(source);
         return source.get();
     }
@@ -239,14 +253,14 @@ bool Report::print(QWidget* parent)
         PdfOptions pdf;
         pdf.title = title;
         pdf.author = output.author;
-        PdfDevice::write(doc, output.fileName, pdf);
+        PdfDevice::write(doc, outputPath(output.fileName), pdf);
         return true;
     }
     case OutputSettings::Device::TextFile:
-        TextExport::write(doc, output.fileName, output.text);
+        TextExport::write(doc, outputPath(output.fileName), output.text);
         return true;
     case OutputSettings::Device::Jpeg:
-        ImageDevice::writeJpeg(doc, output.fileName, output.jpegDpi);
+        ImageDevice::writeJpeg(doc, outputPath(output.fileName), output.jpegDpi);
         return true;
     }
     return false;

@@ -5,7 +5,7 @@
 //
 //   Report r;
 //   r.loadFromFile(home.path("relatorios/PedidoVendaDiaria.rtm"));
-//   r.setConnection(db);
+//   r.setConnection(&DM().Connect);
 //   r.showAutoSearchDialog = false;
 //   r.autoSearchField("datped").searchExpression = today;
 //   r.print();
@@ -20,11 +20,11 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlDatabase>
 #include <functional>
 #include <memory>
 
 class QWidget;
+class TADOConnection;
 
 namespace zedmar::print {
 
@@ -62,7 +62,8 @@ public:
     /// A component by name (labels, any kind). Throws PrintError when absent.
     Component& component(const QString& componentName);
 
-    void setConnection(const QSqlDatabase& db) { db_ = db; }
+    /// The shared connection the data views run on (TDM's Connect).
+    void setConnection(TADOConnection* connection) { connection_ = connection; }
     /// Supplies an external pipeline (a form's data set); the report prints what it holds.
     void setPipeline(const QString& pipelineName, std::shared_ptr<RowSource> rows);
 
@@ -81,7 +82,7 @@ private:
     RowSource* pipeline(const QString& name);
 
     QString fileName_;
-    QSqlDatabase db_;
+    TADOConnection* connection_ = nullptr;
     QHash<QString, std::shared_ptr<RowSource>> external_;
     std::vector<std::shared_ptr<RowSource>> opened_;
 };
