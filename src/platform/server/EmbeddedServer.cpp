@@ -158,7 +158,14 @@ qint64 EmbeddedServer::pid() const
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const qint64 p = f.readAll().trimmed().toLongLong();
-    return processAlive(p) ? p : 0;
+    if (!processAlive(p))
+        return 0;
+    // A pid file left by a server that ended may name an unrelated process by now: only a
+    // server started with this folder's option file counts.
+    QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(p));
+    if (cmd.open(QIODevice::ReadOnly) && !cmd.readAll().contains(QStringLiteral("--defaults-file=%1").arg(configFile()).toLocal8Bit()))
+        return 0;
+    return p;
 }
 
 namespace {

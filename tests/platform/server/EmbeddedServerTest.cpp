@@ -2,7 +2,9 @@
 #include "platform/data/ADOQuery.h"
 #include "platform/server/EmbeddedServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -88,4 +90,19 @@ TEST(EmbeddedServerTest, ServiceCommandsKnowOnlyTheProgramsInstance)
     EXPECT_EQ(s.baseDir, zedmar::ProgramHome::root() + QStringLiteral("/mysql5"));
     EXPECT_TRUE(EmbeddedServer(s).configText().contains(QStringLiteral("port=3307\n")));
     zedmar::ProgramHome::setRoot({});
+}
+
+TEST(EmbeddedServerTest, AStalePidFileNeverStopsAnotherProcess)
+{
+    zedmar::ServerSettings s;
+    s.baseDir = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/stale");
+    QDir().mkpath(s.baseDir);
+    EmbeddedServer server(s);
+    QFile f(server.pidFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(QCoreApplication::applicationPid())); // this test program
+    f.close();
+    EXPECT_EQ(server.pid(), 0);
+    server.stop(); // must not signal this process
+    SUCCEED();
 }
