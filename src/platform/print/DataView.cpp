@@ -93,7 +93,9 @@ void compileCriterion(const Criterion& c, QString& sql, QVariantList& params)
     const QString op = c.op.trimmed().toLower();
     static const QStringList binary{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral(">"),
                                     QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("like")};
-    if (binary.contains(op)) {
+    if (binary.contains(op) && !c.otherField.isEmpty()) {
+        sql = QStringLiteral("(%1 %2 %3)").arg(f, op == QLatin1String("like") ? QStringLiteral("LIKE") : op, quoted(c.otherField));
+    } else if (binary.contains(op)) {
         if (c.values.size() != 1)
             throw PrintError(QStringLiteral("Critério sem valor: %1").arg(c.field));
         sql = QStringLiteral("(%1 %2 ?)").arg(f, op == QLatin1String("like") ? QStringLiteral("LIKE") : op);

@@ -34,6 +34,7 @@ struct Criterion {
     QString field;
     QString op = QStringLiteral("="); ///< = <> < > <= >= like in isnull notnull
     QVariantList values;
+    QString otherField; ///< compare with this column instead of a value (QTDPRO < QTMPRO)
 
     static Criterion condition(const QString& field, const QString& op, const QVariantList& values = {});
     static Criterion group(bool orGroup, const QList<Criterion>& items);

@@ -210,11 +210,39 @@ private:
             if (!c.pipeline.isEmpty())
                 name = c.pipeline + u'.' + c.dataField;
             QVariant v;
-            if (!lookup(name, v) && !(c.pipeline.isEmpty() ? false : lookup(c.dataField, v)))
-                throw PrintError(QStringLiteral("Campo não encontrado: %1 (componente %2)").arg(c.dataField, c.name));
-            return v;
+            if (lookup(name, v))
+                return v;
+            if (!c.pipeline.isEmpty() && otherPipelineValue(c.pipeline, c.dataField, v))
+                return v;
+            throw PrintError(QStringLiteral("Campo não encontrado: %1 (componente %2)").arg(c.dataField, c.name));
         }
         return c.text;
+    }
+
+    /// A field of a pipeline that does not drive any band (a company header over the list):
+    /// its first row.
+    bool otherPipelineValue(const QString& pipeline, const QString& field, QVariant& value) const
+    {
+        const QString key = pipeline.toLower();
+        auto it = firstRows_.find(key);
+        if (it == firstRows_.end()) {
+            RowSource* source = pipelines_ ? pipelines_(pipeline) : nullptr;
+            if (!source)
+                throw PrintError(QStringLiteral("Fonte de dados não informada: %1").arg(pipeline));
+            std::pair<QStringList, QVector<QVariant>> first;
+            source->setLink({}, {});
+            source->rewind();
+            first.first = source->fieldNames();
+            if (!source->fetch(first.second))
+                first.second = QVector<QVariant>(first.first.size());
+            it = firstRows_.insert(key, first);
+        }
+        MemoryRowSource names(it.value().first);
+        const int index = names.fieldIndex(field);
+        if (index < 0)
+            return false;
+        value = it.value().second.value(index);
+        return true;
     }
 
     QString pageVariableText(SystemVariableKind kind, const QString& format, int page, int count) const
@@ -642,6 +670,7 @@ private:
     mutable QHash<QString, Expression> expressions_;
     mutable QSet<const Component*> evaluating_;
     QHash<QString, QImage> images_;
+    mutable QHash<QString, std::pair<QStringList, QVector<QVariant>>> firstRows_;
     std::vector<PendingPageVariable> pending_;
 };
 

@@ -235,7 +235,9 @@ QJsonObject criterionToJson(const Criterion& c)
     QJsonArray values;
     for (const QVariant& v : c.values)
         values.append(variantToJson(v));
-    return {{QStringLiteral("field"), c.field}, {QStringLiteral("op"), c.op}, {QStringLiteral("values"), values}};
+    QJsonObject o{{QStringLiteral("field"), c.field}, {QStringLiteral("op"), c.op}, {QStringLiteral("values"), values}};
+    putText(o, "otherField", c.otherField);
+    return o;
 }
 
 Criterion criterionFromJson(const QJsonObject& o)
@@ -249,7 +251,9 @@ Criterion criterionFromJson(const QJsonObject& o)
     QVariantList values;
     for (const QJsonValue& v : o.value(QStringLiteral("values")).toArray())
         values << v.toVariant();
-    return Criterion::condition(o.value(QStringLiteral("field")).toString(), o.value(QStringLiteral("op")).toString(QStringLiteral("=")), values);
+    Criterion c = Criterion::condition(o.value(QStringLiteral("field")).toString(), o.value(QStringLiteral("op")).toString(QStringLiteral("=")), values);
+    c.otherField = o.value(QStringLiteral("otherField")).toString();
+    return c;
 }
 
 QJsonObject viewToJson(const DataView& v)
