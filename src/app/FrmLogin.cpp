@@ -1,0 +1,378 @@
+#include "app/FrmLogin.h"
+
+#include "app/FrmIP.h"
+#include "app/FrmPrincipal.h"
+#include "app/FrmStatusNFe.h"
+#include "app/PasswordHash.h"
+#include "app/Permissoes.h"
+#include "data/DM.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Registry.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/os/SystemServices.h"
+#include "platform/server/EmbeddedServer.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace zedmar;
+
+namespace {
+int g_usuario = 0;
+QString g_modo;
+int g_totalProdutos = 0;
+QString g_atualizacaoPendente;
+
+const QString Incorreta = QStringLiteral("Usuário e/ou Senha Incorreta.");
+
+QLineEdit* upperEdit(QWidget* parent, const char* name, bool password)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(50);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    return edit;
+}
+
+bool contains(const QString& text, const char* part)
+{
+    return text.contains(QLatin1String(part), Qt::CaseSensitive);
+}
+} // namespace
+
+std::function<void()> TFrmLogin::IniciaServidorLocal = [] {
+    EmbeddedServer server(ServerSettings::forProgramHome());
+    if (server.status() != EmbeddedServer::Status::Running)
+        server.start();
+};
+
+int TFrmLogin::UsuarioAtual() { return g_usuario; }
+QString TFrmLogin::ModoServidor() { return g_modo; }
+int TFrmLogin::TotalProdutos() { return g_totalProdutos; }
+QString TFrmLogin::AtualizacaoPendente() { return g_atualizacaoPendente; }
+void TFrmLogin::setLoginValues(int usuario, const QString& modo)
+{
+    g_usuario = usuario;
+    g_modo = modo;
+}
+
+TFrmLogin::TFrmLogin(QWidget* owner) : TForm(owner, QStringLiteral("FrmLogin"))
+{
+    setWindowFlags(Qt::Dialog);
+    setCaption(QStringLiteral("Login"));
+    KeyPreview = true;
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    font.setBold(true);
+    setFont(font);
+    auto* layout = new QVBoxLayout(this);
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("pnl1"));
+    strip->setFixedHeight(4);
+    strip->setStyleSheet(QStringLiteral("background: navy;"));
+    layout->addWidget(strip);
+    auto* label1 = new QLabel(QStringLiteral("Usuário:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = upperEdit(this, "Edit1", false);
+    auto* label2 = new QLabel(QStringLiteral("Senha:"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    Password = upperEdit(this, "Password", true);
+    layout->addWidget(label1);
+    layout->addWidget(Edit1);
+    layout->addWidget(label2);
+    layout->addWidget(Password);
+    GroupConectar = new QGroupBox(QStringLiteral("Conectar em:"), this);
+    GroupConectar->setObjectName(QStringLiteral("GroupConectar"));
+    auto* group = new QVBoxLayout(GroupConectar);
+    RBServidor1 = new QRadioButton(QStringLiteral("Empresa (1)"), GroupConectar);
+    RBServidor1->setObjectName(QStringLiteral("RBServidor1"));
+    RBServidor1->setChecked(true);
+    RBServidor2 = new QRadioButton(QStringLiteral("Empresa (2)"), GroupConectar);
+    RBServidor2->setObjectName(QStringLiteral("RBServidor2"));
+    group->addWidget(RBServidor1);
+    group->addWidget(RBServidor2);
+    GroupConectar->hide();
+    layout->addWidget(GroupConectar);
+    auto* buttons = new QHBoxLayout;
+    cxButton1 = new QPushButton(QStringLiteral("&Fechar"), this);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton2 = new QPushButton(QStringLiteral("&Entrar"), this);
+    cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    cxButton2->setDefault(true);
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton2);
+    layout->addLayout(buttons);
+    pnl4 = new QLabel(this);
+    pnl4->setObjectName(QStringLiteral("pnl4"));
+    pnl4->setFixedHeight(19);
+    layout->addWidget(pnl4);
+    resize(318, 170);
+    bind(cxButton1, &QPushButton::clicked, this, [this] { Close(); });
+    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+}
+
+void TFrmLogin::FormShow()
+{
+    // The fields start empty: no credentials are offered to whoever sits at the workstation.
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    if (!reg.ReadString(QStringLiteral("EndereçoIP2")).isEmpty()) {
+        resize(width(), 226);
+        GroupConectar->show();
+    }
+    Edit1->setFocus();
+}
+
+void TFrmLogin::FormClose(TCloseAction& action)
+{
+    action = caFree;
+    if (!released_)
+        TFrmPrincipal::Terminate();
+}
+
+void TFrmLogin::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Escape)
+        Edit1->setFocus();
+    if (key == Qt::Key_F3 && (shift & Qt::ShiftModifier) && FrmPrincipal())
+        FrmPrincipal()->setComponentVisible(QStringLiteral("EliminarVendaseNFs1"), true);
+}
+
+void TFrmLogin::status(const QString& text)
+{
+    pnl4->setText(text);
+    pnl4->repaint();
+}
+
+QString TFrmLogin::SaudacaoLogin(const QTime& time)
+{
+    return TFrmPrincipal::Saudacao(time).toUpper();
+}
+
+QString TFrmLogin::LePermissaoRede()
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    return ini.ReadString(QStringLiteral("PERMISSAO"), QStringLiteral("USUARIOREDE"), QString()) == QLatin1String("N")
+        ? QStringLiteral("N")
+        : QStringLiteral("S");
+}
+
+void TFrmLogin::SincronizaUsuarioRede(const QString& rede)
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    const QString key = ini.ReadString(QStringLiteral("PERMISSAO"), QStringLiteral("USUARIOREDE"), QString());
+    if (rede == QLatin1String("N") && key == QLatin1String("S"))
+        ini.WriteString(QStringLiteral("PERMISSAO"), QStringLiteral("USUARIOREDE"), QStringLiteral("N"));
+    else if (rede == QLatin1String("S") && key == QLatin1String("N"))
+        ini.WriteString(QStringLiteral("PERMISSAO"), QStringLiteral("USUARIOREDE"), QStringLiteral("S"));
+}
+
+void TFrmLogin::falhaConexao()
+{
+    if (LePermissaoRede() == QLatin1String("S")) {
+        if (g_atualizacaoPendente != QLatin1String("S")) {
+            auto* ip = new TFrmIP(this);
+            ip->Show();
+        } else {
+            hide();
+            if (FrmPrincipal())
+                FrmPrincipal()->MenuItem(QStringLiteral("ProcurarAtualizaes1"))->Click();
+        }
+        Abort();
+    }
+    TFrmPrincipal::Terminate();
+    Abort();
+}
+
+void TFrmLogin::cxButton2Click()
+{
+    TDM* dm = DM();
+    status(QStringLiteral("Conectando-se a base de dados, aguarde..."));
+    // The database client library is linked into the program: there is no driver to install.
+
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    QString valueName = QStringLiteral("EndereçoIP");
+    bool segunda = false;
+    if (RBServidor2->isChecked() && GroupConectar->isVisible()) {
+        valueName = QStringLiteral("EndereçoIP2");
+        segunda = true;
+        if (reg.OpenKey(QStringLiteral("Software\\Zedmar"), true)) {
+            if (FrmPrincipal())
+                FrmPrincipal()->setComponentVisible(QStringLiteral("ImportarPedidosdoServidor11"), true);
+            QString port = reg.ReadString(QStringLiteral("EndereçoIP2Porta"));
+            if (port.isEmpty())
+                port = QStringLiteral("3307");
+            try {
+                if (dm->Connect->Connected())
+                    dm->Connect->Close();
+                dm->SetServer(reg.ReadString(valueName), port.toInt());
+            } catch (const EAbort&) {
+                throw;
+            } catch (...) {
+                SystemServices::instance().restartProgram(0);
+                TFrmPrincipal::Terminate();
+                Abort();
+            }
+        } else if (FrmPrincipal()) {
+            FrmPrincipal()->setComponentVisible(QStringLiteral("ImportarPedidosdoServidor11"), false);
+        }
+    }
+
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    const QString address = reg.ReadString(valueName);
+    if (address == QLatin1String("localhost")) {
+        g_modo = QStringLiteral("L");
+        try {
+            if (IniciaServidorLocal) {
+                TFrmStatusNFe progress(this);
+                progress.Mostra(QStringLiteral("Estabelecendo conexão com o Banco de Dados"), QStringLiteral("Aguarde..."));
+                IniciaServidorLocal();
+            }
+            if (!dm->Connect->Connected())
+                dm->Connect->Open();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            const QString error = QString::fromUtf8(e.what());
+            if (contains(error, "QuTributo") || contains(error, "expecting")) {
+                g_atualizacaoPendente = QStringLiteral("S");
+            } else {
+                ShowMessage(QStringLiteral("Servidor do banco de dados (MySql) não disponível.\r\nErro:") + error
+                            + QStringLiteral("\r\n\r\nPossíveis soluções:\r\n1 - Desativar o Antivírus temporariamente ele pode estar bloqueando a inicialização do banco de dados;")
+                            + QStringLiteral("\r\n2 - Tente abrir o ZDMR novamente;\r\n3 - Reinicie o computador e tente novamente."));
+            }
+            falhaConexao();
+        }
+    } else {
+        g_modo = QStringLiteral("T");
+        try {
+            if (!dm->Connect->Connected())
+                dm->Connect->Open();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            const QString error = QString::fromUtf8(e.what());
+            if (contains(error, "QuTributo") || contains(error, "expecting")) {
+                g_atualizacaoPendente = QStringLiteral("S");
+            } else if (contains(error, "Field")) {
+                // A database older than the program: bring its structure up to date in place
+                // of the old external script, then the user starts the program again.
+                TFrmStatusNFe progress(this);
+                progress.Mostra(QStringLiteral("Testando conexão com o Servidor"), QStringLiteral("Aguarde..."));
+                try {
+                    SchemaUpdater(*dm->Connect).update();
+                } catch (...) {
+                }
+                progress.Esconde();
+                ShowMessage(QStringLiteral("A aplicação deverá ser reiniciada."));
+                TFrmPrincipal::Terminate();
+                Abort();
+            } else {
+                ShowMessage(QStringLiteral("Servidor do banco de dados não disponível;\r\nCertifique-se que a Rede esteja funcionando e ambos estejam na mesma rede/Wi-Fi;\r\nCertifique-se que o Servidor esteja ligado.\r\nErro:") + error);
+            }
+            falhaConexao();
+        }
+    }
+
+    const QString nome = Edit1->text().trimmed();
+    const QString senha = Password->text().trimmed();
+    if (Edit1->text().isEmpty() || Password->text().isEmpty()) {
+        status(QStringLiteral("Necessário informar Usuário/Senha"));
+        Edit1->setFocus();
+        Abort();
+    }
+
+    // The typed name is a bound parameter; the password is checked against the stored hash.
+    TADOQuery* q = dm->QuUsuario;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select * from usuario"));
+    q->SQL.Add(QStringLiteral("where usuario.logusu = :logusu order by usuario.CODUSU"));
+    q->ParamByName(QStringLiteral("logusu")).setValue(nome);
+    q->Open();
+    g_totalProdutos = dm->QuProduto->Active() ? dm->QuProduto->RecordCount() : 0;
+
+    int codigo = 0;
+    QString armazenada;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldByName(QStringLiteral("LOGUSU"))->AsString() != nome)
+            continue;
+        const QString stored = q->FieldByName(QStringLiteral("SENUSU"))->AsString();
+        if (PasswordHash::verify(senha, stored)) {
+            codigo = q->FieldByName(QStringLiteral("CODUSU"))->AsString().toInt();
+            armazenada = stored;
+            break;
+        }
+    }
+    if (codigo == 0) {
+        status(Incorreta);
+        Edit1->setFocus();
+        return;
+    }
+    q->Locate(QStringLiteral("CODUSU"), codigo);
+    SincronizaUsuarioRede(q->FieldByName(QStringLiteral("REDE"))->AsString());
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    if (!PasswordHash::isHash(armazenada))
+        dm->Connect->Execute(QStringLiteral("update usuario set SENUSU = :senusu where CODUSU = :codusu"),
+                             {{QStringLiteral("senusu"), PasswordHash::make(senha)}, {QStringLiteral("codusu"), codigo}});
+    if (codigo == 1) {
+        q->Close();
+        q->SQL.Clear();
+        q->SQL.Add(QStringLiteral("select * from usuario"));
+        q->Open();
+    } else {
+        q->Close();
+        q->SQL.Clear();
+        q->SQL.Add(QStringLiteral("select * from usuario where usuario.CODUSU = :codusu"));
+        q->ParamByName(QStringLiteral("codusu")).setValue(codigo);
+        q->Open();
+    }
+    q->Locate(QStringLiteral("CODUSU"), codigo);
+
+    const QString nomusu = q->FieldByName(QStringLiteral("NOMUSU"))->AsString();
+    status(SaudacaoLogin(Clock::time()) + QStringLiteral("   ") + nomusu);
+    g_usuario = codigo;
+    TField* resolucao = q->FindField(QStringLiteral("RESOLUCAO"));
+    if (resolucao && resolucao->IsNull()) {
+        q->Edit();
+        resolucao->setValue(QStringLiteral("1024x768"));
+        q->Post();
+    }
+
+    TFrmPrincipal* principal = FrmPrincipal();
+    if (principal) {
+        AplicaPermissoesMenu(principal);
+        principal->setEnabled(true);
+        principal->sbDataHora->show();
+        principal->setStatusPanel(3, QStringLiteral("  Usuário: ") + nomusu
+                                         + (segunda ? QStringLiteral("  |  Empresa: ( 2 )") : QStringLiteral("  |  Empresa: ( 1 )")));
+        principal->Timer1->start();
+        principal->Timer1Timer();
+    }
+    released_ = true;
+    Release();
+}

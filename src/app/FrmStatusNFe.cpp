@@ -1,0 +1,36 @@
+#include "app/FrmStatusNFe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFrmStatusNFe::TFrmStatusNFe(QWidget* owner) : TForm(owner, QStringLiteral("FrmStatusNFe"))
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    LblTitulo = new QLabel(this);
+    LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
+    QFont bold = LblTitulo->font();
+    bold.setBold(true);
+    LblTitulo->setFont(bold);
+    LblStatus = new QLabel(this);
+    LblStatus->setObjectName(QStringLiteral("LblStatus"));
+    layout->addWidget(LblTitulo);
+    layout->addWidget(LblStatus);
+    resize(420, 90);
+}
+
+void TFrmStatusNFe::Mostra(const QString& title, const QString& status)
+{
+    LblTitulo->setText(title);
+    LblStatus->setText(status);
+    show();
+    raise();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmStatusNFe::Esconde()
+{
+    hide();
+}
