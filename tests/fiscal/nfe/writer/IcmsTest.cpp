@@ -194,3 +194,50 @@ TEST(NFeWriterIcms, GroupSuffixTable)
     EXPECT_EQ(IcmsGroupSuffix(TIcmsCst::cstRep60, 3.1), QStringLiteral("60"));
     EXPECT_EQ(IcmsGroupSuffix(TIcmsCst::cstRep60, 4.0), QStringLiteral("ST"));
 }
+
+TEST(NFeWriterIcms, ForcedTagRulesFollowEnvironmentAndFinalConsumer)
+{
+    using F = TForcarGeracaoTag;
+    const auto prod = TfisTipoAmbiente::taProducao;
+    const auto homo = TfisTipoAmbiente::taHomologacao;
+    struct Row {
+        F option;
+        TfisTipoAmbiente amb;
+        bool finalConsumer;
+        bool force938;
+        bool force906;
+    };
+    const Row rows[] = {
+        {F::fgtNunca, prod, true, false, false},
+        {F::fgtSempre, prod, false, true, false},
+        {F::fgtSempre, homo, true, true, true},
+        {F::fgtSomenteProducao, prod, true, true, true},
+        {F::fgtSomenteProducao, homo, true, false, false},
+        {F::fgtSomenteHomologacao, homo, true, true, true},
+        {F::fgtSomenteHomologacao, prod, true, false, false},
+    };
+    for (const Row& r : rows) {
+        TNFe nfe;
+        FillBasic(nfe);
+        nfe.ide.tpAmb = r.amb;
+        nfe.ide.indFinal = r.finalConsumer ? TFinalConsumerIndicator::cfConsumidorFinal : TFinalConsumerIndicator::cfNao;
+        TNFeW w(nfe);
+        w.Opcoes.ForcarGerarTagRejeicao938 = r.option;
+        w.Opcoes.ForcarGerarTagRejeicao906 = r.option;
+        EXPECT_EQ(w.ShouldForceTag938(), r.force938) << int(r.option) << ' ' << int(r.amb);
+        EXPECT_EQ(w.ShouldForceTag906(), r.force906) << int(r.option) << ' ' << int(r.amb) << ' ' << r.finalConsumer;
+    }
+
+    // Forced effective values of a CST 60 item to a final consumer.
+    TNFe nfe;
+    FillBasic(nfe);
+    nfe.ide.indFinal = TFinalConsumerIndicator::cfConsumidorFinal;
+    nfe.det[0].imposto.ICMS = TICMS();
+    nfe.det[0].imposto.ICMS.CST = TIcmsCst::cst60;
+    TNFeW w(nfe);
+    w.Opcoes.ForcarGerarTagRejeicao906 = F::fgtSempre;
+    w.BuildXml();
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoXML.contains(QStringLiteral(
+        "<ICMS60><orig>0</orig><CST>60</CST><pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet>"
+        "<pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet></ICMS60>")));
+}
