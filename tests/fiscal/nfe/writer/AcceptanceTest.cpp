@@ -161,3 +161,20 @@ TEST(NFeWriterAcceptance, UnsetVersionWritesLayout200)
     EXPECT_TRUE(xml.contains(QStringLiteral("<pICMS>18.00</pICMS>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<vUnCom>100.0000000000</vUnCom>")));
 }
+
+#if __has_include("fiscal/nfe/model/fisLayoutTXT.h")
+TEST(NFeWriterAcceptance, TxtFormIsBuiltOnlyWhenAsked)
+{
+    TNFe nfe;
+    FillBasic(nfe);
+    TNFeW w(nfe);
+    w.BuildXml();
+    EXPECT_TRUE(w.Gerador.ArquivoFormatoTXT.isEmpty());
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    w.BuildXml();
+    const QString txt = w.Gerador.ArquivoFormatoTXT;
+    EXPECT_TRUE(txt.contains(QStringLiteral("A|4.00|") + nfe.infNFe.ID)) << txt;
+    EXPECT_TRUE(txt.contains(QStringLiteral("|VENDA DE MERCADORIA|55|1|1001|"))) << txt;
+    EXPECT_FALSE(txt.contains(QChar(0x00A8))) << txt;
+}
+#endif
