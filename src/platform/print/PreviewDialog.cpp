@@ -1,14 +1,13 @@
 #include "platform/print/PreviewDialog.h"
 
+#include "platform/dialogs/DialogService.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PdfDevice.h"
 #include "platform/print/PrintError.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,6 +15,15 @@
 namespace zedmar::print {
 
 namespace {
+void warn(const QString& text)
+{
+    zedmar::MessageRequest request;
+    request.caption = QStringLiteral("Atenção");
+    request.text = text;
+    request.icon = zedmar::MsgIcon::Warning;
+    zedmar::DialogService::instance().message(request);
+}
+
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -108,7 +116,7 @@ void PreviewDialog::print()
     try {
         PrinterDevice::print(doc_, printer_, this);
     } catch (const PrintError& e) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), e.message());
+        warn(e.message());
     }
 }
 
@@ -116,14 +124,18 @@ void PreviewDialog::savePdf(const QString& fileName) { PdfDevice::write(doc_, fi
 
 void PreviewDialog::askPdf()
 {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QString(),
-                                                      QStringLiteral("Documento PDF (*.pdf)"));
-    if (name.isEmpty())
+    zedmar::FileRequest request;
+    request.kind = zedmar::FileDialogKind::Save;
+    request.caption = QStringLiteral("Salvar PDF");
+    request.filter = QStringLiteral("Documento PDF (*.pdf)");
+    request.defaultExt = QStringLiteral("pdf");
+    const std::optional<QString> name = zedmar::DialogService::instance().chooseFile(request);
+    if (!name || name->isEmpty())
         return;
     try {
-        savePdf(name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".pdf"));
+        savePdf(name->endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? *name : *name + QStringLiteral(".pdf"));
     } catch (const PrintError& e) {
-        QMessageBox::warning(this, QStringLiteral("Atenção"), e.message());
+        warn(e.message());
     }
 }
 

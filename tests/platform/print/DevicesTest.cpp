@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/print/ImageDevice.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PdfDevice.h"
@@ -18,6 +19,7 @@
 
 using namespace zedmar;
 using namespace zedmar::print;
+using zedmar::ScriptedDialogs;
 
 namespace {
 
@@ -246,8 +248,15 @@ TEST(PreviewDialog, PagesAreBrowsedAndSavedFromThePreview)
     dialog.setZoom(2.0);
     EXPECT_NEAR(view->pixmap().width(), width * 2, 2);
     const QString dir = printtest::workDir("preview");
-    dialog.savePdf(dir + "/da-visualizacao.pdf");
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(dir + "/da-visualizacao");
+    dialog.findChild<QPushButton*>("btnPdf")->click();
     EXPECT_TRUE(QFile::exists(dir + "/da-visualizacao.pdf"));
+    dialogs.chooseFile(dir + "/naoexiste/" + QString(300, 'x') + ".pdf"); // a name the system refuses
+    dialog.findChild<QPushButton*>("btnPdf")->click();
+    ASSERT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown().last().caption, QString::fromUtf8("Atenção"));
+    EXPECT_TRUE(dialogs.shown().last().text.startsWith("Erro ao gerar PDF."));
     dialog.findChild<QPushButton*>("btnFechar")->click();
     EXPECT_FALSE(dialog.isVisible());
 }
