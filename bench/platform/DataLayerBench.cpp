@@ -101,7 +101,7 @@ void prepare()
     c.Execute(QStringLiteral("insert into bench.produto (%1) select %2 from bench.seq_1_to_%3").arg(names.join(u','), exprs.join(u',')).arg(kRows));
 }
 
-void BM_BareClient(benchmark::State& state)
+void bareRead(benchmark::State& state, bool streaming)
 {
     MYSQL* m = mysql_init(nullptr);
     const QByteArray pw = TADOConnection::ParseConnectionString(gConnection).value(QStringLiteral("PASSWORD")).toUtf8();
@@ -115,7 +115,7 @@ void BM_BareClient(benchmark::State& state)
         raw = 0;
         const char sql[] = "select * from produto";
         mysql_real_query(m, sql, sizeof(sql) - 1);
-        MYSQL_RES* res = mysql_store_result(m);
+        MYSQL_RES* res = streaming ? mysql_use_result(m) : mysql_store_result(m);
         const unsigned n = mysql_num_fields(res);
         while (MYSQL_ROW row = mysql_fetch_row(res)) {
             const unsigned long* len = mysql_fetch_lengths(res);
@@ -127,6 +127,18 @@ void BM_BareClient(benchmark::State& state)
     }
     state.counters["raw_MB"] = double(raw) / 1e6;
     mysql_close(m);
+}
+
+// The whole result fetched at once (mysql_store_result), then every value touched.
+void BM_BareClient(benchmark::State& state)
+{
+    bareRead(state, false);
+}
+
+// Row by row as the server sends them (mysql_use_result), every value touched.
+void BM_BareClientStreaming(benchmark::State& state)
+{
+    bareRead(state, true);
 }
 
 void BM_DataLayerOpen(benchmark::State& state)
@@ -180,6 +192,7 @@ void BM_DataLayerOpenAndWalk(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareClient)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BareClientStreaming)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DataLayerOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_DataLayerOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -1,6 +1,7 @@
 #include "platform/data/RowStore.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace zedmar::data {
 
@@ -28,11 +29,58 @@ inline const unsigned char* getVarint(const unsigned char* p, std::uint64_t& v)
     return p;
 }
 
+class BlockPool {
+public:
+    static constexpr std::size_t kMaxBlocks = 128; // at most 128 MiB kept for reuse
+
+    unsigned char* take()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty())
+            return nullptr;
+        unsigned char* b = free_.back();
+        free_.pop_back();
+        return b;
+    }
+    void give(unsigned char* block)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (free_.size() < kMaxBlocks) {
+                free_.push_back(block);
+                return;
+            }
+        }
+        delete[] block;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<unsigned char*> free_;
+};
+
+BlockPool& pool()
+{
+    static BlockPool* p = new BlockPool; // never destroyed: blocks may be returned at exit
+    return *p;
+}
+
 } // namespace
+
+RowStore::~RowStore()
+{
+    reset(0);
+}
 
 void RowStore::reset(int columns)
 {
     columns_ = columns;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (blockSizes_[i] == kBlock)
+            pool().give(blocks_[i]);
+        else
+            delete[] blocks_[i];
+    }
     blocks_.clear();
     blockSizes_.clear();
     used_ = 0;
@@ -57,11 +105,12 @@ void RowStore::appendFetched(char** row, const unsigned long* lengths)
         need += (row[c] ? lengths[c] : 0) + 10;
     if (blocks_.empty() || used_ + need > blockSizes_.back()) {
         const std::size_t size = need > kBlock ? need : kBlock;
-        blocks_.emplace_back(new unsigned char[size]);
+        unsigned char* block = size == kBlock ? pool().take() : nullptr;
+        blocks_.push_back(block ? block : new unsigned char[size]);
         blockSizes_.push_back(size);
         used_ = 0;
     }
-    unsigned char* start = blocks_.back().get() + used_;
+    unsigned char* start = blocks_.back() + used_;
     unsigned char* p = start;
     for (int c = 0; c < columns_; ++c) {
         if (!row[c]) {
@@ -80,7 +129,7 @@ void RowStore::appendFetched(char** row, const unsigned long* lengths)
 
 const unsigned char* RowStore::rowStart(std::uint64_t ref) const
 {
-    return blocks_[std::size_t(ref >> 32)].get() + (ref & 0xffffffffu);
+    return blocks_[std::size_t(ref >> 32)] + (ref & 0xffffffffu);
 }
 
 void RowStore::row(int index, std::vector<Cell>& out) const

@@ -22,6 +22,11 @@ using RowValues = std::vector<std::optional<QByteArray>>;
 
 class RowStore {
 public:
+    RowStore() = default;
+    ~RowStore();
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
     void reset(int columns);
     int columns() const { return columns_; }
     int size() const { return int(refs_.size()); }
@@ -52,7 +57,10 @@ private:
     static constexpr std::size_t kBlock = 1 << 20;
 
     int columns_ = 0;
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    // Blocks of kBlock bytes go back to a small process-wide pool when the rows are
+    // dropped: forms close and reopen queries all the time, and reusing memory that is
+    // already mapped spares the cost of mapping it again.
+    std::vector<unsigned char*> blocks_;
     std::vector<std::size_t> blockSizes_;
     std::size_t used_ = 0; // bytes used in the last block
     std::vector<std::uint64_t> refs_;
