@@ -1,0 +1,377 @@
+// The application shell offscreen on the test run's MariaDB: start-up choice of window, login,
+// the user's rights on the menu and on clicks, open-or-focus, timers at fixed clock times,
+// the exit's cash check, and a picture of the main window after login.
+
+#include "app/FormCatalog.h"
+#include "app/FrmIP.h"
+#include "app/FrmLogin.h"
+#include "app/FrmPrincipal.h"
+#include "app/PasswordHash.h"
+#include "app/Startup.h"
+#include "data/DM.h"
+#include "data/Schema.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/core/Registry.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/os/RecordingSystemServices.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zedmar;
+using zedmar::test::TestDatabase;
+
+namespace {
+
+QString workDir()
+{
+    const QString dir = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// One data module and one schema for the whole program.
+TDM* sharedDM()
+{
+    static TDM* dm = [] {
+        auto* made = new TDM(nullptr);
+        SetDM(made);
+        TADOConnection setup;
+        setup.setConnectionString(TestDatabase::instance().connectionString());
+        setup.Open();
+        SchemaUpdater(setup).update();
+        setup.Execute(QStringLiteral("create temporary table u2 as select * from usuario where CODUSU = 1"));
+        setup.Execute(QStringLiteral("update u2 set CODUSU = 2, LOGUSU = 'JOAO', SENUSU = '123', NOMUSU = 'JOAO',"
+                                     " CLIENTE = 'N', VENDARAPIDA = 'N', RELCOMPRA = 'N', REQUISICAO = 'N', NFENTRADA = 'N'"));
+        setup.Execute(QStringLiteral("insert into usuario select * from u2"));
+        return made;
+    }();
+    return dm;
+}
+
+int terminations = 0;
+
+struct Shell : ::testing::Test {
+    void SetUp() override
+    {
+        home = workDir() + QStringLiteral("/home");
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        ProgramHome::setRoot(home);
+        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+        reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("127.0.0.1"));
+        dm = sharedDM();
+        dm->Connect->setConnectionString(TestDatabase::instance().connectionString());
+        services = std::make_unique<RecordingSystemServices>();
+        terminations = 0;
+        TFrmPrincipal::Terminate = [] { ++terminations; };
+        FormCatalog::instance().clear();
+        TForm::setScreenSizeForTesting(QSize(1280, 800));
+        principal = new TFrmPrincipal(nullptr);
+        principal->resize(1280, 800);
+        principal->Show();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        for (TForm* form : TForm::forms())
+            if (form != principal)
+                delete form;
+        delete principal;
+        FormCatalog::instance().clear();
+        if (dm->Connect->Connected())
+            dm->Connect->Close();
+    }
+
+    void exec(const QString& sql)
+    {
+        if (!dm->Connect->Connected())
+            dm->Connect->Open();
+        dm->Connect->Execute(sql);
+    }
+    QString scalar(const QString& sql)
+    {
+        TADOQuery q(nullptr, dm->Connect);
+        q.SQL.Add(sql);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields(0)->AsString();
+    }
+
+    TFrmLogin* login(const QString& user, const QString& password)
+    {
+        auto* form = new TFrmLogin(principal);
+        form->Show();
+        form->Edit1->setText(user);
+        form->Password->setText(password);
+        QTest::mouseClick(form->cxButton2, Qt::LeftButton);
+        return form;
+    }
+
+    QString home;
+    TDM* dm = nullptr;
+    std::unique_ptr<RecordingSystemServices> services;
+    TFrmPrincipal* principal = nullptr;
+};
+
+class TFrmClienteTeste : public TForm {
+public:
+    explicit TFrmClienteTeste(QWidget* owner) : TForm(owner, QStringLiteral("FrmClienteTeste"))
+    {
+        setFormStyle(fsMDIChild);
+        Show();
+    }
+
+protected:
+    void FormClose(TCloseAction& action) override { action = caFree; }
+};
+
+} // namespace
+
+TEST_F(Shell, StartShowsSetUpOnANewWorkstationAndLoginOnAConfiguredOne)
+{
+    struct Case {
+        bool configured;
+        const char* visible;
+        const char* hidden;
+    };
+    for (const Case& c : {Case{false, "FrmIP", "FrmLogin"}, Case{true, "FrmLogin", "FrmIP"}}) {
+        TRegistry reg;
+        reg.RootKey = HKEY_CURRENT_USER;
+        reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+        if (c.configured)
+            reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("127.0.0.1"));
+        else
+            reg.DeleteValue(QStringLiteral("EndereçoIP"));
+        StartedProgram started = startProgram();
+        QWidget* shown = nullptr;
+        bool other = false;
+        for (TForm* form : TForm::forms()) {
+            if (form->objectName() == QLatin1String(c.visible) && form->isVisible())
+                shown = form;
+            if (form->objectName() == QLatin1String(c.hidden))
+                other = true;
+        }
+        EXPECT_NE(shown, nullptr) << c.visible;
+        EXPECT_FALSE(other) << c.hidden;
+        EXPECT_TRUE(started.principal->isVisible());
+        EXPECT_FALSE(started.principal->isEnabled());
+        EXPECT_FALSE(started.principal->ToolBarprincipal->isVisible());
+        delete shown;
+        delete started.dm;
+        delete started.principal;
+    }
+}
+
+TEST_F(Shell, SetUpAsServerPreparesTheLocalDatabaseStoresLocalhostAndRestarts)
+{
+    int prepared = 0;
+    TFrmIP::PreparaServidor = [&] { ++prepared; };
+    ScriptedDialogs dialogs;
+    auto* ip = new TFrmIP(principal);
+    ip->Show();
+    // A workstation that was a terminal shows its address and the terminal choice.
+    EXPECT_TRUE(ip->RadioButton2->isChecked());
+    EXPECT_EQ(ip->Edit1->text(), QStringLiteral("127.0.0.1"));
+    ip->RadioButton1->click();
+    QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(prepared, 1);
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), false);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("EndereçoIP")), QStringLiteral("localhost"));
+    EXPECT_EQ(services->restarts, QList<int>{2000});
+
+    // A terminal needs an address typed over the initial text.
+    ip->RadioButton2->click();
+    ip->Edit1->setText(QStringLiteral("\"Digite aqui o IP ou NOME DO COMPUTADOR/SERVIDOR\""));
+    QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário informar o IP ou NOME do Computador/Servidor para conectar-se a ele."));
+    EXPECT_EQ(services->restarts.size(), 1);
+}
+
+TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
+{
+    exec(QStringLiteral("update usuario set SENUSU = 'QAXO' where CODUSU = 1"));
+    TFrmLogin* form = login(QStringLiteral("qaxo"), QStringLiteral("errada"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("QAXO"));
+    EXPECT_EQ(form->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
+    EXPECT_FALSE(principal->isEnabled());
+
+    // A name typed with quotes is a value, not SQL.
+    form->Edit1->setText(QStringLiteral("X\" OR \"1\"=\"1"));
+    QTest::mouseClick(form->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(form->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
+
+    form->Edit1->setText(QStringLiteral("QAXO"));
+    form->Password->setText(QStringLiteral("QAXO"));
+    QTest::mouseClick(form->cxButton2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TForm::exists(form));
+    EXPECT_TRUE(principal->isEnabled());
+    EXPECT_EQ(principal->StatusPanel(3), QStringLiteral("  Usuário: ADMINISTRADOR  |  Empresa: ( 1 )"));
+    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
+    EXPECT_EQ(TFrmLogin::ModoServidor(), QStringLiteral("T"));
+    EXPECT_TRUE(principal->Timer1->isActive());
+    const QString stored = scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1"));
+    EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("QAXO"), stored));
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXX"), stored));
+
+    // The converted hash lets the same password in again; a stored lower-case name never matches.
+    TFrmLogin* again = login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TForm::exists(again));
+    exec(QStringLiteral("update usuario set LOGUSU = 'joao' where CODUSU = 2"));
+    TFrmLogin* lower = login(QStringLiteral("joao"), QStringLiteral("123"));
+    EXPECT_EQ(lower->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
+    exec(QStringLiteral("update usuario set LOGUSU = 'JOAO' where CODUSU = 2"));
+}
+
+TEST_F(Shell, EmptyFieldsAreAskedFor)
+{
+    TFrmLogin* form = login(QString(), QString());
+    EXPECT_EQ(form->pnl4->text(), QStringLiteral("Necessário informar Usuário/Senha"));
+}
+
+TEST_F(Shell, RefusedFlagsHideTheirItemsAndARefusedClickStopsTheCaller)
+{
+    exec(QStringLiteral("update usuario set SENUSU = '123' where CODUSU = 2"));
+    login(QStringLiteral("JOAO"), QStringLiteral("123"));
+    ASSERT_TRUE(principal->isEnabled());
+    EXPECT_EQ(principal->StatusPanel(3), QStringLiteral("  Usuário: JOAO  |  Empresa: ( 1 )"));
+    for (const char* hidden : {"Clientes1", "cxclientes", "VendaRpida1", "cxVenda", "Compras1"})
+        EXPECT_FALSE(principal->isComponentVisible(QLatin1String(hidden))) << hidden;
+    for (const char* shown : {"Produtos1", "cxProdutos", "Vendas1", "PedidosdeVenda1"})
+        EXPECT_TRUE(principal->isComponentVisible(QLatin1String(shown))) << shown;
+
+    // A document form's handler that clicks the hidden customer item stops with it.
+    ScriptedDialogs dialogs;
+    bool continued = false;
+    const HandlerOutcome outcome = guarded([&] {
+        principal->MenuItem(QStringLiteral("Clientes1"))->Click();
+        continued = true;
+    });
+    EXPECT_EQ(outcome, HandlerOutcome::Aborted);
+    EXPECT_FALSE(continued);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão!")});
+
+    // Empty and null flags pass; only "N" refuses.
+    for (const char* value : {"''", "null", "'S'"}) {
+        exec(QStringLiteral("update usuario set CLIENTE = %1 where CODUSU = 2").arg(QLatin1String(value)));
+        dm->QuUsuario->Close();
+        dm->QuUsuario->Open();
+        EXPECT_EQ(guarded([&] { principal->ChecaPermissao(QStringLiteral("cliente")); }), HandlerOutcome::Completed) << value;
+    }
+    exec(QStringLiteral("update usuario set CLIENTE = 'N' where CODUSU = 2"));
+}
+
+TEST_F(Shell, ASecondRequestBringsTheOpenFormToTheFrontAndAnUnbuiltFeatureSaysSo)
+{
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    int created = 0;
+    FormCatalog::instance().add(QStringLiteral("Clientes1"), QStringLiteral("TFrmCliente"), [&](QWidget* owner) {
+        ++created;
+        return new TFrmClienteTeste(owner);
+    });
+    principal->MenuItem(QStringLiteral("Clientes1"))->Click();
+    TForm* first = FormCatalog::instance().openForm(QStringLiteral("TFrmCliente"));
+    ASSERT_NE(first, nullptr);
+    principal->MenuItem(QStringLiteral("Bancos1"))->trigger();
+    first->setWindowState(wsMinimized);
+    principal->MenuItem(QStringLiteral("Clientes1"))->Click();
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(first->WindowState(), wsNormal);
+    EXPECT_EQ(TForm::activeMdiChild(), first);
+
+    auto* bancos = principal->Area->findChild<QLabel*>(QStringLiteral("LblNaoDisponivel"));
+    ASSERT_NE(bancos, nullptr);
+    EXPECT_EQ(bancos->text(), QStringLiteral("Recurso não disponível nesta versão."));
+    principal->MenuItem(QStringLiteral("Bancos1"))->Click();
+    EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
+
+    principal->grab().save(workDir() + QStringLiteral("/principal.png"));
+}
+
+TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)
+{
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    exec(QStringLiteral("update config set INVENTANOPERIODO = '2024-01-01'"));
+    QFile program(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\ZDMRInventario.exe")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    services->started.clear();
+    struct Tick {
+        const char* time;
+        int started;
+    };
+    for (const Tick& t : {Tick{"08:59:59", 0}, Tick{"09:00:00", 1}, Tick{"09:00:30", 1}, Tick{"09:00:59", 1}, Tick{"09:01:00", 1}}) {
+        Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime::fromString(QLatin1String(t.time), QStringLiteral("HH:mm:ss"))));
+        principal->Timer1Timer();
+        EXPECT_EQ(services->started.size(), t.started) << t.time;
+    }
+    EXPECT_EQ(principal->UltimaManutencaoConexao(), QStringLiteral("09:00"));
+    EXPECT_EQ(principal->StatusPanel(1), QStringLiteral("Terça-Feira,4 de Março de 2025"));
+    EXPECT_EQ(principal->StatusPanel(0), QStringLiteral("Bom-dia!"));
+}
+
+TEST_F(Shell, ExitAfterAQuarterToSixWithAnOpenRegisterAsksToCloseIt)
+{
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    exec(QStringLiteral("update config set CAIXA = 'S'"));
+    exec(QStringLiteral("update usuario set CAIXA = 'S' where CODUSU = 1"));
+    exec(QStringLiteral("delete from caixa"));
+    exec(QStringLiteral("delete from banco"));
+    exec(QStringLiteral("insert into banco (CODBAN, NOMBAN) values (7, 'CAIXA LOJA')"));
+    exec(QStringLiteral("insert into caixa (CODBAN, CONFIRMACAI) values (7, 'A')"));
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    dm->QuUsuario->Close();
+    dm->QuUsuario->Open();
+    struct Case {
+        const char* time;
+        bool asks;
+    };
+    for (const Case& c : {Case{"17:45:00", false}, Case{"17:45:01", true}}) {
+        Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime::fromString(QLatin1String(c.time), QStringLiteral("HH:mm:ss"))));
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::Yes).answer(MsgResult::No);
+        terminations = 0;
+        principal->close();
+        QStringList expected{QStringLiteral(" Sair do Sistema?")};
+        if (c.asks)
+            expected << QStringLiteral("Deseja fechar o Caixa ?");
+        EXPECT_EQ(dialogs.messages(), expected) << c.time;
+        EXPECT_EQ(terminations, 1) << c.time;
+        EXPECT_TRUE(principal->isVisible());
+    }
+
+    // Yes to the cash question keeps the program with the closing form.
+    Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(18, 0)));
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes).answer(MsgResult::Yes);
+    terminations = 0;
+    principal->close();
+    EXPECT_EQ(terminations, 0);
+    EXPECT_NE(principal->Area->findChild<QLabel*>(QStringLiteral("LblNaoDisponivel")), nullptr);
+}
