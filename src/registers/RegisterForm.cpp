@@ -370,8 +370,10 @@ void TRegisterForm::Inserir()
 
 void TRegisterForm::Alterar()
 {
-    if (!s_.query->IsEmpty() && !Editando())
+    if (!s_.query->IsEmpty() && !Editando()) {
+        BeforeEdit();
         s_.query->Edit();
+    }
 }
 
 void TRegisterForm::Excluir(bool fromGrid)
@@ -559,7 +561,7 @@ void TRegisterForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         if (!code)
             return;
     }
-    if (!editTab && !code)
+    if (!editTab && (!code || s_.keysOnEditTabOnly))
         return;
     switch (key) {
     case Qt::Key_F5:

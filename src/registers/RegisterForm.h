@@ -79,6 +79,7 @@ struct RegisterSettings {
     bool goLastAtCreate = false;
     QString helpPage;                ///< AbreVideo page of the help button (empty: no button)
     QString filtroIniSection;        ///< remembers the search column in Filtro.ini (empty: not)
+    bool keysOnEditTabOnly = false;  ///< code registers whose F6-F8 and Esc act only on the edit tab
 };
 
 class TRegisterForm : public TForm {
@@ -114,6 +115,8 @@ protected:
     /// The member's own checks before posting (city change confirmation, plan 1 active...).
     virtual void CheckBeforePost() {}
     virtual void AfterPost() {}
+    /// Runs before the record goes into edit (F7, "Alterar").
+    virtual void BeforeEdit() {}
     /// Defaults of a new record.
     virtual void SetDefaults() {}
     /// Guards of a deletion before and after the confirmation box.

@@ -1,0 +1,523 @@
+#include "registers/UNCM.h"
+
+#include "app/Funcoes.h"
+#include "data/DM.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Parameters.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TDBEdit.h"
+#include "registers/FiscalStates.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextStream>
+#include <cmath>
+#include <stdexcept>
+
+namespace zedmar {
+
+namespace {
+
+const QString kSucesso = QStringLiteral("Operação efetuada com sucesso.");
+
+RegisterSettings ncmSettings()
+{
+    RegisterSettings s;
+    s.caption = QStringLiteral("Tabela NCM");
+    s.query = DM()->QuNCM;
+    s.source = DM()->DsNCM;
+    s.table = QStringLiteral("ncm");
+    s.variant = RegisterVariant::Code;
+    s.keysOnEditTabOnly = true;
+    s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("&Descrição"), QStringLiteral("descricao")},
+                       {QStringLiteral("cxRadioButton2"), QStringLiteral("Cód. &NCM"), QStringLiteral("codigo")}};
+    s.defaultSearch = 1;
+    s.restoreOrderLine = QStringLiteral("order by codigo");
+    s.deleteText = QStringLiteral("Confirma Exclusão ?");
+    s.deleteCaption = QStringLiteral("Atenção");
+    s.gridColumns = {{QStringLiteral("CODIGO"), QStringLiteral("Cód. NCM"), .12},
+                     {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), .5},
+                     {QStringLiteral("ALINACIONAL"), QStringLiteral("Alí. Nasc."), .12},
+                     {QStringLiteral("ALIINTERNACIONAL"), QStringLiteral("Alí. Inter"), .12}};
+    s.goLastAtCreate = true;
+    return s;
+}
+
+TDBEdit* ncmEdit(QWidget* parent, const QString& name, const QString& field, TDataSource* source)
+{
+    auto* e = new TDBEdit(parent, name);
+    e->setDataSource(source);
+    e->setDataField(field);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+// Every rate column of the block copied to another code, in the order the statement writes them.
+QStringList blocoDeAliquotas()
+{
+    const QStringList& ufs = fiscal_states::statementOrder();
+    QStringList cols;
+    for (const QString& uf : ufs)
+        cols << fiscal_states::ncmColumn(uf);
+    for (const QString& uf : ufs)
+        cols << fiscal_states::ncmColumn(uf) + QStringLiteral("ST");
+    for (const QString& uf : ufs)
+        cols << fiscal_states::ncmColumn(uf) + QStringLiteral("SN");
+    for (const QString& uf : ufs)
+        cols << fiscal_states::ncmColumn(uf) + QStringLiteral("STRED");
+    for (const QString& uf : ufs)
+        cols << QStringLiteral("ICMS") + fiscal_states::ncmColumn(uf);
+    cols << QStringLiteral("ICMSEX");
+    for (const QString& uf : ufs)
+        cols << QStringLiteral("ICMSR") + fiscal_states::ncmColumn(uf);
+    cols << QStringLiteral("ICMSREX");
+    return cols;
+}
+
+} // namespace
+
+double TFrmNCM::ICMSPadrao(const QString& uf)
+{
+    static const QHash<QString, double> rates = [] {
+        QHash<QString, double> r;
+        auto put = [&r](const char* list, double v) {
+            for (const QString& uf : QString::fromLatin1(list).split(QLatin1Char(' ')))
+                r.insert(uf, v);
+        };
+        put("ES MS MT RS SC", 17);
+        put("AP MG RN SP", 18);
+        put("AC AL GO PA SE", 19);
+        put("PR RO", 19.5);
+        put("AM CE DF PB RJ RR TO", 20);
+        put("BA PE", 20.5);
+        put("PI", 21);
+        put("MA", 22);
+        return r;
+    }();
+    return rates.value(uf == QLatin1String("TOO") ? QStringLiteral("TO") : uf);
+}
+
+TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM"), ncmSettings())
+{
+    cxButton7 = button(this, QStringLiteral("cxButton7"), QStringLiteral("Configurações"));
+    cxButton7->setToolTip(QStringLiteral("Configurações"));
+    static_cast<QBoxLayout*>(cxButton5->parentWidget()->layout())->insertWidget(1, cxButton7);
+    bind(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
+
+    TDataSource* ds = DM()->DsNCM;
+    DBEdit1 = ncmEdit(editArea(), QStringLiteral("DBEdit1"), QStringLiteral("CODNCM"), ds);
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Código:"), DBEdit1);
+    DBEdit2 = ncmEdit(editArea(), QStringLiteral("DBEdit2"), QStringLiteral("CODIGO"), ds);
+    DBEdit2->setMaxLength(8);
+    DBEdit2->setToolTip(QStringLiteral("Código NCM"));
+    addRow(QStringLiteral("Cód. NCM:"), DBEdit2);
+    DBEdit3 = ncmEdit(editArea(), QStringLiteral("DBEdit3"), QStringLiteral("DESCRICAO"), ds);
+    addRow(QStringLiteral("Descrição:"), DBEdit3);
+
+    auto* copia = new QWidget(editArea());
+    auto* copiaRow = new QHBoxLayout(copia);
+    copiaRow->setContentsMargins(0, 0, 0, 0);
+    Edit2 = new QLineEdit(copia);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    cxButton2 = button(copia, QStringLiteral("cxButton2"), QStringLiteral("Inserir"));
+    copiaRow->addWidget(Edit2);
+    copiaRow->addWidget(cxButton2);
+    addRow(QStringLiteral("Inserir estas mesmas Aliquotas para o NCM:"), copia);
+    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+
+    auto* aprox = new QGroupBox(QStringLiteral("Imposto - Tributos Aproximados - (Municipais, Estaduais, Federais Aproximados)"),
+                                editArea());
+    aprox->setObjectName(QStringLiteral("GroupBox3"));
+    auto* aproxRow = new QHBoxLayout(aprox);
+    DBEditNacional = ncmEdit(aprox, QStringLiteral("DBEdit4"), QStringLiteral("ALINACIONAL"), ds);
+    DBEditInternacional = ncmEdit(aprox, QStringLiteral("DBEdit5"), QStringLiteral("ALIINTERNACIONAL"), ds);
+    aproxRow->addWidget(new QLabel(QStringLiteral("Alí. Nacional:"), aprox));
+    aproxRow->addWidget(DBEditNacional);
+    aproxRow->addWidget(new QLabel(QStringLiteral("Alí. Internacional:"), aprox));
+    aproxRow->addWidget(DBEditInternacional);
+    cxButton1 = button(aprox, QStringLiteral("cxButton1"), QStringLiteral("Atualizar"));
+    cxButton6 = button(aprox, QStringLiteral("cxButton6"), QStringLiteral("Zerar Todos - Tributos Aproximados"));
+    aproxRow->addWidget(cxButton1);
+    aproxRow->addWidget(cxButton6);
+    addRow(QString(), aprox);
+    bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    bind(cxButton6, &QPushButton::clicked, this, [this] { cxButton6Click(); });
+
+    // ICMS of each destination state on the edit tab.
+    auto* grpIcms = new QGroupBox(QStringLiteral("ICMS"), editArea());
+    grpIcms->setObjectName(QStringLiteral("GrpICMS"));
+    auto* icmsGrid = new QGridLayout(grpIcms);
+    int i = 0;
+    QStringList ufs = fiscal_states::statementOrder();
+    ufs << QStringLiteral("EX");
+    for (const QString& uf : ufs) {
+        const QString col = uf == QLatin1String("EX") ? QStringLiteral("EX") : fiscal_states::ncmColumn(uf);
+        icmsGrid->addWidget(new QLabel(uf + QLatin1Char(':'), grpIcms), i % 7, (i / 7) * 3);
+        icmsGrid->addWidget(ncmEdit(grpIcms, QStringLiteral("DBEditICMS") + uf, QStringLiteral("ICMS") + col, ds), i % 7,
+                            (i / 7) * 3 + 1);
+        icmsGrid->addWidget(ncmEdit(grpIcms, QStringLiteral("DBEditICMSR") + uf, QStringLiteral("ICMSR") + col, ds), i % 7,
+                            (i / 7) * 3 + 2);
+        ++i;
+    }
+    addRow(QString(), grpIcms);
+
+    if (Edit1) {
+        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit1->parentWidget());
+        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+        Edit1->parentWidget()->layout()->addWidget(cxCheckBox1);
+    }
+
+    // Default ICMS rates of the states, hidden until "Configurações".
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    auto* t3 = new QVBoxLayout(TabSheet3);
+    auto* padraoGrid = new QGridLayout;
+    i = 0;
+    for (const QString& uf : fiscal_states::statementOrder()) {
+        TDBEdit* e = ncmEdit(TabSheet3, QStringLiteral("DBEditPadrao") + uf, fiscal_states::ncmColumn(uf), DM()->DsICMSPadrao);
+        icmsPadraoEdits.insert(uf, e);
+        padraoGrid->addWidget(new QLabel(uf + QLatin1Char(':'), TabSheet3), i % 9, (i / 9) * 2);
+        padraoGrid->addWidget(e, i % 9, (i / 9) * 2 + 1);
+        ++i;
+    }
+    t3->addWidget(new QLabel(QStringLiteral("ICMS(%)"), TabSheet3));
+    t3->addLayout(padraoGrid);
+    t3->addWidget(new QLabel(QStringLiteral("Tabela vigente em 2024."), TabSheet3));
+    auto* t3buttons = new QHBoxLayout;
+    cxButton15 = button(TabSheet3, QStringLiteral("cxButton15"), QStringLiteral("&Gravar"));
+    cxButton23 = button(TabSheet3, QStringLiteral("cxButton23"), QStringLiteral("Cancelar"));
+    cxButton8 = button(TabSheet3, QStringLiteral("cxButton8"), QStringLiteral("Padrão"));
+    cxButton9 = button(TabSheet3, QStringLiteral("cxButton9"), QStringLiteral("Inserir estas alíquotas para todos os NCM´s"));
+    for (QPushButton* b : {cxButton15, cxButton23, cxButton8, cxButton9})
+        t3buttons->addWidget(b);
+    t3buttons->addStretch(1);
+    t3->addLayout(t3buttons);
+    t3->addStretch(1);
+    bind(cxButton15, &QPushButton::clicked, this, [this] { cxButton15Click(); });
+    bind(cxButton23, &QPushButton::clicked, this, [this] { cxButton23Click(); });
+    bind(cxButton8, &QPushButton::clicked, this, [this] { cxButton8Click(); });
+    bind(cxButton9, &QPushButton::clicked, this, [this] { cxButton9Click(); });
+
+    setFirstEdit(DBEdit2);
+
+    DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
+    DM()->QuNCM->Close();
+    DM()->QuNCM->SQL.Clear();
+    DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
+    DM()->QuNCM->Open();
+    finishCreate();
+}
+
+TFrmNCM::LinhaIBPT TFrmNCM::LerLinhaIBPT(const QString& line)
+{
+    LinhaIBPT l;
+    l.codigo = line.mid(0, 10).trimmed();
+    // A piece that a short line lacks counts as zero.
+    auto rate = [&line](int whole, int decimals) {
+        const QString w = line.mid(whole, 2).trimmed();
+        const QString d = line.mid(decimals, 2).trimmed();
+        return (w.isEmpty() ? QStringLiteral("0") : w).toDouble() +
+               (d.isEmpty() ? 0.0 : d.toDouble() / std::pow(10.0, d.size()));
+    };
+    l.nacional = rate(13, 15);
+    l.internacional = rate(17, 19);
+    return l;
+}
+
+int TFrmNCM::ImportaIBPT(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("Não foi possível abrir o arquivo " + fileName).toStdString());
+    TADOConnection& conn = *DM()->Connect;
+    TransactionGuard transaction(conn);
+    conn.Execute(QStringLiteral("delete from ncmibpt"));
+    QTextStream in(&file);
+    int lines = 0;
+    // Every line is read, the last one included.
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty())
+            continue;
+        const LinhaIBPT l = LerLinhaIBPT(line);
+        conn.Execute(QStringLiteral("INSERT INTO ncmibpt(CODNCM,CODIGONCM,alinacional,aliinternacional)"
+                                    "VALUES(null,:codigo,:nacional,:internacional)"),
+                     {{QStringLiteral("codigo"), l.codigo},
+                      {QStringLiteral("nacional"), l.nacional},
+                      {QStringLiteral("internacional"), l.internacional}});
+        ++lines;
+    }
+    // Each ncm row takes the rates of the first line of its code.
+    conn.Execute(QStringLiteral(
+        "update ncm n join (select i.codigoncm, i.alinacional, i.aliinternacional from ncmibpt i "
+        "join (select codigoncm, min(codncm) as primeiro from ncmibpt group by codigoncm) f on f.primeiro = i.codncm) b "
+        "on b.codigoncm = n.codigo set n.alinacional = b.alinacional, n.aliinternacional = b.aliinternacional"));
+    conn.Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
+    transaction.commit();
+    DM()->QuNCMIBPT->Close();
+    DM()->QuNCMIBPT->Open();
+    DM()->QuNCM->Close();
+    DM()->QuNCM->SQL.Clear();
+    DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
+    DM()->QuNCM->Open();
+    return lines;
+}
+
+void TFrmNCM::cxButton1Click()
+{
+    const auto file = OpenFileDialog(QStringLiteral("Selecione a arquivo"),
+                                     QStringLiteral("Arquivos TXT (*.TXT)|*.TXT|Todos os Arquivos (*.*)|*.*"),
+                                     ProgramHome::root(), QStringLiteral("IBPTaxTexto.txt"));
+    if (!file)
+        return;
+    ShowMessage(QStringLiteral("Esta atualização pode levar alguns minutos."));
+    cxButton1->setText(QStringLiteral("Aguarde..."));
+    struct Caption {
+        QPushButton* b;
+        ~Caption() { b->setText(QStringLiteral("Atualizar")); }
+    } restore{cxButton1};
+    ImportaIBPT(*file);
+    AtualizaStatus();
+    ShowMessage(QStringLiteral("Atualização completa."));
+}
+
+void TFrmNCM::cxButton2Click()
+{
+    const QString destino = Edit2->text().trimmed();
+    if (destino.isEmpty())
+        Refuse(QStringLiteral("É necessário inserir um NCM destino para a inserção."), Edit2);
+    if (MessageBox(QStringLiteral("Confirma inserção de alíquotas ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
+        MsgResult::Yes)
+        return;
+    DM()->DsNCM->notifyUpdateData();
+    TADOQuery* q = DM()->QuNCM;
+    QStringList sets;
+    for (const QString& col : blocoDeAliquotas()) {
+        TField* f = q->FieldByName(col);
+        sets << col + QStringLiteral("=") + (f->IsNull() ? QStringLiteral("0") : QString::number(f->AsFloat(), 'f', 4));
+    }
+    cxButton2->setText(QStringLiteral("Aguarde"));
+    const qint64 rows = DM()->Connect->Execute(
+        QStringLiteral("UPDATE ncm set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" where codigo=:codigo"),
+        {{QStringLiteral("codigo"), destino}});
+    cxButton2->setText(QStringLiteral("Inserir"));
+    // A code that no row carries changes nothing: say so rather than report success.
+    if (rows == 0) {
+        ShowMessage(QStringLiteral("Nenhum NCM encontrado com o código ") + destino + QStringLiteral(". Nada foi alterado."));
+        Edit2->setFocus();
+        return;
+    }
+    Edit2->clear();
+    q->Refresh();
+    ShowMessage(kSucesso);
+}
+
+void TFrmNCM::cxButton6Click()
+{
+    ShowMessage(QStringLiteral("ATENÇÃO - Essa operação é irreversível."));
+    if (MessageBox(QStringLiteral("Confirma operação ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+        return;
+    DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0"));
+    DM()->QuNCM->Refresh();
+}
+
+void TFrmNCM::cxButton7Click()
+{
+    const int index = PageControl1->indexOf(TabSheet3);
+    if (index < 0) {
+        PageControl1->addTab(TabSheet3, QStringLiteral("Alíquotas de ICMS (Padrão)"));
+        PageControl1->setCurrentWidget(TabSheet3);
+        TabSheet3Show();
+    } else {
+        PageControl1->removeTab(index);
+    }
+}
+
+void TFrmNCM::TabSheet3Show()
+{
+    TADOQuery* q = DM()->QuICMSPadrao;
+    if (!q->Active())
+        q->Open();
+    if (q->IsEmpty() || q->FieldByName(QStringLiteral("AC"))->IsNull())
+        cxButton8Click();
+}
+
+void TFrmNCM::cxButton8Click()
+{
+    TADOQuery* q = DM()->QuICMSPadrao;
+    if (q->State() != dsEdit && q->State() != dsInsert) {
+        if (q->IsEmpty())
+            q->Append();
+        else
+            q->Edit();
+    }
+    for (const QString& uf : fiscal_states::statementOrder())
+        q->FieldByName(fiscal_states::ncmColumn(uf))->setAsFloat(ICMSPadrao(uf));
+    q->Post();
+}
+
+void TFrmNCM::cxButton15Click()
+{
+    TADOQuery* q = DM()->QuICMSPadrao;
+    if (q->State() != dsEdit && q->State() != dsInsert)
+        return;
+    DM()->DsICMSPadrao->notifyUpdateData();
+    q->Post();
+    ShowMessage(kSucesso);
+}
+
+void TFrmNCM::cxButton23Click()
+{
+    TADOQuery* q = DM()->QuICMSPadrao;
+    if (q->State() == dsEdit || q->State() == dsInsert)
+        q->Cancel();
+}
+
+void TFrmNCM::cxButton9Click()
+{
+    TADOQuery* q = DM()->QuICMSPadrao;
+    if (q->State() == dsEdit || q->State() == dsInsert) {
+        DM()->DsICMSPadrao->notifyUpdateData();
+        q->Post();
+    }
+    ShowMessage(QStringLiteral("Esta operação insere estas alíquotas de ICMS em TODOS os NCM´s vinculados aos seus produtos, "
+                               "sendo assim ao gerar uma NF-e de venda o ICMS será calculado sobre elas."));
+    if (MessageBox(QStringLiteral("Deseja continuar ?"), QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion) !=
+        MsgResult::Yes)
+        return;
+    cxButton9->setText(QStringLiteral("Aguarde..."));
+    QStringList sets;
+    for (const QString& uf : fiscal_states::statementOrder()) {
+        TField* f = q->FieldByName(fiscal_states::ncmColumn(uf));
+        if (f->IsNull()) {
+            cxButton9->setText(QStringLiteral("Inserir estas alíquotas para todos os NCM´s"));
+            Refuse(QStringLiteral("Informe a alíquota de ICMS de ") + uf + QLatin1Char('.'), icmsPadraoEdits.value(uf));
+        }
+        sets << QStringLiteral("ICMS") + fiscal_states::ncmColumn(uf) + QLatin1Char('=') + VirgulaParaPonto(f->AsString());
+    }
+    const qint64 rows = DM()->Connect->Execute(QStringLiteral("UPDATE ncm set ") + sets.join(QStringLiteral(", ")));
+    DM()->QuNCM->Refresh();
+    cxButton9->setText(QStringLiteral("Inserir estas alíquotas para todos os NCM´s"));
+    if (rows == 0) {
+        ShowMessage(QStringLiteral("Nenhum NCM cadastrado. Nada foi alterado."));
+        return;
+    }
+    ShowMessage(kSucesso);
+}
+
+void TFrmNCM::CheckRequired()
+{
+    TADOQuery* q = DM()->QuNCM;
+    if (q->FieldByName(QStringLiteral("CODIGO"))->AsString().trimmed().isEmpty())
+        Refuse(QStringLiteral("Informe o Código NCM!"), DBEdit2);
+    if (q->FieldByName(QStringLiteral("DESCRICAO"))->AsString().trimmed().isEmpty())
+        Refuse(QStringLiteral("Informe o Descrição!"), DBEdit3);
+}
+
+void TFrmNCM::CheckBeforePost()
+{
+    TADOQuery* q = DM()->QuNCM;
+    if (q->State() == dsEdit && !codigoLembrado_.isEmpty() &&
+        codigoLembrado_ != q->FieldByName(QStringLiteral("CODIGO"))->AsString()) {
+        ShowMessage(QStringLiteral("Não é possível a alteração de um Cód. NCM já cadastrado;\nCadastre um NOVO ou EXCLUA o mesmo."));
+        q->Cancel();
+        codigoLembrado_.clear();
+        AtualizaStatus();
+        Abort();
+    }
+}
+
+void TFrmNCM::AfterPost()
+{
+    codigoLembrado_.clear();
+}
+
+void TFrmNCM::BeforeEdit()
+{
+    codigoLembrado_ = DM()->QuNCM->FieldByName(QStringLiteral("CODIGO"))->AsString();
+}
+
+void TFrmNCM::SetDefaults()
+{
+    TADOQuery* q = DM()->QuNCM;
+    q->FieldByName(QStringLiteral("ALINACIONAL"))->setAsFloat(0);
+    q->FieldByName(QStringLiteral("ALIINTERNACIONAL"))->setAsFloat(0);
+    TADOQuery regime(nullptr, DM()->Connect);
+    regime.SQL.Add(QStringLiteral("select regimeemp from empresa limit 1"));
+    regime.Open();
+    if (regime.IsEmpty() || regime.Fields(0)->AsString() != QLatin1String("Regime Normal"))
+        return;
+    TADOQuery* padrao = DM()->QuICMSPadrao;
+    if (!padrao->Active())
+        padrao->Open();
+    if (padrao->IsEmpty() || padrao->FieldByName(QStringLiteral("AC"))->IsNull() ||
+        padrao->FieldByName(QStringLiteral("AC"))->AsFloat() <= 0)
+        return;
+    for (const QString& uf : fiscal_states::statementOrder()) {
+        const QString col = fiscal_states::ncmColumn(uf);
+        q->FieldByName(QStringLiteral("ICMS") + col)->setValue(padrao->FieldByName(col)->Value());
+    }
+}
+
+void TFrmNCM::GuardDeleteAfter()
+{
+    TADOQuery* q = DM()->QuNCM;
+    TADOQuery produtos(nullptr, DM()->Connect);
+    produtos.SQL.Add(QStringLiteral("select codpro, codigoncm, codncm, cfop1, cfop2 from produto"));
+    produtos.SQL.Add(QStringLiteral("where codigoncm = :codigo or codncm = :chave limit 1"));
+    produtos.ParamByName(QStringLiteral("codigo")).setValue(q->FieldByName(QStringLiteral("CODIGO"))->AsString());
+    produtos.ParamByName(QStringLiteral("chave")).setValue(q->FieldByName(QStringLiteral("CODNCM"))->AsInteger());
+    produtos.Open();
+    if (!produtos.IsEmpty())
+        Refuse(QStringLiteral("Não é possível excluir este NCM pois existem produtos que ainda o utilizam."));
+}
+
+void TFrmNCM::Edit1Change()
+{
+    const QString column = searchColumn();
+    const QString typed = Edit1->text();
+    TADOQuery* q = DM()->QuNCM;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select * from ncm"));
+    q->SQL.Add(QStringLiteral("where ") + column + QStringLiteral(" like :filtro"));
+    q->ParamByName(QStringLiteral("filtro"))
+        .setValue(cxCheckBox1 && cxCheckBox1->isChecked() ? data::likeAnywhere(typed) : data::likePrefix(typed));
+    q->Open();
+}
+
+void TFrmNCM::cxSelecionarClick()
+{
+    if (Edit1 && Edit1->text().isEmpty())
+        Refuse(QStringLiteral("Informe o Código NCM"), Edit1);
+    ShowEditTab();
+}
+
+void TFrmNCM::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Escape && EditTabShowing())
+        codigoLembrado_.clear();
+    TRegisterForm::FormKeyDown(key, shift);
+}
+
+} // namespace zedmar
