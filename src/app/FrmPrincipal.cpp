@@ -725,7 +725,7 @@ void TFrmPrincipal::Timer1Timer()
     const QDateTime now = Clock::now();
     setStatusPanel(0, Saudacao(now.time()));
     setStatusPanel(1, DataPorExtenso(now.date()));
-    setStatusPanel(2, QLocale().toString(now.date(), QLocale::ShortFormat));
+    setStatusPanel(2, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(now.date(), QLocale::ShortFormat));
 
     TADOQuery* config = DM() ? DM()->QuConfig : nullptr;
     if (config && config->Active() && !config->IsEmpty() && now.time() >= QTime(17, 0)

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
@@ -333,6 +334,43 @@ TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)
     EXPECT_EQ(principal->UltimaManutencaoConexao(), QStringLiteral("09:00"));
     EXPECT_EQ(principal->StatusPanel(1), QStringLiteral("Terça-Feira,4 de Março de 2025"));
     EXPECT_EQ(principal->StatusPanel(0), QStringLiteral("Bom-dia!"));
+    EXPECT_EQ(principal->StatusPanel(2), QStringLiteral("04/03/2025"));
+}
+
+TEST_F(Shell, GreetingAndDateTexts)
+{
+    struct Case {
+        const char* time;
+        const char* greeting;
+    };
+    for (const Case& c : {Case{"05:59:59", "Boa-noite!"}, Case{"06:00:00", "Bom-dia!"}, Case{"11:59:59", "Bom-dia!"},
+                          Case{"12:00:00", "Boa-tarde!"}, Case{"19:11:59", "Boa-tarde!"}, Case{"19:12:00", "Boa-noite!"}})
+        EXPECT_EQ(TFrmPrincipal::Saudacao(QTime::fromString(QLatin1String(c.time), QStringLiteral("HH:mm:ss"))),
+                  QLatin1String(c.greeting)) << c.time;
+    EXPECT_EQ(TFrmLogin::SaudacaoLogin(QTime(13, 0)), QStringLiteral("BOA-TARDE!"));
+    EXPECT_EQ(TFrmPrincipal::DataPorExtenso(QDate(2024, 3, 5)), QStringLiteral("Terça-Feira,5 de Março de 2024"));
+}
+
+TEST_F(Shell, SwitchingUserDisablesTheWindowAndShowsANewLogin)
+{
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_TRUE(principal->isEnabled());
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::No);
+    principal->MenuItem(QStringLiteral("Lo1"))->Click();
+    EXPECT_TRUE(principal->isEnabled());
+    dialogs.answer(MsgResult::Yes);
+    principal->MenuItem(QStringLiteral("Lo1"))->Click();
+    EXPECT_FALSE(principal->isEnabled());
+    EXPECT_FALSE(principal->sbDataHora->isVisible());
+    TFrmLogin* second = nullptr;
+    for (TForm* form : TForm::forms())
+        if (auto* l = qobject_cast<TFrmLogin*>(form))
+            second = l;
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->Edit1->text().isEmpty());
+    EXPECT_TRUE(second->Password->text().isEmpty());
 }
 
 TEST_F(Shell, ExitAfterAQuarterToSixWithAnOpenRegisterAsksToCloseIt)
