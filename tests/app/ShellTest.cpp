@@ -337,6 +337,34 @@ TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)
     EXPECT_EQ(principal->StatusPanel(2), QStringLiteral("04/03/2025"));
 }
 
+TEST_F(Shell, TheDashboardNoticeStartsOnceADayFromFivePmOnFifteenDaysAtMost)
+{
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    exec(QStringLiteral("update config set CENTRODADOSDATA = null, CENTRODADOSCONTA = 0"));
+    exec(QStringLiteral("update usuario set RESUMOVENDA = 'S' where CODUSU = 1"));
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    dm->QuUsuario->Close();
+    dm->QuUsuario->Open();
+    struct Tick {
+        int day;
+        const char* time;
+        const char* count;
+    };
+    for (const Tick& t : {Tick{4, "16:59:59", "0"}, Tick{4, "17:05:00", "1"}, Tick{4, "18:00:00", "1"}, Tick{5, "17:00:00", "2"}}) {
+        Clock::setFixed(QDateTime(QDate(2025, 3, t.day), QTime::fromString(QLatin1String(t.time), QStringLiteral("HH:mm:ss"))));
+        principal->Timer1Timer();
+        EXPECT_EQ(scalar(QStringLiteral("select CENTRODADOSCONTA from config")), QLatin1String(t.count)) << t.day << t.time;
+    }
+    EXPECT_TRUE(principal->TimerCentroDeDados->isActive());
+    exec(QStringLiteral("update config set CENTRODADOSCONTA = 15"));
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    Clock::setFixed(QDateTime(QDate(2025, 3, 6), QTime(17, 30)));
+    principal->Timer1Timer();
+    EXPECT_EQ(scalar(QStringLiteral("select CENTRODADOSCONTA from config")), QStringLiteral("15"));
+}
+
 TEST_F(Shell, GreetingAndDateTexts)
 {
     struct Case {
