@@ -103,12 +103,13 @@ TForm::~TForm()
         loop_->exit(0);
     // A form deleted on its own leaves an empty frame in the area: remove it afterwards.
     // (When the frame itself is being deleted, it is gone by then and nothing happens.)
-    if (sub_) {
+    if (frame_) {
         QMetaObject::invokeMethod(
             qApp,
-            [frame = sub_] {
-                if (frame && !frame->widget())
-                    frame->deleteLater();
+            [frame = frame_] {
+                auto* sub = qobject_cast<QMdiSubWindow*>(frame.data());
+                if (sub && !sub->widget())
+                    sub->deleteLater();
             },
             Qt::QueuedConnection);
     }
@@ -154,6 +155,7 @@ void TForm::Show()
         showing_ = true;
         if (!sub_) {
             sub_ = area->addSubWindow(this);
+            frame_ = sub_.data();
             sub_->setAttribute(Qt::WA_DeleteOnClose, true);
             sub_->setWindowTitle(windowTitle());
         }

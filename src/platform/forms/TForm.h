@@ -136,6 +136,7 @@ private:
     TFormStyle style_ = fsNormal;
     TWindowState state_ = wsNormal;
     QPointer<QMdiSubWindow> sub_;
+    QPointer<QObject> frame_; ///< the same frame, untyped: safe to test while it is being deleted
     QEventLoop* loop_ = nullptr;
     int modalResult_ = mrNone;
     bool released_ = false;
