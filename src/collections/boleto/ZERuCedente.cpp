@@ -3,37 +3,15 @@
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
+#include "platform/core/CheckDigits.h"
 
 namespace zedmar {
 
 using namespace cnab;
 
-static int mod11Digit(const QString& digits, const QList<int>& weights)
-{
-    int sum = 0;
-    for (int i = 0; i < digits.size(); ++i)
-        sum += (digits[i].unicode() - u'0') * weights[i];
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
+bool IsValidCPF(const QString& d) { return isValidCpf(d); }
 
-bool IsValidCPF(const QString& d)
-{
-    if (d.size() != 11 || digitsOf(d) != d || d == QString(11, d[0]))
-        return false;
-    const int d1 = mod11Digit(d.left(9), {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    const int d2 = mod11Digit(d.left(10), {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return d[9].unicode() - u'0' == d1 && d[10].unicode() - u'0' == d2;
-}
-
-bool IsValidCNPJ(const QString& d)
-{
-    if (d.size() != 14 || digitsOf(d) != d || d == QString(14, d[0]))
-        return false;
-    const int d1 = mod11Digit(d.left(12), {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    const int d2 = mod11Digit(d.left(13), {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return d[12].unicode() - u'0' == d1 && d[13].unicode() - u'0' == d2;
-}
+bool IsValidCNPJ(const QString& d) { return isValidCnpj(d); }
 
 void TZERuCedente::SetCNPJCPF(const QString& value)
 {

@@ -1,5 +1,7 @@
 #include "collections/pix/PixUtil.h"
 
+#include "platform/core/CheckDigits.h"
+
 #include <QRegularExpression>
 
 namespace zedmar::pix {
@@ -27,38 +29,18 @@ namespace {
 
 bool allDigits(const QString& text) { return !text.isEmpty() && onlyDigits(text).size() == text.size(); }
 
-int checkDigit(const QString& digits, int count, int firstWeight, int maxWeight)
-{
-    int sum = 0;
-    int weight = firstWeight;
-    for (int i = 0; i < count; ++i) {
-        sum += (digits[i].unicode() - '0') * weight;
-        weight = weight == 2 ? maxWeight : weight - 1;
-    }
-    const int rest = sum % 11;
-    return rest < 2 ? 0 : 11 - rest;
-}
-
 } // namespace
 
 QString validateCpf(const QString& digits)
 {
     const QString msg = QStringLiteral("CPF inválido: %1").arg(digits);
-    if (digits.size() != 11 || !allDigits(digits) || digits == QString(11, digits[0]))
-        return msg;
-    if (checkDigit(digits, 9, 10, 10) != digits[9].unicode() - '0' || checkDigit(digits, 10, 11, 11) != digits[10].unicode() - '0')
-        return msg;
-    return {};
+    return zedmar::isValidCpf(digits) ? QString() : msg;
 }
 
 QString validateCnpj(const QString& digits)
 {
     const QString msg = QStringLiteral("CNPJ inválido: %1").arg(digits);
-    if (digits.size() != 14 || !allDigits(digits) || digits == QString(14, digits[0]))
-        return msg;
-    if (checkDigit(digits, 12, 5, 9) != digits[12].unicode() - '0' || checkDigit(digits, 13, 6, 9) != digits[13].unicode() - '0')
-        return msg;
-    return {};
+    return zedmar::isValidCnpj(digits) ? QString() : msg;
 }
 
 QString validateEmail(const QString& email)

@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
+#include "platform/core/CheckDigits.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,17 +21,6 @@ QString fit(qint64 number, int width)
     if (s.size() < width)
         s = QString(width - s.size(), u'0') + s;
     return s.left(width);
-}
-
-int mod11(const QString& digits, int low, int high)
-{
-    int weight = low, sum = 0;
-    for (int i = int(digits.size()) - 1; i >= 0; --i) {
-        sum += digits[i].digitValue() * weight;
-        weight = weight == high ? low : weight + 1;
-    }
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
 }
 
 int currentTwoDigitYear() { return QDate::currentDate().year() % 100; }
@@ -114,7 +104,7 @@ bool IsValidDrawbackAct(const QString& number)
     const int now = currentTwoDigitYear();
     if (year < now - 2 || year > now + 2)
         return false;
-    return mod11(d.left(8), 2, 9) == d[8].digitValue();
+    return zedmar::modulo11Digit(d.left(8), 2, 9) == d[8].digitValue();
 }
 
 bool IsValidRecopiNumber(const QString& number)
@@ -122,8 +112,8 @@ bool IsValidRecopiNumber(const QString& number)
     const QString d = OnlyDigits(number);
     if (d.size() != 20)
         return false;
-    return mod11(d.left(18), 1, 18) == d[18].digitValue()
-        && mod11(d.left(19), 1, 19) == d[19].digitValue();
+    return zedmar::modulo11Digit(d.left(18), 1, 18) == d[18].digitValue()
+        && zedmar::modulo11Digit(d.left(19), 1, 19) == d[19].digitValue();
 }
 
 bool IsValidNveCode(const QString& code)

@@ -1,6 +1,7 @@
 #include "fiscal/nfe/model/fisAuxiliar.h"
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
+#include "platform/core/CheckDigits.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -318,19 +319,6 @@ QString TrimControls(const QString& text)
 
 // ---------------------------------------------------------------- checks
 
-namespace {
-int mod11Digit(const QString& digits, int lowWeight, int highWeight)
-{
-    int weight = lowWeight, sum = 0;
-    for (int i = int(digits.size()) - 1; i >= 0; --i) {
-        sum += digits[i].digitValue() * weight;
-        weight = weight == highWeight ? lowWeight : weight + 1;
-    }
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-} // namespace
-
 bool IsDigitsOnly(const QString& text)
 {
     if (text.isEmpty())
@@ -343,20 +331,12 @@ bool IsDigitsOnly(const QString& text)
 
 bool IsValidCpf(const QString& text)
 {
-    const QString d = OnlyDigits(text);
-    if (d.size() != 11 || d == QString(11, d[0]))
-        return false;
-    return mod11Digit(d.left(9), 2, 11) == d[9].digitValue()
-        && mod11Digit(d.left(10), 2, 11) == d[10].digitValue();
+    return zedmar::isValidCpf(OnlyDigits(text));
 }
 
 bool IsValidCnpj(const QString& text)
 {
-    const QString d = OnlyDigits(text);
-    if (d.size() != 14 || d == QString(14, d[0]))
-        return false;
-    return mod11Digit(d.left(12), 2, 9) == d[12].digitValue()
-        && mod11Digit(d.left(13), 2, 9) == d[13].digitValue();
+    return zedmar::isValidCnpj(OnlyDigits(text));
 }
 
 bool IsValidCnpjCpf(const QString& text)
@@ -444,10 +424,7 @@ int CheckCountryCode(int code)
     for (int c : countries)
         if (c == normalized)
             return 1;
-    const int sum = four[0].digitValue() * 4 + four[1].digitValue() * 3 + four[2].digitValue() * 2;
-    const int r = sum % 11;
-    const int digit = r < 2 ? 0 : 11 - r;
-    return digit == four[3].digitValue() ? 0 : -1;
+    return zedmar::modulo11Digit(QStringView(four).left(3), 2, 9) == four[3].digitValue() ? 0 : -1;
 }
 
 bool IsValidServiceListCode(int item)
