@@ -3,6 +3,8 @@
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
+#include "collections/pix/BRCode.h"
+#include "collections/pix/PixException.h"
 
 namespace zedmar {
 
@@ -50,58 +52,24 @@ QString TZERuOcorrencia::Description() const
 
 namespace {
 
-// Dynamic PIX copy-and-paste text (EMV merchant-presented, BR Code profile) of a boleto: the
-// location URL the bank returned, the beneficiary, no amount and no TXID ("***").
-QString emvField(const QString& id, const QString& value)
-{
-    if (value.size() > 99)
-        throw BoletoException(QStringLiteral("O tamanho máximo para conteúdo EMV é 99"));
-    return id + QString::number(value.size()).rightJustified(2, u'0') + value;
-}
-
-quint16 crc16Ccitt(const QByteArray& data)
-{
-    quint16 crc = 0xFFFF;
-    for (char ch : data) {
-        crc ^= quint16(quint8(ch)) << 8;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
-    }
-    return crc;
-}
-
-QString cleanMerchantText(const QString& text, int width)
-{
-    return foldAccents(text.trimmed().left(width));
-}
-
+// Dynamic PIX copy-and-paste text of a boleto: the location URL the bank returned, the
+// beneficiary, no amount and no TXID ("***"). Name and city are optional here, so the
+// builder's mandatory-field checks are off; the length limits still apply.
 QString dynamicPixCode(const QString& name, const QString& city, const QString& postalCode,
                        const QString& url)
 {
-    QString location = url.trimmed();
-    if (location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        location = location.mid(8);
-    QString text = emvField(QStringLiteral("00"), QStringLiteral("01"))
-        + emvField(QStringLiteral("01"), QStringLiteral("12"))
-        + emvField(QStringLiteral("26"), emvField(QStringLiteral("00"),
-                                                  QStringLiteral("br.gov.bcb.pix"))
-                                             + emvField(QStringLiteral("25"), location))
-        + emvField(QStringLiteral("52"), QStringLiteral("0000"))
-        + emvField(QStringLiteral("53"), QStringLiteral("986"))
-        + emvField(QStringLiteral("58"), QStringLiteral("BR"));
-    const QString merchant = cleanMerchantText(name, 25);
-    if (!merchant.isEmpty())
-        text += emvField(QStringLiteral("59"), merchant);
-    const QString merchantCity = cleanMerchantText(city, 15);
-    if (!merchantCity.isEmpty())
-        text += emvField(QStringLiteral("60"), merchantCity);
-    const QString cep = digitsOf(postalCode);
-    if (!cep.isEmpty())
-        text += emvField(QStringLiteral("61"), cep);
-    text += emvField(QStringLiteral("62"), emvField(QStringLiteral("05"), QStringLiteral("***")));
-    text += QStringLiteral("6304");
-    text += QStringLiteral("%1").arg(crc16Ccitt(text.toLatin1()), 4, 16, QChar(u'0')).toUpper();
-    return text;
+    TZERuPIXQRCodeDinamico code;
+    code.IgnoreErrors = true;
+    try {
+        code.SetURL(url);
+        // The boleto folds accents with its own table, as its files do.
+        code.SetMerchantName(foldAccents(name.trimmed().left(25)));
+        code.SetMerchantCity(foldAccents(city.trimmed().left(15)));
+        code.SetPostalCode(postalCode);
+        return code.AsString();
+    } catch (const EZERuPixException& e) {
+        throw BoletoException(e.message());
+    }
 }
 
 } // namespace
