@@ -161,6 +161,12 @@ struct TestHttpsServer::Impl {
                 char cn[256] = {};
                 X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, cn, sizeof cn);
                 req.clientCommonName = QString::fromUtf8(cn);
+                const int derSize = i2d_X509(peer, nullptr);
+                if (derSize > 0) {
+                    req.clientCertificateDer.resize(derSize);
+                    auto* out = reinterpret_cast<unsigned char*>(req.clientCertificateDer.data());
+                    i2d_X509(peer, &out);
+                }
                 X509_free(peer);
             }
             if (readRequest([ssl](char* b, int n) { return SSL_read(ssl, b, n); }, req)) {
@@ -230,10 +236,16 @@ TestHttpsServer::TestHttpsServer(const TestCertificateAuthority& ca, TestHttpHan
     SSL_CTX_use_PrivateKey(d->ctx, key);
     X509_free(cert);
     EVP_PKEY_free(key);
-    X509* caCert = static_cast<X509*>(readPem(ca.caCertificatePem(), false));
-    X509_STORE_add_cert(SSL_CTX_get_cert_store(d->ctx), caCert);
-    SSL_CTX_add_client_CA(d->ctx, caCert);
-    X509_free(caCert);
+    QList<QByteArray> trusted{ca.caCertificatePem()};
+    trusted += options.extraClientAuthorities;
+    for (const QByteArray& pem : trusted) {
+        X509* caCert = static_cast<X509*>(readPem(pem, false));
+        if (!caCert)
+            throw std::runtime_error("TestHttpsServer: an authority is not a PEM certificate");
+        X509_STORE_add_cert(SSL_CTX_get_cert_store(d->ctx), caCert);
+        SSL_CTX_add_client_CA(d->ctx, caCert);
+        X509_free(caCert);
+    }
     if (options.requireClientCertificate)
         SSL_CTX_set_verify(d->ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
     d->listenFd = listenLoopback(d->port);

@@ -20,6 +20,7 @@ struct TestHttpRequest {
     QList<QByteArray> headerLines;
     QByteArray body;
     QString clientCommonName;  ///< subject CN of the client certificate, empty when none
+    QByteArray clientCertificateDer;  ///< the client certificate itself, empty when none
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
 };
@@ -43,6 +44,9 @@ public:
         int maxTlsVersion = 0;
         /// Names written in the server certificate.
         QStringList names{QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
+        /// Further authorities (PEM) whose client certificates are trusted besides the test
+        /// authority's, e.g. the one that issues ICP-Brasil-shaped A1 certificates.
+        QList<QByteArray> extraClientAuthorities;
     };
 
     TestHttpsServer(const TestCertificateAuthority& ca, TestHttpHandler handler);

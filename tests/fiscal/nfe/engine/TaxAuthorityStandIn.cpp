@@ -5,6 +5,8 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <openssl/objects.h>
+#include <openssl/x509v3.h>
 
 namespace zedmar::test {
 
@@ -46,6 +48,39 @@ bool validate(const QByteArray& xml, const QString& schemaFile, QString& error)
 
 } // namespace
 
+namespace {
+
+// The company's CNPJ as ICP-Brasil certificates carry it: an other-name of the subject
+// alternative names with the OID 2.16.76.1.3.3.
+QString icpCnpjOf(const QByteArray& der)
+{
+    if (der.isEmpty())
+        return {};
+    const auto* in = reinterpret_cast<const unsigned char*>(der.constData());
+    X509* cert = d2i_X509(nullptr, &in, long(der.size()));
+    if (!cert)
+        return {};
+    QString cnpj;
+    auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, nullptr, nullptr));
+    ASN1_OBJECT* cnpjOid = OBJ_txt2obj("2.16.76.1.3.3", 1);
+    for (int i = 0; names && i < sk_GENERAL_NAME_num(names); ++i) {
+        const GENERAL_NAME* name = sk_GENERAL_NAME_value(names, i);
+        if (name->type != GEN_OTHERNAME || OBJ_cmp(name->d.otherName->type_id, cnpjOid) != 0)
+            continue;
+        const ASN1_TYPE* value = name->d.otherName->value;
+        if (value && value->type != V_ASN1_BOOLEAN && value->type != V_ASN1_NULL && value->type != V_ASN1_OBJECT) {
+            const ASN1_STRING* text = value->value.asn1_string;
+            cnpj = QString::fromLatin1(reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)), ASN1_STRING_length(text));
+        }
+    }
+    ASN1_OBJECT_free(cnpjOid);
+    GENERAL_NAMES_free(names);
+    X509_free(cert);
+    return cnpj;
+}
+
+} // namespace
+
 TaxAuthorityStandIn::TaxAuthorityStandIn(const TestCertificateAuthority& ca, const QString& schemaFolder)
     : TaxAuthorityStandIn(ca, schemaFolder, TestHttpsServer::Options{})
 {
@@ -82,6 +117,7 @@ TestHttpResponse TaxAuthorityStandIn::handle(const TestHttpRequest& request)
     r.envelope = request.body;
     r.contentType = request.header("Content-Type");
     r.clientCommonName = request.clientCommonName;
+    r.clientCnpj = icpCnpjOf(request.clientCertificateDer);
     QString action = QString::fromUtf8(request.header("SOAPAction")).remove(QLatin1Char('"')).trimmed();
     if (action.isEmpty()) {
         static const QRegularExpression re(QStringLiteral("action=\"?([^\";]+)"));

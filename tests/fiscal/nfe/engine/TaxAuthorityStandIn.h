@@ -24,6 +24,7 @@ struct TaxAuthorityRequest {
     bool schemaValid = false;
     QString schemaError;
     QString clientCommonName;
+    QString clientCnpj;         ///< other-name 2.16.76.1.3.3 of the client certificate, empty when none
 };
 
 using TaxAuthorityAnswer = std::function<TestHttpResponse(const TaxAuthorityRequest&)>;

@@ -13,18 +13,24 @@ using namespace zedmar::test;
 
 namespace {
 
-const QString kClientPassword = QStringLiteral("cliente-123");
+const QString& kClientPassword = kA1Password;
 
+// The server side of every connection: the test authority that signs the stand-in's server
+// certificate.
 TestCertificateAuthority& tlsAuthority()
 {
     static TestCertificateAuthority ca(QStringLiteral("AC Raiz Teste SEFAZ"));
     return ca;
 }
 
-const QByteArray& clientPfx()
+// The client side: the A1 of an ICP-Brasil-shaped authority ("NAME:CNPJ" and the CNPJ OID),
+// which the stand-in trusts besides its own.
+const QByteArray& clientPfx() { return a1Pfx(); }
+
+TestHttpsServer::Options trustingTheA1(TestHttpsServer::Options options = {})
 {
-    static const QByteArray pfx = tlsAuthority().issueClient(QStringLiteral("EMPRESA TESTE LTDA:11222333000181"), true).toPkcs12(kClientPassword);
-    return pfx;
+    options.extraClientAuthorities.append(icpAuthority().caCertificatePem());
+    return options;
 }
 
 const char* const kStatusAction = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
@@ -66,7 +72,7 @@ struct TransportFixture : ::testing::Test {
             return r;
         });
     }
-    TaxAuthorityStandIn sefaz{tlsAuthority(), schemaFolder()};
+    TaxAuthorityStandIn sefaz{tlsAuthority(), schemaFolder(), trustingTheA1()};
     TDFeSSL ssl;
 };
 
@@ -82,11 +88,23 @@ TEST_F(TransportFixture, AStatusRequestReachesTheAuthorityWithTheCertificateAndA
     ASSERT_EQ(sefaz.received().size(), 1);
     const TaxAuthorityRequest r = sefaz.received().first();
     EXPECT_EQ(r.clientCommonName, "EMPRESA TESTE LTDA:11222333000181");
+    EXPECT_EQ(r.clientCnpj, "11222333000181");
     EXPECT_EQ(r.soapAction, kStatusAction);
     EXPECT_EQ(r.contentType, "application/soap+xml; charset=utf-8");
     EXPECT_EQ(r.messageRoot, "consStatServ");
     EXPECT_TRUE(r.schemaValid) << qPrintable(r.schemaError);
     EXPECT_EQ(ssl.CertificateData().Cnpj, "11222333000181");
+}
+
+TEST_F(TransportFixture, AnA1FromAnAuthorityTheServerDoesNotTrustIsRefusedInTheHandshake)
+{
+    IcpTestAuthority stranger;
+    ssl.SetDadosPFX(stranger.issueA1(kClientPassword));
+    const QString url = sefaz.url(QStringLiteral("/ws/nfestatusservico4.asmx"));
+    EXPECT_TRUE(raisedText([&] { ssl.Send(statusEnvelope(), url, QString::fromLatin1(kStatusAction)); })
+                    .startsWith(QLatin1String("Erro Interno: ")));
+    EXPECT_TRUE(sefaz.received().isEmpty());
+    EXPECT_GE(sefaz.server().failedHandshakes(), 1);
 }
 
 TEST_F(TransportFixture, AFaultWithStatus500RaisesTheCompositeTextEndingWithTheFault)
@@ -133,7 +151,7 @@ TEST_F(TransportFixture, AServerFromAnUnknownAuthorityOrWithAnotherNameIsRefused
 
     TestHttpsServer::Options misnamed;
     misnamed.names = {QStringLiteral("sefaz.example.test")};
-    TaxAuthorityStandIn wrongName(tlsAuthority(), schemaFolder(), misnamed);
+    TaxAuthorityStandIn wrongName(tlsAuthority(), schemaFolder(), trustingTheA1(misnamed));
     ssl.SetDadosCA(tlsAuthority().caCertificatePem());
     EXPECT_TRUE(raisedText([&] { ssl.Send(statusEnvelope(), wrongName.url(QStringLiteral("/x")), QString::fromLatin1(kStatusAction)); })
                     .startsWith(QLatin1String("Erro Interno: 60\r\n")));
@@ -144,7 +162,7 @@ TEST_F(TransportFixture, OldTlsIsRefusedByDefaultAndSsl3IsNotOffered)
 {
     TestHttpsServer::Options old;
     old.maxTlsVersion = TLS1_1_VERSION;
-    TaxAuthorityStandIn oldServer(tlsAuthority(), schemaFolder(), old);
+    TaxAuthorityStandIn oldServer(tlsAuthority(), schemaFolder(), trustingTheA1(old));
     EXPECT_TRUE(raisedText([&] { ssl.Send(statusEnvelope(), oldServer.url(QStringLiteral("/x")), QString::fromLatin1(kStatusAction)); })
                     .startsWith(QLatin1String("Erro Interno: 35\r\n")));
     EXPECT_TRUE(oldServer.received().isEmpty());
