@@ -36,14 +36,20 @@ QString value(TADOConnection& c, const QString& sql)
 TEST(EmbeddedServerTest, CreatedOnFirstStartWithTheSettingsTheSystemNeeds)
 {
     const QString base = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/home/mysql5");
-    QDir(base).removeRecursively();
     zedmar::ServerSettings s;
     s.baseDir = base;
+    EmbeddedServer(s).stop(); // a server left by an interrupted run
+    QDir(base).removeRecursively();
     s.port = freePort();
     s.bindAddress = QStringLiteral("127.0.0.1");
     s.bufferPool = QStringLiteral("16M");
     ASSERT_GT(s.port, 0);
     EmbeddedServer server(s);
+    // The server goes down with the test, also when an expectation throws half-way.
+    struct StopAtEnd {
+        EmbeddedServer& server;
+        ~StopAtEnd() { server.stop(); }
+    } stopAtEnd{server};
     EXPECT_EQ(server.status(), EmbeddedServer::Status::NotCreated);
     server.start();
     EXPECT_TRUE(server.isCreated());
