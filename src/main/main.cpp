@@ -6,8 +6,18 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 
+// Each area that has forms registers them in the form catalogue; an area joins here once its
+// registration unit is in the tree.
+#if __has_include("registers/RegisterForms.h")
+#include "registers/RegisterForms.h"
+#define ZEDMAR_WITH_REGISTER_FORMS 1
+#endif
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+#ifdef ZEDMAR_WITH_REGISTER_FORMS
+    zedmar::registerRegisterForms();
+#endif
     return zedmar::runProgram(app);
 }
