@@ -1,16 +1,8 @@
 #include "collections/pix/PSPSicoob.h"
 
-namespace {
+#include "collections/pix/PixUtil.h"
 
-QString httpsHost(const QString& host)
-{
-    QString h = host.trimmed();
-    while (h.endsWith(u'/'))
-        h.chop(1);
-    return h.contains(QStringLiteral("://")) ? h : QStringLiteral("https://") + h;
-}
-
-} // namespace
+using zedmar::pix::httpsHost;
 
 TZERuPSPSicoob::TZERuPSPSicoob()
 {

@@ -85,6 +85,14 @@ QString urlEncode(const QString& text)
     return out;
 }
 
+QString httpsHost(const QString& host)
+{
+    QString h = host.trimmed();
+    while (h.endsWith(u'/'))
+        h.chop(1);
+    return h.contains(QStringLiteral("://")) ? h : QStringLiteral("https://") + h;
+}
+
 } // namespace zedmar::pix
 
 using namespace zedmar::pix;

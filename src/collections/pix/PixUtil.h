@@ -38,5 +38,8 @@ QString validateUf(const QString& uf);
 QString cleanText(const QString& text);
 /// Keeps letters, digits and !$'()*,-._~; every other UTF-8 byte becomes %XX.
 QString urlEncode(const QString& text);
+/// A provider's host setting as a base address: trimmed, without trailing "/", and with
+/// "https://" in front unless it already names a scheme.
+QString httpsHost(const QString& host);
 
 } // namespace zedmar::pix

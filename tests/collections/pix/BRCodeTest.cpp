@@ -1,3 +1,5 @@
+#include "PixTestSupport.h"
+
 #include "collections/pix/BRCode.h"
 #include "collections/pix/PixCD.h"
 #include "collections/pix/PixUtil.h"
@@ -5,23 +7,13 @@
 #include <gtest/gtest.h>
 
 using zedmar::Currency;
+using zedmar::test::errorOf;
 
 namespace {
 
 bool crcMatches(const QString& code)
 {
     return code.right(4) == PixCRC16(code.left(code.size() - 4)) && code.mid(code.size() - 8, 4) == QStringLiteral("6304");
-}
-
-template <class F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const EZERuPixException& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace

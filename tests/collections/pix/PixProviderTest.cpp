@@ -1,3 +1,4 @@
+#include "PixTestSupport.h"
 #include "StandInPsp.h"
 
 #include "collections/pix/PSPAilos.h"
@@ -50,17 +51,6 @@ std::shared_ptr<zedmar::HttpTransport> testTransport()
     auto transport = std::make_shared<zedmar::CurlHttpTransport>();
     transport->setDefaultCaData(authority().caCertificatePem());
     return transport;
-}
-
-template <class F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const EZERuPixException& e) {
-        return e.message();
-    }
-    return {};
 }
 
 void configure(TZERuPSPCertificate& psp, TZERuPixCD& pix)

@@ -1,3 +1,5 @@
+#include "PixTestSupport.h"
+
 #include "collections/pix/PixSchemasConsultas.h"
 #include "collections/pix/PixException.h"
 
@@ -6,21 +8,11 @@
 #include <gtest/gtest.h>
 
 using zedmar::Currency;
+using zedmar::test::errorOf;
 
 namespace {
 
 Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)); }
-
-template <class F>
-QString errorOf(F f)
-{
-    try {
-        f();
-    } catch (const EZERuPixException& e) {
-        return e.message();
-    }
-    return {};
-}
 
 } // namespace
 

@@ -7,20 +7,6 @@
 
 using namespace zedmar::test;
 
-namespace {
-
-QString raisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EZERuException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
-}
-
-} // namespace
-
 TEST(Certificate, AFreshFacadeRefusesEveryOperationNamingTheBaseClasses)
 {
     TDFeSSL ssl;

@@ -6,19 +6,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-namespace {
-
-QString raisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EZERuException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
-}
-
-} // namespace
+using zedmar::test::raisedText;
 
 TEST(Configuracoes, ChoosingTheThreeLibrariesOneByOneEndsOnThePresetAndAChangeMakesItCustom)
 {

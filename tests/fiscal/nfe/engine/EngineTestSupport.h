@@ -3,10 +3,13 @@
 
 #include "IcpTestCertificates.h"
 
+#include "fiscal/nfe/model/ZERuDFeException.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -48,6 +51,17 @@ inline IcpTestAuthority& icpAuthority()
 {
     static IcpTestAuthority authority;
     return authority;
+}
+
+/// The message of the exception the action raises, or "<nada>" when it raises none.
+inline QString raisedText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EZERuException& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<nada>");
 }
 
 inline const QString kA1Password = QStringLiteral("s3nh@-A1");

@@ -8,16 +8,6 @@ using namespace zedmar::test;
 
 namespace {
 
-QString raisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EZERuException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
-}
-
 struct ServiceFixture : ::testing::Test {
     ServiceFixture()
     {

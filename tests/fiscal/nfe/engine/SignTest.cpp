@@ -11,16 +11,6 @@ namespace {
 
 const QString kKey = QStringLiteral("35240111222333000181550010000001231123456780");
 
-QString raisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EZERuException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
-}
-
 struct SignFixture : ::testing::Test {
     SignFixture()
     {

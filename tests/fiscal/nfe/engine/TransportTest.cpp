@@ -45,16 +45,6 @@ QString statusEnvelope()
         "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
 }
 
-QString raisedText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EZERuException& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<nada>");
-}
-
 struct TransportFixture : ::testing::Test {
     explicit TransportFixture(TSSLHttpLib lib = TSSLHttpLib::httpOpenSSL)
     {
