@@ -1,6 +1,7 @@
 #include "collections/boleto/CnabField.h"
 
 #include "collections/boleto/BoletoException.h"
+#include "platform/core/CheckDigits.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -140,15 +141,7 @@ Currency roundABNT(Currency value, int decimals)
     return Currency::fromRaw(raw < 0 ? -out : out);
 }
 
-QString digitsOf(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            out += c;
-    return out;
-}
+QString digitsOf(const QString& text) { return digitsOnly(text); }
 
 QString upperAscii(QString text)
 {

@@ -16,14 +16,7 @@ bool isAlphanumeric(const QString& text)
     return true;
 }
 
-QString onlyDigits(const QString& text)
-{
-    QString out;
-    for (QChar c : text)
-        if (c.unicode() >= '0' && c.unicode() <= '9')
-            out += c;
-    return out;
-}
+QString onlyDigits(const QString& text) { return zedmar::digitsOnly(text); }
 
 namespace {
 

@@ -32,6 +32,16 @@ bool twoCheckDigitsMatch(QStringView digits, int size, int highWeight)
 
 } // namespace
 
+QString digitsOnly(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            out += c;
+    return out;
+}
+
 int modulo11Digit(QStringView digits, int lowWeight, int highWeight)
 {
     int weight = lowWeight;

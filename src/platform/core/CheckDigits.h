@@ -3,9 +3,13 @@
 // fiscal model, the boleto and PIX engines. Callers strip formatting characters first and keep
 // their own messages.
 
+#include <QString>
 #include <QStringView>
 
 namespace zedmar {
+
+/// The ASCII digits of `text`, in order; formatting characters ("." "-" "/" blanks) dropped.
+QString digitsOnly(QStringView text);
 
 /// Modulus-11 check digit of `digits` (ASCII digits): weights run from `lowWeight` at the
 /// rightmost digit up to `highWeight` and start again at `lowWeight`; a remainder of 0 or 1

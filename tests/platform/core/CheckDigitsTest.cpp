@@ -80,3 +80,11 @@ TEST(CheckDigitsTest, NonAsciiDigitsAreRefused)
     cpf[0] = QChar(0x0661);
     EXPECT_FALSE(isValidCpf(cpf));
 }
+
+TEST(CheckDigitsTest, DigitsOnlyDropsFormattingAndNonAsciiDigits)
+{
+    EXPECT_EQ(digitsOnly(u"11.222.333/0001-81"), QStringLiteral("11222333000181"));
+    EXPECT_EQ(digitsOnly(u" 123.456.789-09 "), QStringLiteral("12345678909"));
+    EXPECT_EQ(digitsOnly(u"\u0661\u06622"), QStringLiteral("2"));
+    EXPECT_TRUE(digitsOnly(u"abc").isEmpty());
+}

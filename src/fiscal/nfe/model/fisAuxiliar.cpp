@@ -297,15 +297,7 @@ int PosFrom(const QString& sub, const QString& text, int start)
     return i < 0 ? 0 : i + 1;
 }
 
-QString OnlyDigits(const QString& text)
-{
-    QString r;
-    r.reserve(text.size());
-    for (QChar c : text)
-        if (c >= u'0' && c <= u'9')
-            r += c;
-    return r;
-}
+QString OnlyDigits(const QString& text) { return zedmar::digitsOnly(text); }
 
 QString TrimControls(const QString& text)
 {
