@@ -1,0 +1,36 @@
+#include "registers/RegisterForms.h"
+
+#include "app/FormCatalog.h"
+#include "registers/UCOF.h"
+#include "registers/UCidade.h"
+#include "registers/UDifal.h"
+#include "registers/UFluxoVenda.h"
+#include "registers/UNCM.h"
+#include "registers/UPlano.h"
+#include "registers/UUnidade.h"
+
+namespace zedmar {
+
+namespace {
+
+template <typename Form>
+void add(const char* menuItem, const char* formName)
+{
+    FormCatalog::instance().add(QString::fromLatin1(menuItem), QString::fromLatin1(formName),
+                                [](QWidget* owner) -> TForm* { return new Form(owner); });
+}
+
+} // namespace
+
+void registerRegisterForms()
+{
+    add<TFrmCidade>("Cidades1", "TFrmCidade");
+    add<TFrmFluxoVenda>("Vencimentos1", "TFrmFluxoVenda");
+    add<TFrmCOF>("COF1", "TFrmCOF");
+    add<TFrmUnidade>("Unidades1", "TFrmUnidade");
+    add<TFrmPlano>("PlanodeContas1", "TFrmPlano");
+    add<TFrmNCM>("abelaNCM1", "TFrmNCM");
+    add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
+}
+
+} // namespace zedmar
