@@ -1,6 +1,7 @@
 #include "collections/pix/PixSchemaBase.h"
 
 #include "collections/pix/PixException.h"
+#include "platform/core/DecimalText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,14 +200,7 @@ Currency readAmount(const JsonObject& o, const QString& name)
 
 Currency parseAmountLenient(const QString& input)
 {
-    QString text = input.trimmed();
-    const qsizetype last = std::max(text.lastIndexOf(u'.'), text.lastIndexOf(u','));
-    if (last >= 0) {
-        QString head = text.left(last);
-        head.remove(u'.');
-        head.remove(u',');
-        text = head + u'.' + text.mid(last + 1);
-    }
+    const QString text = zedmar::withDecimalPoint(input);
     if (!isNumericText(text))
         return {};
     return amountFromNumericText(text);

@@ -1,6 +1,7 @@
 #include "fiscal/nfe/model/fisLeitor.h"
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
+#include "platform/core/DecimalText.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -52,14 +53,7 @@ int decimalPlaces(TXmlFieldType t)
 /// A decimal text with a point separator, or empty when `text` is not a number.
 QString normalizeDecimal(const QString& text)
 {
-    QString t = text.trimmed();
-    const int last = std::max(t.lastIndexOf(u'.'), t.lastIndexOf(u','));
-    if (last >= 0) {
-        QString head = t.left(last);
-        head.remove(u'.');
-        head.remove(u',');
-        t = head + u'.' + t.mid(last + 1);
-    }
+    const QString t = zedmar::withDecimalPoint(text);
     bool ok = false;
     t.toDouble(&ok);
     if (!ok || t.contains(u'e', Qt::CaseInsensitive) || t.contains(u'n', Qt::CaseInsensitive))
