@@ -391,6 +391,7 @@ void TRegisterForm::Excluir(bool fromGrid)
         CancelaEdicao();
         s_.query->Delete();
     }
+    AfterDeleteBox(fromGrid);
     AtualizaStatus();
 }
 

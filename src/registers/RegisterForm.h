@@ -122,6 +122,8 @@ protected:
     /// Guards of a deletion before and after the confirmation box.
     virtual void GuardDeleteBefore() {}
     virtual void GuardDeleteAfter() {}
+    /// Runs after the confirmation box, whatever the answer.
+    virtual void AfterDeleteBox(bool fromGrid) { Q_UNUSED(fromGrid); }
     /// The edit that receives the focus when the edit tab shows and after an insert.
     virtual QWidget* FirstEdit() const { return firstEdit_; }
     /// The edit holding the description (duplicate test: focus).

@@ -7,6 +7,7 @@
 #include "registers/UFluxoVenda.h"
 #include "registers/UNCM.h"
 #include "registers/UPlano.h"
+#include "registers/USituacao.h"
 #include "registers/UUnidade.h"
 
 namespace zedmar {
@@ -30,6 +31,9 @@ void registerRegisterForms()
     add<TFrmUnidade>("Unidades1", "TFrmUnidade");
     add<TFrmPlano>("PlanodeContas1", "TFrmPlano");
     add<TFrmNCM>("abelaNCM1", "TFrmNCM");
+    add<TFrmOSSituacao>("SituaesdaOrdemdeServio1", "TFrmOSSituacao");
+    add<TFrmORCSituacao>("SituaesdoOramento1", "TFrmORCSituacao");
+    add<TFrmControleSalaTipo>("OpesdeAgendamento1", "TFrmControleSalaTipo");
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
 }
 

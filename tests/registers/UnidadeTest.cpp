@@ -2,10 +2,13 @@
 
 #include "RegistersFixture.h"
 #include "registers/RegisterForms.h"
+#include "registers/USituacao.h"
 #include "registers/UUnidade.h"
 
 #include "app/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include <QTabWidget>
 
 using namespace zedmar;
 using namespace zedmar::test;
@@ -56,6 +59,7 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     FormCatalog::instance().clear();
     registerRegisterForms();
     for (const char* item : {"Cidades1", "Vencimentos1", "COF1", "Unidades1", "PlanodeContas1", "abelaNCM1",
+                             "SituaesdaOrdemdeServio1", "SituaesdoOramento1", "OpesdeAgendamento1",
                              "DIFALDiferencialdeAlquotaInterestadualdeICMS1"}) {
         TForm* opened = FormCatalog::instance().open(QString::fromLatin1(item), nullptr);
         ASSERT_NE(opened, nullptr) << item;
@@ -67,6 +71,42 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
     FormCatalog::instance().clear();
+}
+
+class Situacoes : public RegisterTest {};
+
+TEST_F(Situacoes, DeletingTheLastServiceOrderSituationRestartsTheCodesButNotFromTheGrid)
+{
+    exec(QStringLiteral("delete from ossituacao"));
+    exec(QStringLiteral("insert into ossituacao (CODSIT, DESSIT) values (7, 'Aberta')"));
+    DM()->RestoreDesignSQL(QStringLiteral("QuOSSituacao"));
+    DM()->QuOSSituacao->Open();
+    auto* form = new TFrmOSSituacao(nullptr);
+    activate(form);
+    dialogs.answer(MsgResult::OK);
+    press(form->DBEdit2, Qt::Key_F8);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("A exclusão afetará seus relacionados(Produtos)     Confirma Exclusão ?"));
+    press(form->DBEdit2, Qt::Key_F5);
+    typeInto(form->DBEdit2, QStringLiteral("Em andamento"));
+    press(form->DBEdit2, Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("select codsit from ossituacao")), QStringLiteral("1"));
+
+    // The grid's Delete key asks the short question and leaves the counter alone.
+    form->PageControl1->setCurrentIndex(1);
+    form->RxDBGrid2->setFocus();
+    dialogs.clear();
+    dialogs.answer(MsgResult::OK);
+    press(form->RxDBGrid2, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Confirma Exclusão ?"));
+    exec(QStringLiteral("insert into ossituacao (DESSIT) values ('Nova')"));
+    EXPECT_EQ(scalar(QStringLiteral("select codsit from ossituacao")), QStringLiteral("2"));
+
+    // An empty description is refused.
+    form->PageControl1->setCurrentIndex(0);
+    dialogs.clear();
+    press(form->DBEdit2, Qt::Key_F5);
+    press(form->DBEdit2, Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("É necessário informar a descrição!")});
 }
 
 } // namespace
