@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <ctime>
+
 TEST(Auxiliar, StateCodes)
 {
     EXPECT_EQ(IbgeUFCodeToAbbrev(91), "DF");
@@ -56,6 +59,19 @@ TEST(Auxiliar, DaylightSeasons)
     EXPECT_FALSE(IsDaylightSavingForUF("SP", FiscalDateTime(2017, 10, 14, 23, 59, 59)));
     EXPECT_FALSE(IsDaylightSavingForUF("BA", FiscalDateTime(2016, 1, 1)));
     EXPECT_FALSE(IsDaylightSavingForUF("SP", FiscalDateTime(2019, 2, 18)));
+}
+
+TEST(Auxiliar, SystemOffsetIsWrittenAsSignHoursMinutes)
+{
+    // A char16_t sign once went through the integer overload of arg() ("+" became "43").
+    const QString offset = SystemUtcOffsetText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[+-]\\d\\d:\\d\\d$")).match(offset).hasMatch()) << offset.toStdString();
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    EXPECT_EQ(QDateTime(QDate(2024, 1, 10), QTime(12, 0)).offsetFromUtc(), -3 * 3600);
+    EXPECT_EQ(SystemUtcOffsetText(), "-03:00");
+    qunsetenv("TZ");
+    tzset();
 }
 
 TEST(Auxiliar, TimeZoneSetting)
