@@ -5,6 +5,7 @@
 #include "registers/UCidade.h"
 #include "registers/UDifal.h"
 #include "registers/UFluxoVenda.h"
+#include "registers/UModeloNFE.h"
 #include "registers/UNCM.h"
 #include "registers/UPlano.h"
 #include "registers/USituacao.h"
@@ -34,6 +35,8 @@ void registerRegisterForms()
     add<TFrmOSSituacao>("SituaesdaOrdemdeServio1", "TFrmOSSituacao");
     add<TFrmORCSituacao>("SituaesdoOramento1", "TFrmORCSituacao");
     add<TFrmControleSalaTipo>("OpesdeAgendamento1", "TFrmControleSalaTipo");
+    add<TFrmModeloNFE>("ModelosdeNotaFiscal1", "TFrmModeloNFE");
+    add<TFrmIntermediador>("IntermediadoresdeVendaouPagamento1", "TFrmIntermediador");
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
 }
 

@@ -2,6 +2,7 @@
 
 #include "RegistersFixture.h"
 #include "registers/RegisterForms.h"
+#include "registers/UModeloNFE.h"
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
 
@@ -60,6 +61,7 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     registerRegisterForms();
     for (const char* item : {"Cidades1", "Vencimentos1", "COF1", "Unidades1", "PlanodeContas1", "abelaNCM1",
                              "SituaesdaOrdemdeServio1", "SituaesdoOramento1", "OpesdeAgendamento1",
+                             "ModelosdeNotaFiscal1", "IntermediadoresdeVendaouPagamento1",
                              "DIFALDiferencialdeAlquotaInterestadualdeICMS1"}) {
         TForm* opened = FormCatalog::instance().open(QString::fromLatin1(item), nullptr);
         ASSERT_NE(opened, nullptr) << item;
@@ -71,6 +73,30 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
     FormCatalog::instance().clear();
+}
+
+class Intermediadores : public RegisterTest {};
+
+TEST_F(Intermediadores, CnpjIsCheckedOnLeavingUnlessItStartsWithABlank)
+{
+    exec(QStringLiteral("delete from intermediador"));
+    DM()->RestoreDesignSQL(QStringLiteral("QuIntermediador"));
+    DM()->QuIntermediador->Open();
+    auto* form = new TFrmIntermediador(nullptr);
+    activate(form);
+    press(form->DBEdit2, Qt::Key_F5);
+    typeInto(form->DBEdit2, QStringLiteral("Mercado"));
+    typeInto(form->DBEdit3, QStringLiteral("11222333000180"));
+    form->DBEdit2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("CNPJ Inválido")});
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit3);
+    dialogs.clear();
+    typeInto(form->DBEdit3, QStringLiteral("11222333000181"));
+    press(form->DBEdit3, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select cnpjinterm from intermediador where nome = 'Mercado'")),
+              QStringLiteral("11222333000181"));
 }
 
 class Situacoes : public RegisterTest {};
