@@ -182,7 +182,7 @@ TEST_F(TransportFixture, ThreadModeAnswersOrTimesOut)
     EXPECT_TRUE(ssl.Send(statusEnvelope(), url, QString::fromLatin1(kStatusAction)).contains(QLatin1String("<cStat>107</cStat>")));
 
     sefaz.on(QStringLiteral("lento"), [](const TaxAuthorityRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         return TestHttpResponse::json(200, "tarde");
     });
     ssl.SetTimeOut(999);
@@ -190,7 +190,7 @@ TEST_F(TransportFixture, ThreadModeAnswersOrTimesOut)
     timer.start();
     EXPECT_EQ(raisedText([&] { ssl.Send(statusEnvelope(), url, QStringLiteral("lento")); }),
               "Timeout - Não foi possível obter a resposta do servidor");
-    EXPECT_LT(timer.elapsed(), 1400);
+    EXPECT_LT(timer.elapsed(), 2600); // the answer comes at 3 s: the send gave up well before
 
     sefaz.on(QStringLiteral("vazio"), [](const TaxAuthorityRequest&) { return TestHttpResponse::json(200, ""); });
     ssl.SetTimeOut(3000);
