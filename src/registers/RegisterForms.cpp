@@ -1,6 +1,7 @@
 #include "registers/RegisterForms.h"
 
 #include "app/FormCatalog.h"
+#include "registers/UBanco.h"
 #include "registers/UCOF.h"
 #include "registers/UCidade.h"
 #include "registers/UDifal.h"
@@ -37,6 +38,7 @@ void registerRegisterForms()
     add<TFrmControleSalaTipo>("OpesdeAgendamento1", "TFrmControleSalaTipo");
     add<TFrmModeloNFE>("ModelosdeNotaFiscal1", "TFrmModeloNFE");
     add<TFrmIntermediador>("IntermediadoresdeVendaouPagamento1", "TFrmIntermediador");
+    add<TFrmBanco>("Bancos1", "TFrmBanco");
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
 }
 

@@ -2,6 +2,7 @@
 
 #include "RegistersFixture.h"
 #include "registers/RegisterForms.h"
+#include "registers/UBanco.h"
 #include "registers/UModeloNFE.h"
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
@@ -61,7 +62,7 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     registerRegisterForms();
     for (const char* item : {"Cidades1", "Vencimentos1", "COF1", "Unidades1", "PlanodeContas1", "abelaNCM1",
                              "SituaesdaOrdemdeServio1", "SituaesdoOramento1", "OpesdeAgendamento1",
-                             "ModelosdeNotaFiscal1", "IntermediadoresdeVendaouPagamento1",
+                             "ModelosdeNotaFiscal1", "IntermediadoresdeVendaouPagamento1", "Bancos1",
                              "DIFALDiferencialdeAlquotaInterestadualdeICMS1"}) {
         TForm* opened = FormCatalog::instance().open(QString::fromLatin1(item), nullptr);
         ASSERT_NE(opened, nullptr) << item;
@@ -97,6 +98,49 @@ TEST_F(Intermediadores, CnpjIsCheckedOnLeavingUnlessItStartsWithABlank)
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(scalar(QStringLiteral("select cnpjinterm from intermediador where nome = 'Mercado'")),
               QStringLiteral("11222333000181"));
+}
+
+class Bancos : public RegisterTest {
+protected:
+    void TearDown() override
+    {
+        exec(QStringLiteral("update usuario set banco2 = 'S' where codusu = 1"));
+        DM()->QuUsuario->Refresh();
+        RegisterTest::TearDown();
+    }
+};
+
+TEST_F(Bancos, PermissionCashDrawerAndBalanceInCents)
+{
+    exec(QStringLiteral("delete from banco where codban > 1"));
+    DM()->RestoreDesignSQL(QStringLiteral("QuBanco"));
+    DM()->QuBanco->Open();
+    auto* form = new TFrmBanco(nullptr);
+    activate(form);
+    press(form->DBEdit2, Qt::Key_F5);
+    typeInto(form->DBEdit2, QStringLiteral("Banco do Povo"));
+    typeInto(form->DBEdit3, QStringLiteral("BP"));
+    typeInto(form->fcCalcEdit1, QStringLiteral("10,456"));
+    press(form->fcCalcEdit1, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select concat(salban, '/', datban is not null) from banco where sigban = 'BP'")),
+              QStringLiteral("10.46/1"));
+
+    ASSERT_TRUE(DM()->QuBanco->Locate(QStringLiteral("CODBAN"), 1));
+    dialogs.answer(MsgResult::OK);
+    press(form->DBEdit2, Qt::Key_F8);
+    EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Confirma Exclusão?"), QStringLiteral("O Caixa(CX) não pode ser excluido!")}));
+
+    exec(QStringLiteral("update usuario set banco2 = 'N' where codusu = 1"));
+    DM()->QuUsuario->Refresh();
+    dialogs.clear();
+    press(form->DBEdit2, Qt::Key_F5);
+    typeInto(form->DBEdit2, QStringLiteral("Sem permissao"));
+    typeInto(form->DBEdit3, QStringLiteral("SP"));
+    press(form->DBEdit2, Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão.")});
+    EXPECT_EQ(DM()->QuBanco->State(), dsBrowse);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from banco where sigban = 'SP'")), QStringLiteral("0"));
 }
 
 class Situacoes : public RegisterTest {};
