@@ -2,6 +2,7 @@
 
 #include "app/FormCatalog.h"
 #include "registers/UBanco.h"
+#include "registers/UCEST.h"
 #include "registers/UCOF.h"
 #include "registers/UCidade.h"
 #include "registers/UDifal.h"
@@ -39,6 +40,7 @@ void registerRegisterForms()
     add<TFrmModeloNFE>("ModelosdeNotaFiscal1", "TFrmModeloNFE");
     add<TFrmIntermediador>("IntermediadoresdeVendaouPagamento1", "TFrmIntermediador");
     add<TFrmBanco>("Bancos1", "TFrmBanco");
+    add<TFrmCEST>("CEST1", "TFrmCEST");
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
 }
 

@@ -3,6 +3,7 @@
 #include "RegistersFixture.h"
 #include "registers/RegisterForms.h"
 #include "registers/UBanco.h"
+#include "registers/UCEST.h"
 #include "registers/UModeloNFE.h"
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
@@ -62,7 +63,7 @@ TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
     registerRegisterForms();
     for (const char* item : {"Cidades1", "Vencimentos1", "COF1", "Unidades1", "PlanodeContas1", "abelaNCM1",
                              "SituaesdaOrdemdeServio1", "SituaesdoOramento1", "OpesdeAgendamento1",
-                             "ModelosdeNotaFiscal1", "IntermediadoresdeVendaouPagamento1", "Bancos1",
+                             "ModelosdeNotaFiscal1", "IntermediadoresdeVendaouPagamento1", "Bancos1", "CEST1",
                              "DIFALDiferencialdeAlquotaInterestadualdeICMS1"}) {
         TForm* opened = FormCatalog::instance().open(QString::fromLatin1(item), nullptr);
         ASSERT_NE(opened, nullptr) << item;
@@ -141,6 +142,35 @@ TEST_F(Bancos, PermissionCashDrawerAndBalanceInCents)
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão.")});
     EXPECT_EQ(DM()->QuBanco->State(), dsBrowse);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from banco where sigban = 'SP'")), QStringLiteral("0"));
+}
+
+class Cest : public RegisterTest {};
+
+TEST_F(Cest, ProductUpdateWritesTheCestOrSaysNothingChanged)
+{
+    exec(QStringLiteral("delete from produto"));
+    exec(QStringLiteral("delete from cest"));
+    exec(QStringLiteral("delete from ncm"));
+    exec(QStringLiteral("insert into ncm (CODIGO, DESCRICAO) values ('22021000', 'Refrigerantes'), ('61091000', 'Camisetas')"));
+    exec(QStringLiteral("insert into cest (CODCES, CEST, DESCRICAO) values (1, '0300700', 'Refrigerantes')"));
+    exec(QStringLiteral("insert into produto (CODPRO, DESPRO, CODIGONCM) values (1, 'Guarana', '22021000'), "
+                        "(2, 'Cola', '22021000'), (3, 'Camiseta', '61091000')"));
+    DM()->RestoreDesignSQL(QStringLiteral("QuCEST"));
+    DM()->QuCEST->Open();
+    auto* form = new TFrmCEST(nullptr);
+    activate(form);
+    form->RxDBLookupCombo1->setCurrentText(QStringLiteral("22021000"));
+    dialogs.answer(MsgResult::Yes);
+    form->cxButton2->click();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Operação efetuada com sucesso."));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(coalesce(cest, '-') order by codpro) from produto")),
+              QStringLiteral("0300700,0300700,-"));
+
+    dialogs.clear();
+    form->RxDBLookupCombo1->setCurrentText(QStringLiteral("99999999"));
+    dialogs.answer(MsgResult::Yes);
+    form->cxButton2->click();
+    EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("Nenhum produto com o NCM 99999999")));
 }
 
 class Situacoes : public RegisterTest {};
