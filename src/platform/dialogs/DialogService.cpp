@@ -97,8 +97,8 @@ MsgResult WidgetDialogs::message(const MessageRequest& request)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const QList<ButtonSpec> specs = buttonsOf(request.buttons);
     QList<QAbstractButton*> made;
-    for (const ButtonSpec& spec : specs)
-        made << box.addButton(QString::fromUtf8(spec.text), spec.role);
+    for (const ButtonSpec& button : specs)
+        made << box.addButton(QString::fromUtf8(button.text), button.role);
     const int def = qBound(1, request.defaultButton, int(made.size())) - 1;
     if (auto* push = qobject_cast<QPushButton*>(made.value(def)))
         box.setDefaultButton(push);

@@ -28,14 +28,14 @@ QString fontKey(const FontSpec& s)
     return s.family + u'|' + QString::number(s.pointSize) + u'|' + QString::number(int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2);
 }
 
-const QFontMetricsF& metrics(const FontSpec& spec)
+const QFontMetricsF& metrics(const FontSpec& fontSpec)
 {
     // Reports measure the same few fonts thousands of times.
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = fontKey(spec);
+    const QString key = fontKey(fontSpec);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(TextMetrics::font(spec), &measuringDevice()));
+        it = cache.insert(key, std::make_shared<QFontMetricsF>(TextMetrics::font(fontSpec), &measuringDevice()));
     return *it.value();
 }
 
@@ -43,28 +43,28 @@ double toMm(double px) { return px * 25.4 / measureDpi; }
 
 } // namespace
 
-QFont TextMetrics::font(const FontSpec& spec)
+QFont TextMetrics::font(const FontSpec& fontSpec)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 1.0);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(fontSpec.family);
+    f.setPointSizeF(fontSpec.pointSize > 0 ? fontSpec.pointSize : 1.0);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     return f;
 }
 
-double TextMetrics::widthMm(const FontSpec& spec, const QString& text)
+double TextMetrics::widthMm(const FontSpec& fontSpec, const QString& text)
 {
-    return toMm(metrics(spec).horizontalAdvance(text));
+    return toMm(metrics(fontSpec).horizontalAdvance(text));
 }
 
-double TextMetrics::lineHeightMm(const FontSpec& spec) { return toMm(metrics(spec).lineSpacing()); }
+double TextMetrics::lineHeightMm(const FontSpec& fontSpec) { return toMm(metrics(fontSpec).lineSpacing()); }
 
-double TextMetrics::ascentMm(const FontSpec& spec) { return toMm(metrics(spec).ascent()); }
+double TextMetrics::ascentMm(const FontSpec& fontSpec) { return toMm(metrics(fontSpec).ascent()); }
 
-QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double widthMm)
+QStringList TextMetrics::wrap(const FontSpec& fontSpec, const QString& text, double widthMm)
 {
     QStringList lines;
     QString normalized = text;
@@ -79,7 +79,7 @@ QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double 
         const QStringList words = paragraph.split(u' ');
         for (const QString& word : words) {
             const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (widthMm <= 0 || TextMetrics::widthMm(spec, candidate) <= widthMm) {
+            if (widthMm <= 0 || TextMetrics::widthMm(fontSpec, candidate) <= widthMm) {
                 line = candidate;
                 continue;
             }
@@ -87,9 +87,9 @@ QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double 
                 lines << line;
             line = word;
             // A single word wider than the line is cut where it overflows.
-            while (line.size() > 1 && TextMetrics::widthMm(spec, line) > widthMm) {
+            while (line.size() > 1 && TextMetrics::widthMm(fontSpec, line) > widthMm) {
                 int fit = int(line.size()) - 1;
-                while (fit > 1 && TextMetrics::widthMm(spec, line.left(fit)) > widthMm)
+                while (fit > 1 && TextMetrics::widthMm(fontSpec, line.left(fit)) > widthMm)
                     --fit;
                 lines << line.left(fit);
                 line = line.mid(fit);
@@ -100,9 +100,9 @@ QStringList TextMetrics::wrap(const FontSpec& spec, const QString& text, double 
     return lines;
 }
 
-FontSpec TextMetrics::shrinkToFit(const FontSpec& spec, const QString& text, double widthMm, double minimum)
+FontSpec TextMetrics::shrinkToFit(const FontSpec& fontSpec, const QString& text, double widthMm, double minimum)
 {
-    FontSpec f = spec;
+    FontSpec f = fontSpec;
     const double floor = std::max(1.0, minimum);
     while (f.pointSize - 1.0 >= floor && TextMetrics::widthMm(f, text) > widthMm)
         f.pointSize -= 1.0;

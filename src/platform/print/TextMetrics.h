@@ -12,15 +12,15 @@ namespace zedmar::print {
 
 class TextMetrics {
 public:
-    static QFont font(const FontSpec& spec);
-    static double widthMm(const FontSpec& spec, const QString& text);
-    static double lineHeightMm(const FontSpec& spec);
-    static double ascentMm(const FontSpec& spec);
+    static QFont font(const FontSpec& fontSpec);
+    static double widthMm(const FontSpec& fontSpec, const QString& text);
+    static double lineHeightMm(const FontSpec& fontSpec);
+    static double ascentMm(const FontSpec& fontSpec);
     /// Breaks the text into lines no wider than the width (at blanks; a word wider than the
     /// line is cut); line breaks in the text are kept.
-    static QStringList wrap(const FontSpec& spec, const QString& text, double widthMm);
+    static QStringList wrap(const FontSpec& fontSpec, const QString& text, double widthMm);
     /// The font lowered a point at a time (not below `minimum`) until the text fits the width.
-    static FontSpec shrinkToFit(const FontSpec& spec, const QString& text, double widthMm, double minimum);
+    static FontSpec shrinkToFit(const FontSpec& fontSpec, const QString& text, double widthMm, double minimum);
 };
 
 } // namespace zedmar::print
