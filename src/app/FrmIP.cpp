@@ -1,5 +1,7 @@
 #include "app/FrmIP.h"
 
+#include "app/FrmIP2.h"
+#include "app/FrmIPNomePC.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"
@@ -14,6 +16,10 @@
 #include "platform/server/EmbeddedServer.h"
 
 #include <QHostInfo>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
@@ -25,6 +31,8 @@ using namespace zedmar;
 
 namespace {
 const QString TextoInicial = QStringLiteral("\"Digite aqui o IP ou NOME DO COMPUTADOR/SERVIDOR\"");
+const QString FalhaNome = QStringLiteral("Não foi possível conectar-se ao Servidor.");
+const QString DicaVideo = QStringLiteral("Assista o Vídeo Demonstrativo de como colocar o Zdmr em Rede.");
 
 QString localIp()
 {
@@ -34,6 +42,34 @@ QString localIp()
     return QStringLiteral("127.0.0.1");
 }
 } // namespace
+
+std::function<QString()> TFrmIP::IPLocal = [] { return localIp(); };
+
+std::function<QString(const QString&)> TFrmIP::NomeDoHost = [](const QString& ip) {
+    const QHostInfo info = QHostInfo::fromName(ip);
+    const QString name = info.hostName();
+    if (info.error() != QHostInfo::NoError || name.isEmpty() || name == ip)
+        return FalhaNome;
+    return name;
+};
+
+QStringList TFrmIP::CandidatosDaRede(const QString& ip)
+{
+    const int point = ip.lastIndexOf(QLatin1Char('.'));
+    if (point < 0)
+        return {};
+    const QString prefix = ip.left(point + 1);
+    bool ok = false;
+    const int last = ip.mid(point + 1).toInt(&ok);
+    if (!ok)
+        return {};
+    const int first = std::max(last - 15, 2);
+    QStringList candidates;
+    for (int n = first; n < first + 16; ++n)
+        if (n != last)
+            candidates << prefix + QString::number(n);
+    return candidates;
+}
 
 std::function<void()> TFrmIP::PreparaServidor = [] {
     EmbeddedServer server(ServerSettings::forProgramHome());
@@ -83,19 +119,44 @@ TFrmIP::TFrmIP(QWidget* owner) : TForm(owner, QStringLiteral("FrmIP"))
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     cxButton1 = new QPushButton(QStringLiteral("&Sair do Sistema"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton3 = new QPushButton(this);
+    cxButton3->setObjectName(QStringLiteral("cxButton3"));
+    cxButton3->setToolTip(DicaVideo);
+    cxButton3->hide();
+    cxButton4 = new QPushButton(QStringLiteral("Servidor (2)"), this);
+    cxButton4->setObjectName(QStringLiteral("cxButton4"));
+    cxButton4->setToolTip(DicaVideo);
+    cxButton4->hide();
     layout->addWidget(cxButton2);
     layout->addWidget(cxButton1);
+    layout->addWidget(cxButton3);
+    layout->addWidget(cxButton4);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    RadioButton2->installEventFilter(this);
     layout->addStretch(1);
     resize(1024, 720);
 
-    bind(RadioButton1, &QRadioButton::clicked, this, [this] { Edit1->hide(); });
+    bind(RadioButton1, &QRadioButton::clicked, this, [this] {
+        Edit1->hide();
+        cxButton3->hide();
+        cxButton4->hide();
+    });
     bind(RadioButton2, &QRadioButton::clicked, this, [this] {
         if (terminal_.size() > 3)
             Edit1->setText(terminal_);
-        Edit1->show();
+        mostraTerminal();
         Edit1->setFocus();
         Edit1->selectAll();
     });
+    bind(cxButton3, &QPushButton::clicked, this, [this] {
+        SystemServices::instance().openUrl(QUrl(QStringLiteral("https://zedmar.com.br/video-rede")));
+        Show();
+        setWindowState(wsMaximized);
+    });
+    bind(cxButton4, &QPushButton::clicked, this, [this] { (new TFrmIP2(this))->Show(); });
+    bind(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     bind(Edit1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == QLatin1String("192.") || text == QLatin1String("10."))
             RadioButton2->setChecked(true);
@@ -113,7 +174,7 @@ void TFrmIP::FormShow()
     reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
     const QString address = reg.ReadString(QStringLiteral("EndereçoIP"));
     if (reg.ValueExists(QStringLiteral("EndereçoIP")) && address != QLatin1String("localhost")) {
-        Edit1->show();
+        mostraTerminal();
         Edit1->setText(address);
         RadioButton2->setChecked(true);
     }
@@ -174,4 +235,70 @@ void TFrmIP::cxButton2Click()
     cxButton2->setText(QStringLiteral("&Conectar / Entrar"));
     progress.Esconde();
     SystemServices::instance().restartProgram(2000);
+}
+
+void TFrmIP::mostraTerminal()
+{
+    Edit1->show();
+    cxButton3->show();
+    cxButton4->show();
+}
+
+bool TFrmIP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == RadioButton2 && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        guarded([this] { ProcuraComputadores(); });
+    return TForm::eventFilter(watched, event);
+}
+
+void TFrmIP::ProcuraComputadores()
+{
+    if (MessageDlg(QStringLiteral("Gostaria que o Zdmr procure os computadores na rede para você ?"),
+                   MsgDlgType::Confirmation, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    Timer1->start();
+    TFrmStatusNFe progress(this);
+    progress.Mostra(QStringLiteral("Procurando computadores na rede"),
+                    QStringLiteral("Este processo pode levar alguns minutos, aguarde..."));
+    TFrmIPNomePC* list = FrmIPNomePC();
+    QTableWidget* grid = list->StringGrid1;
+    grid->clearContents();
+    int row = 0;
+    for (const QString& ip : CandidatosDaRede(IPLocal())) {
+        const QString name = NomeDoHost(ip);
+        if (name == FalhaNome)
+            continue;
+        if (row >= grid->rowCount())
+            grid->setRowCount(row + 1);
+        grid->setItem(row, 0, new QTableWidgetItem(ip));
+        grid->setItem(row, 1, new QTableWidgetItem(name));
+        ++row;
+    }
+    progress.Esconde();
+    if (row == 0) {
+        Timer1->stop();
+        MessageDlg(QStringLiteral("Nenhum computador foi localizado na rede.\r\n\r\nCertifique-se que o outro computador esteja LIGADO e na mesma REDE|INTERNET"),
+                   MsgDlgType::Information, MsgButtons::OK);
+        return;
+    }
+    grid->setCurrentCell(0, 0);
+    list->ShowModal();
+    list->setWindowState(wsNormal);
+}
+
+void TFrmIP::Timer1Timer()
+{
+    const QString name = TFrmIPNomePC::NomeConectado();
+    const QString ip = TFrmIPNomePC::IPConectado();
+    if (name.isEmpty() && ip.isEmpty())
+        return;
+    setWindowState(wsMaximized);
+    RadioButton2->setChecked(true);
+    mostraTerminal();
+    Edit1->setText(name);
+    if (!ip.isEmpty())
+        Edit1->setText(ip);
+    Timer1->stop();
+    cxButton2->click();
 }

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 class TFrmIP : public zedmar::TForm {
     Q_OBJECT
@@ -18,6 +19,18 @@ public:
     explicit TFrmIP(QWidget* owner = nullptr);
 
     void cxButton2Click();
+    /// Looks for servers near this computer's address and offers them in TFrmIPNomePC.
+    void ProcuraComputadores();
+    /// Takes the server connected in TFrmIPNomePC, if any, and connects to it.
+    void Timer1Timer();
+
+    /// This computer's IPv4 address; tests give one on the loopback range.
+    static std::function<QString()> IPLocal;
+    /// The host name of an IPv4 address by reverse lookup, or "Não foi possível
+    /// conectar-se ao Servidor." when none is found.
+    static std::function<QString(const QString& ip)> NomeDoHost;
+    /// The 16 addresses searched around `ip` (its own excluded).
+    static QStringList CandidatosDaRede(const QString& ip);
 
     /// Prepares this workstation's database for the server choice: the local server is
     /// created and started, the database created and brought to the current structure.
@@ -30,11 +43,16 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton2 = nullptr;
+    QPushButton* cxButton3 = nullptr;
+    QPushButton* cxButton4 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
     void FormShow() override;
     void FormClose(zedmar::TCloseAction& action) override { action = zedmar::caFree; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void mostraTerminal();
     QString terminal_;
 };
