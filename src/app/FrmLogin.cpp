@@ -2,6 +2,7 @@
 
 #include "app/FrmIP.h"
 #include "app/FrmPrincipal.h"
+#include "app/TarefasLogin.h"
 #include "app/FrmStatusNFe.h"
 #include "app/PasswordHash.h"
 #include "app/Permissoes.h"
@@ -364,6 +365,11 @@ void TFrmLogin::cxButton2Click()
     }
 
     TFrmPrincipal* principal = FrmPrincipal();
+    TarefasLogin::ConfiguraMobile(principal);
+    {
+        TField* qtd = dm->QuConfig->FindField(QStringLiteral("CONFIGQTD"));
+        TarefasLogin::AtualizaRelatorios(qtd ? qtd->AsString() : QString(), [this](const QString& text) { status(text); });
+    }
     if (principal) {
         AplicaPermissoesMenu(principal);
         principal->setEnabled(true);
@@ -375,4 +381,5 @@ void TFrmLogin::cxButton2Click()
     }
     released_ = true;
     Release();
+    TarefasLogin::CriaPastas();
 }

@@ -234,6 +234,9 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
     EXPECT_EQ(TFrmLogin::ModoServidor(), QStringLiteral("T"));
     EXPECT_TRUE(principal->Timer1->isActive());
+    // The login's maintenance made the folders the program writes to.
+    EXPECT_TRUE(QDir(home + QStringLiteral("/PIX/Cobrancas")).exists());
+    EXPECT_TRUE(QDir(home + QStringLiteral("/Exportado")).exists());
     const QString stored = scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1"));
     EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("QAXO"), stored));

@@ -1,0 +1,25 @@
+#pragma once
+// The maintenance run by the login once the user is known: the phone-app polling interval,
+// the quantity mode's display and report templates, and the folders the program writes to.
+
+#include <QString>
+
+#include <functional>
+
+class TFrmPrincipal;
+
+namespace TarefasLogin {
+
+/// `config.ini` [CONFIGURACOES] MOBILECONF = "S" enables the main window's TimerMobile every
+/// MOBILECONFMIN minutes; anything else stops it.
+void ConfiguraMobile(TFrmPrincipal* principal);
+
+/// Installs the report templates of the quantity mode (`configqtd` "N": whole units, the
+/// "Padrao" set; otherwise the "Fracionado" set) when the set's marker file is missing from
+/// "c:\Zedmar\Relatorios". `status` shows the progress text. True when files were copied.
+bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const QString&)>& status);
+
+/// Creates "c:\Zedmar\Exportado", "c:\Zedmar\PIX" and "c:\Zedmar\PIX\Cobrancas".
+void CriaPastas();
+
+} // namespace TarefasLogin
