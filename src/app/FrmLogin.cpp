@@ -368,7 +368,9 @@ void TFrmLogin::cxButton2Click()
     TarefasLogin::ConfiguraMobile(principal);
     {
         TField* qtd = dm->QuConfig->FindField(QStringLiteral("CONFIGQTD"));
-        TarefasLogin::AtualizaRelatorios(qtd ? qtd->AsString() : QString(), [this](const QString& text) { status(text); });
+        const QString configqtd = qtd ? qtd->AsString() : QString();
+        dm->SetWholeUnitQuantities(configqtd == QLatin1String("N"));
+        TarefasLogin::AtualizaRelatorios(configqtd, [this](const QString& text) { status(text); });
     }
     if (principal) {
         AplicaPermissoesMenu(principal);

@@ -237,15 +237,23 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     // The login's maintenance made the folders the program writes to.
     EXPECT_TRUE(QDir(home + QStringLiteral("/PIX/Cobrancas")).exists());
     EXPECT_TRUE(QDir(home + QStringLiteral("/Exportado")).exists());
+    // Fractional quantities (the seed's CONFIGQTD "S") keep their decimals; whole units
+    // show none from the next login on.
+    ASSERT_NE(dm->FindField(QStringLiteral("QuProdutoqtdpro")), nullptr);
+    EXPECT_EQ(dm->FindField(QStringLiteral("QuProdutoqtdpro"))->DisplayFormat(), QStringLiteral("#0.000"));
     const QString stored = scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1"));
     EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("QAXO"), stored));
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXX"), stored));
 
     // The converted hash lets the same password in again; a stored lower-case name never matches.
+    exec(QStringLiteral("update config set CONFIGQTD = 'N'"));
     TFrmLogin* again = login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(TForm::exists(again));
+    EXPECT_EQ(dm->FindField(QStringLiteral("QuProdutoqtdpro"))->DisplayFormat(), QStringLiteral("#0"));
+    exec(QStringLiteral("update config set CONFIGQTD = 'S'"));
+    dm->SetWholeUnitQuantities(false);
     exec(QStringLiteral("update usuario set LOGUSU = 'joao' where CODUSU = 2"));
     TFrmLogin* lower = login(QStringLiteral("joao"), QStringLiteral("123"));
     EXPECT_EQ(lower->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
