@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace zedmar {
@@ -99,7 +100,33 @@ QString groupThousands(const QString& digits)
     return out;
 }
 
-QString formatSection(const QString& section, double value, bool withSign)
+// A value to format: a double, rounded on its 15-digit decimal form, or a fixed-point
+// amount, rounded exactly. Both go through the same pattern code below.
+struct Amount {
+    bool fixed = false;
+    double real = 0;
+    Currency money;
+
+    bool negative() const { return fixed ? money.raw() < 0 : real < 0; }
+    bool zero() const { return fixed ? money.isZero() : real == 0; }
+    Amount negated() const { return fixed ? Amount{true, 0, -money} : Amount{false, -real, {}}; }
+    void digits(int decimals, QString& intDigits, QString& fracDigits) const;
+};
+
+void Amount::digits(int decimals, QString& intDigits, QString& fracDigits) const
+{
+    if (!fixed) {
+        roundDecimal(real, decimals, intDigits, fracDigits);
+        return;
+    }
+    const Currency r = money.rounded(std::min(decimals, 4));
+    const std::int64_t raw = r.raw() < 0 ? -r.raw() : r.raw();
+    intDigits = QString::number(raw / Currency::Scale);
+    fracDigits = QString::number(raw % Currency::Scale).rightJustified(4, u'0');
+    fracDigits = decimals > 4 ? fracDigits.leftJustified(decimals, u'0') : fracDigits.left(decimals);
+}
+
+QString formatSection(const QString& section, const Amount& value, bool withSign)
 {
     // Scan the placeholders.
     int intPlaceholders = 0, minInt = 0, minDec = 0, maxDec = 0;
@@ -133,7 +160,7 @@ QString formatSection(const QString& section, double value, bool withSign)
         }
     }
     QString intDigits, fracDigits;
-    roundDecimal(value, maxDec, intDigits, fracDigits);
+    value.digits(maxDec, intDigits, fracDigits);
     while (fracDigits.size() > minDec && fracDigits.endsWith(u'0'))
         fracDigits.chop(1);
     const bool isZero = intDigits == QLatin1String("0") && !fracDigits.contains(QRegularExpression(QStringLiteral("[1-9]")));
@@ -144,7 +171,7 @@ QString formatSection(const QString& section, double value, bool withSign)
     QString intText = thousands ? groupThousands(intDigits) : intDigits;
 
     QString out;
-    if (withSign && value < 0 && !isZero)
+    if (withSign && value.negative() && !isZero)
         out += u'-';
     bool intDone = false, fracDone = false, pointDone = false;
     quote = QChar();
@@ -187,14 +214,10 @@ QString formatSection(const QString& section, double value, bool withSign)
     return out;
 }
 
-} // namespace
-
-QString FormatFloat(const QString& format, double value)
+QString formatAmount(const QString& format, Amount value)
 {
-    if (format.isEmpty())
-        return FloatToStr(value);
     const QStringList sections = splitSections(format);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
+    if (value.negative() && sections.size() >= 2 && !sections[1].isEmpty()) {
         // The negative section carries its own sign, unless the value rounds to zero there.
         int decimals = 0;
         const int point = int(sections[1].indexOf(u'.'));
@@ -202,14 +225,30 @@ QString FormatFloat(const QString& format, double value)
             if (sections[1][i] == u'0' || sections[1][i] == u'#')
                 ++decimals;
         QString i, f;
-        roundDecimal(value, decimals, i, f);
+        value.digits(decimals, i, f);
         if ((i + f).contains(QRegularExpression(QStringLiteral("[1-9]"))))
-            return formatSection(sections[1], -value, false);
-        value = 0;
+            return formatSection(sections[1], value.negated(), false);
+        value = Amount{value.fixed, 0, {}};
     }
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(sections[2], 0, false);
+    if (value.zero() && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(sections[2], Amount{value.fixed, 0, {}}, false);
     return formatSection(sections[0], value, true);
+}
+
+} // namespace
+
+QString FormatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return FloatToStr(value);
+    return formatAmount(format, Amount{false, value, {}});
+}
+
+QString FormatFloat(const QString& format, Currency value)
+{
+    if (format.isEmpty())
+        return FloatToStr(value.toDouble());
+    return formatAmount(format, Amount{true, 0, value});
 }
 
 QString FloatToStr(double value)

@@ -2,6 +2,8 @@
 // Number, date and mask formatting with the Brazilian regional settings the system runs
 // with: decimal comma, thousands point, dates dd/mm/yyyy, times hh:mm:ss, money "R$ 1,00".
 
+#include "platform/core/Currency.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -14,6 +16,9 @@ namespace zedmar {
 /// scaling for '%'). Rounds half away from zero on the value's 15-digit decimal form.
 /// An empty pattern gives FloatToStr().
 QString FormatFloat(const QString& format, double value);
+/// The same patterns for a fixed-point amount, rounded exactly on its own digits; decimals
+/// past the fourth are written as zeros.
+QString FormatFloat(const QString& format, Currency value);
 /// Shortest text of the value with up to 15 significant digits and a decimal comma.
 QString FloatToStr(double value);
 /// Money in the regional currency format: "R$ 1.234,50", "-R$ 0,10".

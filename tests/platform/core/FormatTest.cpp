@@ -35,6 +35,30 @@ TEST(FormatTest, FormatFloatPatterns)
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected)) << c.format << " " << c.value;
 }
 
+TEST(FormatTest, FixedPointAmountsRoundOnTheirOwnDigits)
+{
+    struct Case {
+        const char* format;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#,##0.00", "1234567.895", "1.234.567,90"},
+        {"#,##0.00", "-0.005", "-0,01"},
+        {"#,##0.00", "-0.0049", "0,00"},
+        {"#,##0.00;(#,##0.00)", "-0.0049", "0,00"},
+        {"#,##0.00;(#,##0.00)", "-5", "(5,00)"},
+        {"#,##0.00;-#,##0.00;Zero", "0", "Zero"},
+        {"#0.000000", "1.5", "1,500000"},
+        {"#0.##", "3.1", "3,1"},
+        {"0000", "42", "0042"},
+        {"#,##0.0000", "9876543210987.6543", "9.876.543.210.987,6543"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), Currency::parse(QString::fromLatin1(c.value))), QString::fromUtf8(c.expected))
+            << c.format << " " << c.value;
+}
+
 TEST(FormatTest, RegionalNumbersAndDates)
 {
     EXPECT_EQ(FloatToStr(12.5), QStringLiteral("12,5"));

@@ -25,6 +25,9 @@ TEST(DisplayFormat, NumbersPrintInTheBrazilianStyleWhateverTheLocale)
         {"#,0.00;(#,0.00);zero", "0", "zero"},
         {"#,0.00;(#,0.00)", "-5", "(5,00)"},
         {"#,0.000000", "1.5", "1,500000"},
+        {"#,0.00;(#,0.00)", "-0.001", "0,00"}, // rounds to zero: no brackets
+        {"\"$\"0", "5", "$5"},                  // a quoted "$" is just the character
+        {"#,0.0000", "9876543210987.6543", "9.876.543.210.987,6543"}, // exact past double's digits
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(QString::fromUtf8(c.format), Currency::parse(QString::fromLatin1(c.value))), QString::fromUtf8(c.expected))
@@ -49,6 +52,7 @@ TEST(DisplayFormat, MasksFillTheirPlacesWithTheValuesDigits)
     EXPECT_EQ(applyMask("999.999.999-99;0;_", "123.456.789-09"), "123.456.789-09");
     EXPECT_EQ(applyMask("99999-999", ""), "");
     EXPECT_EQ(applyMask("(99) 9999-9999", "1133"), "(11) 33");
+    EXPECT_EQ(applyMask("99-99-", "1234"), "12-34"); // stops after the value's last character
 }
 
 TEST(DisplayFormat, PlainValues)
