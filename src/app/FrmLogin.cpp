@@ -381,7 +381,19 @@ void TFrmLogin::cxButton2Click()
         principal->Timer1->start();
         principal->Timer1Timer();
     }
+    auto config = [dm](const char* column) {
+        TField* field = dm->QuConfig->FindField(QString::fromLatin1(column));
+        return field ? field->AsString() : QString();
+    };
+    if (principal && principal->TimerMobileMSG && !config("MOBILEDOMINIO").isEmpty() && !config("MOBILEUSUARIO").isEmpty()
+        && !config("MOBILESENHA").isEmpty() && !config("MOBILEPORTA").isEmpty())
+        principal->TimerMobileMSG->start();
+    const bool lembrete = config("LEMBRETE") == QLatin1String("S");
     released_ = true;
     Release();
     TarefasLogin::CriaPastas();
+    // The reminder opens through its menu item, so that the user's right and open-or-focus apply.
+    if (lembrete && principal)
+        if (TMenuItem* item = principal->MenuItem(QStringLiteral("Lembrete2")))
+            item->Click();
 }

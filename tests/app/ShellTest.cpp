@@ -247,12 +247,20 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXX"), stored));
 
     // The converted hash lets the same password in again; a stored lower-case name never matches.
-    exec(QStringLiteral("update config set CONFIGQTD = 'N'"));
+    EXPECT_FALSE(principal->TimerMobileMSG->isActive());
+    EXPECT_TRUE(principal->findChildren<QMdiSubWindow*>().isEmpty());
+    exec(QStringLiteral("update config set CONFIGQTD = 'N', LEMBRETE = 'S', MOBILEDOMINIO = 'app.local',"
+                        " MOBILEUSUARIO = 'loja', MOBILESENHA = 'x', MOBILEPORTA = 8080"));
     TFrmLogin* again = login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(TForm::exists(again));
     EXPECT_EQ(dm->FindField(QStringLiteral("QuProdutoqtdpro"))->DisplayFormat(), QStringLiteral("#0"));
-    exec(QStringLiteral("update config set CONFIGQTD = 'S'"));
+    EXPECT_TRUE(principal->TimerMobileMSG->isActive());
+    // The reminder's item was clicked: its window (here the not-yet-available one) is open.
+    EXPECT_EQ(principal->findChildren<QMdiSubWindow*>().size(), 1);
+    principal->TimerMobileMSG->stop();
+    exec(QStringLiteral("update config set CONFIGQTD = 'S', LEMBRETE = 'N', MOBILEDOMINIO = null, MOBILEUSUARIO = null,"
+                        " MOBILESENHA = null, MOBILEPORTA = null"));
     dm->SetWholeUnitQuantities(false);
     exec(QStringLiteral("update usuario set LOGUSU = 'joao' where CODUSU = 2"));
     TFrmLogin* lower = login(QStringLiteral("joao"), QStringLiteral("123"));
