@@ -372,6 +372,7 @@ void TFrmLogin::cxButton2Click()
         dm->SetWholeUnitQuantities(configqtd == QLatin1String("N"));
         TarefasLogin::AtualizaRelatorios(configqtd, [this](const QString& text) { status(text); });
     }
+    TarefasLogin::AtualizaContatos(dm->Connect);
     if (principal) {
         AplicaPermissoesMenu(principal);
         principal->setEnabled(true);

@@ -1,6 +1,9 @@
 #include "app/TarefasLogin.h"
 
 #include "app/FrmPrincipal.h"
+#include "app/FrmStatusNFe.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 
@@ -48,6 +51,23 @@ bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const
         QFile::remove(to);
         QFile::copy(from.filePath(name), to);
     }
+    return true;
+}
+
+bool AtualizaContatos(TADOConnection* connection)
+{
+    TADOQuery config(nullptr, connection);
+    config.SQL.Add(QStringLiteral("select WHATSCONF from config"));
+    config.Open();
+    if (config.Fields(0)->AsString() == QLatin1String("S"))
+        return false;
+    TFrmStatusNFe progress(nullptr);
+    progress.Mostra(QStringLiteral("Atualizando dados de contato"), QStringLiteral("Aguarde..."));
+    connection->Execute(QStringLiteral("update cliente set CODPAIS = 55, FAXCLI = CELCLI"
+                                       " where char_length(coalesce(FAXCLI, '')) < 6 and char_length(coalesce(CELCLI, '')) > 7"));
+    // The marker comes after the work: an interrupted run starts again at the next login.
+    connection->Execute(QStringLiteral("update config set WHATSCONF = 'S'"));
+    progress.Esconde();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TADOConnection;
 class TFrmPrincipal;
 
 namespace TarefasLogin {
@@ -18,6 +19,11 @@ void ConfiguraMobile(TFrmPrincipal* principal);
 /// "Padrao" set; otherwise the "Fracionado" set) when the set's marker file is missing from
 /// "c:\Zedmar\Relatorios". `status` shows the progress text. True when files were copied.
 bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const QString&)>& status);
+
+/// Once per installation (config.WHATSCONF not "S"): customers with a mobile number longer
+/// than 7 characters and no WhatsApp number (FAXCLI shorter than 6) get the mobile number as
+/// their WhatsApp number and country code 55. True when it ran.
+bool AtualizaContatos(TADOConnection* connection);
 
 /// Creates "c:\Zedmar\Exportado", "c:\Zedmar\PIX" and "c:\Zedmar\PIX\Cobrancas".
 void CriaPastas();

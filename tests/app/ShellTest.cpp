@@ -7,6 +7,7 @@
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/PasswordHash.h"
+#include "app/TarefasLogin.h"
 #include "app/Startup.h"
 #include "data/DM.h"
 #include "data/Schema.h"
@@ -459,4 +460,31 @@ TEST_F(Shell, ExitAfterAQuarterToSixWithAnOpenRegisterAsksToCloseIt)
     principal->close();
     EXPECT_EQ(terminations, 0);
     EXPECT_NE(principal->Area->findChild<QLabel*>(QStringLiteral("LblNaoDisponivel")), nullptr);
+}
+
+TEST_F(Shell, ContactNumbersBecomeWhatsAppNumbersOnce)
+{
+    exec(QStringLiteral("update config set WHATSCONF = 'N'"));
+    exec(QStringLiteral("delete from cliente where CODCLI between 9001 and 9004"));
+    exec(QStringLiteral("insert into cliente (CODCLI, FAXCLI, CELCLI, CODPAIS) values"
+                        " (9001, null, '11987654321', null), (9002, '12345', '11912345678', null),"
+                        " (9003, '119999', '11911112222', 1), (9004, '', '1234567', null)"));
+    EXPECT_TRUE(TarefasLogin::AtualizaContatos(dm->Connect));
+    struct Case {
+        int code;
+        const char* fax;
+        const char* country;
+    };
+    for (const Case& c : {Case{9001, "11987654321", "55"}, Case{9002, "11912345678", "55"},
+                          Case{9003, "119999", "1"}, Case{9004, "", ""}}) {
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(FAXCLI, '') from cliente where CODCLI = %1").arg(c.code)),
+                  QString::fromLatin1(c.fax)) << c.code;
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(CODPAIS, '') from cliente where CODCLI = %1").arg(c.code)),
+                  QString::fromLatin1(c.country)) << c.code;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select WHATSCONF from config")), QStringLiteral("S"));
+    exec(QStringLiteral("update cliente set FAXCLI = null where CODCLI = 9001"));
+    EXPECT_FALSE(TarefasLogin::AtualizaContatos(dm->Connect));
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(FAXCLI, '') from cliente where CODCLI = 9001")), QString());
+    exec(QStringLiteral("delete from cliente where CODCLI between 9001 and 9004"));
 }
