@@ -471,7 +471,7 @@ void TRegisterForm::Edit1Change()
     s_.query->SQL.Add(QStringLiteral("select * from ") + s_.table);
     s_.query->SQL.Add(QStringLiteral("where ") + column + QStringLiteral(" like :filtro"));
     s_.query->ParamByName(QStringLiteral("filtro"))
-        .setValue(s_.containsSearch ? data::likeAnywhere(typed) : data::likePrefix(typed));
+        .setValue(searchContains() ? data::likeAnywhere(typed) : data::likePrefix(typed));
     s_.query->Open();
     layoutGrid();
 }

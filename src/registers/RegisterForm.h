@@ -159,6 +159,8 @@ protected:
     virtual void TabSheet1Show();
     virtual void TabSheet2Enter();
     virtual void Edit1Change();
+    /// Whether the search matches the typed text anywhere (else from the start).
+    virtual bool searchContains() const { return s_.containsSearch; }
     virtual void cxSelecionarClick();
     virtual void RxDBGrid2DblClick(int row, int column);
     void cxButton5Click();

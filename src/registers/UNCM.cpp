@@ -492,18 +492,9 @@ void TFrmNCM::GuardDeleteAfter()
         Refuse(QStringLiteral("Não é possível excluir este NCM pois existem produtos que ainda o utilizam."));
 }
 
-void TFrmNCM::Edit1Change()
+bool TFrmNCM::searchContains() const
 {
-    const QString column = searchColumn();
-    const QString typed = Edit1->text();
-    TADOQuery* q = DM()->QuNCM;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("select * from ncm"));
-    q->SQL.Add(QStringLiteral("where ") + column + QStringLiteral(" like :filtro"));
-    q->ParamByName(QStringLiteral("filtro"))
-        .setValue(cxCheckBox1 && cxCheckBox1->isChecked() ? data::likeAnywhere(typed) : data::likePrefix(typed));
-    q->Open();
+    return cxCheckBox1 && cxCheckBox1->isChecked();
 }
 
 void TFrmNCM::cxSelecionarClick()

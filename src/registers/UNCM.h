@@ -66,7 +66,7 @@ protected:
     void SetDefaults() override;
     void BeforeEdit() override;
     void GuardDeleteAfter() override;
-    void Edit1Change() override;
+    bool searchContains() const override;
     void cxSelecionarClick() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
