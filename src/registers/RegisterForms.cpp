@@ -10,6 +10,8 @@
 #include "registers/UModeloNFE.h"
 #include "registers/UNCM.h"
 #include "registers/UPlano.h"
+#include "registers/UProdutoConfig.h"
+#include "registers/USecao.h"
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
 
@@ -42,6 +44,8 @@ void registerRegisterForms()
     add<TFrmBanco>("Bancos1", "TFrmBanco");
     add<TFrmCEST>("CEST1", "TFrmCEST");
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
+    registerSecaoForm();
+    registerProdutoConfigForm();
 }
 
 } // namespace zedmar

@@ -47,7 +47,7 @@ RegisterSettings fluxoSettings()
                      {QStringLiteral("NUMVEN"), QStringLiteral("Parcelas"), .05, false},
                      {QStringLiteral("BAIXA"), QStringLiteral("Baixa Aut."), .05, false},
                      {QStringLiteral("JUROS"), QStringLiteral("Juros (%)"), .05, false},
-                     {QStringLiteral("CODBAN"), QStringLiteral("Banco/Conta Destino"), .12, false},
+                     {QStringLiteral("Banco"), QStringLiteral("Banco/Conta Destino"), .12, false},
                      {QStringLiteral("TAXACARTAO"), QStringLiteral("Taxa Cartão "), .06, false}};
     s.goLastAtCreate = true;
     s.helpPage = QStringLiteral("fluxovenda.htm");

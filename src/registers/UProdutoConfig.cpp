@@ -1,0 +1,9 @@
+#include "registers/UProdutoConfig.h"
+
+namespace zedmar {
+
+void registerProdutoConfigForm()
+{
+}
+
+} // namespace zedmar

@@ -1,0 +1,9 @@
+#include "registers/USecao.h"
+
+namespace zedmar {
+
+void registerSecaoForm()
+{
+}
+
+} // namespace zedmar
