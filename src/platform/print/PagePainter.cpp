@@ -23,6 +23,22 @@ QPen makePen(const PageItem& item, double scale)
     return pen;
 }
 
+void paintBorders(QPainter& painter, const PageItem& item, double scale)
+{
+    const QRectF r(item.rect.left() * scale, item.rect.top() * scale, item.rect.width() * scale, item.rect.height() * scale);
+    painter.save();
+    painter.setPen(makePen(item, scale));
+    if (item.borders & BorderLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (item.borders & BorderTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (item.borders & BorderRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (item.borders & BorderBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.restore();
+}
+
 } // namespace
 
 void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
@@ -33,6 +49,8 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text: {
+            if (item.borders != BorderNone)
+                paintBorders(painter, item, s);
             if (item.text.isEmpty())
                 break;
             painter.setFont(TextMetrics::font(item.font));

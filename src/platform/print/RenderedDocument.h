@@ -24,6 +24,7 @@ struct PageItem {
     double penWidth = 0.2;
     LineStyle lineStyle = LineStyle::Solid;
     int rotation = 0;
+    int borders = BorderNone; ///< Text: sides of the rect drawn with the pen
     QImage image;
     bool keepAspect = true;
     bool center = true;

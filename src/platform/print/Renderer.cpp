@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <optional>
+#include <utility>
 
 namespace zedmar::print {
 
@@ -20,6 +22,116 @@ struct PendingPageVariable {
     int text;
     SystemVariableKind kind;
     QString format;
+};
+
+/// The items one component of a band gave, and how it grew by itself.
+struct Span {
+    int component = 0; ///< index in the band
+    std::size_t item0 = 0, item1 = 0, text0 = 0, text1 = 0;
+    double grow = 0;      ///< height added by stretching text
+    double rightMove = 0; ///< move of the right edge by a measured width
+};
+
+/// Works out how far each component of a band moves and grows when it follows another
+/// component (`shiftWith`, `stretchWith`, `rightOf`) or the band (`shiftWithBand`,
+/// `stretchWithBand`). Followers may follow followers; a circle is an error.
+class Arrangement {
+public:
+    struct Move {
+        double dx = 0, dy = 0;
+        double heightMove = 0; ///< its own growth or more, when it stretches with another
+        double rightMove = 0;  ///< of its right edge, on top of dx
+        bool followsBand = false;
+    };
+
+    Arrangement(const Band& band, const std::vector<Span>& spans)
+        : band_(band), spanOf_(std::size_t(band.components.size()), -1)
+    {
+        for (std::size_t k = 0; k < spans.size(); ++k)
+            spanOf_[std::size_t(spans[k].component)] = int(k);
+        spans_ = &spans;
+        for (int i = 0; i < band.components.size(); ++i) {
+            const QString key = band.components[i].name.toLower();
+            if (!key.isEmpty() && !names_.contains(key))
+                names_.insert(key, i);
+        }
+    }
+
+    void solve(double bandGrowth)
+    {
+        bandGrowth_ = bandGrowth;
+        state_.assign(std::size_t(band_.components.size()), 0);
+        moves_.assign(std::size_t(band_.components.size()), Move{});
+        for (int i = 0; i < band_.components.size(); ++i)
+            resolve(i);
+    }
+
+    const Move& move(int i) const { return moves_[std::size_t(i)]; }
+    double bottomMove(int i) const { return move(i).dy + move(i).heightMove; }
+    double rightEdgeMove(int i) const { return move(i).dx + move(i).rightMove; }
+
+private:
+    int indexOf(const QString& name, const Component& follower) const
+    {
+        auto it = names_.constFind(name.toLower());
+        if (it == names_.constEnd())
+            throw PrintError(QStringLiteral("Componente %1 segue %2, que não está na faixa %3.").arg(follower.name, name, band_.name));
+        return it.value();
+    }
+
+    void resolve(int i)
+    {
+        int& state = state_[std::size_t(i)];
+        const Component& c = band_.components[i];
+        if (state == 2)
+            return;
+        if (state == 1)
+            throw PrintError(QStringLiteral("Posição circular entre componentes: %1").arg(c.name));
+        state = 1;
+        Move m;
+        const int span = spanOf_[std::size_t(i)];
+        // A hidden component keeps its place and size, and so do those that follow it.
+        if (c.visible && span >= 0) {
+            const Span& own = (*spans_)[std::size_t(span)];
+            if (!c.shiftWith.isEmpty()) {
+                const int j = indexOf(c.shiftWith, c);
+                resolve(j);
+                m.dy = bottomMove(j);
+                m.followsBand = move(j).followsBand;
+            }
+            if (c.shiftWithBand) {
+                m.dy = std::max(m.dy, bandGrowth_);
+                m.followsBand = true;
+            }
+            m.heightMove = own.grow;
+            if (!c.stretchWith.isEmpty()) {
+                const int j = indexOf(c.stretchWith, c);
+                resolve(j);
+                m.heightMove = std::max(m.heightMove, bottomMove(j) - m.dy);
+                m.followsBand = m.followsBand || move(j).followsBand;
+            }
+            if (c.stretchWithBand) {
+                m.heightMove = std::max(m.heightMove, bandGrowth_ - m.dy);
+                m.followsBand = true;
+            }
+            if (!c.rightOf.isEmpty()) {
+                const int j = indexOf(c.rightOf, c);
+                resolve(j);
+                m.dx = rightEdgeMove(j);
+            }
+            m.rightMove = own.rightMove;
+        }
+        moves_[std::size_t(i)] = m;
+        state = 2;
+    }
+
+    const Band& band_;
+    const std::vector<Span>* spans_ = nullptr;
+    std::vector<int> spanOf_;
+    QHash<QString, int> names_;
+    std::vector<int> state_;
+    std::vector<Move> moves_;
+    double bandGrowth_ = 0;
 };
 
 class Run : public ExpressionScope, public PrintContext {
@@ -98,6 +210,14 @@ public:
         return v;
     }
 
+    Band& band(const QString& name) override
+    {
+        Band* b = layout_.findBand(name);
+        if (!b)
+            throw PrintError(QStringLiteral("Faixa não encontrada no relatório: %1").arg(name));
+        return *b;
+    }
+
     int pageNumber() const override { return int(doc_.pages.size()); }
 
 private:
@@ -116,6 +236,14 @@ private:
         Currency sum;
         qint64 count = 0;
     };
+
+    static bool hasSubReport(const Band& band)
+    {
+        for (const Component& c : band.components)
+            if (c.kind == ComponentKind::SubReport && c.subReport)
+                return true;
+        return false;
+    }
 
     static int fieldIndex(const Level& level, const QString& name)
     {
@@ -262,15 +390,26 @@ private:
         return {};
     }
 
-    double pageBodyLimit() const
+    static bool canGrow(const Band& band)
     {
-        const QSizeF size = layout_.page.pageSize();
-        double footer = 0;
+        for (const Component& c : band.components)
+            if (c.visible && c.stretch)
+                return true;
+        return false;
+    }
+
+    /// Room the page footers take: a footer whose texts grow is measured with what it would
+    /// print now (its hooks run only when it prints), so the body stops above the grown footer.
+    double footerHeight()
+    {
+        double total = 0;
         for (const Band& b : layout_.bands)
             if (b.kind == BandKind::PageFooter && b.visible)
-                footer += b.height;
-        return size.height() - layout_.page.marginBottom - footer;
+                total += canGrow(b) ? layoutBand(b, 0).height : b.height;
+        return total;
     }
+
+    double pageBodyLimit() { return layout_.page.pageSize().height() - layout_.page.marginBottom - footerHeight(); }
 
     void newPage()
     {
@@ -301,21 +440,57 @@ private:
         if (doc_.pages.empty() || pageFinished_ == int(doc_.pages.size()))
             return;
         pageFinished_ = int(doc_.pages.size());
-        RenderedPage& page = doc_.pages.back();
-        double footerHeight = 0;
-        for (const Band& b : layout_.bands)
-            if (b.kind == BandKind::PageFooter && b.visible)
-                footerHeight += b.height;
-        if (layout_.page.isRoll()) {
-            page.size.setHeight(y_ + footerHeight + layout_.page.marginBottom);
-        } else {
-            y_ = page.size.height() - layout_.page.marginBottom - footerHeight; // pinned to the bottom
-        }
         inPageFrame_ = true;
-        for (Band& b : layout_.bands)
-            if (b.kind == BandKind::PageFooter)
-                emitBand(b, 0);
+        // Footers are laid out first: their grown height decides where the stack starts.
+        std::vector<std::pair<Band*, Placed>> footers;
+        double footerTotal = 0;
+        for (Band& b : layout_.bands) {
+            if (b.kind != BandKind::PageFooter)
+                continue;
+            if (std::optional<Placed> placed = prepareBand(b, 0)) {
+                footerTotal += placed->height;
+                footers.emplace_back(&b, std::move(*placed));
+            }
+        }
+        RenderedPage& page = doc_.pages.back();
+        if (layout_.page.isRoll())
+            page.size.setHeight(y_ + footerTotal + layout_.page.marginBottom);
+        else
+            y_ = page.size.height() - layout_.page.marginBottom - footerTotal; // pinned to the bottom
+        for (auto& [band, placed] : footers)
+            placeBand(*band, placed, 0);
+        printBackground();
         inPageFrame_ = false;
+    }
+
+    /// Background bands go under everything else on the page, from the top-left margin corner.
+    void printBackground()
+    {
+        const int pageIndex = int(doc_.pages.size()) - 1;
+        std::vector<PageItem> items;
+        std::vector<PendingPageVariable> variables;
+        for (Band& b : layout_.bands) {
+            if (b.kind != BandKind::Background)
+                continue;
+            std::optional<Placed> placed = prepareBand(b, 0);
+            if (!placed)
+                continue;
+            for (const PlacedPageVariable& v : placed->pageVariables)
+                variables.push_back(PendingPageVariable{pageIndex, items.size() + v.item, -1, -1, v.component->systemVariable,
+                                                        v.component->displayFormat});
+            for (PageItem& item : placed->items) {
+                item.rect.translate(0, layout_.page.marginTop);
+                items.push_back(std::move(item));
+            }
+        }
+        if (items.empty())
+            return;
+        std::vector<PageItem>& pageItems = doc_.pages.back().items;
+        for (PendingPageVariable& v : pending_)
+            if (v.page == pageIndex)
+                v.item += items.size();
+        pageItems.insert(pageItems.begin(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        pending_.insert(pending_.end(), variables.begin(), variables.end());
     }
 
     struct PlacedPageVariable {
@@ -328,8 +503,11 @@ private:
         std::vector<PageItem> items;
         std::vector<PlacedPageVariable> pageVariables;
         std::vector<BandText> texts;
+        std::vector<Span> spans;
         double baseHeight = 0; ///< the band's design height
         double height = 0;     ///< grown by stretching components
+        double grow = 0;       ///< of the component being laid out
+        double rightMove = 0;  ///< of the component being laid out
     };
 
     void layoutText(const Component& c, const QString& text, Placed& out, double xOffset, bool pageVariable)
@@ -341,23 +519,41 @@ private:
         item.alignment = c.alignment;
         item.color = c.color;
         item.rotation = c.rotation;
+        item.borders = c.borders;
+        item.penWidth = c.penWidth;
+        item.lineStyle = c.lineStyle;
         item.text = text;
-        if (c.shrinkToFit && !text.contains(u'\n'))
+        // Page numbers are known only when the run ends: they keep their box.
+        const bool autoSize = c.autoSize && c.rotation == 0 && !pageVariable;
+        if (c.shrinkToFit && !autoSize && !text.contains(u'\n'))
             item.font = TextMetrics::shrinkToFit(c.font, text, c.rect.width(), c.minFontSize);
-        const bool multiLine = c.kind == ComponentKind::Memo || c.wordWrap;
+        const bool multiLine = (c.kind == ComponentKind::Memo || c.wordWrap) && !autoSize;
         if (multiLine && !pageVariable) {
             const QStringList lines = TextMetrics::wrap(item.font, text, c.rect.width());
             item.text = lines.join(u'\n');
             const double needed = lines.size() * TextMetrics::lineHeightMm(item.font);
             if (c.stretch && needed > c.rect.height()) {
                 item.rect.setHeight(needed);
-                out.height = std::max(out.height, out.baseHeight + needed - c.rect.height());
+                out.grow = needed - c.rect.height();
             }
+        }
+        if (autoSize) {
+            double width = 0;
+            for (const QString& line : item.text.split(u'\n'))
+                width = std::max(width, TextMetrics::widthMm(item.font, line));
+            const QRectF design = item.rect;
+            item.rect.setWidth(width);
+            if (c.alignment == Alignment::Right)
+                item.rect.moveRight(design.right());
+            else if (c.alignment == Alignment::Center)
+                item.rect.moveLeft(design.center().x() - width / 2);
+            out.rightMove = item.rect.right() - design.right();
         }
         if (pageVariable)
             out.pageVariables.push_back(PlacedPageVariable{out.items.size(), int(out.texts.size()), &c});
         out.items.push_back(std::move(item));
-        out.texts.push_back(BandText{c.name, out.items.back().text, c.rect.left() + xOffset, c.rect.width(), c.alignment});
+        const PageItem& placed = out.items.back();
+        out.texts.push_back(BandText{c.name, placed.text, placed.rect.left(), placed.rect.width(), c.alignment});
     }
 
     void layoutComponent(const Component& c, Placed& out, double xOffset)
@@ -430,6 +626,9 @@ private:
             if (c.kind == ComponentKind::QrCode) { // square, centred in its box
                 const double side = std::min(rect.width(), rect.height());
                 item.rect = QRectF(rect.left() + (rect.width() - side) / 2, rect.top(), side, side);
+            } else if (c.moduleWidth > 0 && shape.modules > 0) { // the code decides the width
+                item.rect.setWidth(shape.modules * c.moduleWidth);
+                out.rightMove = item.rect.right() - rect.right();
             }
             out.items.push_back(item);
             if (c.kind == ComponentKind::Barcode && c.showBarcodeText) {
@@ -438,7 +637,7 @@ private:
                 caption.font = c.font;
                 caption.alignment = Alignment::Center;
                 caption.text = data;
-                caption.rect = QRectF(rect.left(), rect.bottom(), rect.width(), TextMetrics::lineHeightMm(c.font));
+                caption.rect = QRectF(rect.left(), rect.bottom(), item.rect.width(), TextMetrics::lineHeightMm(c.font));
                 out.items.push_back(caption);
             }
             return;
@@ -490,32 +689,115 @@ private:
         }
     }
 
-    /// Prints one band at the current position; returns false when it was left out.
-    bool emitBand(Band& band, int level, double xOffset = 0)
+    /// Lays a band out where it stands in the layout (items from the band's corner at y 0).
+    Placed layoutBand(const Band& band, double xOffset)
     {
-        if (!band.visible)
-            return false;
-        runActions(band);
-        if (band.beforePrint) {
-            printBand = true;
-            band.beforePrint(*this);
-            if (!printBand)
-                return false;
-        }
-        if (breakPending_ && !inPageFrame_) {
-            breakPending_ = false;
-            newPage();
-        }
         Placed placed;
         placed.baseHeight = placed.height = band.height;
         const double x = layout_.page.marginLeft + xOffset;
+        for (int i = 0; i < band.components.size(); ++i) {
+            const Component& c = band.components[i];
+            if (!c.visible)
+                continue;
+            Span span;
+            span.component = i;
+            span.item0 = placed.items.size();
+            span.text0 = placed.texts.size();
+            placed.grow = placed.rightMove = 0;
+            layoutComponent(c, placed, x);
+            span.item1 = placed.items.size();
+            span.text1 = placed.texts.size();
+            span.grow = placed.grow;
+            span.rightMove = placed.rightMove;
+            placed.spans.push_back(span);
+        }
+        arrange(band, placed);
+        return placed;
+    }
+
+    /// Moves and grows the components that follow others or the band, and gives the band its
+    /// height: it keeps the distance below every component that grew or moved down.
+    static void arrange(const Band& band, Placed& placed)
+    {
+        bool related = false;
         for (const Component& c : band.components)
-            if (c.visible)
-                layoutComponent(c, placed, x);
-        if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed.height > pageBodyLimit())
+            related = related || !c.shiftWith.isEmpty() || !c.stretchWith.isEmpty() || !c.rightOf.isEmpty() || c.shiftWithBand
+                || c.stretchWithBand;
+        if (!related) {
+            double grow = 0;
+            for (const Span& s : placed.spans)
+                grow = std::max(grow, s.grow);
+            placed.height = placed.baseHeight + grow;
+            return;
+        }
+        Arrangement a(band, placed.spans);
+        // First without the band's growth: what follows the band cannot make it grow.
+        a.solve(0);
+        double grow = 0;
+        for (int i = 0; i < band.components.size(); ++i)
+            if (!a.move(i).followsBand)
+                grow = std::max(grow, a.bottomMove(i));
+        placed.height = placed.baseHeight + grow;
+        a.solve(grow);
+        for (const Span& s : placed.spans) {
+            const Component& c = band.components[s.component];
+            const Arrangement::Move& m = a.move(s.component);
+            const double extra = m.heightMove - s.grow;
+            for (std::size_t k = s.item0; k < s.item1; ++k) {
+                PageItem& item = placed.items[k];
+                item.rect.translate(m.dx, m.dy);
+                if (extra != 0 && stretches(c, item))
+                    item.rect.setHeight(item.rect.height() + extra);
+            }
+            for (std::size_t k = s.text0; k < s.text1; ++k)
+                placed.texts[k].x += m.dx;
+        }
+    }
+
+    /// Symbols and check boxes keep their shape; a horizontal rule stays a rule.
+    static bool stretches(const Component& c, const PageItem& item)
+    {
+        switch (c.kind) {
+        case ComponentKind::CheckBox:
+        case ComponentKind::Barcode:
+        case ComponentKind::QrCode:
+        case ComponentKind::SubReport:
+            return false;
+        case ComponentKind::Line:
+            return item.rect.width() == 0;
+        default:
+            return true;
+        }
+    }
+
+    /// Runs the band's template actions and code hook; nothing when the band is left out.
+    /// Starts the new page a previous band or the hook asked for.
+    std::optional<Placed> prepareBand(Band& band, double xOffset)
+    {
+        if (!band.visible)
+            return std::nullopt;
+        runActions(band);
+        newPageBefore = false;
+        if (band.beforePrint) {
+            printBand = true;
+            band.beforePrint(*this);
+            if (!printBand) {
+                newPageBefore = false;
+                return std::nullopt;
+            }
+        }
+        const bool requested = newPageBefore && pageHasBody_;
+        newPageBefore = false;
+        if ((breakPending_ || requested) && !inPageFrame_) {
+            breakPending_ = false;
             newPage();
-        if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
-            y_ = std::max(y_, pageBodyLimit() - placed.height);
+        }
+        return layoutBand(band, xOffset);
+    }
+
+    /// Puts a laid-out band at the current position.
+    void placeBand(const Band& band, Placed& placed, int level)
+    {
         const int pageIndex = int(doc_.pages.size()) - 1;
         RenderedPage& page = doc_.pages.back();
         const std::size_t firstItem = page.items.size();
@@ -541,14 +823,65 @@ private:
             pageHasBody_ = true;
         if (band.newPageAfter && !inPageFrame_)
             breakPending_ = true;
+    }
+
+    /// Prints one band at the current position; returns false when it was left out.
+    bool emitBand(Band& band, int level, double xOffset = 0)
+    {
+        std::optional<Placed> placed = prepareBand(band, xOffset);
+        if (!placed)
+            return false;
+        if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed->height > pageBodyLimit())
+            newPage();
+        if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
+            y_ = std::max(y_, pageBodyLimit() - placed->height);
+        placeBand(band, *placed, level);
         return true;
+    }
+
+    /// Bands aligned to the bottom that follow one another sit together at the bottom of the
+    /// page, in their order (a receipt over the compensation slip).
+    void emitBottomRun(const std::vector<Band*>& run, int level, double xOffset)
+    {
+        if (run.size() == 1) {
+            emitBand(*run.front(), level, xOffset);
+            return;
+        }
+        std::vector<std::pair<Band*, Placed>> prepared;
+        double total = 0;
+        for (Band* b : run) {
+            if (std::optional<Placed> placed = prepareBand(*b, xOffset)) {
+                total += placed->height;
+                prepared.emplace_back(b, std::move(*placed));
+            }
+        }
+        if (prepared.empty())
+            return;
+        if (!inPageFrame_ && !layout_.page.isRoll()) {
+            if (pageHasBody_ && y_ + total > pageBodyLimit())
+                newPage();
+            y_ = std::max(y_, pageBodyLimit() - total);
+        }
+        for (auto& [band, placed] : prepared)
+            placeBand(*band, placed, level);
     }
 
     void printBands(ReportLayout& layout, BandKind kind, const QString& group, int level, double xOffset)
     {
-        for (Band& b : layout.bands)
-            if (b.kind == kind && (group.isNull() || b.group.compare(group, Qt::CaseInsensitive) == 0))
-                emitBand(b, level, xOffset);
+        std::vector<Band*> run;
+        for (Band& b : layout.bands) {
+            if (b.kind != kind || !(group.isNull() || b.group.compare(group, Qt::CaseInsensitive) == 0))
+                continue;
+            if (b.alignToBottom && b.visible && !inPageFrame_) {
+                run.push_back(&b);
+                continue;
+            }
+            if (!run.empty())
+                emitBottomRun(std::exchange(run, {}), level, xOffset);
+            emitBand(b, level, xOffset);
+        }
+        if (!run.empty())
+            emitBottomRun(run, level, xOffset);
     }
 
     void renderLevel(ReportLayout& layout, int level, const QString& linkField, const QVariant& linkValue, double xOffset = 0)
@@ -631,9 +964,16 @@ private:
             previousKeys = keys;
             any = true;
             accumulate(layout);
+            std::vector<Band*> bottomRun;
             for (Band& b : layout.bands) {
                 if (b.kind != BandKind::Detail)
                     continue;
+                if (b.alignToBottom && b.visible && !hasSubReport(b)) {
+                    bottomRun.push_back(&b);
+                    continue;
+                }
+                if (!bottomRun.empty())
+                    emitBottomRun(std::exchange(bottomRun, {}), level, xOffset);
                 if (!emitBand(b, level, xOffset))
                     continue;
                 for (Component& c : b.components) {
@@ -644,6 +984,8 @@ private:
                                 xOffset + c.rect.left());
                 }
             }
+            if (!bottomRun.empty())
+                emitBottomRun(bottomRun, level, xOffset);
             lastRow = levels_.back().row;
         }
         if (level == 0 && doc_.pages.empty())

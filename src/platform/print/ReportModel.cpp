@@ -62,6 +62,19 @@ Band* ReportLayout::band(BandKind kind, const QString& group)
     return nullptr;
 }
 
+Band* ReportLayout::findBand(const QString& name)
+{
+    for (Band& b : bands) {
+        if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &b;
+        for (Component& c : b.components)
+            if (c.subReport)
+                if (Band* inner = c.subReport->findBand(name))
+                    return inner;
+    }
+    return nullptr;
+}
+
 Component* ReportLayout::findComponent(const QString& name)
 {
     return const_cast<Component*>(std::as_const(*this).findComponent(name));
@@ -141,7 +154,7 @@ struct KindName { BandKind kind; const char* name; };
 const KindName bandNames[] = {
     {BandKind::Title, "title"}, {BandKind::PageHeader, "pageHeader"}, {BandKind::ColumnHeader, "columnHeader"},
     {BandKind::GroupHeader, "groupHeader"}, {BandKind::Detail, "detail"}, {BandKind::GroupFooter, "groupFooter"},
-    {BandKind::Summary, "summary"}, {BandKind::PageFooter, "pageFooter"},
+    {BandKind::Summary, "summary"}, {BandKind::PageFooter, "pageFooter"}, {BandKind::Background, "background"},
 };
 } // namespace
 

@@ -19,7 +19,10 @@ namespace zedmar::print {
 class PrintContext;
 class ReportLayout;
 
-enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+/// `Background` bands take no room: they print on every page from the top-left margin corner,
+/// under everything else, once the page is complete (watermarks, cut lines across the page, texts
+/// outside the bands); a hook may move their components page by page.
+enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Background };
 
 enum class ComponentKind {
     Label,          ///< fixed text (`text`)
@@ -42,6 +45,9 @@ enum class CalcType { Value, Sum, Count };
 enum class SystemVariableKind { PageNumber, PageCount, PageNofM, PrintDate, PrintDateTime };
 enum class BarcodeType { Code128C, Code128, Code39, Ean13, Interleaved2of5 };
 enum class LineStyle { Solid, Dotted, Dashed };
+
+/// Sides of a text's box drawn with its pen (`Component::borders`), combined with `|`.
+enum Border : int { BorderNone = 0, BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -77,10 +83,23 @@ struct Component {
     bool shrinkToFit = false; ///< lower the font size until the text fits the width
     double minFontSize = 5.0;
     int rotation = 0;         ///< texts: 0, 90 (reads upwards) or 270 degrees; drawn inside the rect
+    bool autoSize = false;    ///< texts: the width becomes the text's measured width (the left edge stays;
+                              ///< right-aligned: the right edge; centred: the centre)
+    int borders = BorderNone; ///< texts: sides of the box drawn with the pen, round the grown box
+
+    // Placement that follows other components of the same band (by name) or the band itself.
+    // Each keeps the distance the layout gives it: the rect is where the component prints when
+    // nothing grows, and it moves or grows by as much as the one it follows.
+    QString shiftWith;        ///< moves down as far as that component's bottom moves (it grew or moved)
+    QString stretchWith;      ///< its bottom moves as far as that component's bottom (a frame round a memo)
+    QString rightOf;          ///< moves sideways as far as that component's right edge (a value after its caption)
+    bool shiftWithBand = false;   ///< moves down as far as the band grows (the rule under a row)
+    bool stretchWithBand = false; ///< grows with the band (column dividers, a row's background)
 
     SystemVariableKind systemVariable = SystemVariableKind::PageNumber;
     BarcodeType barcodeType = BarcodeType::Code128;
     bool showBarcodeText = false;
+    double moduleWidth = 0;   ///< barcodes: narrow bar in mm; the width then follows the code (0: fills the rect)
 
     QString imageFile;
     QByteArray imageData;
@@ -148,6 +167,8 @@ public:
 
     Band& addBand(BandKind kind, double height, const QString& name = {});
     Band* band(BandKind kind, const QString& group = {});
+    /// Finds a band by name (without regard to case), sub-reports included.
+    Band* findBand(const QString& name);
     /// Finds a component by name (without regard to case) in every band, sub-reports included.
     Component* findComponent(const QString& name);
     const Component* findComponent(const QString& name) const;
@@ -161,9 +182,15 @@ public:
     virtual ~PrintContext() = default;
     virtual Component& component(const QString& name) = 0; ///< throws PrintError when absent
     virtual QVariant field(const QString& name) const = 0;
+    /// A band by name (sub-reports included), to hide it or change its height. Throws PrintError
+    /// when absent.
+    virtual Band& band(const QString& name) = 0;
     virtual int pageNumber() const = 0;
     /// Set to false to leave the band out this time.
     bool printBand = true;
+    /// Set to true to print the band at the top of a new page (when the page already holds
+    /// something).
+    bool newPageBefore = false;
 };
 
 /// Component factories for layouts built in code.

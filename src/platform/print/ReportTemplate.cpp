@@ -110,6 +110,36 @@ void putText(QJsonObject& o, const char* key, const QString& value)
         o[QString::fromLatin1(key)] = value;
 }
 
+const EnumName<Border> borderSides[] = {
+    {BorderLeft, "left"}, {BorderTop, "top"}, {BorderRight, "right"}, {BorderBottom, "bottom"},
+};
+
+/// Framed sides as names: ["left", "top", ...], or "all".
+QJsonValue bordersToJson(int borders)
+{
+    if ((borders & BorderAll) == BorderAll)
+        return QStringLiteral("all");
+    QJsonArray sides;
+    for (const auto& side : borderSides)
+        if (borders & side.value)
+            sides.append(QString::fromLatin1(side.name));
+    return sides;
+}
+
+int bordersFromJson(const QJsonValue& json, const QString& component)
+{
+    if (json.isUndefined() || json.isNull())
+        return BorderNone;
+    if (json.isString() && json.toString().compare(QLatin1String("all"), Qt::CaseInsensitive) == 0)
+        return BorderAll;
+    if (!json.isArray())
+        throw PrintError(QStringLiteral("Bordas inválidas no componente %1").arg(component));
+    int borders = BorderNone;
+    for (const QJsonValue& side : json.toArray())
+        borders |= valueOf(borderSides, side, BorderNone, "borders");
+    return borders;
+}
+
 QJsonObject componentToJson(const Component& c)
 {
     const Component d;
@@ -137,10 +167,18 @@ QJsonObject componentToJson(const Component& c)
     if (c.shrinkToFit) o[QStringLiteral("shrinkToFit")] = true;
     if (c.minFontSize != d.minFontSize) o[QStringLiteral("minFontSize")] = c.minFontSize;
     if (c.rotation != 0) o[QStringLiteral("rotation")] = c.rotation;
+    if (c.autoSize) o[QStringLiteral("autoSize")] = true;
+    if (c.borders != BorderNone) o[QStringLiteral("borders")] = bordersToJson(c.borders);
+    putText(o, "shiftWith", c.shiftWith);
+    putText(o, "stretchWith", c.stretchWith);
+    putText(o, "rightOf", c.rightOf);
+    if (c.shiftWithBand) o[QStringLiteral("shiftWithBand")] = true;
+    if (c.stretchWithBand) o[QStringLiteral("stretchWithBand")] = true;
     if (c.kind == ComponentKind::SystemVariable) o[QStringLiteral("system")] = nameOf(systemVariables, c.systemVariable);
     if (c.kind == ComponentKind::Barcode) {
         o[QStringLiteral("barcode")] = nameOf(barcodeTypes, c.barcodeType);
         if (c.showBarcodeText) o[QStringLiteral("showText")] = true;
+        if (c.moduleWidth > 0) o[QStringLiteral("moduleWidth")] = c.moduleWidth;
     }
     putText(o, "imageFile", c.imageFile);
     if (!c.imageData.isEmpty()) o[QStringLiteral("imageData")] = QString::fromLatin1(c.imageData.toBase64());
@@ -183,6 +221,16 @@ Component componentFromJson(const QJsonObject& o)
     c.rotation = o.value(QStringLiteral("rotation")).toInt(0);
     if (c.rotation != 0 && c.rotation != 90 && c.rotation != 270)
         throw PrintError(QStringLiteral("Rotação inválida no componente %1: %2").arg(c.name).arg(c.rotation));
+    c.autoSize = o.value(QStringLiteral("autoSize")).toBool();
+    c.borders = bordersFromJson(o.value(QStringLiteral("borders")), c.name);
+    c.shiftWith = o.value(QStringLiteral("shiftWith")).toString();
+    c.stretchWith = o.value(QStringLiteral("stretchWith")).toString();
+    c.rightOf = o.value(QStringLiteral("rightOf")).toString();
+    c.shiftWithBand = o.value(QStringLiteral("shiftWithBand")).toBool();
+    c.stretchWithBand = o.value(QStringLiteral("stretchWithBand")).toBool();
+    c.moduleWidth = o.value(QStringLiteral("moduleWidth")).toDouble(0);
+    if (c.moduleWidth < 0)
+        throw PrintError(QStringLiteral("Largura de barra inválida no componente %1").arg(c.name));
     c.systemVariable = valueOf(systemVariables, o.value(QStringLiteral("system")), SystemVariableKind::PageNumber, "system");
     c.barcodeType = valueOf(barcodeTypes, o.value(QStringLiteral("barcode")), BarcodeType::Code128, "barcode");
     c.showBarcodeText = o.value(QStringLiteral("showText")).toBool();

@@ -79,9 +79,15 @@ SymbolShape encodeBarcode(BarcodeType type, const QString& data)
         bottom = std::max<double>(bottom, r->y + r->height);
     }
     const double barHeight = bottom > top ? bottom - top : h;
-    for (zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
+    double narrow = w;
+    for (zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
         shape.bars.emplace_back(r->x / w, 0.0, r->width / w, 1.0);
+        if (r->width > 0)
+            narrow = std::min<double>(narrow, r->width);
+    }
     shape.aspect = w / barHeight;
+    // Every one of these codes has narrow bars: the narrowest bar is one module.
+    shape.modules = w / narrow;
     return shape;
 }
 

@@ -13,6 +13,7 @@ namespace zedmar::print {
 struct SymbolShape {
     std::vector<QRectF> bars; ///< dark areas, in units of the whole symbol (0..1)
     double aspect = 1.0;      ///< natural width / height (QR codes are square)
+    double modules = 0;       ///< linear codes: width in narrow bars
 };
 
 /// Encodes a linear barcode. Code 128 C takes an even number of digits only; Interleaved 2 of 5
