@@ -1,5 +1,6 @@
 #include "registers/UNCM.h"
 
+#include "app/FormCatalog.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/ProgramHome.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextStream>
 #include <cmath>
@@ -163,23 +165,60 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton6, &QPushButton::clicked, this, [this] { cxButton6Click(); });
 
-    // ICMS of each destination state on the edit tab.
-    auto* grpIcms = new QGroupBox(QStringLiteral("ICMS"), editArea());
-    grpIcms->setObjectName(QStringLiteral("GrpICMS"));
-    auto* icmsGrid = new QGridLayout(grpIcms);
+    GroupBox6 = new QGroupBox(QStringLiteral("Configurar"), editArea());
+    GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
+    auto* configRow = new QHBoxLayout(GroupBox6);
+    RadioButton1 = new QRadioButton(QStringLiteral("&Substituição Tributária (ST)"), GroupBox6);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("&ICMS"), GroupBox6);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setChecked(true);
+    configRow->addWidget(RadioButton1);
+    configRow->addWidget(RadioButton2);
+    configRow->addStretch(1);
+    addRow(QString(), GroupBox6);
+    bind(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    bind(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+
+    // The ICMS view and the two halves of the substitution view share one place.
+    auto* views = new QWidget(editArea());
+    auto* viewsColumn = new QVBoxLayout(views);
+    viewsColumn->setContentsMargins(0, 0, 0, 0);
+
+    GrpICMS = new QGroupBox(QStringLiteral("ICMS"), views);
+    GrpICMS->setObjectName(QStringLiteral("GrpICMS"));
+    auto* icmsGrid = new QGridLayout(GrpICMS);
+    for (int block = 0; block < 4; ++block) {
+        icmsGrid->addWidget(new QLabel(QStringLiteral("ICMS(%)"), GrpICMS), 0, block * 3 + 1);
+        icmsGrid->addWidget(new QLabel(QStringLiteral("RED.(%)"), GrpICMS), 0, block * 3 + 2);
+    }
     int i = 0;
     QStringList ufs = fiscal_states::statementOrder();
     ufs << QStringLiteral("EX");
     for (const QString& uf : ufs) {
         const QString col = uf == QLatin1String("EX") ? QStringLiteral("EX") : fiscal_states::ncmColumn(uf);
-        icmsGrid->addWidget(new QLabel(uf + QLatin1Char(':'), grpIcms), i % 7, (i / 7) * 3);
-        icmsGrid->addWidget(ncmEdit(grpIcms, QStringLiteral("DBEditICMS") + uf, QStringLiteral("ICMS") + col, ds), i % 7,
+        const int row = i % 7 + 1;
+        icmsGrid->addWidget(new QLabel(uf + QLatin1Char(':'), GrpICMS), row, (i / 7) * 3);
+        icmsGrid->addWidget(ncmEdit(GrpICMS, QStringLiteral("DBEditICMS") + uf, QStringLiteral("ICMS") + col, ds), row,
                             (i / 7) * 3 + 1);
-        icmsGrid->addWidget(ncmEdit(grpIcms, QStringLiteral("DBEditICMSR") + uf, QStringLiteral("ICMSR") + col, ds), i % 7,
+        icmsGrid->addWidget(ncmEdit(GrpICMS, QStringLiteral("DBEditICMSR") + uf, QStringLiteral("ICMSR") + col, ds), row,
                             (i / 7) * 3 + 2);
         ++i;
     }
-    addRow(QString(), grpIcms);
+    viewsColumn->addWidget(GrpICMS);
+
+    const QStringList& order = fiscal_states::statementOrder();
+    GrpST1 = grupoST(QStringLiteral("GrpST1"), order.mid(0, 14));
+    GrpST2 = grupoST(QStringLiteral("GrpST2"), order.mid(14));
+    cxButton4 = button(GrpST1, QStringLiteral("cxButton4"), QStringLiteral("Próximo"));
+    GrpST1->layout()->addWidget(cxButton4);
+    cxButton3 = button(GrpST2, QStringLiteral("cxButton3"), QStringLiteral("Anterior"));
+    GrpST2->layout()->addWidget(cxButton3);
+    bind(cxButton4, &QPushButton::clicked, this, [this] { cxButton4Click(); });
+    bind(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    viewsColumn->addWidget(GrpST1);
+    viewsColumn->addWidget(GrpST2);
+    addRow(QString(), views);
 
     if (Edit1) {
         cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit1->parentWidget());
@@ -220,12 +259,78 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
 
     setFirstEdit(DBEdit2);
 
-    DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
-    DM()->QuNCM->Close();
-    DM()->QuNCM->SQL.Clear();
-    DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
-    DM()->QuNCM->Open();
+    // The product register narrows QuNCM to its product's NCM right after opening this window:
+    // its rows are left alone then.
+    if (!FormCatalog::instance().openForm(QStringLiteral("TFrmProduto"))) {
+        DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
+        DM()->QuNCM->Close();
+        DM()->QuNCM->SQL.Clear();
+        DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
+        DM()->QuNCM->Open();
+    }
+    GrpST1->setVisible(RadioButton1->isChecked());
+    GrpICMS->setVisible(!RadioButton1->isChecked());
+    GrpST2->setVisible(false);
     finishCreate();
+}
+
+QGroupBox* TFrmNCM::grupoST(const QString& name, const QStringList& ufs)
+{
+    struct Coluna {
+        const char* titulo;
+        const char* prefixo; ///< of the edit's name
+        const char* sufixo;  ///< of the column, after the state
+    };
+    static const Coluna colunas[] = {{"M.V.A(%)", "DBEditMVA", ""},   {"S/N (%)", "DBEditSN", "SN"},
+                                     {"ST(%)", "DBEditST", "ST"},     {"RED.ST", "DBEditSTRED", "STRED"},
+                                     {"CSOSN", "DBEditCSOSN", "CSOSN"}, {"CFOP", "DBEditCFOP", "CFOP"}};
+    auto* grp = new QGroupBox(QStringLiteral("Substituição"), editArea());
+    grp->setObjectName(name);
+    auto* column = new QVBoxLayout(grp);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+    int c = 1;
+    for (const Coluna& col : colunas)
+        grid->addWidget(new QLabel(QString::fromUtf8(col.titulo), grp), 0, c++);
+    int row = 1;
+    for (const QString& uf : ufs) {
+        grid->addWidget(new QLabel(uf + QLatin1Char(':'), grp), row, 0);
+        c = 1;
+        for (const Coluna& col : colunas) {
+            const QString field = fiscal_states::ncmColumn(uf) + QLatin1String(col.sufixo);
+            TDBEdit* e = ncmEdit(grp, QLatin1String(col.prefixo) + uf, field, DM()->DsNCM);
+            stEdits.insert(field, e);
+            grid->addWidget(e, row, c++);
+        }
+        ++row;
+    }
+    return grp;
+}
+
+void TFrmNCM::RadioButton1Click()
+{
+    GrpST1->setVisible(true);
+    GrpICMS->setVisible(false);
+    GrpST2->setVisible(false);
+}
+
+void TFrmNCM::RadioButton2Click()
+{
+    GrpICMS->setVisible(true);
+    GrpST1->setVisible(false);
+    GrpST2->setVisible(false);
+}
+
+void TFrmNCM::cxButton4Click()
+{
+    GrpST1->setVisible(false);
+    GrpST2->setVisible(true);
+}
+
+void TFrmNCM::cxButton3Click()
+{
+    GrpST2->setVisible(false);
+    GrpST1->setVisible(true);
 }
 
 TFrmNCM::LinhaIBPT TFrmNCM::LerLinhaIBPT(const QString& line)

@@ -8,7 +8,9 @@
 #include <QHash>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
+class QRadioButton;
 
 namespace zedmar {
 class TDBEdit;
@@ -40,6 +42,10 @@ public:
     void cxButton15Click();
     void cxButton23Click();
     void TabSheet3Show();
+    void RadioButton1Click(); ///< substitution view
+    void RadioButton2Click(); ///< ICMS view
+    void cxButton4Click();    ///< "Próximo": second half of the states
+    void cxButton3Click();    ///< "Anterior": first half of the states
 
     TDBEdit* DBEdit1 = nullptr;
     TDBEdit* DBEdit2 = nullptr;
@@ -58,6 +64,16 @@ public:
     QPushButton* cxButton23 = nullptr;
     QWidget* TabSheet3 = nullptr;
     QHash<QString, TDBEdit*> icmsPadraoEdits;
+    QGroupBox* GroupBox6 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QGroupBox* GrpICMS = nullptr;
+    QGroupBox* GrpST1 = nullptr;
+    QGroupBox* GrpST2 = nullptr;
+    // cxButton4 ("Próximo", in GrpST1) is the template's member: this window has no help button.
+    QPushButton* cxButton3 = nullptr; ///< "Anterior", in GrpST2
+    /// The substitution edits by column ("SPST", "TOOCFOP"...).
+    QHash<QString, TDBEdit*> stEdits;
 
 protected:
     void CheckRequired() override;
@@ -71,6 +87,7 @@ protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
+    QGroupBox* grupoST(const QString& name, const QStringList& ufs);
     QString codigoLembrado_;
 };
 

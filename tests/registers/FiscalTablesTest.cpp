@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace zedmar;
 using namespace zedmar::test;
@@ -276,6 +277,50 @@ TEST_F(Ncm, SavedCodeCannotChangeAndUsedNcmCannotBeDeleted)
     EXPECT_EQ(dialogs.messages().last(),
               QStringLiteral("Não é possível excluir este NCM pois existem produtos que ainda o utilizam."));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ncm where codncm = 3")), QStringLiteral("1"));
+}
+
+TEST_F(Ncm, SubstitutionViewSwitchesHalvesAndStoresWhatIsTypedThere)
+{
+    auto shown = [this] {
+        QStringList v;
+        for (QWidget* g : {static_cast<QWidget*>(form->GrpICMS), static_cast<QWidget*>(form->GrpST1),
+                           static_cast<QWidget*>(form->GrpST2)})
+            if (g->isVisibleTo(form))
+                v << g->objectName();
+        return v.join(QLatin1Char(','));
+    };
+    EXPECT_TRUE(form->RadioButton2->isChecked());
+    EXPECT_EQ(shown(), QStringLiteral("GrpICMS"));
+    struct Step {
+        QAbstractButton* click;
+        const char* visible;
+    };
+    for (const Step& s : {Step{form->RadioButton1, "GrpST1"}, Step{form->cxButton4, "GrpST2"},
+                          Step{form->cxButton3, "GrpST1"}, Step{form->cxButton4, "GrpST2"},
+                          Step{form->RadioButton2, "GrpICMS"}, Step{form->RadioButton1, "GrpST1"}}) {
+        s.click->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(), QString::fromLatin1(s.visible)) << s.click->objectName().toStdString();
+    }
+
+    // Each state's six columns are edits of the current row: AC in the first half, TO in the second.
+    auto edit = [this](const char* name) { return form->findChild<TDBEdit*>(QString::fromLatin1(name)); };
+    ASSERT_NE(edit("DBEditMVAAC"), nullptr);
+    EXPECT_TRUE(form->GrpST1->isAncestorOf(edit("DBEditCFOPMS")));
+    EXPECT_TRUE(form->GrpST2->isAncestorOf(edit("DBEditSTREDTO")));
+    EXPECT_EQ(edit("DBEditSTREDTO")->DataField(), QStringLiteral("TOOSTRED"));
+
+    ASSERT_TRUE(DM()->QuNCM->Locate(QStringLiteral("CODNCM"), 4));
+    form->cxButton4->click();
+    press(form->DBEdit2, Qt::Key_F7);
+    typeInto(edit("DBEditSTSP"), QStringLiteral("18,5"));
+    typeInto(edit("DBEditMVASP"), QStringLiteral("40"));
+    typeInto(edit("DBEditCSOSNTO"), QStringLiteral("500"));
+    typeInto(edit("DBEditCFOPTO"), QStringLiteral("6403"));
+    press(edit("DBEditCFOPTO"), Qt::Key_F6);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('/', spst, sp, toocsosn, toocfop) from ncm where codncm = 4")),
+              QStringLiteral("18.5/40/500/6403"));
 }
 
 class Difal : public RegisterTest {};
