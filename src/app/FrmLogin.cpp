@@ -7,6 +7,7 @@
 #include "app/PasswordHash.h"
 #include "app/Permissoes.h"
 #include "data/DM.h"
+#include "data/DMDep.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Registry.h"
@@ -18,6 +19,10 @@
 #include "platform/server/EmbeddedServer.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,11 +67,59 @@ bool contains(const QString& text, const char* part)
 }
 } // namespace
 
+std::function<ServerSettings()> TFrmLogin::ServidorLocal = [] { return ServerSettings::forProgramHome(); };
+
 std::function<void()> TFrmLogin::IniciaServidorLocal = [] {
-    EmbeddedServer server(ServerSettings::forProgramHome());
+    EmbeddedServer server(ServidorLocal ? ServidorLocal() : ServerSettings::forProgramHome());
     if (server.status() != EmbeddedServer::Status::Running)
         server.start();
 };
+
+bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
+{
+    QString text = address.trimmed();
+    const QString lower = text.toLower();
+    // An address that already names its scheme keeps it ("https://" stays as it is).
+    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setRawHeader("User-Agent", "InetURL:/1.0");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    int status = 0;
+    int redirect = 0;
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl&) {
+        redirect = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    });
+    // The status line is all that counts: the page itself is not read. A redirection is
+    // followed to the page it names.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (code != 0 && (code < 300 || code >= 400)) {
+            status = code;
+            loop.quit();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
+        if (status == 0)
+            status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        loop.quit();
+    });
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    reply->abort();
+    delete reply;
+    // A redirection whose target cannot be reached still says the page was there.
+    if (status == 0 || (status >= 300 && status < 400))
+        status = redirect ? redirect : status;
+    return status == 200 || status == 302;
+}
 
 int TFrmLogin::UsuarioAtual() { return g_usuario; }
 QString TFrmLogin::ModoServidor() { return g_modo; }
@@ -365,6 +418,8 @@ void TFrmLogin::cxButton2Click()
     }
 
     TFrmPrincipal* principal = FrmPrincipal();
+    // First group of the login's maintenance, before the user's rights reach the menu.
+    const bool novaInstalacao = TarefasLogin::NovaInstalacao(dm);
     TarefasLogin::ConfiguraMobile(principal);
     {
         TField* qtd = dm->QuConfig->FindField(QStringLiteral("CONFIGQTD"));
@@ -372,7 +427,10 @@ void TFrmLogin::cxButton2Click()
         dm->SetWholeUnitQuantities(configqtd == QLatin1String("N"));
         TarefasLogin::AtualizaRelatorios(configqtd, [this](const QString& text) { status(text); });
     }
+    TarefasLogin::AtualizaCodigosInternos(dm);
     TarefasLogin::AtualizaContatos(dm->Connect);
+    TarefasLogin::AtualizaEstoqueDeposito(dm, DMDep());
+    TarefasLogin::GeraInventario(dm);
     if (principal) {
         AplicaPermissoesMenu(principal);
         principal->setEnabled(true);
@@ -382,6 +440,7 @@ void TFrmLogin::cxButton2Click()
         principal->Timer1->start();
         principal->Timer1Timer();
     }
+    // Second group, with the main window enabled.
     auto config = [dm](const char* column) {
         TField* field = dm->QuConfig->FindField(QString::fromLatin1(column));
         return field ? field->AsString() : QString();
@@ -389,12 +448,19 @@ void TFrmLogin::cxButton2Click()
     if (principal && principal->TimerMobileMSG && !config("MOBILEDOMINIO").isEmpty() && !config("MOBILEUSUARIO").isEmpty()
         && !config("MOBILESENHA").isEmpty() && !config("MOBILEPORTA").isEmpty())
         principal->TimerMobileMSG->start();
+    TarefasLogin::AvisoExportacaoXML(dm, principal);
+    TarefasLogin::ControleCaixa(dm, principal);
+    TarefasLogin::VideoBoasVindas(dm);
+    TarefasLogin::PaginaNoticias(dm);
     const bool lembrete = config("LEMBRETE") == QLatin1String("S");
     released_ = true;
     Release();
-    TarefasLogin::CriaPastas();
+    // Third group, once the login window is on its way out.
     // The reminder opens through its menu item, so that the user's right and open-or-focus apply.
     if (lembrete && principal)
         if (TMenuItem* item = principal->MenuItem(QStringLiteral("Lembrete2")))
             item->Click();
+    TarefasLogin::CriaPastas();
+    if (novaInstalacao)
+        TarefasLogin::PrimeiroAcesso(dm, principal);
 }

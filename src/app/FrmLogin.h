@@ -5,6 +5,7 @@
 // the user's rights to the main window and enables it.
 
 #include "platform/forms/TForm.h"
+#include "platform/server/EmbeddedServer.h"
 
 #include <functional>
 
@@ -35,6 +36,13 @@ public:
     /// Starts this workstation's database server when it does not run (the server
     /// workstation's "localhost"); tests replace it.
     static std::function<void()> IniciaServidorLocal;
+    /// The instance that IniciaServidorLocal starts: the program home's mysql5 at port 3307;
+    /// tests point it at a scratch folder and a free port.
+    static std::function<zedmar::ServerSettings()> ServidorLocal;
+
+    /// True when `address` answers with HTTP status 200 or 302 ("http://" is put in front of
+    /// an address without a scheme). False when it cannot be reached within the time-out.
+    static bool UrlDisponivel(const QString& address, int timeoutMs = 10000);
 
     void cxButton2Click();
 

@@ -4,6 +4,7 @@
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
+#include "data/DMDep.h"
 #include "platform/forms/KeyNavigation.h"
 
 #include <QApplication>
@@ -70,6 +71,9 @@ StartedProgram startProgram()
     started.dm->ShowLogin = [principal](TDM*) { (new TFrmLogin(principal))->Show(); };
     started.dm->ShowNetworkSetup = [principal](TDM*) { (new TFrmIP(principal))->Show(); };
     started.dm->DataModuleCreate();
+    // The depot's data module comes later in the start-up list; it stays closed until a
+    // login or a set-up window uses it.
+    started.dep = new TDMDep(nullptr);
 
     splash->setStatus(QStringLiteral("Ambiente gráfico..."));
     splash->hide();
@@ -82,6 +86,7 @@ int runProgram(QApplication& app)
     StartedProgram started = startProgram();
     std::unique_ptr<TFrmPrincipal> principal(started.principal);
     std::unique_ptr<TDM> dm(started.dm);
+    std::unique_ptr<TDMDep> dep(started.dep);
     return app.exec();
 }
 

@@ -8,6 +8,7 @@
 class QApplication;
 class QLabel;
 class TDM;
+class TDMDep;
 class TFrmPrincipal;
 
 class TFrmSplash : public zedmar::TForm {
@@ -24,6 +25,7 @@ namespace zedmar {
 struct StartedProgram {
     TFrmPrincipal* principal = nullptr;
     TDM* dm = nullptr;
+    TDMDep* dep = nullptr;
 };
 
 /// Creates the start-up forms in their fixed order; the login or set-up window is visible when

@@ -1,18 +1,86 @@
 #include "app/TarefasLogin.h"
 
+#include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
-#include "platform/data/ADOConnection.h"
-#include "platform/data/ADOQuery.h"
+#include "data/DM.h"
+#include "data/DMDep.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Currency.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
+#include "platform/core/Registry.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/os/SystemServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
-using zedmar::ProgramHome;
+using namespace zedmar;
+
+namespace {
+
+/// One column of the one-row table `table`, read fresh (the markers may have been written by
+/// another workstation since the data module's copy was read). Null when there is no row.
+QVariant oneRowValue(TADOConnection* connection, const QString& table, const QString& column)
+{
+    TADOQuery q(nullptr, connection);
+    q.SQL.Add(QStringLiteral("select %1 from %2 limit 1").arg(column, table));
+    q.Open();
+    return q.IsEmpty() || q.Fields(0)->IsNull() ? QVariant() : q.Fields(0)->Value();
+}
+
+QString configText(TDM* dm, const char* column)
+{
+    return oneRowValue(dm->Connect, QStringLiteral("config"), QString::fromLatin1(column)).toString();
+}
+
+QDate configDate(TDM* dm, const char* column)
+{
+    return oneRowValue(dm->Connect, QStringLiteral("config"), QString::fromLatin1(column)).toDate();
+}
+
+/// A flag of the logged-in user (the current row of QuUsuario).
+QString userFlag(TDM* dm, const char* column)
+{
+    TADOQuery* q = dm->QuUsuario;
+    if (!q->Active() || q->IsEmpty())
+        return {};
+    TField* f = q->FindField(QString::fromLatin1(column));
+    return f ? f->AsString() : QString();
+}
+
+/// Writes one marker of `config` and gives the data module's copy of the row the new value.
+void setConfig(TDM* dm, const char* column, const QVariant& value)
+{
+    dm->Connect->Execute(QStringLiteral("update config set %1 = :valor").arg(QString::fromLatin1(column)),
+                         {{QStringLiteral("valor"), value}});
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+}
+
+void click(TFrmPrincipal* principal, const char* item)
+{
+    if (!principal)
+        return;
+    if (TMenuItem* menuItem = principal->MenuItem(QString::fromLatin1(item)))
+        menuItem->Click();
+}
+
+QString configIni(const char* key, const QString& def)
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    const QString value = ini.ReadString(QStringLiteral("CONFIGURACOES"), QString::fromLatin1(key)).trimmed();
+    return value.isEmpty() ? def : value;
+}
+
+} // namespace
 
 namespace TarefasLogin {
 
@@ -54,6 +122,55 @@ bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const
     return true;
 }
 
+bool AtualizaCodigosInternos(TDM* dm)
+{
+    if (configText(dm, "CODINTERNO") == QLatin1String("S"))
+        return false;
+    MessageDlg(QStringLiteral("Este processo pode levar alguns minutos."), MsgDlgType::Information, MsgButtons::OK);
+    TFrmStatusNFe progress(nullptr);
+    progress.Mostra(QStringLiteral("Atualizando códigos internos"), QStringLiteral("Aguarde..."));
+    TADOQuery* q = dm->QuProduto;
+    if (!q->Active())
+        q->Open();
+    // One transaction: a failure leaves the codes as they were and the marker unset, so the
+    // next login does the whole work again.
+    TransactionGuard transaction(*dm->Connect);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString codpro = q->FieldByName(QStringLiteral("CODPRO"))->AsString();
+        const QString idepro = q->FieldByName(QStringLiteral("IDEPRO"))->AsString();
+        QString codigo = q->FieldByName(QStringLiteral("CODIGO"))->AsString();
+        QMap<QString, QString> changes;
+        if (codigo.isEmpty()) {
+            codigo = idepro.size() >= 13 ? codpro : idepro;
+            changes.insert(QStringLiteral("CODIGO"), codigo);
+        }
+        for (int n = 1; n <= 10; ++n) {
+            const QString descricao = QStringLiteral("DESCRICAO%1").arg(n);
+            const QString codigoN = QStringLiteral("CODIGO%1").arg(n);
+            if (!q->FieldByName(descricao)->AsString().isEmpty() && q->FieldByName(codigoN)->AsString().isEmpty()
+                && idepro != codpro)
+                changes.insert(codigoN, idepro);
+        }
+        if (q->FieldByName(QStringLiteral("DESCRICAO1"))->AsString().isEmpty()
+            && changes.value(QStringLiteral("CODIGO1"), q->FieldByName(QStringLiteral("CODIGO1"))->AsString()).isEmpty()) {
+            changes.insert(QStringLiteral("CODIGO1"), codigo);
+            changes.insert(QStringLiteral("DESCRICAO1"), q->FieldByName(QStringLiteral("DESPRO"))->AsString());
+        }
+        if (changes.isEmpty())
+            continue;
+        q->Edit();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            q->FieldByName(it.key())->setAsString(it.value());
+        q->Post();
+    }
+    dm->Connect->Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
+    transaction.commit();
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    progress.Esconde();
+    return true;
+}
+
 bool AtualizaContatos(TADOConnection* connection)
 {
     TADOQuery config(nullptr, connection);
@@ -69,6 +186,244 @@ bool AtualizaContatos(TADOConnection* connection)
     connection->Execute(QStringLiteral("update config set WHATSCONF = 'S'"));
     progress.Esconde();
     return true;
+}
+
+bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep)
+{
+    if (!dep)
+        return false;
+    const QDate today = Clock::today();
+    if (configDate(dm, "CONFESTDEP") == today || configText(dm, "DEPCONFIG") != QLatin1String("S")
+        || dep->ConnectDep->Connected())
+        return false;
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    const QString server = reg.ReadString(QStringLiteral("EndereçoIPDep")).trimmed();
+    if (server.isEmpty() || !dep->Conecta(server))
+        return false;
+
+    TADOQuery* produtos = dep->QuProduto;
+    produtos->Close();
+    produtos->SQL.Clear();
+    produtos->SQL.Add(QStringLiteral("select * from produto"));
+    produtos->SQL.Add(QStringLiteral("where invisivel = \"N\""));
+    produtos->SQL.Add(QStringLiteral("order by despro"));
+    produtos->Open();
+    TFrmStatusNFe progress(nullptr);
+    progress.Mostra(QStringLiteral("Verificando estoque do depósito"), QStringLiteral("Aguarde..."));
+    // The depot's values are bound, never spliced: a code is whatever the depot holds.
+    TransactionGuard transaction(*dm->Connect);
+    for (produtos->First(); !produtos->Eof(); produtos->Next())
+        dm->Connect->Execute(QStringLiteral("update produto set qtddep = :qtddep where IDEPRO = :idepro"),
+                             {{QStringLiteral("qtddep"), dep->QuProdutoqtdpro->AsFloat()},
+                              {QStringLiteral("idepro"), dep->QuProdutoIDEPRO->AsString()}});
+    progress.Esconde();
+    dm->Connect->Execute(QStringLiteral("update config set CONFESTDEP = :hoje"), {{QStringLiteral("hoje"), today}});
+    transaction.commit();
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    return true;
+}
+
+bool GeraInventario(TDM* dm)
+{
+    const QDate today = Clock::today();
+    const QString year = today.toString(QStringLiteral("yyyy"));
+    if (configText(dm, "INVENTANO") == year)
+        return false;
+    // The year is claimed and the snapshot written in one transaction: a second workstation
+    // logging in at the same moment waits for the claim and then finds the year taken, and
+    // a failure leaves neither a half snapshot nor a year marked as done.
+    TransactionGuard transaction(*dm->Connect);
+    const qint64 claimed = dm->Connect->Execute(
+        QStringLiteral("update config set INVENTANO = :ano where coalesce(INVENTANO, '') <> :ano"), {{QStringLiteral("ano"), year}});
+    if (claimed == 0)
+        return false;
+    TFrmStatusNFe progress(nullptr);
+    progress.Mostra(QStringLiteral("Gerando Estoque de Inventário"), QStringLiteral("Aguarde..."));
+    TADOQuery* q = dm->QuProduto;
+    if (!q->Active())
+        q->Open();
+    const QString ano = today.addDays(-358).toString(QStringLiteral("yyyy"));
+    for (q->First(); !q->Eof(); q->Next()) {
+        const double qtd = q->FieldByName(QStringLiteral("QTDPRO"))->AsFloat();
+        const double custo = q->FieldByName(QStringLiteral("CUSPRO"))->AsFloat();
+        const Currency total = (Currency::fromDouble(qtd) * Currency::fromDouble(custo)).rounded(3);
+        TField* unidade = q->FindField(QStringLiteral("Unidade"));
+        dm->Connect->Execute(
+            QStringLiteral("insert into inventario (ANO, CODPRO, CODIGO, IDEPRO, DESPRO, CODIGONCM, QTDPRO, UN, CUSPRO, TOTPRO, PREPRO, CODGRU)"
+                           " values (:ano, :codpro, :codigo, :idepro, :despro, :codigoncm, :qtdpro, :un, :cuspro, :totpro, :prepro, :codgru)"),
+            {{QStringLiteral("ano"), ano},
+             {QStringLiteral("codpro"), q->FieldByName(QStringLiteral("CODPRO"))->Value()},
+             {QStringLiteral("codigo"), q->FieldByName(QStringLiteral("CODIGO"))->Value()},
+             {QStringLiteral("idepro"), q->FieldByName(QStringLiteral("IDEPRO"))->Value()},
+             {QStringLiteral("despro"), q->FieldByName(QStringLiteral("DESPRO"))->Value()},
+             {QStringLiteral("codigoncm"), q->FieldByName(QStringLiteral("CODIGONCM"))->Value()},
+             {QStringLiteral("qtdpro"), q->FieldByName(QStringLiteral("QTDPRO"))->Value()},
+             {QStringLiteral("un"), unidade ? unidade->AsString().left(3) : QString()},
+             {QStringLiteral("cuspro"), q->FieldByName(QStringLiteral("CUSPRO"))->Value()},
+             {QStringLiteral("totpro"), total.toString(3, u'.')},
+             {QStringLiteral("prepro"), q->FieldByName(QStringLiteral("PREPRO"))->Value()},
+             {QStringLiteral("codgru"), q->FieldByName(QStringLiteral("CODGRU"))->Value()}});
+    }
+    transaction.commit();
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    if (dm->QuInventario->Active())
+        dm->QuInventario->Requery();
+    progress.Esconde();
+    return true;
+}
+
+bool AvisoExportacaoXML(TDM* dm, TFrmPrincipal* principal)
+{
+    if (configText(dm, "EXPXMLAVISO") != QLatin1String("S") || userFlag(dm, "NFSAIDA") != QLatin1String("S"))
+        return false;
+    const QDate today = Clock::today();
+    // A missing date counts as an export long ago.
+    const QDate exportado = configDate(dm, "EXPXMLMES");
+    const bool outroMes = !exportado.isValid()
+        || (exportado < today && (exportado.year() != today.year() || exportado.month() != today.month()));
+    if (!outroMes)
+        return false;
+    const QDate referencia = today.addDays(-28);
+    const QDate inicio(referencia.year(), referencia.month(), 1);
+    const QDate fim = inicio.addMonths(1).addDays(-1);
+    TADOQuery* nfs = dm->QuNFSaida;
+    nfs->Close();
+    nfs->SQL.Clear();
+    nfs->SQL.Add(QStringLiteral("select * from nfsaida"));
+    nfs->SQL.Add(QStringLiteral("where chavenfs <> \"\" and emisnfs between :inicio and :fim"));
+    nfs->SQL.Add(QStringLiteral("order by codnfs desc limit 1"));
+    nfs->ParamByName(QStringLiteral("inicio")).setValue(inicio);
+    nfs->ParamByName(QStringLiteral("fim")).setValue(fim);
+    nfs->Open();
+    if (nfs->IsEmpty() || configDate(dm, "EXPXMLDALERTA") == today)
+        return false;
+    setConfig(dm, "EXPXMLDALERTA", today);
+    if (MessageBox(QStringLiteral("O XML das Notas(NF-e/NFC-e) do mês passado ainda não foram enviados a contabilidade.\r\n\r\n"
+                                  "Gostaria de envia-los agora ?"),
+                   QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion)
+        == MsgResult::Yes)
+        click(principal, "ExportarNFeEmitidas1");
+    return true;
+}
+
+void ControleCaixa(TDM* dm, TFrmPrincipal* principal)
+{
+    if (configText(dm, "CAIXA") != QLatin1String("S"))
+        return;
+    TADOQuery* banco = dm->QuBanco;
+    banco->Close();
+    banco->SQL.Clear();
+    banco->SQL.Add(QStringLiteral("select * from banco"));
+    banco->SQL.Add(QStringLiteral("order by nomban"));
+    banco->Open();
+    TADOQuery* caixa = dm->QuCaixa;
+    caixa->Close();
+    caixa->SQL.Clear();
+    caixa->SQL.Add(QStringLiteral("select * from caixa"));
+    caixa->SQL.Add(QStringLiteral("order by codcai desc"));
+    caixa->Open();
+    const QDate today = Clock::today();
+    const bool semCaixa = banco->IsEmpty() || caixa->IsEmpty();
+    const QDate abertura = semCaixa ? QDate() : caixa->FieldByName(QStringLiteral("DABRECAI"))->AsDate();
+    // Without an opening for 60 days the installation no longer uses the cash register:
+    // the control switches itself off. A register without an opening date counts as old.
+    if (semCaixa || !abertura.isValid() || abertura.daysTo(today) >= 60) {
+        setConfig(dm, "CAIXA", QStringLiteral("N"));
+        return;
+    }
+    if (userFlag(dm, "CAIXA") != QLatin1String("S"))
+        return;
+    const bool aberto = caixa->FieldByName(QStringLiteral("CONFIRMACAI"))->AsString() == QLatin1String("A");
+    if (abertura < today && aberto) {
+        if (MessageBox(QStringLiteral("Seu caixa não foi fechado ontem, gostaria de fecha-lo agora ?"), QStringLiteral("Seleção"),
+                       mb::YesNo + mb::IconQuestion)
+            == MsgResult::Yes)
+            click(principal, "FechaCaixa1");
+    } else if (abertura != today && !aberto) {
+        if (MessageBox(QStringLiteral("Gostaria de abrir o caixa agora ?"), QStringLiteral("Seleção"), mb::YesNo + mb::IconQuestion)
+            == MsgResult::Yes)
+            click(principal, "AbreCaixa1");
+    }
+}
+
+QString EnderecoVideoBoasVindas()
+{
+    return configIni("ENDERECOVIDEO", QStringLiteral("https://ajuda.zedmar.com.br/videos/boas-vindas"));
+}
+
+QString EnderecoNoticias()
+{
+    return configIni("ENDERECONOTICIAS", QStringLiteral("https://zedmar.com.br/noticias"));
+}
+
+bool VideoBoasVindas(TDM* dm)
+{
+    TADOQuery q(nullptr, dm->Connect);
+    q.SQL.Add(QStringLiteral("select CODSERVEMP from empresa limit 1"));
+    q.Open();
+    if (q.IsEmpty())
+        return false;
+    const QString vezes = q.Fields(0)->AsString().trimmed();
+    QString proxima;
+    if (vezes.isEmpty())
+        proxima = QStringLiteral("1");
+    else if (vezes == QLatin1String("1"))
+        proxima = QStringLiteral("2");
+    else
+        return false;
+    dm->Connect->Execute(QStringLiteral("update empresa set CODSERVEMP = :vezes"), {{QStringLiteral("vezes"), proxima}});
+    if (dm->QuEmpresa->Active() && dm->QuEmpresa->State() == dsBrowse) {
+        dm->QuEmpresa->Close();
+        dm->QuEmpresa->Open();
+    }
+    SystemServices::instance().openUrl(QUrl(EnderecoVideoBoasVindas()));
+    return true;
+}
+
+bool PaginaNoticias(TDM* dm)
+{
+    const QDate today = Clock::today();
+    if (configDate(dm, "DATANEWS") == today)
+        return false;
+    const QString address = EnderecoNoticias();
+    if (!TFrmLogin::UrlDisponivel(address))
+        return false;
+    setConfig(dm, "DATANEWS", today);
+    SystemServices::instance().openUrl(QUrl::fromUserInput(address));
+    return true;
+}
+
+bool NovaInstalacao(TDM* dm)
+{
+    if (configText(dm, "CODINTERNO") == QLatin1String("S"))
+        return false;
+    TADOQuery q(nullptr, dm->Connect);
+    q.SQL.Add(QStringLiteral("select CNPEMP, CPFEMP, RAZEMP, NOMEMP from empresa limit 1"));
+    q.Open();
+    if (q.IsEmpty())
+        return true;
+    for (int i = 0; i < 4; ++i)
+        if (!q.Fields(i)->AsString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void PrimeiroAcesso(TDM* dm, TFrmPrincipal* principal)
+{
+    click(principal, "Empresa1");
+    TADOQuery* empresa = dm->QuEmpresa;
+    if (!empresa->Active())
+        empresa->Open();
+    if (empresa->State() != dsBrowse)
+        return;
+    if (empresa->IsEmpty())
+        empresa->Append();
+    else
+        empresa->Edit();
 }
 
 void CriaPastas()

@@ -10,8 +10,10 @@
 #include "app/TarefasLogin.h"
 #include "app/Startup.h"
 #include "data/DM.h"
+#include "data/DMDep.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
@@ -64,6 +66,8 @@ TDM* sharedDM()
         setup.Execute(QStringLiteral("update u2 set CODUSU = 2, LOGUSU = 'JOAO', SENUSU = '123', NOMUSU = 'JOAO',"
                                      " CLIENTE = 'N', VENDARAPIDA = 'N', RELCOMPRA = 'N', REQUISICAO = 'N', NFENTRADA = 'N'"));
         setup.Execute(QStringLiteral("insert into usuario select * from u2"));
+        // An installation in use: the one-time code filling has run, so no login here is a first run.
+        setup.Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
         return made;
     }();
     return dm;
@@ -83,6 +87,9 @@ struct Shell : ::testing::Test {
         reg.RootKey = HKEY_CURRENT_USER;
         reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
         reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("127.0.0.1"));
+        // The news page the login looks for is a loopback port where nothing listens.
+        TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
+            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), QStringLiteral("http://127.0.0.1:1/"));
         dm = sharedDM();
         dm->Connect->setConnectionString(TestDatabase::instance().connectionString());
         services = std::make_unique<RecordingSystemServices>();
@@ -180,6 +187,7 @@ TEST_F(Shell, StartShowsSetUpOnANewWorkstationAndLoginOnAConfiguredOne)
         EXPECT_FALSE(started.principal->isEnabled());
         EXPECT_FALSE(started.principal->ToolBarprincipal->isVisible());
         delete shown;
+        delete started.dep;
         delete started.dm;
         delete started.principal;
     }
