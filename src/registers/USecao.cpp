@@ -155,6 +155,8 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     RxDBGrid2->setColumns({TColumn{grupo_.campoNome, QStringLiteral("Grupos dentro de uma Seção"), 0, true}});
     panelColumn->addWidget(RxDBGrid2, 1);
     tabRow->addWidget(Panel5, 1);
+    // A row picked in the list is the current group: its counter follows.
+    connect(grupo_.source, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
 
     secao_.nome = DBEdit2;
     grupo_.nome = DBEdit4;

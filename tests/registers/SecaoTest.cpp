@@ -71,6 +71,12 @@ TEST_F(Secoes, OpensOnTheLastSectionAndEachNavigatorMovesItsRecordWithItsCounter
     EXPECT_EQ(form->DBEdit4->text(), QStringLiteral("Locoes"));
     EXPECT_EQ(counters(), QStringLiteral("Registro 1 de 3|Registro 2 de 2"));
 
+    // A row picked in the list counts too.
+    form->RxDBGrid2->selectRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->DBEdit4->text(), QStringLiteral("Perfumaria"));
+    EXPECT_EQ(counters(), QStringLiteral("Registro 1 de 3|Registro 1 de 2"));
+
     click(form->cxDBNavigator1, TDBNavigator::nbNext);
     EXPECT_EQ(form->DBText1->text(), QStringLiteral("Geral"));
     EXPECT_EQ(counters(), QStringLiteral("Registro 2 de 3|Registro 1 de 1"));
