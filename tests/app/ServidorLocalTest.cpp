@@ -1,0 +1,172 @@
+// The server workstation ("localhost") starts its own database instance when it is not
+// running, and the first login of that new installation runs the login's maintenance in its
+// three groups. The instance lives in a scratch program folder on a free loopback port.
+
+#include "app/FormCatalog.h"
+#include "app/FrmLogin.h"
+#include "app/FrmPrincipal.h"
+#include "data/DM.h"
+#include "data/Schema.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/core/Registry.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/forms/TForm.h"
+#include "platform/os/RecordingSystemServices.h"
+#include "platform/server/EmbeddedServer.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zedmar;
+
+namespace {
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+struct LocalServer : ::testing::Test {
+    void SetUp() override
+    {
+        const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
+        home = work + QStringLiteral("/local-server-home");
+        ProgramHome::setRoot(home);
+        settings = ServerSettings::forProgramHome();
+        settings.port = freePort();
+        settings.bindAddress = QStringLiteral("127.0.0.1");
+        settings.bufferPool = QStringLiteral("16M");
+        // A folder left by an earlier run starts from nothing.
+        EmbeddedServer leftover(settings);
+        if (leftover.status() == EmbeddedServer::Status::Running)
+            leftover.stop();
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
+        TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
+            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), QStringLiteral("http://127.0.0.1:1/"));
+
+        dm = DM();
+        if (!dm) {
+            dm = new TDM(nullptr);
+            SetDM(dm);
+            owned.reset(dm);
+        }
+        if (dm->Connect->Connected())
+            dm->Connect->Close();
+        services = std::make_unique<RecordingSystemServices>();
+        FormCatalog::instance().clear();
+        TForm::setScreenSizeForTesting(QSize(1280, 800));
+        principal = new TFrmPrincipal(nullptr);
+        principal->Show();
+        const ServerSettings chosen = settings;
+        TFrmLogin::ServidorLocal = [chosen] { return chosen; };
+        TFrmPrincipal::Terminate = [] {};
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        for (TForm* form : TForm::forms())
+            if (form != principal)
+                delete form;
+        delete principal;
+        FormCatalog::instance().clear();
+        if (dm->Connect->Connected())
+            dm->Connect->Close();
+        dm->Connect->setConnectionString(test::TestDatabase::instance().connectionString());
+        TFrmLogin::ServidorLocal = [] { return ServerSettings::forProgramHome(); };
+        EmbeddedServer server(settings);
+        if (server.status() == EmbeddedServer::Status::Running)
+            server.stop();
+    }
+
+    QString home;
+    ServerSettings settings;
+    TDM* dm = nullptr;
+    std::unique_ptr<TDM> owned;
+    std::unique_ptr<RecordingSystemServices> services;
+    TFrmPrincipal* principal = nullptr;
+};
+
+} // namespace
+
+TEST_F(LocalServer, TheServerWorkstationStartsItsOwnDatabaseWhenItIsNotRunning)
+{
+    // The program's instance exists with a new installation's database, and is stopped.
+    {
+        EmbeddedServer server(settings);
+        server.start();
+        TADOConnection setup;
+        setup.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost"), settings.port, QString()));
+        setup.Open();
+        setup.Execute(QStringLiteral("create database Zedmar character set utf8mb4"));
+        setup.Close();
+        setup.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost"), settings.port));
+        setup.Open();
+        SchemaUpdater(setup).update();
+        // Work for the reminders of the second group: last month's invoices not exported and
+        // yesterday's register still open.
+        setup.Execute(QStringLiteral("update config set EXPXMLAVISO = 'S', CAIXA = 'S'"));
+        setup.Execute(QStringLiteral("insert into nfsaida (EMISNFS, CHAVENFS) values ('2025-02-10', 'K')"));
+        setup.Execute(QStringLiteral("insert into caixa (CODBAN, DABRECAI, CONFIRMACAI) values (1, '2025-02-28', 'A')"));
+        setup.Close();
+        server.stop();
+        ASSERT_EQ(server.status(), EmbeddedServer::Status::Stopped);
+    }
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("localhost"));
+    dm->SetServer(QStringLiteral("localhost"), settings.port);
+    Clock::setFixed(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::No).answer(MsgResult::No);
+    auto* login = new TFrmLogin(principal);
+    login->Show();
+    login->Edit1->setText(QStringLiteral("QAXO"));
+    login->Password->setText(QStringLiteral("QAXO"));
+    QTest::mouseClick(login->cxButton2, Qt::LeftButton);
+
+    EXPECT_EQ(EmbeddedServer(settings).status(), EmbeddedServer::Status::Running);
+    EXPECT_EQ(TFrmLogin::ModoServidor(), QStringLiteral("L"));
+    ASSERT_TRUE(principal->isEnabled());
+    EXPECT_EQ(principal->StatusPanel(3), QStringLiteral("  Usuário: ADMINISTRADOR  |  Empresa: ( 1 )"));
+    // The first group's one-time conversion, then the second group's reminders, in order.
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{QStringLiteral("Este processo pode levar alguns minutos."),
+                           QStringLiteral("O XML das Notas(NF-e/NFC-e) do mês passado ainda não foram enviados a contabilidade.\r\n\r\n"
+                                          "Gostaria de envia-los agora ?"),
+                           QStringLiteral("Seu caixa não foi fechado ontem, gostaria de fecha-lo agora ?")}));
+    EXPECT_EQ(services->opened.size(), 1); // the welcome video
+    // The third group: a new installation opens the company register ready for its data.
+    EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
+    EXPECT_EQ(dm->QuEmpresa->State(), dsEdit);
+    dm->QuEmpresa->Cancel();
+
+    // The next login of the same installation is no first run.
+    auto* again = new TFrmLogin(principal);
+    again->Show();
+    again->Edit1->setText(QStringLiteral("QAXO"));
+    again->Password->setText(QStringLiteral("QAXO"));
+    dialogs.clear();
+    dialogs.answer(MsgResult::No);
+    QTest::mouseClick(again->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Seu caixa não foi fechado ontem, gostaria de fecha-lo agora ?")});
+    EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
+    EXPECT_EQ(dm->QuEmpresa->State(), dsBrowse);
+}
