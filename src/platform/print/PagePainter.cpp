@@ -55,7 +55,10 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
                 break;
             painter.setFont(TextMetrics::font(item.font));
             painter.setPen(item.color);
-            int flags = Qt::AlignTop | Qt::TextDontClip;
+            int flags = Qt::TextDontClip;
+            flags |= item.verticalAlignment == VerticalAlignment::Center ? Qt::AlignVCenter
+                   : item.verticalAlignment == VerticalAlignment::Bottom ? Qt::AlignBottom
+                                                                         : Qt::AlignTop;
             flags |= item.alignment == Alignment::Center ? Qt::AlignHCenter
                    : item.alignment == Alignment::Right  ? Qt::AlignRight
                                                          : Qt::AlignLeft;

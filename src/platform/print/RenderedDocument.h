@@ -19,6 +19,7 @@ struct PageItem {
     QString text;
     FontSpec font;
     Alignment alignment = Alignment::Left;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Top;
     QColor color = Qt::black;
     QColor fill;
     double penWidth = 0.2;

@@ -517,6 +517,7 @@ private:
         item.rect = c.rect.translated(xOffset, 0);
         item.font = c.font;
         item.alignment = c.alignment;
+        item.verticalAlignment = c.verticalAlignment;
         item.color = c.color;
         item.rotation = c.rotation;
         item.borders = c.borders;
@@ -529,13 +530,23 @@ private:
             item.font = TextMetrics::shrinkToFit(c.font, text, c.rect.width(), c.minFontSize);
         const bool multiLine = (c.kind == ComponentKind::Memo || c.wordWrap) && !autoSize;
         if (multiLine && !pageVariable) {
-            const QStringList lines = TextMetrics::wrap(item.font, text, c.rect.width());
-            item.text = lines.join(u'\n');
-            const double needed = lines.size() * TextMetrics::lineHeightMm(item.font);
-            if (c.stretch && needed > c.rect.height()) {
-                item.rect.setHeight(needed);
-                out.grow = needed - c.rect.height();
+            // Turned text wraps along its box's height.
+            const double along = c.rotation == 0 ? c.rect.width() : c.rect.height();
+            const double across = c.rotation == 0 ? c.rect.height() : c.rect.width();
+            QStringList lines = TextMetrics::wrap(item.font, text, along);
+            const double lineHeight = TextMetrics::lineHeightMm(item.font);
+            const double needed = lines.size() * lineHeight;
+            if (c.stretch && c.rotation == 0) {
+                if (needed > c.rect.height()) {
+                    item.rect.setHeight(needed);
+                    out.grow = needed - c.rect.height();
+                }
+            } else if (needed > across + 1e-6) {
+                // A box that does not grow shows the whole lines that fit it, not text over its
+                // neighbours.
+                lines = lines.mid(0, std::max(1, int((across + 1e-6) / lineHeight)));
             }
+            item.text = lines.join(u'\n');
         }
         if (autoSize) {
             double width = 0;

@@ -44,6 +44,20 @@ void PageSetup::setMarginsInches(double left, double top, double right, double b
     setMarginsMm(left * 25.4, top * 25.4, right * 25.4, bottom * 25.4);
 }
 
+Component& Band::add(const Component& component)
+{
+    components.append(component);
+    return components.last();
+}
+
+Component* Band::component(const QString& name)
+{
+    for (Component& c : components)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
 Band& ReportLayout::addBand(BandKind kind, double height, const QString& name)
 {
     Band b;
@@ -146,6 +160,29 @@ Component makeShape(ComponentKind kind, const QString& name, const QRectF& rect)
     c.kind = kind;
     c.name = name;
     c.rect = rect;
+    return c;
+}
+
+Component makeMemo(const QString& name, const QRectF& rect, const QString& text, const FontSpec& font, bool stretch)
+{
+    Component c = makeLabel(name, rect, text, font);
+    c.kind = ComponentKind::Memo;
+    c.stretch = stretch;
+    return c;
+}
+
+Component makeBarcode(const QString& name, const QRectF& rect, BarcodeType type, const QString& text)
+{
+    Component c = makeShape(ComponentKind::Barcode, name, rect);
+    c.barcodeType = type;
+    c.text = text;
+    return c;
+}
+
+Component makeQrCode(const QString& name, const QRectF& rect, const QString& text)
+{
+    Component c = makeShape(ComponentKind::QrCode, name, rect);
+    c.text = text;
     return c;
 }
 

@@ -41,6 +41,7 @@ enum class ComponentKind {
 };
 
 enum class Alignment { Left, Center, Right };
+enum class VerticalAlignment { Top, Center, Bottom };
 enum class CalcType { Value, Sum, Count };
 enum class SystemVariableKind { PageNumber, PageCount, PageNofM, PrintDate, PrintDateTime };
 enum class BarcodeType { Code128C, Code128, Code39, Ean13, Interleaved2of5 };
@@ -65,6 +66,7 @@ struct Component {
     bool visible = true;
     FontSpec font;
     Alignment alignment = Alignment::Left;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Top; ///< texts, within the rect
     QColor color = Qt::black;
     QColor fill;              ///< frames and filled areas; invalid = none
     double penWidth = 0.2;    ///< mm
@@ -79,7 +81,8 @@ struct Component {
     QString displayFormat;    ///< "#,0.00", "dd/mm/yyyy" ...
     QString mask;             ///< edit mask for texts ("99.999.999/9999-99")
     bool wordWrap = false;    ///< labels and data texts may wrap inside their rect
-    bool stretch = false;     ///< memos (and wrapped texts) grow the band to fit
+    bool stretch = false;     ///< memos (and wrapped texts) grow the band to fit; without it they show
+                              ///< the whole lines that fit their rect (at least one)
     bool shrinkToFit = false; ///< lower the font size until the text fits the width
     double minFontSize = 5.0;
     int rotation = 0;         ///< texts: 0, 90 (reads upwards) or 270 degrees; drawn inside the rect
@@ -129,6 +132,11 @@ struct Band {
     bool newPageAfter = false;  ///< the next band starts a new page
     QString group;       ///< group header and footer: the group's name
     QList<Component> components;
+
+    /// Appends a component and returns it, for layouts built in code.
+    Component& add(const Component& component);
+    /// The band's component by name (without regard to case); nullptr when absent.
+    Component* component(const QString& name);
     QList<BeforePrintAction> actions;
     /// Code hook run before the band prints; it may change any component of the layout
     /// (text, visibility) or suppress the band.
@@ -199,6 +207,10 @@ Component makeDataText(const QString& name, const QRectF& rect, const QString& f
 Component makeVariable(const QString& name, const QRectF& rect, const QString& expression, CalcType calc = CalcType::Value,
                        const QString& resetGroup = {}, const QString& format = {});
 Component makeShape(ComponentKind kind, const QString& name, const QRectF& rect);
+/// A memo of fixed text; with `stretch` it grows its band to show every line.
+Component makeMemo(const QString& name, const QRectF& rect, const QString& text, const FontSpec& font = {}, bool stretch = true);
+Component makeBarcode(const QString& name, const QRectF& rect, BarcodeType type, const QString& text = {});
+Component makeQrCode(const QString& name, const QRectF& rect, const QString& text = {});
 
 QString bandKindName(BandKind kind);
 BandKind bandKindFromName(const QString& name, bool* ok = nullptr);

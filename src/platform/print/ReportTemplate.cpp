@@ -23,6 +23,8 @@ const EnumName<ComponentKind> componentKinds[] = {
     {ComponentKind::SubReport, "subReport"},
 };
 const EnumName<Alignment> alignments[] = {{Alignment::Left, "left"}, {Alignment::Center, "center"}, {Alignment::Right, "right"}};
+const EnumName<VerticalAlignment> verticalAlignments[] = {
+    {VerticalAlignment::Top, "top"}, {VerticalAlignment::Center, "center"}, {VerticalAlignment::Bottom, "bottom"}};
 const EnumName<CalcType> calcTypes[] = {{CalcType::Value, "value"}, {CalcType::Sum, "sum"}, {CalcType::Count, "count"}};
 const EnumName<SystemVariableKind> systemVariables[] = {
     {SystemVariableKind::PageNumber, "pageNumber"}, {SystemVariableKind::PageCount, "pageCount"},
@@ -150,6 +152,7 @@ QJsonObject componentToJson(const Component& c)
     if (!c.visible) o[QStringLiteral("visible")] = false;
     if (!(c.font == d.font)) o[QStringLiteral("font")] = fontToJson(c.font);
     if (c.alignment != d.alignment) o[QStringLiteral("align")] = nameOf(alignments, c.alignment);
+    if (c.verticalAlignment != d.verticalAlignment) o[QStringLiteral("valign")] = nameOf(verticalAlignments, c.verticalAlignment);
     if (c.color != d.color) o[QStringLiteral("color")] = c.color.name();
     if (c.fill.isValid()) o[QStringLiteral("fill")] = c.fill.name();
     if (c.penWidth != d.penWidth) o[QStringLiteral("pen")] = c.penWidth;
@@ -200,6 +203,7 @@ Component componentFromJson(const QJsonObject& o)
     if (o.contains(QStringLiteral("font")))
         c.font = fontFromJson(o.value(QStringLiteral("font")));
     c.alignment = valueOf(alignments, o.value(QStringLiteral("align")), Alignment::Left, "align");
+    c.verticalAlignment = valueOf(verticalAlignments, o.value(QStringLiteral("valign")), VerticalAlignment::Top, "valign");
     if (o.contains(QStringLiteral("color")))
         c.color = QColor(o.value(QStringLiteral("color")).toString());
     if (o.contains(QStringLiteral("fill")))

@@ -454,6 +454,7 @@ TEST(Placement, NewPropertiesSurviveSavingAndLoading)
     Band& row = layout.bands[0];
     row.components[0].borders = BorderLeft | BorderBottom;
     row.components[3].autoSize = true;
+    row.components[3].verticalAlignment = VerticalAlignment::Bottom;
     Component after = makeLabel("lblApos", QRectF(14, 1, 10, 4), "un");
     after.rightOf = "txtItem";
     row.components << after;
@@ -484,6 +485,7 @@ TEST(Placement, NewPropertiesSurviveSavingAndLoading)
         EXPECT_EQ(b[i].autoSize, a[i].autoSize);
         EXPECT_EQ(b[i].borders, a[i].borders);
         EXPECT_EQ(b[i].moduleWidth, a[i].moduleWidth);
+        EXPECT_EQ(b[i].verticalAlignment, a[i].verticalAlignment);
     }
     EXPECT_EQ(loaded.bands[1].components[0].borders, int(BorderAll));
     EXPECT_EQ(json.value("bands").toArray()[1].toObject().value("components").toArray()[0].toObject().value("borders").toString(), "all");
@@ -498,6 +500,7 @@ TEST(Placement, NewPropertiesSurviveSavingAndLoading)
     for (std::size_t i = 0; i < first.pages[0].items.size(); ++i) {
         EXPECT_EQ(first.pages[0].items[i].rect, second.pages[0].items[i].rect) << i;
         EXPECT_EQ(first.pages[0].items[i].borders, second.pages[0].items[i].borders) << i;
+        EXPECT_EQ(first.pages[0].items[i].verticalAlignment, second.pages[0].items[i].verticalAlignment) << i;
     }
 
     QJsonObject bad = json;

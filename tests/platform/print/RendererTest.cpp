@@ -372,3 +372,75 @@ TEST(Renderer, TurnedTextIsDrawnUpwardsInsideItsBox)
     EXPECT_LE(ink.right(), int(20 * pxPerMm) + 1);
     EXPECT_LE(ink.bottom(), int(80 * pxPerMm) + 1);
 }
+
+TEST(Renderer, TextThatDoesNotGrowShowsTheWholeLinesThatFitItsBox)
+{
+    const FontSpec font;
+    const double line = TextMetrics::lineHeightMm(font);
+    const QString text = QString("condições de uso ").repeated(30).trimmed();
+    struct Case {
+        const char* name;
+        bool stretch;
+        int rotation;
+        double boxLines; // height (turned: width) of the box in lines
+        int expectLines; // 0: every line of the text
+    };
+    const Case cases[] = {
+        {"fixed box of three lines", false, 0, 3.5, 3},
+        {"box lower than one line", false, 0, 0.5, 1},
+        {"growing box", true, 0, 1, 0},
+        {"turned box of two lines", false, 90, 2.2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportLayout l;
+        Component memo = makeMemo("memCondUso", QRectF(0, 0, 60, c.boxLines * line), text, font, c.stretch);
+        if (c.rotation != 0) {
+            memo.rotation = c.rotation;
+            memo.rect = QRectF(0, 0, c.boxLines * line, 60);
+        }
+        l.addBand(BandKind::Detail, 80).add(memo);
+        const RenderedDocument doc = renderReport(l, {});
+        const PageItem* item = nullptr;
+        for (const PageItem& i : doc.pages[0].items)
+            if (i.text.startsWith("condições"))
+                item = &i;
+        ASSERT_NE(item, nullptr);
+        const QStringList all = TextMetrics::wrap(font, text, 60);
+        const QStringList shown = item->text.split('\n');
+        EXPECT_EQ(shown.size(), c.expectLines ? c.expectLines : all.size());
+        EXPECT_EQ(shown, all.mid(0, shown.size())); // turned text wraps along its 60 mm too
+    }
+}
+
+TEST(Renderer, TextSitsAtTheTopMiddleOrBottomOfItsBox)
+{
+    struct Case {
+        VerticalAlignment alignment;
+        double inkFrom, inkTo; // mm from the box's top where the ink must lie
+    };
+    const Case cases[] = {{VerticalAlignment::Top, 0, 8}, {VerticalAlignment::Center, 16, 24}, {VerticalAlignment::Bottom, 32, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment));
+        ReportLayout l;
+        l.page = PageSetup::custom(60, 60);
+        l.page.setMarginsMm(0, 0, 0, 0);
+        FontSpec big;
+        big.pointSize = 16;
+        Component label = makeLabel("lblValor", QRectF(5, 10, 50, 40), "VALOR", big);
+        label.verticalAlignment = c.alignment;
+        l.addBand(BandKind::Detail, 55).add(label);
+        const QImage image = PagePainter::toImage(renderReport(l, {}).pages[0], 100);
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const double pxPerMm = 100 / 25.4;
+        ASSERT_GE(bottom, 0);
+        EXPECT_GE(top / pxPerMm, 10 + c.inkFrom);
+        EXPECT_LE(bottom / pxPerMm, 10 + c.inkTo);
+    }
+}
