@@ -97,6 +97,7 @@ TEST_F(Secoes, ClosingGivesEverySectionWithoutAGroupOneNamedAfterItAndDropsUnsav
 
     EXPECT_FALSE(TForm::exists(form));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from secao where dessec = 'Rascunho'")), QStringLiteral("0"));
+    EXPECT_EQ(DM()->QuSecao->State(), dsBrowse);
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(s.dessec, '=', g.desgru) order by s.dessec, g.desgru) "
                                     "from secao s join grupo g on g.codsec = s.codsec"))
                   .toStdString(),
@@ -200,6 +201,14 @@ TEST_F(Secoes, GroupAddedWhileItsSectionIsTypedBelongsToThatSection)
 {
     form->DBEdit2->setFocus();
     press(form->DBEdit2, Qt::Key_F5);
+    // A section without a name cannot take a group yet.
+    form->DBEdit4->setFocus();
+    press(form->DBEdit4, Qt::Key_F5);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Informe o nome da Seção")});
+    EXPECT_EQ(DM()->QuGrupo->State(), dsBrowse);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit2);
+
+    dialogs.clear();
     typeInto(form->DBEdit2, QStringLiteral("Bebidas"));
     form->DBEdit4->setFocus();
     press(form->DBEdit4, Qt::Key_F5);
