@@ -30,8 +30,11 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace zedmar;
 
@@ -75,16 +78,11 @@ std::function<void()> TFrmLogin::IniciaServidorLocal = [] {
         server.start();
 };
 
-bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
+namespace {
+// The final HTTP status of `url` (0 when nothing answered); runs in the calling thread's own
+// event loop.
+int httpStatus(const QUrl& url, int timeoutMs)
 {
-    QString text = address.trimmed();
-    const QString lower = text.toLower();
-    // An address that already names its scheme keeps it ("https://" stays as it is).
-    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
-        text.prepend(QLatin1String("http://"));
-    const QUrl url(text);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", "InetURL:/1.0");
@@ -112,12 +110,32 @@ bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
         loop.quit();
     });
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     reply->abort();
     delete reply;
     // A redirection whose target cannot be reached still says the page was there.
     if (status == 0 || (status >= 300 && status < 400))
         status = redirect ? redirect : status;
+    return status;
+}
+} // namespace
+
+bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
+{
+    QString text = address.trimmed();
+    const QString lower = text.toLower();
+    // An address that already names its scheme keeps it ("https://" stays as it is).
+    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    // The question runs on a thread of its own and the login waits for it as for a blocking
+    // call: no timer of the main window and no click runs in the middle of the login.
+    int status = 0;
+    std::unique_ptr<QThread> worker(QThread::create([&] { status = httpStatus(url, timeoutMs); }));
+    worker->start();
+    worker->wait();
     return status == 200 || status == 302;
 }
 

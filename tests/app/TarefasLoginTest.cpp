@@ -28,8 +28,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 using namespace zedmar;
 
@@ -147,37 +150,56 @@ TDM* tasksDM()
     return dm;
 }
 
-/// A loopback web server answering every request with one status line.
+/// A loopback web server answering every request with one status line. It serves from a
+/// thread of its own, since the login waits for its answer without running its event loop.
 class LoopbackPage {
 public:
     explicit LoopbackPage(int status)
     {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this, status] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, status] {
-                    socket->readAll();
-                    if (socket->property("answered").toBool())
-                        return;
-                    socket->setProperty("answered", true);
-                    ++requests;
-                    QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 2\r\n";
-                    if (status == 302)
-                        answer += "Location: http://127.0.0.1:1/\r\n";
-                    socket->write(answer + "Connection: close\r\n\r\nok");
-                    socket->disconnectFromHost();
-                });
+        std::promise<quint16> listening;
+        std::future<quint16> port = listening.get_future();
+        thread_ = std::thread([this, status, &listening] {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost);
+            listening.set_value(server.serverPort());
+            while (!stop_) {
+                if (!server.waitForNewConnection(20))
+                    continue;
+                std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+                if (!socket->waitForReadyRead(2000))
+                    continue;
+                socket->readAll();
+                ++requests;
+                QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 2\r\n";
+                if (status == 302)
+                    answer += "Location: http://127.0.0.1:1/\r\n";
+                socket->write(answer + "Connection: close\r\n\r\nok");
+                socket->waitForBytesWritten(2000);
+                socket->disconnectFromHost();
+                if (socket->state() != QAbstractSocket::UnconnectedState)
+                    socket->waitForDisconnected(1000);
             }
         });
+        port_ = port.get();
     }
+    ~LoopbackPage()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    LoopbackPage(const LoopbackPage&) = delete;
+    LoopbackPage& operator=(const LoopbackPage&) = delete;
+
     QString address(const char* path = "/noticias") const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
     }
-    int requests = 0;
+    std::atomic<int> requests{0};
 
 private:
-    QTcpServer server_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    quint16 port_ = 0;
 };
 
 /// A loopback port where nothing listens.
