@@ -92,6 +92,8 @@ struct LocalServer : ::testing::Test {
         EmbeddedServer server(settings);
         if (server.status() == EmbeddedServer::Status::Running)
             server.stop();
+        // The instance's files are large; the next run creates them again.
+        QDir(home).removeRecursively();
     }
 
     QString home;
