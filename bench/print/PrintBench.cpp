@@ -76,6 +76,50 @@ void BM_Render10k(benchmark::State& state)
 }
 BENCHMARK(BM_Render10k)->Unit(benchmark::kMillisecond);
 
+/// Invoice item rows: a description memo that wraps on every other row, a frame and the column
+/// dividers growing with it, the rule under the row following the band, a unit after its
+/// measured code: every placement rule at work on each row.
+ReportLayout itemRowsLayout()
+{
+    ReportLayout l;
+    l.pipeline = "produtos";
+    l.addBand(BandKind::PageHeader, 10).components << makeLabel("lblTitulo", QRectF(0, 0, 120, 6), "DADOS DO PRODUTO / SERVIÇOS");
+    Band& d = l.addBand(BandKind::Detail, 4.5);
+    Component code = makeDataText("txtCod", QRectF(0, 0.3, 15, 3.8), "CODPRO", "000000");
+    code.autoSize = true;
+    d.add(code);
+    d.add(makeDataText("txtUn", QRectF(16, 0.3, 8, 3.8), "DESUNI")).rightOf = "txtCod";
+    Component memo = makeMemo("memDes", QRectF(26, 0.3, 60, 3.8), {});
+    memo.dataField = "DESPRO";
+    d.add(memo);
+    d.add(makeShape(ComponentKind::Frame, "shpDes", QRectF(25.5, 0, 61, 4.5))).stretchWith = "memDes";
+    for (int i = 0; i < 8; ++i)
+        d.add(makeShape(ComponentKind::Line, QStringLiteral("linCol%1").arg(i), QRectF(90 + 12 * i, 0, 0, 4.5))).stretchWithBand = true;
+    d.add(makeShape(ComponentKind::Line, "linBase", QRectF(0, 4.5, 190, 0))).shiftWithBand = true;
+    d.add(makeDataText("txtQtd", QRectF(92, 0.3, 20, 3.8), "QTDPRO", "#,0.000")).shiftWith = "memDes";
+    d.add(makeDataText("txtPre", QRectF(116, 0.3, 25, 3.8), "PREPRO", "#,0.00"));
+    return l;
+}
+
+void BM_RenderItemRows10k(benchmark::State& state)
+{
+    auto r = std::make_shared<MemoryRowSource>(QStringList{"CODPRO", "DESPRO", "DESUNI", "QTDPRO", "PREPRO"});
+    for (int i = 0; i < 10000; ++i) { // every other description wraps to three lines
+        const QString description = i % 2 ? QStringLiteral("PRODUTO DE TESTE NÚMERO %1").arg(i)
+                                           : QStringLiteral("PRODUTO DE TESTE COM DESCRIÇÃO LONGA QUE OCUPA MAIS DE UMA LINHA %1 ").repeated(2).arg(i);
+        r->addRow({i, description, QStringLiteral("UN"), double(i % 37) + 0.5, 1.25 + (i % 100)});
+    }
+    const ReportLayout l = itemRowsLayout();
+    int pages = 0;
+    for (auto _ : state) {
+        RenderedDocument doc = renderReport(l, [&](const QString&) { return r.get(); });
+        pages = doc.pageCount();
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_RenderItemRows10k)->Unit(benchmark::kMillisecond);
+
 void BM_Report10kToPdf(benchmark::State& state)
 {
     auto r = rows(10000);

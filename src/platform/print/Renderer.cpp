@@ -621,7 +621,7 @@ private:
                 cross.rect = box;
                 out.items.push_back(cross);
                 cross.rect = QRectF(box.bottomLeft(), box.topRight()); // negative height: the other diagonal
-                out.items.push_back(cross);
+                out.items.push_back(std::move(cross));
             }
             out.texts.push_back(BandText{c.name, value, rect.left(), rect.width(), Alignment::Left});
             return;
@@ -641,15 +641,16 @@ private:
                 item.rect.setWidth(shape.modules * c.moduleWidth);
                 out.rightMove = item.rect.right() - rect.right();
             }
-            out.items.push_back(item);
+            const double symbolWidth = item.rect.width();
+            out.items.push_back(std::move(item));
             if (c.kind == ComponentKind::Barcode && c.showBarcodeText) {
                 PageItem caption;
                 caption.kind = PageItem::Kind::Text;
                 caption.font = c.font;
                 caption.alignment = Alignment::Center;
                 caption.text = data;
-                caption.rect = QRectF(rect.left(), rect.bottom(), item.rect.width(), TextMetrics::lineHeightMm(c.font));
-                out.items.push_back(caption);
+                caption.rect = QRectF(rect.left(), rect.bottom(), symbolWidth, TextMetrics::lineHeightMm(c.font));
+                out.items.push_back(std::move(caption));
             }
             return;
         }
@@ -677,7 +678,7 @@ private:
         case ComponentKind::SubReport:
             return;
         }
-        out.items.push_back(item);
+        out.items.push_back(std::move(item));
     }
 
     QImage cachedImage(const QString& file)
