@@ -1,6 +1,7 @@
 #include "PrintTestSupport.h"
 
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/print/HtmlDevice.h"
 #include "platform/print/ImageDevice.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PdfDevice.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -259,4 +261,58 @@ TEST(PreviewDialog, PagesAreBrowsedAndSavedFromThePreview)
     EXPECT_TRUE(dialogs.shown().last().text.startsWith("Erro ao gerar PDF."));
     dialog.findChild<QPushButton*>("btnFechar")->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(HtmlDevice, PagesBecomeSvgAndTextsNeverBecomeMarkup)
+{
+    const QString hostile = QStringLiteral("<script>alert('x')</script> & \"aspas\" </svg>");
+    ReportLayout l;
+    l.page = PageSetup::custom(100, 80);
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"NOME"});
+    rows->addRow({hostile});
+    rows->addRow({QStringLiteral("Sacado Dois")});
+    l.pipeline = "sacados";
+    Band& band = l.addBand(BandKind::Detail, 60, "boleto");
+    band.newPageAfter = true;
+    band.add(makeDataText("txtNome", QRectF(0, 0, 80, 5), "NOME"));
+    band.add(makeMemo("memInstrucoes", QRectF(0, 6, 80, 10), "linha um\nlinha dois"));
+    Component turned = makeLabel("lblLateral", QRectF(85, 0, 5, 40), "Recibo");
+    turned.rotation = 90;
+    band.add(turned);
+    band.add(makeBarcode("barCodigo", QRectF(0, 20, 80, 12), BarcodeType::Interleaved2of5, "0123456789"));
+    band.add(makeShape(ComponentKind::Frame, "shpMoldura", QRectF(0, 0, 82, 34))).lineStyle = LineStyle::Dotted;
+    const RenderedDocument doc = renderReport(l, [&](const QString&) { return rows.get(); });
+    ASSERT_EQ(doc.pageCount(), 2);
+
+    const QString file = printtest::workDir("html") + "/boleto.html";
+    HtmlDevice::write(doc, file, "Boleto & <cia>");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(f.readAll());
+    int pages = 0, symbolBars = 0;
+    QStringList lines, elements;
+    QString title;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        elements << xml.name().toString();
+        if (xml.name() == QLatin1String("svg"))
+            ++pages;
+        else if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            lines << xml.readElementText();
+        else if (xml.name() == QLatin1String("rect") && xml.attributes().value("width").toDouble() < 1)
+            ++symbolBars;
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(title, "Boleto & <cia>");
+    EXPECT_FALSE(elements.contains("script"));
+    EXPECT_EQ(lines.count(hostile), 1);
+    EXPECT_EQ(lines.count("Sacado Dois"), 1);
+    EXPECT_EQ(lines.count("linha um"), 2);
+    EXPECT_EQ(lines.count("linha dois"), 2);
+    EXPECT_GT(symbolBars, 2 * 10);
+    EXPECT_THROW(HtmlDevice::write(doc, "  "), PrintError);
 }
