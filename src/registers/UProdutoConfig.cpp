@@ -16,6 +16,9 @@
 #include "platform/forms/FieldDataLink.h"
 #include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/print/DataSetRowSource.h"
+#include "platform/print/Report.h"
 #include "registers/FiscalStates.h"
 
 #include <QAbstractTableModel>
@@ -23,6 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -762,6 +766,10 @@ TFrmProdutoConfig::TFrmProdutoConfig(QWidget* owner) : TForm(owner, QStringLiter
     setCaption(QStringLiteral("Configuração de Produtos (NCM, CEST, CFOP)"));
     resize(1000, 640);
     buildWindow();
+    ProdutoConfig = std::make_unique<print::Report>();
+    ProdutoConfig->name = QStringLiteral("ProdutoConfig");
+    ProdutoConfig->title = QStringLiteral("Relatório de Produtos");
+    ProdutoConfig->layout = LayoutPadrao();
     openingWork();
     Show();
     layoutGrid();
@@ -769,6 +777,7 @@ TFrmProdutoConfig::TFrmProdutoConfig(QWidget* owner) : TForm(owner, QStringLiter
 
 TFrmProdutoConfig::~TFrmProdutoConfig()
 {
+    ProdutoConfig.reset();
     if (closed_)
         return;
     // Destroyed without closing (the menu destroys windows outright): the shared query
@@ -1711,9 +1720,88 @@ void TFrmProdutoConfig::cxButton2Click()
     cest->Open();
 }
 
+print::ReportLayout TFrmProdutoConfig::LayoutPadrao()
+{
+    using namespace print;
+    ReportLayout layout;
+    layout.name = QStringLiteral("ProdutoConfig");
+    layout.pipeline = QStringLiteral("DBProduto");
+    layout.page = PageSetup::a4(PageSetup::Orientation::Landscape);
+    FontSpec titulo;
+    titulo.pointSize = 14;
+    titulo.bold = true;
+    FontSpec negrito;
+    negrito.bold = true;
+    negrito.pointSize = 8;
+
+    Band& title = layout.addBand(BandKind::Title, 30, QStringLiteral("Titulo"));
+    title.add(makeLabel(QStringLiteral("ppLabelTitulo"), QRectF(0, 0, 277, 7), QStringLiteral("Relatório de Produtos"), titulo))
+        .alignment = Alignment::Center;
+    auto empresa = [&title](const QString& name, const QRectF& rect, const QString& field, const QString& mask = {}) {
+        Component& c = title.add(makeDataText(name, rect, field));
+        c.pipeline = QStringLiteral("DBEmpresa");
+        c.mask = mask;
+    };
+    empresa(QStringLiteral("ppDBNome"), QRectF(0, 9, 140, 5), QStringLiteral("NOMEMP"));
+    empresa(QStringLiteral("ppDBEndereco"), QRectF(0, 14, 100, 5), QStringLiteral("ENDEMP"));
+    empresa(QStringLiteral("ppDBNumero"), QRectF(101, 14, 15, 5), QStringLiteral("NUMEMP"));
+    empresa(QStringLiteral("ppDBCep"), QRectF(117, 14, 25, 5), QStringLiteral("CEPEMP"), QStringLiteral("99999-999"));
+    empresa(QStringLiteral("ppDBCidade"), QRectF(143, 14, 60, 5), QStringLiteral("cidade"));
+    empresa(QStringLiteral("ppDBUF"), QRectF(204, 14, 10, 5), QStringLiteral("ufempresa"));
+    empresa(QStringLiteral("ppDBTelefone"), QRectF(0, 19, 40, 5), QStringLiteral("TELEMP"));
+    empresa(QStringLiteral("ppDBEmail"), QRectF(41, 19, 80, 5), QStringLiteral("EMAEMP"));
+    empresa(QStringLiteral("ppDBCnpj"), QRectF(122, 19, 45, 5), QStringLiteral("CNPEMP"), QStringLiteral("99.999.999/9999-99"));
+    empresa(QStringLiteral("ppDBIE"), QRectF(168, 19, 40, 5), QStringLiteral("IEEMP"));
+
+    struct Coluna {
+        const char* caption;
+        const char* field;
+        double width;
+        const char* format;
+    };
+    const Coluna colunas[] = {
+        {"Clas Fiscal", "CODIGONCM", 20, ""}, {"Descrição", "DESPRO", 70, ""},   {"Qtd", "QTDPRO", 14, "#0.000"},
+        {"Custo", "CUSPRO", 16, "#,0.00"},    {"UN", "Unidade", 10, ""},         {"CFOP D", "CFOPDentro", 12, ""},
+        {"CFOP F", "CFOPFora", 12, ""},       {"CEST", "CEST", 16, ""},          {"CSOSN", "CSOSN", 11, ""},
+        {"PIS", "PIS", 9, ""},                {"COFINS", "COFINS", 12, ""},      {"Cód. Fáb.", "IDEPRO", 25, ""},
+        {"Preço", "PREPRO", 16, "#,0.00"},    {"CST", "CST", 9, ""},
+    };
+    Band& header = layout.addBand(BandKind::ColumnHeader, 6, QStringLiteral("Cabecalho"));
+    Band& detail = layout.addBand(BandKind::Detail, 5, QStringLiteral("Detalhe"));
+    FontSpec linha;
+    linha.pointSize = 8;
+    double x = 0;
+    for (const Coluna& c : colunas) {
+        const QString field = QString::fromUtf8(c.field);
+        header.add(makeLabel(QStringLiteral("ppLabel") + field, QRectF(x, 0, c.width, 5), QString::fromUtf8(c.caption), negrito));
+        Component& value = detail.add(makeDataText(QStringLiteral("ppDB") + field, QRectF(x, 0, c.width - 1, 5), field,
+                                                   QString::fromLatin1(c.format)));
+        value.font = linha;
+        x += c.width;
+    }
+    Band& summary = layout.addBand(BandKind::Summary, 7, QStringLiteral("Rodape"));
+    summary.add(makeLabel(QStringLiteral("ppLabelRegistros"), QRectF(0, 1, 20, 5), QStringLiteral("Registros:"), negrito));
+    summary.add(makeVariable(QStringLiteral("ppVariableRegistros"), QRectF(21, 1, 20, 5), QStringLiteral("DESPRO"), CalcType::Count));
+    return layout;
+}
+
 void TFrmProdutoConfig::cxButton3Click()
 {
-    ShowMessage(QStringLiteral("Impressão não disponível nesta versão."));
+    postPending();
+    print::Report& r = *ProdutoConfig;
+    const QString modelo = QStringLiteral("c:\\Zedmar\\relatorios\\ProdutoConfig.rtm");
+    // An installation without its own template prints the report's built-in layout.
+    if (QFileInfo::exists(ProgramHome::resolve(modelo)))
+        r.loadFromFile(modelo);
+    r.externalPipelines = {QStringLiteral("DBProduto"), QStringLiteral("DBEmpresa")};
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    TADOQuery* empresa = DM()->QuEmpresa;
+    if (!empresa->Active())
+        empresa->Open();
+    r.setPipeline(QStringLiteral("DBProduto"), std::make_shared<print::DataSetRowSource>(produto()));
+    r.setPipeline(QStringLiteral("DBEmpresa"), std::make_shared<print::DataSetRowSource>(empresa));
+    r.print(this);
 }
 
 void TFrmProdutoConfig::cxButton5Click()

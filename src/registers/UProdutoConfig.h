@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -29,6 +30,11 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TField;
+
+namespace zedmar::print {
+class Report;
+class ReportLayout;
+} // namespace zedmar::print
 
 namespace zedmar {
 
@@ -142,6 +148,10 @@ public:
     QDoubleSpinBox* CBICMSRED = nullptr;
     QPushButton* cxButton4 = nullptr;
     TdxDBGrid* dxDBGrid1 = nullptr;
+    /// The list's report: pipelines DBProduto (the listed products) and DBEmpresa (the firm).
+    std::unique_ptr<print::Report> ProdutoConfig;
+    /// The report's own layout, printed when the installation has no ProdutoConfig.rtm.
+    static print::ReportLayout LayoutPadrao();
 
 protected:
     void FormShow() override;

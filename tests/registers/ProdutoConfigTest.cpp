@@ -10,6 +10,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FieldDataLink.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/Report.h"
 #include "registers/FiscalStates.h"
 
 #include <QCheckBox>
@@ -643,6 +644,27 @@ TEST_F(ProdutoConfig, PresetThatFindsNoNcmRowSaysNothingChanged)
     dialogs.answer(MsgResult::Yes);
     form->cxButton4->click();
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Nenhum NCM dos produtos listados foi encontrado. Nada foi alterado."));
+}
+
+TEST_F(ProdutoConfig, PrintListsTheListedProductsWithTheirCount)
+{
+    exec(QStringLiteral("update empresa set NOMEMP = 'Ferragens Silva'"));
+    DM()->QuEmpresa->Close();
+    DM()->QuEmpresa->Open();
+    open();
+    typeInto(form->Edit1, QStringLiteral("P"));
+    std::vector<print::RenderedDocument> shown;
+    form->ProdutoConfig->preview = [&](print::RenderedDocument& doc, QWidget*) { shown.push_back(doc); };
+    form->cxButton3->click();
+    settle();
+    ASSERT_EQ(shown.size(), 1u);
+    const QStringList detail = shown[0].texts(print::BandKind::Detail);
+    EXPECT_TRUE(detail.contains(QStringLiteral("PARAFUSO SEXTAVADO")));
+    EXPECT_TRUE(detail.contains(QStringLiteral("PREGO 17X21")));
+    EXPECT_FALSE(detail.contains(QStringLiteral("TINTA ESMALTE")));
+    EXPECT_TRUE(detail.contains(QStringLiteral("12345678")));
+    EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Ferragens Silva")));
+    EXPECT_EQ(shown[0].texts(print::BandKind::Summary), (QStringList{QStringLiteral("Registros:"), QStringLiteral("2")}));
 }
 
 TEST_F(ProdutoConfig, MenuItemNeedsBothProductPermissions)
