@@ -67,6 +67,7 @@ public:
     }
 
     const Move& move(int i) const { return moves_[std::size_t(i)]; }
+    bool shown(int i) const { return spanOf_[std::size_t(i)] >= 0; }
     double bottomMove(int i) const { return move(i).dy + move(i).heightMove; }
     double rightEdgeMove(int i) const { return move(i).dx + move(i).rightMove; }
 
@@ -90,15 +91,29 @@ private:
         state = 1;
         Move m;
         const int span = spanOf_[std::size_t(i)];
-        // A hidden component keeps its place and size, and so do those that follow it.
-        if (c.visible && span >= 0) {
-            const Span& own = (*spans_)[std::size_t(span)];
-            if (!c.shiftWith.isEmpty()) {
-                const int j = indexOf(c.shiftWith, c);
-                resolve(j);
+        const bool printed = c.visible && span >= 0;
+        const Span none;
+        const Span& own = printed ? (*spans_)[std::size_t(span)] : none;
+        // A component that does not print still moves with what it follows, so that what
+        // follows it can take its place.
+        if (!c.shiftWith.isEmpty()) {
+            const int j = indexOf(c.shiftWith, c);
+            resolve(j);
+            const Component& leader = band_.components[j];
+            if (shown(j)) {
                 m.dy = bottomMove(j);
-                m.followsBand = move(j).followsBand;
+            } else { // takes the place of the one that is not printed
+                m.dy = move(j).dy + leader.rect.top() - c.rect.top();
             }
+            m.followsBand = move(j).followsBand;
+        }
+        if (!c.rightOf.isEmpty()) {
+            const int j = indexOf(c.rightOf, c);
+            resolve(j);
+            const Component& leader = band_.components[j];
+            m.dx = shown(j) ? rightEdgeMove(j) : move(j).dx + leader.rect.left() - c.rect.left();
+        }
+        if (printed) {
             if (c.shiftWithBand) {
                 m.dy = std::max(m.dy, bandGrowth_);
                 m.followsBand = true;
@@ -107,17 +122,13 @@ private:
             if (!c.stretchWith.isEmpty()) {
                 const int j = indexOf(c.stretchWith, c);
                 resolve(j);
-                m.heightMove = std::max(m.heightMove, bottomMove(j) - m.dy);
+                if (shown(j))
+                    m.heightMove = std::max(m.heightMove, bottomMove(j) - m.dy);
                 m.followsBand = m.followsBand || move(j).followsBand;
             }
             if (c.stretchWithBand) {
                 m.heightMove = std::max(m.heightMove, bandGrowth_ - m.dy);
                 m.followsBand = true;
-            }
-            if (!c.rightOf.isEmpty()) {
-                const int j = indexOf(c.rightOf, c);
-                resolve(j);
-                m.dx = rightEdgeMove(j);
             }
             m.rightMove = own.rightMove;
         }
@@ -747,7 +758,7 @@ private:
         a.solve(0);
         double grow = 0;
         for (int i = 0; i < band.components.size(); ++i)
-            if (!a.move(i).followsBand)
+            if (a.shown(i) && !a.move(i).followsBand)
                 grow = std::max(grow, a.bottomMove(i));
         placed.height = placed.baseHeight + grow;
         a.solve(grow);
@@ -808,7 +819,7 @@ private:
     }
 
     /// Puts a laid-out band at the current position.
-    void placeBand(const Band& band, Placed& placed, int level)
+    void placeBand(Band& band, Placed& placed, int level)
     {
         const int pageIndex = int(doc_.pages.size()) - 1;
         RenderedPage& page = doc_.pages.back();
@@ -835,6 +846,8 @@ private:
             pageHasBody_ = true;
         if (band.newPageAfter && !inPageFrame_)
             breakPending_ = true;
+        if (band.afterPrint)
+            band.afterPrint(*this);
     }
 
     /// Prints one band at the current position; returns false when it was left out.

@@ -92,7 +92,9 @@ struct Component {
 
     // Placement that follows other components of the same band (by name) or the band itself.
     // Each keeps the distance the layout gives it: the rect is where the component prints when
-    // nothing grows, and it moves or grows by as much as the one it follows.
+    // nothing grows, and it moves or grows by as much as the one it follows. When the one it
+    // follows is not printed (hidden), it takes that one's place (lines that show only when
+    // they have text close up).
     QString shiftWith;        ///< moves down as far as that component's bottom moves (it grew or moved)
     QString stretchWith;      ///< its bottom moves as far as that component's bottom (a frame round a memo)
     QString rightOf;          ///< moves sideways as far as that component's right edge (a value after its caption)
@@ -141,6 +143,9 @@ struct Band {
     /// Code hook run before the band prints; it may change any component of the layout
     /// (text, visibility) or suppress the band.
     std::function<void(PrintContext&)> beforePrint;
+    /// Code hook run once the band is on the page (alternating row shades, remembering what
+    /// printed); its changes show from the next band on.
+    std::function<void(PrintContext&)> afterPrint;
 };
 
 struct Group {

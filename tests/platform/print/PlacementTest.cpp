@@ -240,22 +240,71 @@ TEST(Placement, FollowingAMissingComponentOrInACircleIsAnError)
     }
 }
 
-TEST(Placement, HiddenComponentKeepsItsFollowersInPlace)
+TEST(Placement, LinesThatDoNotPrintLeaveTheirPlaceToTheNextOnes)
 {
+    // The receipt's consumer block: each line under the previous one, shown only when it has a
+    // text; a value after a caption that is not printed takes the caption's place.
+    struct Case {
+        const char* name;
+        bool nameShown, addressShown;
+        double numberTop; // where the number line lands
+    };
+    const Case cases[] = {
+        {"all lines", true, true, 12},
+        {"no name", false, true, 8},
+        {"no name, no address", false, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportLayout l;
+        l.page.setMarginsMm(0, 0, 0, 0);
+        Band& band = l.addBand(BandKind::Detail, 20, "consumidor");
+        band.add(makeLabel("lblConsumidor", QRectF(0, 0, 60, 4), "CONSUMIDOR CPF: 123.456.789-09"));
+        band.add(makeLabel("lblNome", QRectF(0, 4, 60, 4), "JOSÉ DA SILVA")).shiftWith = "lblConsumidor";
+        band.add(makeLabel("lblEndereco", QRectF(0, 8, 60, 4), "RUA A 10")).shiftWith = "lblNome";
+        band.add(makeLabel("lblNumero", QRectF(0, 12, 60, 4), "NFC-e nº 000000123")).shiftWith = "lblEndereco";
+        band.component("lblNome")->visible = c.nameShown;
+        band.component("lblEndereco")->visible = c.addressShown;
+        Component caption = makeLabel("lblCapProtocolo", QRectF(0, 16, 30, 4), "Protocolo:");
+        caption.visible = false;
+        band.add(caption);
+        band.add(makeLabel("lblProtocolo", QRectF(32, 16, 20, 4), "1234")).rightOf = "lblCapProtocolo";
+        const RenderedDocument doc = renderReport(l, {});
+        const PageItem* number = findText(doc.pages[0], "NFC-e nº 000000123");
+        ASSERT_NE(number, nullptr);
+        EXPECT_DOUBLE_EQ(number->rect.top(), c.numberTop);
+        EXPECT_EQ(findText(doc.pages[0], "JOSÉ DA SILVA") != nullptr, c.nameShown);
+        EXPECT_DOUBLE_EQ(findText(doc.pages[0], "1234")->rect.left(), 0.0);
+    }
+}
+
+TEST(Placement, AfterPrintHookShadesEverySecondRow)
+{
+    // The landscape invoice's rows: the background flips after each row, from the second on.
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+    for (int i = 1; i <= 5; ++i)
+        rows->addRow({i});
     ReportLayout l;
-    l.page.setMarginsMm(0, 0, 0, 0);
-    Band& band = l.addBand(BandKind::Detail, 10, "faixa");
-    Component memo = makeLabel("memObs", QRectF(0, 0, 20, 4), QString("texto longo ").repeated(20));
-    memo.kind = ComponentKind::Memo;
-    memo.stretch = true;
-    memo.visible = false;
-    Component below = makeLabel("lblAbaixo", QRectF(0, 5, 20, 4), "abaixo");
-    below.shiftWith = "memObs";
-    band.components << memo << below;
-    const RenderedDocument doc = renderReport(l, {});
-    const PageItem* b = findText(doc.pages[0], "abaixo");
-    ASSERT_NE(b, nullptr);
-    EXPECT_DOUBLE_EQ(b->rect.top(), 5.0);
+    l.pipeline = "itens";
+    Band& row = l.addBand(BandKind::Detail, 5, "item");
+    Component shade = makeShape(ComponentKind::FilledArea, "shpFundo", QRectF(0, 0, 100, 5));
+    shade.fill = QColor("#e5e5e5");
+    shade.visible = false;
+    shade.stretchWithBand = true;
+    row.add(shade);
+    row.add(makeDataText("txtN", QRectF(1, 0.5, 10, 4), "N"));
+    row.afterPrint = [](PrintContext& ctx) {
+        Component& fundo = ctx.component("shpFundo");
+        fundo.visible = !fundo.visible;
+    };
+    const RenderedDocument doc = renderReport(l, only("itens", rows.get()));
+    std::vector<double> shaded;
+    for (const PageItem& i : doc.pages[0].items)
+        if (i.kind == PageItem::Kind::Rect && i.fill.isValid())
+            shaded.push_back(i.rect.top());
+    ASSERT_EQ(shaded.size(), 2u);
+    EXPECT_DOUBLE_EQ(shaded[0], findText(doc.pages[0], "2")->rect.top() - 0.5);
+    EXPECT_DOUBLE_EQ(shaded[1], findText(doc.pages[0], "4")->rect.top() - 0.5);
 }
 
 TEST(Placement, BottomAlignedBandsStackAtTheBottomOfEachPage)
