@@ -171,7 +171,7 @@ QString sortList(const QString& title)
     return lists.value(title);
 }
 
-const QStringList& ufCombo()
+const QStringList& ufList()
 {
     static const QStringList ufs = QStringLiteral("AC AL AM AP BA CE DF ES GO MA MG MS MT PA PB PE PR PI RJ RN RO RR RS SC SE SP TO TODOS")
                                        .split(QLatin1Char(' '));
@@ -354,7 +354,7 @@ TParameters toParameters(const Params& params)
 
 class ProdutoConfigModel : public QAbstractTableModel {
 public:
-    ProdutoConfigModel(TdxDBGrid* grid, TFrmProdutoConfig* form) : QAbstractTableModel(grid), form_(form) {}
+    ProdutoConfigModel(ProdutoConfigGrid* grid, TFrmProdutoConfig* form) : QAbstractTableModel(grid), form_(form) {}
 
     TADOQuery* ds() const { return produto(); }
 
@@ -572,7 +572,7 @@ private:
 
 // ---------------------------------------------------------------- grid
 
-TdxDBGrid::TdxDBGrid(TFrmProdutoConfig* form, const QString& name) : QTableView(form)
+ProdutoConfigGrid::ProdutoConfigGrid(TFrmProdutoConfig* form, const QString& name) : QTableView(form)
 {
     setObjectName(name);
     model_ = new ProdutoConfigModel(this, form);
@@ -630,7 +630,7 @@ TdxDBGrid::TdxDBGrid(TFrmProdutoConfig* form, const QString& name) : QTableView(
     Refresh();
 }
 
-void TdxDBGrid::Refresh()
+void ProdutoConfigGrid::Refresh()
 {
     if (FieldDataLink::walking(produto()))
         return;
@@ -638,7 +638,7 @@ void TdxDBGrid::Refresh()
     syncCurrent();
 }
 
-void TdxDBGrid::syncCurrent()
+void ProdutoConfigGrid::syncCurrent()
 {
     const int row = model_->currentRow();
     syncing_ = true;
@@ -652,7 +652,7 @@ void TdxDBGrid::syncCurrent()
     syncing_ = false;
 }
 
-void TdxDBGrid::keyPressEvent(QKeyEvent* event)
+void ProdutoConfigGrid::keyPressEvent(QKeyEvent* event)
 {
     // Products are not deleted from this window: the list is a view of the product register.
     if (event->key() == Qt::Key_Delete) {
@@ -875,7 +875,7 @@ void TFrmProdutoConfig::buildWindow()
     auto ufBox = [this](const char* name) {
         auto* c = new QComboBox(GroupBox4);
         c->setObjectName(QString::fromLatin1(name));
-        c->addItems(ufCombo());
+        c->addItems(ufList());
         c->setCurrentIndex(-1);
         return c;
     };
@@ -930,7 +930,7 @@ void TFrmProdutoConfig::buildWindow()
     g1->addWidget(GroupBox4);
     root->addWidget(GroupBox1);
 
-    dxDBGrid1 = new TdxDBGrid(this, QStringLiteral("dxDBGrid1"));
+    dxDBGrid1 = new ProdutoConfigGrid(this, QStringLiteral("dxDBGrid1"));
     root->addWidget(dxDBGrid1, 1);
 
     bind(cxButton5, &QPushButton::clicked, this, [this] { cxButton5Click(); });
@@ -1582,7 +1582,8 @@ bool TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<void
                    mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return false;
     const QString uf = ufCombo->currentText();
-    if (uf.isEmpty()) {
+    // The state names columns of the statement: only the combo's own list is accepted.
+    if (uf.isEmpty() || !ufList().contains(uf)) {
         ShowMessage(QStringLiteral("Informe a UF."));
         ufCombo->setFocus();
         Abort();

@@ -44,10 +44,10 @@ class ProdutoConfigModel;
 /// The product grid of the window: lookup columns edit through a list of the lookup table,
 /// the negative-stock column is a check box, the others take typed text. It offers no insert
 /// and no delete.
-class TdxDBGrid : public QTableView {
+class ProdutoConfigGrid : public QTableView {
     Q_OBJECT
 public:
-    TdxDBGrid(TFrmProdutoConfig* form, const QString& name);
+    ProdutoConfigGrid(TFrmProdutoConfig* form, const QString& name);
     ProdutoConfigModel* gridModel() const { return model_; }
     /// Reads the rows again from the product query.
     void Refresh();
@@ -147,7 +147,7 @@ public:
     QDoubleSpinBox* CBICMSALI = nullptr;
     QDoubleSpinBox* CBICMSRED = nullptr;
     QPushButton* cxButton4 = nullptr;
-    TdxDBGrid* dxDBGrid1 = nullptr;
+    ProdutoConfigGrid* dxDBGrid1 = nullptr;
     /// The list's report: pipelines DBProduto (the listed products) and DBEmpresa (the firm).
     std::unique_ptr<print::Report> ProdutoConfig;
     /// The report's own layout, printed when the installation has no ProdutoConfig.rtm.
