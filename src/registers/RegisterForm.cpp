@@ -388,8 +388,12 @@ void TRegisterForm::Excluir(bool fromGrid)
         MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
     if (answer == MsgResult::OK || answer == MsgResult::Yes) {
         GuardDeleteAfter();
+        // A record that was never saved is only dropped: cancelling it moves the cursor back
+        // onto a saved row, which must not be the one deleted.
+        const bool unsaved = s_.query->State() == dsInsert;
         CancelaEdicao();
-        s_.query->Delete();
+        if (!unsaved)
+            s_.query->Delete();
     }
     AfterDeleteBox(fromGrid);
     AtualizaStatus();

@@ -57,6 +57,16 @@ TEST_F(Unidades, F6MarksTheUnitForThePhoneAppAndEnterSavesItAsItIs)
     EXPECT_EQ(DM()->QuUnidade->State(), dsEdit);
 }
 
+TEST_F(Unidades, DeletingANewUnsavedRecordDropsOnlyIt)
+{
+    press(form->DBEdit2, Qt::Key_F5);
+    typeInto(form->DBEdit2, QStringLiteral("CX"));
+    dialogs.answer(MsgResult::OK);
+    press(form->DBEdit2, Qt::Key_F8);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(desuni order by coduni) from unidade")), QStringLiteral("UN,KG"));
+    EXPECT_EQ(DM()->QuUnidade->State(), dsBrowse);
+}
+
 TEST_F(Unidades, EveryRegisterOfTheAreaOpensFromItsMenuItem)
 {
     FormCatalog::instance().clear();
