@@ -659,6 +659,13 @@ void ProdutoConfigGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Enter opens the cell's editor, as typing does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState &&
+        currentIndex().isValid() && (model_->flags(currentIndex()) & Qt::ItemIsEditable)) {
+        edit(currentIndex());
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -131,12 +131,13 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    /// Types `text` into a cell of a typed column and presses Enter.
+    /// Opens a cell of a typed column with Enter, types `text` and presses Enter.
     void typeCell(int codpro, int column, const QString& text)
     {
         const QModelIndex idx = cell(codpro, column);
+        form->dxDBGrid1->setFocus();
         form->dxDBGrid1->setCurrentIndex(idx);
-        form->dxDBGrid1->edit(idx);
+        QTest::keyClick(form->dxDBGrid1, Qt::Key_Return);
         auto* editor = form->dxDBGrid1->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
@@ -240,6 +241,17 @@ TEST_F(ProdutoConfig, OpeningFillsEmptyTaxColumnsWithTheFirmsDefaultsAndLinksNcm
     EXPECT_EQ(model->headerData(F::colEAN, Qt::Horizontal).toString(), QStringLiteral("GTIN / EAN"));
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("3")}));
     EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Registro 1 de 4"));
+
+    // Another window made active sees the whole texts; coming back shows the codes again.
+    TForm other(nullptr, QStringLiteral("FrmOutra"));
+    other.resize(200, 100);
+    activate(&other);
+    ASSERT_TRUE(DM()->QuProduto->Locate(QStringLiteral("CODPRO"), 1));
+    EXPECT_EQ(DM()->QuProduto->FieldByName(QStringLiteral("CST"))->DisplayText(), kCst00);
+    activate(form);
+    ASSERT_TRUE(DM()->QuProduto->Locate(QStringLiteral("CODPRO"), 1));
+    EXPECT_EQ(DM()->QuProduto->FieldByName(QStringLiteral("CST"))->DisplayText(), QStringLiteral("00"));
+    other.hide();
 
     // Closing gives other windows the whole texts back.
     form->Close();
