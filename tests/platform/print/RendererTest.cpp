@@ -444,3 +444,24 @@ TEST(Renderer, TextSitsAtTheTopMiddleOrBottomOfItsBox)
         EXPECT_LE(bottom / pxPerMm, 10 + c.inkTo);
     }
 }
+
+TEST(Renderer, FontsMeasureLikeTheFacesTheLayoutsAreDrawnFor)
+{
+    // The fiscal layouts place texts by the metrics of these faces: their widths must be the
+    // faces' own (the installed metric-compatible fonts), not those of a wider stand-in.
+    struct Case {
+        const char* family;
+        double expectedMm; // "DANFE iiiii" at 10 points, from the faces' advance widths (2048 a side)
+    };
+    const Case cases[] = {
+        {"Arial", (1479 + 1366 + 1479 + 1251 + 1366 + 569 + 5 * 455) / 2048.0 * 10 * 25.4 / 72},
+        {"Times New Roman", (1479 + 1479 + 1479 + 1139 + 1251 + 512 + 5 * 569) / 2048.0 * 10 * 25.4 / 72},
+        {"Courier New", 11 * 0.6 * 10 * 25.4 / 72},
+    };
+    for (const Case& c : cases) {
+        FontSpec f;
+        f.family = c.family;
+        f.pointSize = 10;
+        EXPECT_NEAR(TextMetrics::widthMm(f, "DANFE iiiii"), c.expectedMm, 0.05) << c.family;
+    }
+}
