@@ -1,5 +1,6 @@
 #include "app/FrmIP2.h"
 
+#include "data/DMDep.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/dialogs/DialogService.h"
@@ -29,6 +30,10 @@ std::function<QString(const QString&, const QString&)> TFrmIP2::TextoConexao = [
 
 TADOConnection* TFrmIP2::ConexaoDep()
 {
+    // The depot data module's connection once the program has created it, so the login's
+    // depot tasks see what this window connected.
+    if (TDMDep* dep = DMDep())
+        return dep->ConnectDep;
     static TADOConnection* connection = [] {
         auto* made = new TADOConnection(nullptr);
         made->setObjectName(QStringLiteral("ConnectDep"));
