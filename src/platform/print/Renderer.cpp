@@ -230,6 +230,7 @@ public:
     }
 
     int pageNumber() const override { return int(doc_.pages.size()); }
+    double position() const override { return y_; }
 
 private:
     struct Level {
@@ -452,6 +453,9 @@ private:
             return;
         pageFinished_ = int(doc_.pages.size());
         inPageFrame_ = true;
+        RenderedPage& current = doc_.pages.back();
+        if (!layout_.page.isRoll())
+            y_ = current.size.height() - layout_.page.marginBottom - footerHeight(); // what their hooks see
         // Footers are laid out first: their grown height decides where the stack starts.
         std::vector<std::pair<Band*, Placed>> footers;
         double footerTotal = 0;

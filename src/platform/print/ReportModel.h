@@ -199,6 +199,9 @@ public:
     /// when absent.
     virtual Band& band(const QString& name) = 0;
     virtual int pageNumber() const = 0;
+    /// Where the band starts on the page, in mm from the top of the paper (a band that does not
+    /// fit may still move to the next page; page footers see their pinned place).
+    virtual double position() const = 0;
     /// Set to false to leave the band out this time.
     bool printBand = true;
     /// Set to true to print the band at the top of a new page (when the page already holds

@@ -584,3 +584,34 @@ TEST(Placement, ShippedTemplatesStillLoadAndPrint)
     }
     EXPECT_GT(count, 0) << "no templates under " << seeds.toStdString();
 }
+
+TEST(Placement, HooksKnowWhereTheirBandStartsOnThePage)
+{
+    // The invoice's watermark: on page 1 centred between the top of the item header and the top
+    // of the additional-data footer.
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+    for (int i = 1; i <= 3; ++i)
+        rows->addRow({i});
+    ReportLayout l;
+    l.pipeline = "itens";
+    l.page.setMarginsMm(6, 8, 5, 8);
+    l.addBand(BandKind::PageHeader, 50, "emitente").add(makeLabel("lblEmitente", QRectF(0, 0, 50, 5), "EMITENTE"));
+    auto headerTop = std::make_shared<double>(0);
+    Band& columns = l.addBand(BandKind::ColumnHeader, 10, "cabecalhoItens");
+    columns.add(makeLabel("lblItens", QRectF(0, 0, 80, 5), "DADOS DO PRODUTO"));
+    columns.beforePrint = [headerTop](PrintContext& ctx) { *headerTop = ctx.position(); };
+    l.addBand(BandKind::Detail, 5, "item").add(makeDataText("txtN", QRectF(0, 0, 10, 4), "N"));
+    Band& footer = l.addBand(BandKind::PageFooter, 40, "dadosAdicionais");
+    footer.add(makeLabel("lblDados", QRectF(0, 0, 80, 5), "DADOS ADICIONAIS"));
+    footer.beforePrint = [headerTop](PrintContext& ctx) {
+        QRectF& mark = ctx.component("imgMarca").rect;
+        mark.moveTop((*headerTop + ctx.position()) / 2 - mark.height() / 2 - 8); // from the top margin
+    };
+    Band& background = l.addBand(BandKind::Background, 0, "fundo");
+    background.add(makeLabel("imgMarca", QRectF(50, 0, 60, 10), "MARCA"));
+    const RenderedDocument doc = renderReport(l, only("itens", rows.get()));
+    const double top = 8 + 50, bottom = 297 - 8 - 40;
+    EXPECT_DOUBLE_EQ(*headerTop, top);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "DADOS ADICIONAIS")->rect.top(), bottom);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "MARCA")->rect.center().y(), (top + bottom) / 2);
+}
