@@ -260,6 +260,19 @@ TEST_F(ProdutoConfig, OpeningFillsEmptyTaxColumnsWithTheFirmsDefaultsAndLinksNcm
     EXPECT_EQ(DM()->QuProduto->FieldByName(QStringLiteral("CST"))->DisplayText(), kCst00);
 }
 
+TEST_F(ProdutoConfig, OpeningWithAnEmptySettingFillsTheOthersAndLinksCodesThatAreNotNumbers)
+{
+    exec(QStringLiteral("update config set cof1 = null"));
+    exec(QStringLiteral("insert into ncm (CODNCM, CODIGO, DESCRICAO) values (4, '0402.10', 'Leite')"));
+    exec(QStringLiteral("update produto set codigoncm = '0402.10', codncm = null where codpro = 3"));
+    DM()->QuConfig->Close();
+    DM()->QuConfig->Open();
+    open();
+    EXPECT_EQ(value(1, QStringLiteral("ifnull(CFOP1, 'null'), '|', CFOP2, '|', CST")), QStringLiteral("null|2|") + kCst00);
+    EXPECT_EQ(value(3, QStringLiteral("CODNCM")), QStringLiteral("4"));
+    EXPECT_EQ(listed().size(), 4);
+}
+
 TEST_F(ProdutoConfig, SearchTextSectionAndGroupNarrowTheList)
 {
     open();
