@@ -22,7 +22,6 @@
 #include "registers/FiscalStates.h"
 
 #include <QAbstractTableModel>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -777,7 +776,14 @@ TFrmProdutoConfig::TFrmProdutoConfig(QWidget* owner) : TForm(owner, QStringLiter
     ProdutoConfig->name = QStringLiteral("ProdutoConfig");
     ProdutoConfig->title = QStringLiteral("Relatório de Produtos");
     ProdutoConfig->layout = LayoutPadrao();
-    openingWork();
+    try {
+        openingWork();
+    } catch (...) {
+        // A window that fails to open leaves the shared product query as it found it.
+        narrowFields(false);
+        DM()->DsProduto->setAutoEdit(false);
+        throw;
+    }
     Show();
     layoutGrid();
 }
