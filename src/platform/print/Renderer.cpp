@@ -410,14 +410,25 @@ private:
         return false;
     }
 
-    /// Room the page footers take: a footer whose texts grow is measured with what it would
-    /// print now (its hooks run only when it prints), so the body stops above the grown footer.
+    /// Room the page footers take: a footer whose texts grow is measured, once a page, with
+    /// what it would print then (its hooks run only when it prints), so the body stops above
+    /// the grown footer.
     double footerHeight()
     {
+        const int page = int(doc_.pages.size());
         double total = 0;
-        for (const Band& b : layout_.bands)
-            if (b.kind == BandKind::PageFooter && b.visible)
-                total += canGrow(b) ? layoutBand(b, 0).height : b.height;
+        for (const Band& b : layout_.bands) {
+            if (b.kind != BandKind::PageFooter || !b.visible)
+                continue;
+            if (!canGrow(b)) {
+                total += b.height;
+                continue;
+            }
+            auto it = footerHeights_.find(&b);
+            if (it == footerHeights_.end() || it->first != page)
+                it = footerHeights_.insert(&b, {page, layoutBand(b, 0).height});
+            total += it->second;
+        }
         return total;
     }
 
@@ -1043,6 +1054,7 @@ private:
     QHash<QString, QImage> images_;
     mutable QHash<QString, std::pair<QStringList, QVector<QVariant>>> firstRows_;
     std::vector<PendingPageVariable> pending_;
+    QHash<const Band*, std::pair<int, double>> footerHeights_; ///< page, measured height
 };
 
 } // namespace
