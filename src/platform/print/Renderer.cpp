@@ -170,7 +170,7 @@ public:
         for (const PendingPageVariable& v : pending_) {
             const QString text = pageVariableText(v.kind, v.format, v.page + 1, count);
             doc_.pages[std::size_t(v.page)].items[v.item].text = text;
-            if (v.record >= 0)
+            if (v.record >= 0 && v.text >= 0)
                 doc_.records[std::size_t(v.record)].texts[std::size_t(v.text)].text = text;
         }
         return std::move(doc_);
@@ -834,7 +834,10 @@ private:
     }
 
     /// Puts a laid-out band at the current position.
-    void placeBand(Band& band, Placed& placed, int level)
+    /// `last` is false for the parts of a band that goes on over the next page: its after-print
+    /// hook and its new-page request wait for the last part. A `continuation` part adds no band
+    /// record of its own (the exports see the band once).
+    void placeBand(Band& band, Placed& placed, int level, bool last = true, bool continuation = false)
     {
         const int pageIndex = int(doc_.pages.size()) - 1;
         RenderedPage& page = doc_.pages.back();
@@ -843,22 +846,26 @@ private:
             item.rect.translate(0, y_);
             page.items.push_back(std::move(item));
         }
-        BandRecord record;
-        record.kind = band.kind;
-        record.band = band.name;
-        record.level = level;
-        record.page = pageIndex;
-        for (BandText& t : placed.texts)
-            t.x -= layout_.page.marginLeft;
-        record.texts = std::move(placed.texts);
-        const int recordIndex = int(doc_.records.size());
+        const int recordIndex = continuation ? -1 : int(doc_.records.size());
         for (const PlacedPageVariable& v : placed.pageVariables)
             pending_.push_back(PendingPageVariable{pageIndex, firstItem + v.item, recordIndex, v.text,
                                                    v.component->systemVariable, v.component->displayFormat});
-        doc_.records.push_back(std::move(record));
+        if (!continuation) {
+            BandRecord record;
+            record.kind = band.kind;
+            record.band = band.name;
+            record.level = level;
+            record.page = pageIndex;
+            for (BandText& t : placed.texts)
+                t.x -= layout_.page.marginLeft;
+            record.texts = std::move(placed.texts);
+            doc_.records.push_back(std::move(record));
+        }
         y_ += placed.height;
         if (!inPageFrame_)
             pageHasBody_ = true;
+        if (!last)
+            return;
         if (band.newPageAfter && !inPageFrame_)
             breakPending_ = true;
         if (band.afterPrint)
@@ -875,8 +882,101 @@ private:
             newPage();
         if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
             y_ = std::max(y_, pageBodyLimit() - placed->height);
-        placeBand(band, *placed, level);
+        // A band taller than the rest of the page (a memo of several pages) goes on over the
+        // next pages instead of running off the paper.
+        bool continued = false;
+        while (!inPageFrame_ && !layout_.page.isRoll() && y_ + placed->height > pageBodyLimit() + 1e-6) {
+            const double before = placed->height;
+            Placed rest = splitAt(*placed, pageBodyLimit() - y_);
+            if (rest.height >= before - 1e-6) { // nothing fits this page
+                if (!pageHasBody_)
+                    break; // nor an empty one: printed as it is
+                newPage();
+                *placed = std::move(rest);
+                continue;
+            }
+            placeBand(band, *placed, level, false, continued);
+            continued = true;
+            newPage();
+            *placed = std::move(rest);
+        }
+        placeBand(band, *placed, level, true, continued);
         return true;
+    }
+
+    /// Cuts a laid-out band to fit a height: what lies below goes to the returned part, from its
+    /// top. Texts are cut between lines, frames and vertical lines in two; other items that
+    /// cross the cut go whole to the second part. The band's texts for the exports stay with
+    /// the first part.
+    static Placed splitAt(Placed& first, double room)
+    {
+        // The cut goes between two lines of every text it crosses, so what lies below keeps its
+        // distance to the text's last line.
+        const double eps = 1e-6;
+        double cut = room;
+        for (const PageItem& item : first.items) {
+            if (item.kind != PageItem::Kind::Text || item.rotation != 0 || item.rect.top() >= cut - eps || item.rect.bottom() <= cut + eps)
+                continue;
+            const double lineHeight = TextMetrics::lineHeightMm(item.font);
+            cut = std::min(cut, item.rect.top() + std::floor((cut - item.rect.top() + eps) / lineHeight) * lineHeight);
+        }
+        Placed rest;
+        rest.baseHeight = rest.height = std::max(0.0, first.height - cut);
+        std::vector<PageItem> kept;
+        std::vector<std::ptrdiff_t> newIndex(first.items.size(), -1); // kept: >= 0; moved: -2 - index in rest
+        for (std::size_t k = 0; k < first.items.size(); ++k) {
+            PageItem& item = first.items[k];
+            const QRectF r = item.rect;
+            if (std::min(r.top(), r.bottom()) >= cut - eps) {
+                item.rect.translate(0, -cut);
+                newIndex[k] = -2 - std::ptrdiff_t(rest.items.size());
+                rest.items.push_back(std::move(item));
+                continue;
+            }
+            if (std::max(r.top(), r.bottom()) <= cut + eps) {
+                newIndex[k] = std::ptrdiff_t(kept.size());
+                kept.push_back(std::move(item));
+                continue;
+            }
+            PageItem tail = item;
+            const bool vertical = item.kind == PageItem::Kind::Line && r.width() == 0;
+            if (item.kind == PageItem::Kind::Text && item.rotation == 0) {
+                const QStringList lines = item.text.split(u'\n');
+                const double lineHeight = TextMetrics::lineHeightMm(item.font);
+                const int fit = std::clamp(int((cut - r.top() + eps) / lineHeight), 0, int(lines.size()));
+                item.text = lines.mid(0, fit).join(u'\n');
+                item.rect.setBottom(cut);
+                tail.text = lines.mid(fit).join(u'\n');
+                tail.rect = QRectF(r.left(), 0, r.width(), std::max(r.bottom() - cut, (lines.size() - fit) * lineHeight));
+            } else if (item.kind == PageItem::Kind::Rect || vertical) {
+                item.rect.setBottom(cut);
+                tail.rect = QRectF(r.left(), 0, r.width(), r.bottom() - cut);
+            } else { // whole to the next part
+                tail.rect.moveTop(0);
+                newIndex[k] = -2 - std::ptrdiff_t(rest.items.size());
+                rest.items.push_back(std::move(tail));
+                continue;
+            }
+            newIndex[k] = std::ptrdiff_t(kept.size());
+            kept.push_back(std::move(item));
+            rest.items.push_back(std::move(tail));
+        }
+        first.items = std::move(kept);
+        first.height = cut;
+        std::vector<PlacedPageVariable> variables;
+        for (PlacedPageVariable v : first.pageVariables) {
+            const std::ptrdiff_t index = newIndex[v.item];
+            if (index >= 0) {
+                v.item = std::size_t(index);
+                variables.push_back(v);
+            } else {
+                v.item = std::size_t(-2 - index);
+                v.text = -1;
+                rest.pageVariables.push_back(v);
+            }
+        }
+        first.pageVariables = std::move(variables);
+        return rest;
     }
 
     /// Bands aligned to the bottom that follow one another sit together at the bottom of the

@@ -12,6 +12,7 @@
 #include "platform/print/TextMetrics.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -614,4 +615,81 @@ TEST(Placement, HooksKnowWhereTheirBandStartsOnThePage)
     EXPECT_DOUBLE_EQ(*headerTop, top);
     EXPECT_DOUBLE_EQ(findText(doc.pages[0], "DADOS ADICIONAIS")->rect.top(), bottom);
     EXPECT_DOUBLE_EQ(findText(doc.pages[0], "MARCA")->rect.center().y(), (top + bottom) / 2);
+}
+
+TEST(Placement, BandTallerThanThePageGoesOnOverTheNextPages)
+{
+    // An observation of several pages: every line prints once, in order, inside the page body;
+    // its frame is cut with it, the note under it lands after its last line and the next row
+    // follows.
+    QStringList words;
+    for (int i = 1; i <= 400; ++i)
+        words << QStringLiteral("palavra%1").arg(i);
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"OBS"});
+    rows->addRow({words.join(' ')});
+    rows->addRow({QStringLiteral("seguinte")});
+    ReportLayout l;
+    l.pipeline = "obs";
+    l.page = PageSetup::custom(100, 100);
+    l.page.setMarginsMm(10, 10, 10, 10);
+    l.addBand(BandKind::PageHeader, 8, "cabecalho").add(makeLabel("lblCab", QRectF(0, 0, 50, 5), "CABEÇALHO"));
+    l.addBand(BandKind::PageFooter, 8, "rodape").add(makeLabel("lblRod", QRectF(0, 0, 50, 5), "RODAPÉ"));
+    Band& row = l.addBand(BandKind::Detail, 12, "linha");
+    Component memo = makeMemo("memObs", QRectF(1, 1, 70, 4), {});
+    memo.dataField = "OBS";
+    row.add(memo);
+    row.add(makeShape(ComponentKind::Frame, "shpObs", QRectF(0, 0, 72, 6))).stretchWith = "memObs";
+    row.add(makeLabel("lblNota", QRectF(1, 7, 40, 4), "fim da observação")).shiftWith = "memObs";
+    auto afterPrints = std::make_shared<int>(0);
+    row.afterPrint = [afterPrints](PrintContext&) { ++*afterPrints; };
+
+    const RenderedDocument doc = renderReport(l, only("obs", rows.get()));
+    ASSERT_GE(doc.pageCount(), 3);
+    const double bodyTop = 10 + 8, bodyBottom = 100 - 10 - 8;
+    QStringList printed;
+    for (const RenderedPage& page : doc.pages) {
+        EXPECT_NE(findText(page, "CABEÇALHO"), nullptr);
+        EXPECT_NE(findText(page, "RODAPÉ"), nullptr);
+        for (const PageItem& i : page.items) {
+            if (i.kind == PageItem::Kind::Text && i.text.startsWith("palavra")) {
+                printed << i.text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+                EXPECT_GE(i.rect.top(), bodyTop - 1e-6);
+                const double textBottom = i.rect.top() + (i.text.count('\n') + 1) * TextMetrics::lineHeightMm(memo.font);
+                EXPECT_LE(textBottom, bodyBottom + 1e-6);
+            }
+            if (i.kind == PageItem::Kind::Rect) {
+                EXPECT_GE(i.rect.top(), bodyTop - 1e-6);
+                EXPECT_LE(i.rect.bottom(), bodyBottom + 1e-6);
+            }
+        }
+    }
+    EXPECT_EQ(printed, words);
+    // The page where the observation ends: the note 2 mm under its last line, then the next row.
+    const RenderedPage* end = nullptr;
+    for (const RenderedPage& page : doc.pages)
+        if (findTextStarting(page, "palavra") && findTextStarting(page, "palavra")->text.endsWith("palavra400"))
+            end = &page;
+    ASSERT_NE(end, nullptr);
+    const PageItem* lastLines = findTextStarting(*end, "palavra");
+    const PageItem* note = findText(*end, "fim da observação");
+    ASSERT_NE(note, nullptr);
+    const double lastLine = lastLines->rect.top() + (lastLines->text.count('\n') + 1) * TextMetrics::lineHeightMm(memo.font);
+    EXPECT_NEAR(note->rect.top(), lastLine + 2, 1e-6);
+    // The next row follows under the note, or on the next page when it does not fit there.
+    const PageItem* next = findText(*end, "seguinte");
+    if (next)
+        EXPECT_GT(next->rect.top(), note->rect.bottom());
+    else
+        EXPECT_NE(findText(doc.pages[std::size_t(end - doc.pages.data()) + 1], "seguinte"), nullptr);
+    for (const PageItem& i : end->items) {
+        if (i.kind == PageItem::Kind::Rect && i.rect.top() < note->rect.top()) { // the long row's frame: 1 mm under the text
+            EXPECT_NEAR(i.rect.bottom(), lastLine + 1, 1e-6);
+        }
+    }
+    EXPECT_EQ(*afterPrints, 2); // once per row, not per page
+    // The exports see the long row once.
+    int records = 0;
+    for (const BandRecord& r : doc.records)
+        records += r.band == "linha";
+    EXPECT_EQ(records, 2);
 }
