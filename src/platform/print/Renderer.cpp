@@ -234,12 +234,14 @@ public:
 
 private:
     struct Level {
-        const ReportLayout* layout = nullptr;
+        ReportLayout* layout = nullptr;
         RowSource* source = nullptr;
         QString pipeline;
         QVector<QVariant> row;
         bool hasRow = false;
         mutable QHash<QString, int> indexCache;
+        double xOffset = 0;
+        bool headerShown = false; ///< its column header printed once: it repeats on new pages
     };
 
     struct VariableState {
@@ -454,6 +456,14 @@ private:
         for (Band& b : layout_.bands)
             if (b.kind == BandKind::ColumnHeader)
                 emitBand(b, 0);
+        // Sub-report rows that go on over the page keep their column header above them.
+        for (std::size_t i = 1; i < levels_.size(); ++i) {
+            if (!levels_[i].headerShown)
+                continue;
+            for (Band& b : levels_[i].layout->bands)
+                if (b.kind == BandKind::ColumnHeader)
+                    emitBand(b, int(i), levels_[i].xOffset);
+        }
         inPageFrame_ = false;
         pageHasBody_ = false;
     }
@@ -1029,6 +1039,7 @@ private:
         Level state;
         state.layout = &layout;
         state.pipeline = layout.pipeline;
+        state.xOffset = xOffset;
         if (!layout.pipeline.isEmpty()) {
             state.source = pipelines_ ? pipelines_(layout.pipeline) : nullptr;
             if (!state.source)
@@ -1045,6 +1056,7 @@ private:
             resetVariables(&layout, {}, true);
             printBands(layout, BandKind::Title, QString(), level, xOffset);
             printBands(layout, BandKind::ColumnHeader, QString(), level, xOffset);
+            levels_.back().headerShown = true;
         }
         for (const Group& g : layout.groups)
             if (!layout.band(BandKind::GroupHeader, g.name) && !layout.band(BandKind::GroupFooter, g.name) && g.breakField.isEmpty())

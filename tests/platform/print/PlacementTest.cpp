@@ -693,3 +693,47 @@ TEST(Placement, BandTallerThanThePageGoesOnOverTheNextPages)
         records += r.band == "linha";
     EXPECT_EQ(records, 2);
 }
+
+TEST(Placement, SubReportRowsOverAPageKeepTheirColumnHeader)
+{
+    // One invoice (one record) whose items are a sub-report longer than a page.
+    auto notes = std::make_shared<MemoryRowSource>(QStringList{"NUMERO"});
+    notes->addRow({123});
+    auto items = std::make_shared<MemoryRowSource>(QStringList{"NUMERO", "ITEM"});
+    for (int i = 1; i <= 40; ++i)
+        items->addRow({123, i});
+    auto child = std::make_shared<ReportLayout>();
+    child->pipeline = "itens";
+    child->addBand(BandKind::ColumnHeader, 6, "cabecalhoItens").add(makeLabel("lblCabItens", QRectF(0, 0, 60, 5), "DADOS DOS ITENS"));
+    child->addBand(BandKind::Detail, 5, "item").add(makeDataText("txtItem", QRectF(0, 0, 20, 4), "ITEM"));
+    ReportLayout l;
+    l.pipeline = "notas";
+    l.page = PageSetup::custom(100, 120);
+    l.page.setMarginsMm(5, 5, 5, 5);
+    l.addBand(BandKind::PageHeader, 10, "cabecalho").add(makeLabel("lblCab", QRectF(0, 0, 50, 5), "DANFE"));
+    Band& note = l.addBand(BandKind::Detail, 8, "nota");
+    note.add(makeDataText("txtNumero", QRectF(0, 0, 30, 5), "NUMERO"));
+    Component sub = makeShape(ComponentKind::SubReport, "subItens", QRectF(0, 8, 90, 0));
+    sub.subReport = child;
+    sub.masterField = "NUMERO";
+    sub.detailField = "NUMERO";
+    note.add(sub);
+    l.addBand(BandKind::Summary, 6, "totais").add(makeLabel("lblTotais", QRectF(0, 0, 50, 5), "TOTAIS"));
+    const RenderedDocument doc = renderReport(l, [&](const QString& p) -> RowSource* {
+        return p == "notas" ? notes.get() : p == "itens" ? items.get() : nullptr;
+    });
+    ASSERT_GE(doc.pageCount(), 2);
+    int rowsSeen = 0;
+    for (const RenderedPage& page : doc.pages) {
+        const PageItem* header = findText(page, "DADOS DOS ITENS");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(std::count_if(page.items.begin(), page.items.end(), [](const PageItem& i) { return i.text == "DADOS DOS ITENS"; }), 1);
+        EXPECT_DOUBLE_EQ(header->rect.top(), page.pageNumber == 1 ? 5 + 10 + 8 : 5 + 10);
+        for (const PageItem& i : page.items)
+            if (i.text.toInt() > 0 && i.text.toInt() <= 40) {
+                EXPECT_GT(i.rect.top(), header->rect.top());
+                ++rowsSeen;
+            }
+    }
+    EXPECT_EQ(rowsSeen, 40);
+}
