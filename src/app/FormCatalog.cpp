@@ -40,6 +40,17 @@ QStringList FormCatalog::menuItems() const
     return names;
 }
 
+void FormCatalog::addCommand(const QString& menuItemName, Command command)
+{
+    commands_.insert(menuItemName, std::move(command));
+}
+
+const FormCatalog::Command* FormCatalog::command(const QString& menuItemName) const
+{
+    auto it = commands_.constFind(menuItemName);
+    return it == commands_.constEnd() ? nullptr : &it.value();
+}
+
 TForm* FormCatalog::slot(const QString& formName) const
 {
     return slots_.value(formName, nullptr);
@@ -82,6 +93,7 @@ TForm* FormCatalog::open(const QString& menuItemName, QWidget* owner)
 void FormCatalog::clear()
 {
     entries_.clear();
+    commands_.clear();
     slots_.clear();
 }
 

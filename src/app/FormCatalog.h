@@ -17,6 +17,11 @@
 // A slot keeps the last form created for it even after that form was freed: only
 // TForm::exists() (FormAberto) tells whether it is alive, so a freed form is never used. Two
 // menu items may share one slot by naming the same form.
+//
+// An item that opens no form (a report printed straight from the menu) registers a command
+// instead; the main window runs it after the item's permission check:
+//
+//   FormCatalog::instance().addCommand("VendasDirias1", [] { DMRel()->printMenuItem(...); });
 
 #include <QHash>
 #include <QString>
@@ -54,6 +59,13 @@ public:
     /// The menu item names registered, sorted.
     QStringList menuItems() const;
 
+    /// What a menu item without a form does when clicked.
+    using Command = std::function<void()>;
+    /// Registers (or replaces) the command of the menu item `menuItemName`.
+    void addCommand(const QString& menuItemName, Command command);
+    /// The command of a menu item, or nullptr.
+    const Command* command(const QString& menuItemName) const;
+
     /// The last form created for `formName` (it may have been freed: test with exists()).
     TForm* slot(const QString& formName) const;
     void setSlot(const QString& formName, TForm* form);
@@ -66,12 +78,13 @@ public:
     /// slot unchanged.
     TForm* open(const QString& menuItemName, QWidget* owner);
 
-    /// Forgets every entry and slot (tests).
+    /// Forgets every entry, command and slot (tests).
     void clear();
 
 private:
     FormCatalog() = default;
     QHash<QString, Entry> entries_;
+    QHash<QString, Command> commands_;
     QHash<QString, TForm*> slots_;
 };
 

@@ -40,8 +40,16 @@ public:
     void EditaRelatorio(const QString& templateName);
     void FechaNFSaida();
     QString ManutencaoCaixa() const { return manutencaoCaixa_; }
+    /// "S" while the supplier price list form was last opened from the wholesale item.
     QString ListaAtacado() const { return modoListaAtacado_; }
     void setModoListaAtacado(const QString& value) { modoListaAtacado_ = value; }
+    /// The instalments of sales documents (receivables) and incoming invoices (payables) that
+    /// have no row yet. The finance area supplies the work through the two hooks below; while
+    /// they are empty these do nothing.
+    void GeraContasReceberPendentes();
+    void GeraContasPagarPendentes();
+    static std::function<void()> ContasReceberPendentes;
+    static std::function<void()> ContasPagarPendentes;
     /// The first ordinary file matching a system path with a mask ("c:\Zedmar\x\*.csv").
     static QString PrimeiroArquivo(const QString& mask);
     static QString Saudacao(const QTime& time);
@@ -90,6 +98,8 @@ private:
     void buildMenu();
     void buildToolBar();
     void runItem(const QString& name);
+    void submenuOpening(QMenu* submenu, const QString& name, const QString& permission);
+    void listaPorFornecedor(const QString& name, const QString& modo);
     void showUnavailable(const QString& caption);
     void connectionLost();
     void trocarUsuario();
@@ -100,6 +110,7 @@ private:
     QHash<QString, zedmar::TMenuItem*> items_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> tools_;
+    QHash<QString, QAction*> separators_;
     QList<QLabel*> panels_;
     QString manutencaoCaixa_;
     QString modoListaAtacado_;

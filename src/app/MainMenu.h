@@ -1,7 +1,9 @@
 #pragma once
 // The main window's menu as data: one line per item with its parent, component name,
 // caption, shortcut, permission column and the form class it opens ("submenu" for an item
-// that holds others, empty for an item whose handler is written out in TFrmPrincipal).
+// that holds others, "-" for a separator, "TDMRel.<report>" for a report printed straight
+// from the menu by a command of the reports area, empty for an item whose handler is written
+// out in TFrmPrincipal).
 
 #include <QList>
 #include <QString>

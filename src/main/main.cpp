@@ -12,12 +12,19 @@
 #include "registers/RegisterForms.h"
 #define ZEDMAR_WITH_REGISTER_FORMS 1
 #endif
+// The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
+#ifdef ZEDMAR_WITH_REPORT_MENUS
+#include "reports/ReportMenus.h"
+#endif
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
+#endif
+#ifdef ZEDMAR_WITH_REPORT_MENUS
+    zedmar::registerReportMenus();
 #endif
     return zedmar::runProgram(app);
 }

@@ -4,6 +4,7 @@
 // program), and prints them for the main menu and the cheque forms: load the template
 // c:\Zedmar\relatorios\<Name>.rtm, set search values and captions, print.
 
+#include "platform/core/Clock.h"
 #include "platform/print/Report.h"
 
 #include <QDate>
@@ -59,8 +60,8 @@ public:
 
     /// Date text as the forms pass it to search fields (dd/mm/yyyy).
     static QString dateText(const QDate& date);
-    /// The date the daily reports use; replaceable by tests (frozen clock).
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
+    /// The date the daily reports use: the program's clock (tests freeze it).
+    std::function<QDate()> today = [] { return zedmar::Clock::today(); };
 
 private:
     void loadBuiltInDesigns();
