@@ -407,7 +407,7 @@ private:
     static bool canGrow(const Band& band)
     {
         for (const Component& c : band.components)
-            if (c.visible && c.stretch)
+            if (c.visible && (c.stretch || c.rect.bottom() > band.height || !c.shiftWith.isEmpty() || !c.stretchWith.isEmpty()))
                 return true;
         return false;
     }
@@ -776,6 +776,7 @@ private:
             for (const Span& s : placed.spans)
                 grow = std::max(grow, s.grow);
             placed.height = placed.baseHeight + grow;
+            containItems(band, placed);
             return;
         }
         Arrangement a(band, placed.spans);
@@ -800,6 +801,18 @@ private:
             for (std::size_t k = s.text0; k < s.text1; ++k)
                 placed.texts[k].x += m.dx;
         }
+        containItems(band, placed);
+    }
+
+    /// A band is at least as high as what it prints: a component placed below its height (a
+    /// grid row more than the band was sized for) pushes the next band down instead of being
+    /// printed over it. Background bands take no room.
+    static void containItems(const Band& band, Placed& placed)
+    {
+        if (band.kind == BandKind::Background)
+            return;
+        for (const PageItem& item : placed.items)
+            placed.height = std::max(placed.height, std::max(item.rect.top(), item.rect.bottom()));
     }
 
     /// Symbols and check boxes keep their shape; a horizontal rule stays a rule.

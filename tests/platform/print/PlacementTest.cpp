@@ -737,3 +737,26 @@ TEST(Placement, SubReportRowsOverAPageKeepTheirColumnHeader)
     }
     EXPECT_EQ(rowsSeen, 40);
 }
+
+TEST(Placement, ComponentBelowItsBandPushesWhatFollows)
+{
+    // An instalment grid sized for fewer rows than it holds: the last row is below the band's
+    // height and still must not print over the next band, nor over a footer.
+    ReportLayout l;
+    l.page = PageSetup::custom(100, 60);
+    l.page.setMarginsMm(0, 0, 0, 0);
+    Band& grid = l.addBand(BandKind::Title, 6, "duplicatas");
+    grid.add(makeLabel("lblDup1", QRectF(0, 1, 30, 4), "001 10/03/2024"));
+    grid.add(makeLabel("lblDup2", QRectF(0, 7, 30, 4), "002 10/04/2024"));
+    l.addBand(BandKind::Summary, 5, "totais").add(makeLabel("lblTotais", QRectF(0, 0, 30, 4), "TOTAIS"));
+    Band& footer = l.addBand(BandKind::PageFooter, 5, "rodape");
+    footer.add(makeLabel("lblRodape1", QRectF(0, 0, 30, 4), "RODAPÉ 1"));
+    footer.add(makeLabel("lblRodape2", QRectF(0, 5, 30, 4), "RODAPÉ 2"));
+    Band& background = l.addBand(BandKind::Background, 0, "fundo");
+    background.add(makeLabel("lblFundo", QRectF(50, 20, 30, 4), "FUNDO"));
+    const RenderedDocument doc = renderReport(l, {});
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "TOTAIS")->rect.top(), 11.0);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "RODAPÉ 1")->rect.top(), 60.0 - 9);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "FUNDO")->rect.top(), 20.0); // takes no room
+}
