@@ -302,6 +302,8 @@ TEST_F(ReportMenus, ASubmenuChecksItsParentsColumnWhenItOpens)
             EXPECT_EQ(dialogs.messages(), refused ? QStringList{QStringLiteral("Usuário sem permissão!")} : QStringList{})
                 << p.submenu << value;
             EXPECT_EQ(menu->isVisible(), !refused) << p.submenu << value;
+            if (!refused) // a picture of each submenu, to look at by eye
+                menu->grab().save(home + QStringLiteral("/../%1.png").arg(QLatin1String(p.submenu)));
             menu->close();
             // The financial reports generate the missing payables, then receivables, each time
             // they open; a refusal generates nothing.
@@ -329,6 +331,11 @@ TEST_F(ReportMenus, CashMovementGeneratesThePendingAccountsBeforeTheCashFlowChec
     EXPECT_EQ(click(QStringLiteral("MovimentaesRecebidas1")), HandlerOutcome::Aborted);
     EXPECT_EQ(pendentes, (QStringList{"pagar", "receber"}));
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão!")});
+
+    // The cash-flow item of the Financeiro menu checks its right before generating anything.
+    pendentes.clear();
+    EXPECT_EQ(click(QStringLiteral("FluxodeCaixa2")), HandlerOutcome::Aborted);
+    EXPECT_TRUE(pendentes.isEmpty());
 }
 
 TEST_F(ReportMenus, SupplierPriceListsShareOneFormAndSwitchTheWholesaleMode)
