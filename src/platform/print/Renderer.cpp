@@ -905,10 +905,12 @@ private:
             newPage();
         if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
             y_ = std::max(y_, pageBodyLimit() - placed->height);
-        // A band taller than the rest of the page (a memo of several pages) goes on over the
-        // next pages instead of running off the paper.
+        // A band that grew taller than the rest of the page (a memo of several pages) goes on
+        // over the next pages instead of running off the paper. A band drawn that tall prints
+        // as drawn (a full-page back of a form).
+        const bool grew = placed->height > band.height + 1e-6;
         bool continued = false;
-        while (!inPageFrame_ && !layout_.page.isRoll() && y_ + placed->height > pageBodyLimit() + 1e-6) {
+        while (grew && !inPageFrame_ && !layout_.page.isRoll() && y_ + placed->height > pageBodyLimit() + 1e-6) {
             const double before = placed->height;
             Placed rest = splitAt(*placed, pageBodyLimit() - y_);
             if (rest.height >= before - 1e-6) { // nothing fits this page

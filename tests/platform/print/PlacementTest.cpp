@@ -760,3 +760,15 @@ TEST(Placement, ComponentBelowItsBandPushesWhatFollows)
     EXPECT_DOUBLE_EQ(findText(doc.pages[0], "RODAPÉ 1")->rect.top(), 60.0 - 9);
     EXPECT_DOUBLE_EQ(findText(doc.pages[0], "FUNDO")->rect.top(), 20.0); // takes no room
 }
+
+TEST(Placement, BandDrawnAsTallAsThePagePrintsAsDrawn)
+{
+    // The postal back page of the detailed invoice: half a millimetre taller than the body.
+    ReportLayout l;
+    l.page.setMarginsMm(10, 10, 10, 10);
+    Band& back = l.addBand(BandKind::Detail, 277.5, "verso");
+    back.add(makeLabel("lblVerso", QRectF(0, 270, 50, 4), "VERSO"));
+    const RenderedDocument doc = renderReport(l, {});
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_DOUBLE_EQ(findText(doc.pages[0], "VERSO")->rect.top(), 280.0);
+}
