@@ -135,7 +135,8 @@ struct Band {
     QString group;       ///< group header and footer: the group's name
     QList<Component> components;
 
-    /// Appends a component and returns it, for layouts built in code.
+    /// Appends a component and returns it (valid until the list changes again), for layouts
+    /// built in code: `band.add(makeLabel(...)).shiftWith = "memObs";`.
     Component& add(const Component& component);
     /// The band's component by name (without regard to case); nullptr when absent.
     Component* component(const QString& name);
