@@ -2,20 +2,17 @@
 // running, and the first login of that new installation runs the login's maintenance in its
 // three groups. The instance lives in a scratch program folder on a free loopback port.
 
-#include "app/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
+#include "app/ShellFixture.h"
 #include "data/DM.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
-#include "platform/data/ADOQuery.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
-#include "platform/os/RecordingSystemServices.h"
 #include "platform/server/EmbeddedServer.h"
 #include "support/TestDatabase.h"
 
@@ -24,69 +21,35 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace zedmar;
 
 namespace {
 
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
+struct LocalServer : test::ShellFixture {
+    LocalServer() : ShellFixture(QStringLiteral("local-server-home")) {}
 
-struct LocalServer : ::testing::Test {
     void SetUp() override
     {
-        const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
-        home = work + QStringLiteral("/local-server-home");
-        ProgramHome::setRoot(home);
+        ProgramHome::setRoot(test::workDir() + QStringLiteral("/local-server-home"));
         settings = ServerSettings::forProgramHome();
-        settings.port = freePort();
+        settings.port = test::unusedLoopbackPort();
         settings.bindAddress = QStringLiteral("127.0.0.1");
         settings.bufferPool = QStringLiteral("16M");
         // A folder left by an earlier run starts from nothing.
         EmbeddedServer leftover(settings);
         if (leftover.status() == EmbeddedServer::Status::Running)
             leftover.stop();
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
-        TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
-            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), QStringLiteral("http://127.0.0.1:1/"));
-
-        dm = DM();
-        if (!dm) {
-            dm = new TDM(nullptr);
-            SetDM(dm);
-            owned.reset(dm);
-        }
-        if (dm->Connect->Connected())
-            dm->Connect->Close();
-        services = std::make_unique<RecordingSystemServices>();
-        FormCatalog::instance().clear();
-        TForm::setScreenSizeForTesting(QSize(1280, 800));
-        principal = new TFrmPrincipal(nullptr);
-        principal->Show();
+        ShellFixture::SetUp();
         const ServerSettings chosen = settings;
         TFrmLogin::ServidorLocal = [chosen] { return chosen; };
-        TFrmPrincipal::Terminate = [] {};
     }
     void TearDown() override
     {
-        Clock::reset();
-        for (TForm* form : TForm::forms())
-            if (form != principal)
-                delete form;
-        delete principal;
-        FormCatalog::instance().clear();
-        if (dm->Connect->Connected())
-            dm->Connect->Close();
+        ShellFixture::TearDown();
+        // The data module goes back to the test database from the instance the login chose.
         dm->Connect->setConnectionString(test::TestDatabase::instance().connectionString());
         TFrmLogin::ServidorLocal = [] { return ServerSettings::forProgramHome(); };
         EmbeddedServer server(settings);
@@ -96,12 +59,7 @@ struct LocalServer : ::testing::Test {
         QDir(home).removeRecursively();
     }
 
-    QString home;
     ServerSettings settings;
-    TDM* dm = nullptr;
-    std::unique_ptr<TDM> owned;
-    std::unique_ptr<RecordingSystemServices> services;
-    TFrmPrincipal* principal = nullptr;
 };
 
 } // namespace

@@ -7,22 +7,18 @@
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/PasswordHash.h"
+#include "app/ShellFixture.h"
 #include "app/TarefasLogin.h"
 #include "app/Startup.h"
 #include "data/DM.h"
 #include "data/DMDep.h"
-#include "data/Schema.h"
 #include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
-#include "platform/data/ADOConnection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"
-#include "platform/os/RecordingSystemServices.h"
-#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,94 +34,13 @@
 #include <QToolBar>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace zedmar;
-using zedmar::test::TestDatabase;
 
 namespace {
 
-QString workDir()
-{
-    const QString dir = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// One data module and one schema for the whole program.
-TDM* sharedDM()
-{
-    static TDM* dm = [] {
-        auto* made = new TDM(nullptr);
-        SetDM(made);
-        TADOConnection setup;
-        setup.setConnectionString(TestDatabase::instance().connectionString());
-        setup.Open();
-        SchemaUpdater(setup).update();
-        setup.Execute(QStringLiteral("create temporary table u2 as select * from usuario where CODUSU = 1"));
-        setup.Execute(QStringLiteral("update u2 set CODUSU = 2, LOGUSU = 'JOAO', SENUSU = '123', NOMUSU = 'JOAO',"
-                                     " CLIENTE = 'N', VENDARAPIDA = 'N', RELCOMPRA = 'N', REQUISICAO = 'N', NFENTRADA = 'N'"));
-        setup.Execute(QStringLiteral("insert into usuario select * from u2"));
-        // An installation in use: the one-time code filling has run, so no login here is a first run.
-        setup.Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
-        return made;
-    }();
-    return dm;
-}
-
-int terminations = 0;
-
-struct Shell : ::testing::Test {
-    void SetUp() override
-    {
-        home = workDir() + QStringLiteral("/home");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        ProgramHome::setRoot(home);
-        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
-        TRegistry reg;
-        reg.RootKey = HKEY_CURRENT_USER;
-        reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
-        reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("127.0.0.1"));
-        // The news page the login looks for is a loopback port where nothing listens.
-        TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
-            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), QStringLiteral("http://127.0.0.1:1/"));
-        dm = sharedDM();
-        dm->Connect->setConnectionString(TestDatabase::instance().connectionString());
-        services = std::make_unique<RecordingSystemServices>();
-        terminations = 0;
-        TFrmPrincipal::Terminate = [] { ++terminations; };
-        FormCatalog::instance().clear();
-        TForm::setScreenSizeForTesting(QSize(1280, 800));
-        principal = new TFrmPrincipal(nullptr);
-        principal->resize(1280, 800);
-        principal->Show();
-    }
-    void TearDown() override
-    {
-        Clock::reset();
-        for (TForm* form : TForm::forms())
-            if (form != principal)
-                delete form;
-        delete principal;
-        FormCatalog::instance().clear();
-        if (dm->Connect->Connected())
-            dm->Connect->Close();
-    }
-
-    void exec(const QString& sql)
-    {
-        if (!dm->Connect->Connected())
-            dm->Connect->Open();
-        dm->Connect->Execute(sql);
-    }
-    QString scalar(const QString& sql)
-    {
-        TADOQuery q(nullptr, dm->Connect);
-        q.SQL.Add(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields(0)->AsString();
-    }
+struct Shell : test::ShellFixture {
+    Shell() : ShellFixture(QStringLiteral("home")) {}
 
     TFrmLogin* login(const QString& user, const QString& password)
     {
@@ -136,23 +51,6 @@ struct Shell : ::testing::Test {
         QTest::mouseClick(form->cxButton2, Qt::LeftButton);
         return form;
     }
-
-    QString home;
-    TDM* dm = nullptr;
-    std::unique_ptr<RecordingSystemServices> services;
-    TFrmPrincipal* principal = nullptr;
-};
-
-class TFrmClienteTeste : public TForm {
-public:
-    explicit TFrmClienteTeste(QWidget* owner) : TForm(owner, QStringLiteral("FrmClienteTeste"))
-    {
-        setFormStyle(fsMDIChild);
-        Show();
-    }
-
-protected:
-    void FormClose(TCloseAction& action) override { action = caFree; }
 };
 
 } // namespace
@@ -321,7 +219,7 @@ TEST_F(Shell, ASecondRequestBringsTheOpenFormToTheFrontAndAnUnbuiltFeatureSaysSo
     int created = 0;
     FormCatalog::instance().add(QStringLiteral("Clientes1"), QStringLiteral("TFrmCliente"), [&](QWidget* owner) {
         ++created;
-        return new TFrmClienteTeste(owner);
+        return new test::MdiChildForm(owner, QStringLiteral("FrmClienteTeste"));
     });
     principal->MenuItem(QStringLiteral("Clientes1"))->Click();
     TForm* first = FormCatalog::instance().openForm(QStringLiteral("TFrmCliente"));
@@ -339,7 +237,7 @@ TEST_F(Shell, ASecondRequestBringsTheOpenFormToTheFrontAndAnUnbuiltFeatureSaysSo
     principal->MenuItem(QStringLiteral("Bancos1"))->Click();
     EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
 
-    principal->grab().save(workDir() + QStringLiteral("/principal.png"));
+    principal->grab().save(test::workDir() + QStringLiteral("/principal.png"));
 }
 
 TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)

@@ -3,22 +3,20 @@
 // with their markers (internal codes, depot stock, inventory, XML and cash reminders, welcome
 // video, news page, first run).
 
-#include "app/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
+#include "app/ShellFixture.h"
 #include "app/TarefasLogin.h"
 #include "data/DM.h"
 #include "data/DMDep.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
-#include "platform/os/RecordingSystemServices.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -39,14 +37,7 @@ using namespace zedmar;
 namespace {
 
 struct LoginTasks : ::testing::Test {
-    void SetUp() override
-    {
-        const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
-        home = work + QStringLiteral("/tasks-home");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        ProgramHome::setRoot(home);
-    }
+    void SetUp() override { home = test::freshProgramHome(QStringLiteral("tasks-home")); }
     void write(const QString& relative, const QByteArray& content)
     {
         const QString path = home + u'/' + relative;
@@ -132,24 +123,6 @@ using zedmar::test::TestDatabase;
 
 namespace {
 
-// The program's data module (the shell tests' one when they made it), on a schema made once.
-TDM* tasksDM()
-{
-    static TDM* dm = [] {
-        TDM* made = DM();
-        if (!made) {
-            made = new TDM(nullptr);
-            SetDM(made);
-        }
-        TADOConnection setup;
-        setup.setConnectionString(TestDatabase::instance().connectionString());
-        setup.Open();
-        SchemaUpdater(setup).update();
-        return made;
-    }();
-    return dm;
-}
-
 /// A loopback web server answering every request with one status line. It serves from a
 /// thread of its own, since the login waits for its answer without running its event loop.
 class LoopbackPage {
@@ -202,75 +175,28 @@ private:
     quint16 port_ = 0;
 };
 
-/// A loopback port where nothing listens.
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
+struct LoginTasksDb : test::ShellFixture {
+    LoginTasksDb() : ShellFixture(QStringLiteral("tasks-db-home")) {}
 
-struct LoginTasksDb : ::testing::Test {
     void SetUp() override
     {
-        const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
-        home = work + QStringLiteral("/tasks-db-home");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        ProgramHome::setRoot(home);
-        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
-        dm = tasksDM();
-        dm->Connect->setConnectionString(TestDatabase::instance().connectionString());
+        ShellFixture::SetUp();
         dm->Connect->Open();
-        services = std::make_unique<RecordingSystemServices>();
-        FormCatalog::instance().clear();
-        TForm::setScreenSizeForTesting(QSize(1280, 800));
-        principal = new TFrmPrincipal(nullptr);
-        principal->Show();
         // The administrator, who holds every right.
         TFrmLogin::setLoginValues(1, QStringLiteral("T"));
         usuario(1);
     }
     void TearDown() override
     {
-        Clock::reset();
-        delete principal;
-        FormCatalog::instance().clear();
         exec(QStringLiteral("update config set CODINTERNO = 'S', CAIXA = 'N', EXPXMLAVISO = 'N', DEPCONFIG = 'N'"));
         exec(QStringLiteral("update usuario set CAIXA = 'S', NFSAIDA = 'S' where CODUSU = 1"));
-        if (dm->Connect->Connected())
-            dm->Connect->Close();
+        ShellFixture::TearDown();
     }
 
-    void usuario(int code)
-    {
-        dm->QuUsuario->Close();
-        dm->QuUsuario->SQL.Clear();
-        dm->QuUsuario->SQL.Add(QStringLiteral("select * from usuario where CODUSU = %1").arg(code));
-        dm->QuUsuario->Open();
-    }
-    void exec(const QString& sql)
-    {
-        if (!dm->Connect->Connected())
-            dm->Connect->Open();
-        dm->Connect->Execute(sql);
-    }
-    QString scalar(const QString& sql)
-    {
-        TADOQuery q(nullptr, dm->Connect);
-        q.SQL.Add(sql);
-        q.Open();
-        return q.IsEmpty() ? QString() : q.Fields(0)->AsString();
-    }
     int notAvailableWindows() const
     {
         return principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size();
     }
-
-    QString home;
-    TDM* dm = nullptr;
-    std::unique_ptr<RecordingSystemServices> services;
-    TFrmPrincipal* principal = nullptr;
 };
 
 } // namespace
@@ -377,7 +303,7 @@ TEST_F(LoginTasksDb, DepotStockIsCopiedOnceADayWithTheDepotsCodesAsValues)
 
     // The next day, a depot that does not answer only leaves the connection closed.
     Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(8, 0)));
-    const int port = closedPort();
+    const int port = test::unusedLoopbackPort();
     TDMDep::TextoConexao = [port](const QString& server) { return TADOConnection::StandardConnectionString(server, port); };
     reg.WriteString(QStringLiteral("EndereçoIPDep"), QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(TarefasLogin::AtualizaEstoqueDeposito(dm, &dep));
@@ -594,7 +520,7 @@ TEST_F(LoginTasksDb, TheNewsPageOpensOnceADayWhenItAnswers)
 
     // A page that does not answer, or answers with an error, is not opened and not marked.
     ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"),
-                    QStringLiteral("http://127.0.0.1:%1/noticias").arg(closedPort()));
+                    QStringLiteral("http://127.0.0.1:%1/noticias").arg(test::unusedLoopbackPort()));
     EXPECT_FALSE(TarefasLogin::PaginaNoticias(dm));
     LoopbackPage missing(404);
     ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), missing.address());
@@ -623,7 +549,7 @@ TEST_F(LoginTasksDb, AnAddressIsAvailableWhenItAnswers200Or302)
     for (const Case& c : {Case{ok.address(), true}, Case{moved.address(), true}, Case{missing.address(), false},
                           Case{failing.address(), false},
                           Case{ok.address().mid(7), true}, // without a scheme, http is assumed
-                          Case{QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), false},
+                          Case{QStringLiteral("http://127.0.0.1:%1/").arg(test::unusedLoopbackPort()), false},
                           Case{QString(), false}})
         EXPECT_EQ(TFrmLogin::UrlDisponivel(c.address), c.available) << c.address.toStdString();
 }

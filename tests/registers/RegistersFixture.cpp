@@ -4,6 +4,7 @@
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TForm.h"
 #include "support/TestDatabase.h"
+#include "support/TestSql.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -45,18 +46,12 @@ void RegisterTest::TearDown()
 
 QString RegisterTest::scalar(const QString& sql)
 {
-    TADOQuery q(nullptr, dataModule().Connect);
-    q.setObjectName(QStringLiteral("QuAux"));
-    q.SQL.Add(sql);
-    q.Open();
-    if (q.IsEmpty())
-        return QStringLiteral("<none>");
-    return q.Fields(0)->IsNull() ? QStringLiteral("<null>") : q.Fields(0)->AsString();
+    return test::scalar(*dataModule().Connect, sql, QStringLiteral("<none>"), QStringLiteral("<null>"));
 }
 
 void RegisterTest::exec(const QString& sql)
 {
-    dataModule().Connect->Execute(sql);
+    test::exec(*dataModule().Connect, sql);
 }
 
 void RegisterTest::activate(QWidget* w)

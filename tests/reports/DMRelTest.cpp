@@ -6,6 +6,7 @@
 #include "platform/data/ADOConnection.h"
 #include "platform/print/PrintError.h"
 #include "reports/UDmRel.h"
+#include "PrintedTexts.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace zedmar::print;
+using zedmar::test::printed;
 
 namespace {
 
@@ -22,17 +24,6 @@ QString workDir(const QString& sub)
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     return dir;
-}
-
-/// The texts a component printed, in order.
-QStringList printed(const RenderedDocument& doc, const QString& component)
-{
-    QStringList out;
-    for (const BandRecord& r : doc.records)
-        for (const BandText& t : r.texts)
-            if (t.component.compare(component, Qt::CaseInsensitive) == 0)
-                out << t.text;
-    return out;
 }
 
 class DMRelTest : public ::testing::Test {

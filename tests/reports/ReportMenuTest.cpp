@@ -7,8 +7,8 @@
 #include "app/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/Permissoes.h"
+#include "app/ShellFixture.h"
 #include "data/DM.h"
-#include "data/Schema.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
@@ -18,7 +18,8 @@
 #include "platform/print/Report.h"
 #include "reports/ReportMenus.h"
 #include "reports/UDmRel.h"
-#include "support/TestDatabase.h"
+#include "PrintedTexts.h"
+#include "support/TestSql.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@
 using namespace zedmar;
 using zedmar::print::RenderedDocument;
 using zedmar::print::Report;
+using zedmar::test::printed;
 
 namespace {
 
@@ -47,33 +49,12 @@ struct Shown {
     RenderedDocument doc;
 };
 
-QStringList printed(const RenderedDocument& doc, const QString& component)
-{
-    QStringList out;
-    for (const auto& r : doc.records)
-        for (const auto& t : r.texts)
-            if (t.component.compare(component, Qt::CaseInsensitive) == 0)
-                out << t.text;
-    return out;
-}
+struct ReportMenus : test::ShellFixture {
+    ReportMenus() : ShellFixture(QStringLiteral("menus")) {}
 
-TDM* sharedDM()
-{
-    static TDM* dm = [] {
-        auto* made = new TDM(nullptr);
-        SetDM(made);
-        made->Connect->setConnectionString(test::TestDatabase::instance().connectionString());
-        made->Connect->Open();
-        SchemaUpdater(*made->Connect).update();
-        return made;
-    }();
-    return dm;
-}
-
-struct ReportMenus : ::testing::Test {
     static void SetUpTestSuite()
     {
-        TDM* dm = sharedDM();
+        TDM* dm = test::shellDataModule();
         for (const char* sql : {
                  "DELETE FROM produto", "DELETE FROM unidade", "DELETE FROM pedido", "DELETE FROM pedidoprod",
                  "DELETE FROM usuario WHERE CODUSU = 2",
@@ -89,16 +70,12 @@ struct ReportMenus : ::testing::Test {
                  "INSERT INTO usuario SELECT * FROM u2",
                  "DROP TEMPORARY TABLE u2",
              })
-            dm->Connect->Execute(QString::fromUtf8(sql));
+            test::exec(*dm->Connect, QString::fromUtf8(sql));
     }
 
-    void SetUp() override
+    void beforeMainWindow() override
     {
-        dm = sharedDM();
-        home = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/menus");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        ProgramHome::setRoot(home);
+        dm->Connect->Open();
         TDMRel::installSeedTemplates();
         Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
 
@@ -106,12 +83,12 @@ struct ReportMenus : ::testing::Test {
                             " CLIENTE = 'S', FORNECEDOR = 'S', FLUXODECAIXA = 'S'"));
         dm->QuConfig->Close();
         dm->QuConfig->Open();
-
-        FormCatalog::instance().clear();
         registerReportMenus();
-        principal = new TFrmPrincipal(nullptr);
-        principal->resize(1280, 800);
-        principal->Show();
+    }
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
         principal->setEnabled(true);
 
         for (const QString& name : reportComponents) {
@@ -127,23 +104,14 @@ struct ReportMenus : ::testing::Test {
     {
         TFrmPrincipal::ContasPagarPendentes = nullptr;
         TFrmPrincipal::ContasReceberPendentes = nullptr;
-        Clock::reset();
-        for (TForm* form : TForm::forms())
-            if (form != principal)
-                delete form;
-        delete principal;
-        FormCatalog::instance().clear();
+        ShellFixture::TearDown();
     }
 
     /// The logged-in user's row (code 2) with `assignments` applied.
     void user(const QString& assignments)
     {
         dm->Connect->Execute(QStringLiteral("UPDATE usuario SET %1 WHERE CODUSU = 2").arg(assignments));
-        TADOQuery* q = dm->QuUsuario;
-        q->Close();
-        q->SQL.Clear();
-        q->SQL.Add(QStringLiteral("select * from usuario where CODUSU = 2"));
-        q->Open();
+        usuario(2);
     }
 
     /// A user's click on the item: errors end at the event boundary as in the running program.
@@ -154,24 +122,9 @@ struct ReportMenus : ::testing::Test {
 
     QString relatorio(const QString& file) const { return ProgramHome::resolve(TDMRel::templatePath(file)); }
 
-    TDM* dm = nullptr;
-    QString home;
-    TFrmPrincipal* principal = nullptr;
     std::vector<Shown> shown;
     int criteriaDialogs = 0;
     QStringList pendentes;
-};
-
-class TFrmListaTeste : public TForm {
-public:
-    explicit TFrmListaTeste(QWidget* owner) : TForm(owner, QStringLiteral("FrmListaTeste"))
-    {
-        setFormStyle(fsMDIChild);
-        Show();
-    }
-
-protected:
-    void FormClose(TCloseAction& action) override { action = caFree; }
 };
 
 } // namespace
@@ -319,7 +272,7 @@ TEST_F(ReportMenus, CashMovementGeneratesThePendingAccountsBeforeTheCashFlowChec
     int opened = 0;
     FormCatalog::instance().add(QStringLiteral("FluxodeCaixa1"), QStringLiteral("TFrmFluxoDeCaixa"), [&](QWidget* owner) {
         ++opened;
-        return new TFrmListaTeste(owner);
+        return new test::MdiChildForm(owner, QStringLiteral("FrmListaTeste"));
     });
     ASSERT_EQ(click(QStringLiteral("MovimentaesRecebidas1")), HandlerOutcome::Completed);
     EXPECT_EQ(pendentes, (QStringList{"pagar", "receber"}));
@@ -344,7 +297,7 @@ TEST_F(ReportMenus, SupplierPriceListsShareOneFormAndSwitchTheWholesaleMode)
     for (const char* item : {"ListadePreoporFornecedor1", "ListadePreoPAtacadoporFornecedor1"})
         FormCatalog::instance().add(QLatin1String(item), QStringLiteral("TFrmListaPorFornecedor"), [&](QWidget* owner) {
             ++created;
-            return new TFrmListaTeste(owner);
+            return new test::MdiChildForm(owner, QStringLiteral("FrmListaTeste"));
         });
     EXPECT_EQ(principal->ListaAtacado(), QString());
     const struct {
