@@ -5,7 +5,7 @@
 #include "app/FrmIP.h"
 #include "app/FrmIP2.h"
 #include "app/FrmIPNomePC.h"
-#include "platform/core/ProgramHome.h"
+#include "app/ShellFixture.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -13,7 +13,6 @@
 #include "support/TestDatabase.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,12 +33,7 @@ const QString Falha = QStringLiteral("Não foi possível conectar-se ao Servidor
 struct NetworkSetup : ::testing::Test {
     void SetUp() override
     {
-        const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath() + QStringLiteral("/test_app"));
-        home = work + QStringLiteral("/network-home");
-        QDir(home).removeRecursively();
-        QDir().mkpath(home);
-        ProgramHome::setRoot(home);
-        TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
+        home = test::freshProgramHome(QStringLiteral("network-home"));
         TRegistry reg;
         reg.RootKey = HKEY_CURRENT_USER;
         reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);

@@ -33,12 +33,13 @@ struct LocalServer : test::ShellFixture {
 
     void SetUp() override
     {
-        ProgramHome::setRoot(test::workDir() + QStringLiteral("/local-server-home"));
+        // The instance's settings follow the program home, which the base empties: a server still
+        // running there from an earlier run is stopped first.
+        ProgramHome::setRoot(test::workDir() + u'/' + homeName());
         settings = ServerSettings::forProgramHome();
         settings.port = test::unusedLoopbackPort();
         settings.bindAddress = QStringLiteral("127.0.0.1");
         settings.bufferPool = QStringLiteral("16M");
-        // A folder left by an earlier run starts from nothing.
         EmbeddedServer leftover(settings);
         if (leftover.status() == EmbeddedServer::Status::Running)
             leftover.stop();

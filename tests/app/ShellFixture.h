@@ -59,6 +59,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// The program home's folder below the scratch folder.
+    const QString& homeName() const { return homeName_; }
     /// Runs once the data module and the home are ready, before the main window is built.
     virtual void beforeMainWindow() {}
 
