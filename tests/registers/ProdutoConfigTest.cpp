@@ -327,6 +327,12 @@ TEST_F(ProdutoConfig, SearchTextSectionAndGroupNarrowTheList)
     typeInto(form->Edit1, QStringLiteral("PARAFUSO SEX"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("1")});
     EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Registro 1 de 1"));
+
+    // A picture of the window for a look by eye, in the test's work folder.
+    typeInto(form->Edit1, QString());
+    form->resize(1280, 720);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/produto-config.png")));
 }
 
 TEST_F(ProdutoConfig, EnterOnDigitsSearchesTheManufacturerCode)

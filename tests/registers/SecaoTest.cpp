@@ -80,6 +80,11 @@ TEST_F(Secoes, OpensOnTheLastSectionAndEachNavigatorMovesItsRecordWithItsCounter
     click(form->cxDBNavigator1, TDBNavigator::nbNext);
     EXPECT_EQ(form->DBText1->text(), QStringLiteral("Geral"));
     EXPECT_EQ(counters(), QStringLiteral("Registro 2 de 3|Registro 1 de 1"));
+
+    // A picture of the window for a look by eye, in the test's work folder.
+    form->resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/secao.png")));
 }
 
 TEST_F(Secoes, ClosingGivesEverySectionWithoutAGroupOneNamedAfterItAndDropsUnsavedTyping)
