@@ -1,0 +1,9 @@
+#include "app/FrmLembrete.h"
+
+namespace zedmar {
+
+void registerLembreteForms()
+{
+}
+
+} // namespace zedmar

@@ -1,0 +1,1 @@
+#include "app/FrmSobre.h"
