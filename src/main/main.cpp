@@ -1,6 +1,7 @@
 // The program: the application object, the areas' forms plugged into the main window, and the
 // start-up forms.
 
+#include "app/FrmEmpresa.h"
 #include "app/FrmLembrete.h"
 #include "app/Startup.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     zedmar::registerLembreteForms();
+    zedmar::registerEmpresaForm();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
 #endif

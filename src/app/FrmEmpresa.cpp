@@ -1,0 +1,9 @@
+#include "app/FrmEmpresa.h"
+
+namespace zedmar {
+
+void registerEmpresaForm()
+{
+}
+
+} // namespace zedmar
