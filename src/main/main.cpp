@@ -3,6 +3,7 @@
 
 #include "app/FrmEmpresa.h"
 #include "app/FrmLembrete.h"
+#include "app/FrmUsuario.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zedmar::registerLembreteForms();
     zedmar::registerEmpresaForm();
+    zedmar::registerUsuarioForm();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
 #endif

@@ -1,0 +1,9 @@
+#include "app/FrmUsuario.h"
+
+namespace zedmar {
+
+void registerUsuarioForm()
+{
+}
+
+} // namespace zedmar
