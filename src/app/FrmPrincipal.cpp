@@ -1,5 +1,6 @@
 #include "app/FrmPrincipal.h"
 
+#include "app/ContasPendentes.h"
 #include "app/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmStatusNFe.h"
@@ -700,12 +701,16 @@ void TFrmPrincipal::GeraContasReceberPendentes()
 {
     if (ContasReceberPendentes)
         ContasReceberPendentes();
+    else
+        zedmar::GeraContasReceberPendentes();
 }
 
 void TFrmPrincipal::GeraContasPagarPendentes()
 {
     if (ContasPagarPendentes)
         ContasPagarPendentes();
+    else
+        zedmar::GeraContasPagarPendentes();
 }
 
 void TFrmPrincipal::submenuOpening(QMenu* submenu, const QString& name, const QString& permission)

@@ -44,8 +44,8 @@ public:
     QString ListaAtacado() const { return modoListaAtacado_; }
     void setModoListaAtacado(const QString& value) { modoListaAtacado_ = value; }
     /// The instalments of sales documents (receivables) and incoming invoices (payables) that
-    /// have no row yet. The finance area supplies the work through the two hooks below; while
-    /// they are empty these do nothing.
+    /// have no row yet (app/ContasPendentes.h). A hook that is set runs in place of the work
+    /// (tests count the calls with them).
     void GeraContasReceberPendentes();
     void GeraContasPagarPendentes();
     static std::function<void()> ContasReceberPendentes;
