@@ -1,6 +1,7 @@
 // The program: the application object, the areas' forms plugged into the main window, and the
 // start-up forms.
 
+#include "app/FrmConfig.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmLembrete.h"
 #include "app/FrmUsuario.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     zedmar::registerLembreteForms();
     zedmar::registerEmpresaForm();
     zedmar::registerUsuarioForm();
+    zedmar::registerConfigForm();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
 #endif

@@ -1,0 +1,9 @@
+#include "app/FrmConfig.h"
+
+namespace zedmar {
+
+void registerConfigForm()
+{
+}
+
+} // namespace zedmar
