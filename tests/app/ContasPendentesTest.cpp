@@ -35,6 +35,9 @@ struct ContasPendentes : ::testing::Test {
         dm = test::shellDataModule();
         if (!dm->Connect->Connected())
             dm->Connect->Open();
+        // The other tests of the program find these tables as they left them (seed rows too).
+        for (const char* tabela : kTabelas)
+            exec(QStringLiteral("create temporary table guarda_%1 as select * from %1").arg(QLatin1String(tabela)));
         limpa();
         exec("insert into fluxovenda (CODVEN, DESVEN, BAIXA, JUROS, JUROSDIA) values"
              " (1, 'A VISTA', '', 0, 0), (2, 'CARTAO', 'X', 2.5, 3), (3, '30 DIAS', 'N', 1, 5)");
@@ -44,6 +47,10 @@ struct ContasPendentes : ::testing::Test {
     void TearDown() override
     {
         limpa();
+        for (const char* tabela : kTabelas) {
+            exec(QStringLiteral("insert into %1 select * from guarda_%1").arg(QLatin1String(tabela)));
+            exec(QStringLiteral("drop temporary table guarda_%1").arg(QLatin1String(tabela)));
+        }
         dm->Connect->Close();
     }
     void limpa()
@@ -248,8 +255,6 @@ struct JanelaPrincipal : test::ShellFixture {
 
 TEST_F(JanelaPrincipal, TheMainWindowsRoutinesWriteTheMissingAccounts)
 {
-    exec(QStringLiteral("delete from receber"));
-    exec(QStringLiteral("delete from pagar"));
     exec(QStringLiteral("insert into cliente (CODCLI, NOMCLI) values (901, 'BIA')"));
     exec(QStringLiteral("insert into fornecedor (CODFOR, FANFOR) values (902, 'ZETA')"));
     exec(QStringLiteral("insert into venda (CODVEN, DATVEN, CODCLI) values (903, '2026-03-03', 901)"));
@@ -263,8 +268,12 @@ TEST_F(JanelaPrincipal, TheMainWindowsRoutinesWriteTheMissingAccounts)
     EXPECT_EQ(scalar(QStringLiteral("select concat(NUMREC, ' ', CONREC) from receber where CODVEN = 903")), QStringLiteral("903/1 S"));
     EXPECT_EQ(scalar(QStringLiteral("select concat(NUMPAG, ' ', CONPAG) from pagar where CODNFE = 904")), QStringLiteral("77/1 S"));
 
-    for (const char* tabela : {"receber", "pagar", "venda", "vendavenc", "nfentrada", "nfentradavenc"})
-        exec(QStringLiteral("delete from %1").arg(QLatin1String(tabela)));
+    exec(QStringLiteral("delete from receber where CODVEN = 903"));
+    exec(QStringLiteral("delete from pagar where CODNFE = 904"));
+    exec(QStringLiteral("delete from venda where CODVEN = 903"));
+    exec(QStringLiteral("delete from vendavenc where CODVEN = 903"));
+    exec(QStringLiteral("delete from nfentrada where CODNFE = 904"));
+    exec(QStringLiteral("delete from nfentradavenc where CODNFE = 904"));
     exec(QStringLiteral("delete from cliente where CODCLI = 901"));
     exec(QStringLiteral("delete from fornecedor where CODFOR = 902"));
 }
