@@ -236,20 +236,42 @@ void set(TDataSet* ds, const char* campo, const QVariant& valor)
     ds->FieldByName(QString::fromLatin1(campo))->setValue(valor);
 }
 
-TDataSet* aberto(TDataSource* source)
-{
-    TDataSet* ds = source->DataSet();
-    if (!ds->Active())
-        ds->Open();
-    return ds;
-}
+/// The shared data set of the inserts, open and with its controls still while the rows go
+/// in; a row whose post fails is cancelled, so the data set is not left inserting.
+class Insercao {
+public:
+    explicit Insercao(TDataSource* source) : ds_(source->DataSet())
+    {
+        if (!ds_->Active())
+            ds_->Open();
+        ds_->DisableControls();
+    }
+    ~Insercao()
+    {
+        try {
+            if (ds_->State() == dsInsert)
+                ds_->Cancel();
+        } catch (const EDatabaseError&) {
+            // The error that stopped the work is the one the user sees.
+        }
+        ds_->EnableControls();
+    }
+    Insercao(const Insercao&) = delete;
+    Insercao& operator=(const Insercao&) = delete;
+    TDataSet* operator->() const { return ds_; }
+    TDataSet* get() const { return ds_; }
+
+private:
+    TDataSet* ds_;
+};
 
 void receber(TDM* dm, const Fonte& fonte, TADOQuery* fluxo)
 {
     const QList<Linha> linhas = pendentes(dm, fonte);
     if (linhas.isEmpty())
         return;
-    TDataSet* rec = aberto(dm->DsReceber);
+    const Insercao insercao(dm->DsReceber);
+    TDataSet* rec = insercao.get();
     for (const Linha& linha : linhas) {
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant vencimento = linha.value(QString::fromLatin1(fonte.vencimento));
@@ -289,7 +311,8 @@ void pagar(TDM* dm, TADOQuery* fluxo)
     const QList<Linha> linhas = pendentes(dm, fonte);
     if (linhas.isEmpty())
         return;
-    TDataSet* pag = aberto(dm->DsPagar);
+    const Insercao insercao(dm->DsPagar);
+    TDataSet* pag = insercao.get();
     for (const Linha& linha : linhas) {
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant entrada = linha.value(QString::fromLatin1(fonte.data));

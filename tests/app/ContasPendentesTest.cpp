@@ -249,6 +249,35 @@ TEST_F(ContasPendentes, ASecondWorkstationWaitsAndFindsTheRowsOfTheFirst)
     EXPECT_EQ(linhas("select NUMREC, OBSREC from receber order by NUMREC"), QStringList({"10/1|-", "10/2|-"}));
 }
 
+TEST_F(ContasPendentes, AFailedPostStopsTheWorkAndKeepsTheRowsBeforeIt)
+{
+    exec("insert into pedido (CODPED, DATPED, CODCLI) values (12, '2026-03-02', 1), (13, '2026-03-02', 1), (14, '2026-03-02', 1)");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) values"
+         " (12, 1, 3, '2026-04-01', 10), (13, 1, 3, '2026-04-01', 10), (14, 1, 3, '2026-04-01', 10)");
+    exec("create trigger recusa_pedido_13 before insert on receber for each row"
+         " if new.CODPED = 13 then signal sqlstate '45000' set message_text = 'pedido 13 recusado'; end if");
+
+    QString erro;
+    try {
+        GeraContasReceberPendentes();
+    } catch (const EDatabaseError& e) {
+        erro = e.Message;
+    }
+    exec("drop trigger recusa_pedido_13");
+
+    EXPECT_TRUE(erro.contains(QStringLiteral("pedido 13 recusado"))) << erro.toStdString();
+    EXPECT_EQ(linhas("select NUMREC from receber"), QStringList({"14/1"}));
+    EXPECT_NE(dm->QuReceber->State(), dsInsert);
+    EXPECT_EQ(dm->QuFluxoVenda->SQL.Text().trimmed(), QStringLiteral("select * from fluxovenda order by desven"));
+    EXPECT_EQ(test::scalar(*dm->Connect, QStringLiteral("select is_free_lock(concat('%1', '.', database()))")
+                                             .arg(QLatin1String(kContasPendentesLock))),
+              QStringLiteral("1"))
+        << "the lock is given back";
+
+    GeraContasReceberPendentes();
+    EXPECT_EQ(linhas("select NUMREC from receber order by NUMREC"), QStringList({"12/1", "13/1", "14/1"}));
+}
+
 struct JanelaPrincipal : test::ShellFixture {
     JanelaPrincipal() : ShellFixture(QStringLiteral("pendentes")) {}
 };
