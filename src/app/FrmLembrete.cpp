@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using namespace zedmar;
 
 const QColor TFrmLembrete::CorReceber = QColor(232, 255, 232);
@@ -148,8 +150,9 @@ TFrmLembrete::TFrmLembrete(QWidget* owner) : TForm(owner, QStringLiteral("FrmLem
     TDM* dm = DM();
     if (TField* resolucao = dm->QuUsuario->Active() ? dm->QuUsuario->FindField(QStringLiteral("RESOLUCAO")) : nullptr)
         ScaleFromReference(resolucao->AsString());
-    // Placed by hand: the frame in the main window's area keeps the scaled size.
-    setFixedSize(size());
+    // Placed by hand: the frame in the main window's area keeps the scaled size, tall enough
+    // for the contents when the screen is wider, in proportion, than the reference.
+    setFixedSize(width(), std::max(height(), childrenRect().bottom() + 12));
     const int largura = width() - 70;
     for (QTableWidget* grid : {DBGrid1, DBGrid2, DBGrid3})
         larguras(grid, largura);

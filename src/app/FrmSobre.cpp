@@ -36,7 +36,7 @@ TFrmSobre::TFrmSobre(QWidget* owner) : TForm(owner, QStringLiteral("FrmSobre"))
     KeyPreview = true;
     // Nothing inside takes the focus: the window itself does, so Alt+F4 reaches it.
     setFocusPolicy(Qt::StrongFocus);
-    resize(420, 300);
+    setMinimumSize(420, 300);
     auto* layout = new QVBoxLayout(this);
 
     Image1 = novoTexto(this, layout, QStringLiteral("Image1"), QStringLiteral("Zdmr"));

@@ -165,6 +165,8 @@ TEST_F(Lembrete, ListsOpenAccountsDueFromYesterdayToTheDayAfterTomorrow)
     EXPECT_TRUE(titulo);
     EXPECT_EQ(coluna(form->DBGrid1, 1).first(), QStringLiteral("VENDAS A PRAZO"));
     EXPECT_EQ(coluna(form->DBGrid3, 1).first(), QStringLiteral("CH9102"));
+    // A picture of the window for a look by eye.
+    form->grab().save(test::workDir() + QStringLiteral("/lembrete.png"));
 
     // The window follows the program's clock: a day later yesterday's accounts have gone.
     form->Close();
@@ -302,6 +304,7 @@ TEST_F(Lembrete, AboutShowsTheProgramAndOpensTheSiteFromAddressAndLogo)
     EXPECT_EQ(form->LblSite->text(), QStringLiteral("https://zedmar.com.br"));
     EXPECT_TRUE(form->LblEmail->text().endsWith(QStringLiteral("@zedmar.com.br")));
     EXPECT_FALSE(form->LblTelefone->text().isEmpty());
+    form->grab().save(test::workDir() + QStringLiteral("/sobre.png"));
 
     // Only the address and the logo lead to the site; the other texts do nothing.
     QTest::mouseClick(form->LblEmail, Qt::LeftButton);
