@@ -1,5 +1,6 @@
 #include "app/TarefasLogin.h"
 
+#include "app/FrmEmpresa.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
@@ -414,7 +415,16 @@ bool NovaInstalacao(TDM* dm)
 
 void PrimeiroAcesso(TDM* dm, TFrmPrincipal* principal)
 {
-    click(principal, "Empresa1");
+    // The company window created by this click knows it opens a new installation: it keeps
+    // the row in editing and hands over to the product register when it closes.
+    TFrmEmpresa::setPrimeiroAcesso(true);
+    try {
+        click(principal, "Empresa1");
+    } catch (...) {
+        TFrmEmpresa::setPrimeiroAcesso(false);
+        throw;
+    }
+    TFrmEmpresa::setPrimeiroAcesso(false);
     TADOQuery* empresa = dm->QuEmpresa;
     if (!empresa->Active())
         empresa->Open();
