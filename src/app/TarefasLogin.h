@@ -77,7 +77,9 @@ QString EnderecoNoticias();
 bool NovaInstalacao(TDM* dm);
 
 /// First run: clicks Empresa1 and puts the `empresa` row into editing, so that the company
-/// data are entered before anything else.
+/// data are entered before anything else. The company window opened by that click knows it is
+/// the first run (TFrmEmpresa::setPrimeiroAcesso around the click) and opens the product
+/// register (Produtos1) when it closes.
 void PrimeiroAcesso(TDM* dm, TFrmPrincipal* principal);
 
 /// Creates "c:\Zedmar\Exportado", "c:\Zedmar\PIX" and "c:\Zedmar\PIX\Cobrancas".
