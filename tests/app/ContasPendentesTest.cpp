@@ -249,6 +249,50 @@ TEST_F(ContasPendentes, ASecondWorkstationWaitsAndFindsTheRowsOfTheFirst)
     EXPECT_EQ(linhas("select NUMREC, OBSREC from receber order by NUMREC"), QStringList({"10/1|-", "10/2|-"}));
 }
 
+TEST_F(ContasPendentes, TwoWorkstationsAtTheSameMomentWriteEachInstalmentOnce)
+{
+    exec("insert into pedido (CODPED, DATPED, CODCLI) select seq, '2026-03-01', 1 from seq_1_to_150");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) select seq, 1, 3, '2026-04-01', 1 from seq_1_to_150");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) select seq, 2, 3, '2026-05-01', 1 from seq_1_to_150");
+    exec("insert into nfentrada (CODNFE, NUMENFE, CODFOR, ENTRNFE) select seq, seq, 7, '2026-03-01' from seq_1_to_150");
+    exec("insert into nfentradavenc (CODNFE, NUMVEN, CODVEN, DATVEN, VLRVEN) select seq, 1, 3, '2026-04-01', 1 from seq_1_to_150");
+
+    // The other workstation: a data module of its own on its own connection, in its own thread.
+    std::promise<void> pronta;
+    std::promise<void> sinal;
+    std::future<void> largada = sinal.get_future();
+    QString erroOutra;
+    std::thread outra([&] {
+        bool avisou = false;
+        try {
+            TDM segunda(nullptr);
+            segunda.Connect->setConnectionString(test::TestDatabase::instance().connectionString());
+            segunda.Connect->Open();
+            avisou = true;
+            pronta.set_value();
+            largada.wait();
+            GeraContasReceberPendentes(&segunda);
+            GeraContasPagarPendentes(&segunda);
+            segunda.Connect->Close();
+        } catch (const EDatabaseError& e) {
+            erroOutra = e.Message;
+            if (!avisou)
+                pronta.set_value();
+        }
+    });
+    pronta.get_future().wait();
+    sinal.set_value();
+    GeraContasReceberPendentes();
+    GeraContasPagarPendentes();
+    outra.join();
+
+    EXPECT_EQ(erroOutra, QString());
+    EXPECT_EQ(conta("select count(*) from receber"), 300);
+    EXPECT_EQ(conta("select count(distinct NUMREC) from receber"), 300);
+    EXPECT_EQ(conta("select count(*) from pagar"), 150);
+    EXPECT_EQ(conta("select count(distinct NUMPAG) from pagar"), 150);
+}
+
 TEST_F(ContasPendentes, AFailedPostStopsTheWorkAndKeepsTheRowsBeforeIt)
 {
     exec("insert into pedido (CODPED, DATPED, CODCLI) values (12, '2026-03-02', 1), (13, '2026-03-02', 1), (14, '2026-03-02', 1)");
