@@ -506,6 +506,13 @@ TEST_F(Empresa, NfseButtonsOpenTheirPublicPages)
     ASSERT_EQ(services->opened.size(), 2);
     for (const QUrl& url : services->opened)
         EXPECT_EQ(url.scheme(), QStringLiteral("https")) << url.toString().toStdString();
+
+    // Pictures of both tabs in the work folder, for a look by eye.
+    for (int tab : {0, 1}) {
+        form->PageControl1->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(principal->grab().save(workDir() + QStringLiteral("/empresa%1.png").arg(tab + 1)));
+    }
 }
 
 TEST_F(Empresa, FirstRunOpensInEditingAndGoesOnToTheProducts)
