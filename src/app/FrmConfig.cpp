@@ -267,6 +267,7 @@ void TFrmConfig::buildControls()
         consulta->setObjectName(QStringLiteral("Btn") + coluna);
         consulta->setToolTip(QStringLiteral("Consulta Código de Operação Fiscal"));
         consulta->setFocusPolicy(Qt::NoFocus);
+        consulta->setFixedWidth(28);
         bind(consulta, &QPushButton::clicked, this, [] { FrmPrincipal()->MenuItem(QStringLiteral("COF1"))->Click(); });
         cfopGrid->addWidget(consulta, linha, 3);
         ++linha;
@@ -277,7 +278,7 @@ void TFrmConfig::buildControls()
     BtnPlanoDeFundo = new QPushButton(QStringLiteral("Plano de Fundo"), visual);
     BtnPlanoDeFundo->setObjectName(QStringLiteral("BtnPlanoDeFundo"));
     bind(BtnPlanoDeFundo, &QPushButton::clicked, this, [this] { PlanoDeFundoClick(); });
-    grupos[QLatin1String(kGrupoVisual)]->addWidget(BtnPlanoDeFundo);
+    grupos[QLatin1String(kGrupoVisual)]->addWidget(BtnPlanoDeFundo, 0, Qt::AlignLeft);
 
     QGroupBox* vendas = novoGrupo(kGrupoVendas, QStringLiteral("VENDAS"), page);
     GrpNaoMovimentar = novoGrupo(kGrupoNaoMov, QStringLiteral("NÃO Movimentar Estoque em"), vendas);
@@ -329,6 +330,10 @@ void TFrmConfig::buildControls()
     }
     for (QHBoxLayout* row : linhas)
         row->addStretch(1);
+    for (QVBoxLayout* layout : grupos)
+        layout->addStretch(1);
+    cfopGrid->setColumnStretch(4, 1);
+    cfopGrid->setRowStretch(4, 1);
     LblCONFESTNF = findChild<QLabel*>(QStringLiteral("LblCONFESTNF"));
 
     using Acao = void (TFrmConfig::*)();
