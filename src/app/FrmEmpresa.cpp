@@ -605,8 +605,13 @@ void TFrmEmpresa::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         break;
     case Qt::Key_F7:
         key = 0;
-        if (empresa_->State() == dsBrowse)
-            empresa_->Edit();
+        if (empresa_->State() == dsBrowse) {
+            // The table holds one row; a database without it gets it here.
+            if (empresa_->IsEmpty())
+                empresa_->Append();
+            else
+                empresa_->Edit();
+        }
         break;
     default: break;
     }
@@ -687,7 +692,7 @@ void TFrmEmpresa::DBEditCEPEMPExit()
         const HttpResponse resposta = transporte->perform(request);
         EnderecoCEP endereco;
         const RespostaCEP resultado = InterpretaCEP(resposta, endereco);
-        // Posted to the window: dropped when it is gone by then.
+        // Applied on the main thread, and only when the window still exists by then.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, resultado, endereco] {
