@@ -463,6 +463,22 @@ TEST_F(ConfigModelos, SwitchingTheModeSwapsTheTemplatesAndKeepsEveryPreviousSet)
     fecha(form);
 }
 
+TEST_F(ConfigModelos, AFailedTemplateCopyKeepsTheReportsInUseAndSaysSo)
+{
+    escreve(QStringLiteral("c:\\Zedmar\\Relatorios\\Produto.rtm"), "meu modelo");
+    escreve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao\\Fracionado\\Produto.rtm"), "fracionado");
+    escreve(QStringLiteral("c:\\Zedmar\\Fracionado"), "um arquivo no lugar da pasta de trabalho");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    TFrmConfig* form = abre();
+    box(form, "CONFIGQTD")->click();
+    EXPECT_EQ(le(home + QStringLiteral("/Relatorios/Produto.rtm")), QByteArray("meu modelo"));
+    EXPECT_NE(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso."));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Não foi possível substituir os modelos de relatório")));
+    EXPECT_EQ(cfg("CONFIGQTD"), QStringLiteral("S")); // the mode itself is stored; the next login copies the set
+    fecha(form);
+}
+
 TEST_F(ConfigModelos, DecliningTheQuantityModeLeavesFormatsTemplatesAndOtherChanges)
 {
     escreve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao\\Fracionado\\Produto.rtm"), "fracionado");
