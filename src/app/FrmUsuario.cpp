@@ -611,23 +611,22 @@ void TFrmUsuario::LarguraColunas()
 
 void TFrmUsuario::CarregaVendedores()
 {
+    // Read again: salespeople registered since the query was opened are offered too.
     TADOQuery* ativos = DM()->QuVendedorAtivo;
-    if (!ativos->Active())
-        ativos->Open();
+    ativos->Close();
+    ativos->Open();
     for (QComboBox* combo : {DBLookupComboBox1, DBLookupComboBox2}) {
         combo->clear();
         combo->addItem(QString(), QVariant());
     }
     ativos->DisableControls();
-    const TDataSet::TBookmark marca = ativos->GetBookmark();
     for (ativos->First(); !ativos->Eof(); ativos->Next()) {
         const QString nome = ativos->FieldByName(QStringLiteral("NOMVEN"))->AsString();
         const int codigo = ativos->FieldByName(QStringLiteral("CODVEN"))->AsInteger();
         DBLookupComboBox1->addItem(nome, codigo);
         DBLookupComboBox2->addItem(nome, codigo);
     }
-    if (ativos->BookmarkValid(marca))
-        ativos->GotoBookmark(marca);
+    ativos->First();
     ativos->EnableControls();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/forms/TMenuItem.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -339,6 +340,47 @@ TEST_F(Usuarios, InserirWritesTheCreditLimitIntoEveryCustomer)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cliente where NOMCLI like 'LIMITE %'")), QStringLiteral("2"));
     exec(QStringLiteral("delete from cliente where NOMCLI like 'LIMITE %'"));
     exec(QStringLiteral("update config set LIMITECREDITOCONF = null, LIMITECREDITOCONFVALOR = null"));
+}
+
+TEST_F(Usuarios, TheAdministratorLinksAUserToAnActiveSalespersonAndRemovesTheLink)
+{
+    ScriptedDialogs dialogs;
+    exec(QStringLiteral("delete from vendedor where NOMVEN like 'VEND %'"));
+    exec(QStringLiteral("insert into vendedor (NOMVEN, INATIVO) values ('VEND ATIVO', 'N'), ('VEND INATIVO', 'S')"));
+    const QString ativo = scalar(QStringLiteral("select CODVEN from vendedor where NOMVEN = 'VEND ATIVO'"));
+    TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_GE(form->DBLookupComboBox1->findText(QStringLiteral("VEND ATIVO")), 1);
+    EXPECT_EQ(form->DBLookupComboBox1->findText(QStringLiteral("VEND INATIVO")), -1);
+
+    form->NavegadorClick(TFrmUsuario::nbLast);
+    QTest::keyClick(form->DBEdit3, Qt::Key_F7);
+    for (QComboBox* combo : {form->DBLookupComboBox1, form->DBLookupComboBox2}) {
+        const int i = combo->findText(QStringLiteral("VEND ATIVO"));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+    }
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Atenção.\r\nAo selecionar um vendedor")));
+    grava(form);
+    EXPECT_EQ(scalar(QStringLiteral("select concat(CODVEN, '/', CODVENMOBILE) from usuario where CODUSU = 2")),
+              ativo + QLatin1Char('/') + ativo);
+
+    form->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(form->GridUsuarios->item(1, 3)->text(), QStringLiteral("VEND ATIVO"));
+    EXPECT_EQ(form->GridUsuarios->item(1, 4)->text(), QStringLiteral("VEND ATIVO"));
+    form->PageControl1->setCurrentIndex(0);
+
+    QTest::mouseClick(form->cxButtonDesvincula1, Qt::LeftButton); // No
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Confirma exclusão do vinculo com o Vendedor ?"));
+    EXPECT_EQ(scalar(QStringLiteral("select CODVEN from usuario where CODUSU = 2")), ativo);
+    dialogs.answer(MsgResult::Yes);
+    QTest::mouseClick(form->cxButtonDesvincula1, Qt::LeftButton);
+    EXPECT_EQ(q()->State(), dsBrowse);
+    EXPECT_EQ(scalar(QStringLiteral("select concat(ifnull(CODVEN, 'null'), '/', CODVENMOBILE) from usuario where CODUSU = 2")),
+              QStringLiteral("null/") + ativo);
+    EXPECT_EQ(form->DBLookupComboBox1->currentIndex(), 0);
+    exec(QStringLiteral("update usuario set CODVEN = null, CODVENMOBILE = null where CODUSU = 2"));
+    exec(QStringLiteral("delete from vendedor where NOMVEN like 'VEND %'"));
 }
 
 } // namespace
