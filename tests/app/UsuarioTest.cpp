@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -290,14 +291,20 @@ TEST_F(Usuarios, RightsAndReportRightsAreWrittenWhenTheRightsTabIsLeft)
     EXPECT_EQ(form->LabelUsuario->text(), QStringLiteral("JOAO / JOAO"));
     form->Permissao(QStringLiteral("FATURADO"))->click();
 
+    // "Opções" shows the report rights modally; the boxes are clicked while it is up.
     TFrmUsuarioRel* rel = TFrmUsuarioRel::instance();
-    rel->Show();
-    EXPECT_EQ(rel->Caption(), QStringLiteral("Permissões de Relatórios"));
-    EXPECT_FALSE(rel->Permissao(QStringLiteral("PEDDIARIO"))->isChecked());
-    EXPECT_TRUE(rel->Permissao(QStringLiteral("VENCURVA"))->isChecked());
-    rel->Permissao(QStringLiteral("PEDDIARIO"))->click();
-    rel->Permissao(QStringLiteral("VENCURVA"))->click();
-    QTest::mouseClick(rel->cxButton1, Qt::LeftButton);
+    bool shown = false;
+    QTimer::singleShot(0, rel, [&] {
+        shown = rel->isShownModal();
+        EXPECT_EQ(rel->Caption(), QStringLiteral("Permissões de Relatórios"));
+        EXPECT_FALSE(rel->Permissao(QStringLiteral("PEDDIARIO"))->isChecked());
+        EXPECT_TRUE(rel->Permissao(QStringLiteral("VENCURVA"))->isChecked());
+        rel->Permissao(QStringLiteral("PEDDIARIO"))->click();
+        rel->Permissao(QStringLiteral("VENCURVA"))->click();
+        QTest::mouseClick(rel->cxButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->cxOpcoes, Qt::LeftButton);
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(rel->isVisible());
 
     form->PageControl1->setCurrentIndex(0);
@@ -381,6 +388,32 @@ TEST_F(Usuarios, TheAdministratorLinksAUserToAnActiveSalespersonAndRemovesTheLin
     EXPECT_EQ(form->DBLookupComboBox1->currentIndex(), 0);
     exec(QStringLiteral("update usuario set CODVEN = null, CODVENMOBILE = null where CODUSU = 2"));
     exec(QStringLiteral("delete from vendedor where NOMVEN like 'VEND %'"));
+}
+
+TEST_F(Usuarios, ClosingSavesAPendingEditAndARefusedSaveKeepsTheWindowOpen)
+{
+    ScriptedDialogs dialogs;
+    TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbLast);
+    QTest::keyClick(form->DBEdit3, Qt::Key_F7);
+    digita(form->DBEdit3, QStringLiteral("FECHADO"));
+    QTest::mouseClick(form->cxFechar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TForm::exists(form));
+    EXPECT_EQ(scalar(QStringLiteral("select NOMUSU from usuario where CODUSU = 2")), QStringLiteral("FECHADO"));
+
+    // A new user without a password is not written by the close: the window stays.
+    principal->MenuItem(QStringLiteral("Usurio1"))->Click();
+    form = dynamic_cast<TFrmUsuario*>(FormCatalog::instance().openForm(QStringLiteral("TFrmUsuario")));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbInsert);
+    digita(form->DBEdit2, QStringLiteral("SEMSENHA"));
+    QTest::mouseClick(form->cxFechar, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Necessário informar uma senha."));
+    EXPECT_TRUE(TForm::exists(form));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from usuario")), QStringLiteral("2"));
 }
 
 } // namespace
