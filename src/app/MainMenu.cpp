@@ -100,6 +100,7 @@ const QList<MenuDef>& menuItems()
     {"Estoque1", "MovimentaodeSada1", "Movimentação de &Saída", "", "SaiEstoque", "TFrmSaiEstoque", false},
     {"Estoque1", "ConsultaparaVendedor1", "&Consulta Preços", "Ctrl+F12", "", "TFrmConsultaPreco", false},
     {"Estoque1", "ListadePreoPersonalizada1", "Lista de Preço Personalizada", "", "", "", false},
+    {"Estoque1", "N42", "-", "", "", "-", false},
     {"Estoque1", "ConsultaEstoqueAlmoxarifado1", "Consulta Estoque (Almoxarifado/Depósito)", "", "", "TFrmDepositoConsulta", false},
     {"Estoque1", "RelEstoque", "&Relatórios", "", "RelEstoque", "submenu", false},
     {"Estoque1", "ConsultaListadePreos1", "Consulta &Lista de Preços", "", "", "", true},
