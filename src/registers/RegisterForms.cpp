@@ -10,7 +10,12 @@
 #include "registers/UModeloNFE.h"
 #include "registers/UNCM.h"
 #include "registers/UPlano.h"
+#include "registers/UFornecedor.h"
+#include "registers/UFuncionario.h"
 #include "registers/UProdutoConfig.h"
+#include "registers/URota.h"
+#include "registers/UTransportadora.h"
+#include "registers/UVendedor.h"
 #include "registers/USecao.h"
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
@@ -46,6 +51,11 @@ void registerRegisterForms()
     add<TFrmDifal>("DIFALDiferencialdeAlquotaInterestadualdeICMS1", "TFrmDifal");
     registerSecaoForm();
     registerProdutoConfigForm();
+    registerFornecedorForm();
+    registerVendedorForm();
+    registerTransportadoraForm();
+    registerFuncionarioForm();
+    registerRotaForm();
 }
 
 } // namespace zedmar

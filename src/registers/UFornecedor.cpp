@@ -1,0 +1,9 @@
+#include "registers/UFornecedor.h"
+
+namespace zedmar {
+
+void registerFornecedorForm()
+{
+}
+
+} // namespace zedmar

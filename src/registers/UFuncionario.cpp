@@ -1,0 +1,9 @@
+#include "registers/UFuncionario.h"
+
+namespace zedmar {
+
+void registerFuncionarioForm()
+{
+}
+
+} // namespace zedmar

@@ -1,0 +1,9 @@
+#include "registers/URota.h"
+
+namespace zedmar {
+
+void registerRotaForm()
+{
+}
+
+} // namespace zedmar

@@ -1,0 +1,9 @@
+#include "registers/UTransportadora.h"
+
+namespace zedmar {
+
+void registerTransportadoraForm()
+{
+}
+
+} // namespace zedmar

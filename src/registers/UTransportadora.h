@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zedmar {
+
+/// Adds this unit's form to the main window's form catalogue.
+void registerTransportadoraForm();
+
+} // namespace zedmar

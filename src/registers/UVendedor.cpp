@@ -1,0 +1,9 @@
+#include "registers/UVendedor.h"
+
+namespace zedmar {
+
+void registerVendedorForm()
+{
+}
+
+} // namespace zedmar
