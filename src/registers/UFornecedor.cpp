@@ -1,9 +1,1011 @@
 #include "registers/UFornecedor.h"
 
+#include "app/FormCatalog.h"
+#include "app/FrmPrincipal.h"
+#include "app/Funcoes.h"
+#include "data/DM.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Parameters.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBMemo.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/net/HttpClient.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QResizeEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
 namespace zedmar {
+
+namespace {
+
+const QString kFiltroIni = QStringLiteral("c:\\Zedmar\\Filtro.ini");
+const QString kSecaoFiltro = QStringLiteral("FORNECEDOR");
+const QString kColunaCidade = QStringLiteral("cidade.nomcid");
+const QString kSemPermissao = QStringLiteral("Usuário sem permissão.");
+const QString kConfirmaExclusao =
+    QStringLiteral("A exclusão excluirá seus relacionados(Contas a Pagar/Pagas e Mensalidades)    Confirma exclusão ?");
+const QString kPrimeiroFornecedor = QStringLiteral(
+    "Não é possível excluir o primeiro fornecedor cadastrado, pois este é o primeiro Fornecedor que aparecerá "
+    "quando for iniciado uma Compra");
+const QString kPrimeiroFornecedorNavegador = QStringLiteral(
+    "Não é possível excluir o primeiro fornecedor cadastrado apenas ALTERA-LO, pois este é o primeiro Fornecedor "
+    "que aparecerá quando for iniciado uma Compra");
+// The search words taken when the text is searched anywhere (later words are ignored).
+constexpr int kMaxPalavras = 5;
+
+RegisterSettings fornecedorSettings()
+{
+    RegisterSettings s;
+    s.caption = QStringLiteral("Fornecedor");
+    s.query = DM()->QuFornecedor;
+    s.source = DM()->DsFornecedor;
+    s.table = QStringLiteral("fornecedor");
+    // Saves and cancels run the duplicate test on the CNPJ; the keys and the navigator are
+    // this form's own.
+    s.variant = RegisterVariant::Description;
+    s.searchColumns = {
+        {QStringLiteral("cxRadioButton1"), QStringLiteral("&Fantasia"), QStringLiteral("fanfor")},
+        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Razão"), QStringLiteral("razfor")},
+        {QStringLiteral("cxRadioButton3"), QStringLiteral("Cód."), QStringLiteral("codfor")},
+        {QStringLiteral("cxRadioButton4"), QStringLiteral("CNPJ"), QStringLiteral("cnpfor")},
+        {QStringLiteral("cxRadioButton5"), QStringLiteral("Cidade"), kColunaCidade},
+        {QStringLiteral("cxRadioButton6"), QStringLiteral("End."), QStringLiteral("endfor")},
+        {QStringLiteral("cxRadioButton7"), QStringLiteral("Tel."), QStringLiteral("telfor")},
+        {QStringLiteral("cxRadioButton8"), QStringLiteral("Cel."), QStringLiteral("celfor")},
+        {QStringLiteral("cxRadioButton9"), QStringLiteral("Email"), QStringLiteral("emafor")},
+        {QStringLiteral("cxRadioButton10"), QStringLiteral("CEP"), QStringLiteral("cepfor")},
+        {QStringLiteral("cxRadioButton11"), QStringLiteral("Compl."), QStringLiteral("comfor")},
+        {QStringLiteral("cxRadioButton12"), QStringLiteral("Bairro"), QStringLiteral("baifor")},
+    };
+    s.defaultSearch = 0;
+    s.searchOrderLine = QStringLiteral("order by fornecedor.fanfor");
+    s.restoreOrderLine = QStringLiteral("order by fanfor");
+    s.deleteText = kConfirmaExclusao;
+    s.duplicateColumn = QStringLiteral("cnpfor");
+    s.duplicateTable = QStringLiteral("fornecedor");
+    s.duplicateMessage = QStringLiteral("CNPJ já existente!");
+    s.gridColumns = {{QStringLiteral("CODFOR"), QStringLiteral("Cód."), .05},
+                     {QStringLiteral("RAZFOR"), QStringLiteral("Razão social"), .3},
+                     {QStringLiteral("FANFOR"), QStringLiteral("Nome Fantasia"), .3},
+                     {QStringLiteral("TELFOR"), QStringLiteral("Telefone"), .11},
+                     {QStringLiteral("CELFOR"), QStringLiteral("Celular"), .11},
+                     {QStringLiteral("CNPFOR"), QStringLiteral("CNPJ"), .16},
+                     {QStringLiteral("CEPFOR"), QStringLiteral("CEP"), .09},
+                     {QStringLiteral("ENDFOR"), QStringLiteral("Endereço"), .3},
+                     {QStringLiteral("NUMFOR"), QStringLiteral("Nº"), .05},
+                     {QStringLiteral("COMFOR"), QStringLiteral("Compl."), .17},
+                     {QStringLiteral("BAIFOR"), QStringLiteral("Bairro"), .18},
+                     {QStringLiteral("cidade"), QStringLiteral("Cidade"), .35},
+                     {QStringLiteral("EMAFOR"), QStringLiteral("E-mail"), .2}};
+    s.helpPage = QStringLiteral("fornecedor.mp4");
+    return s;
+}
+
+TDBEdit* edit(QWidget* parent, const QString& name, TDataSource* source, const QString& field)
+{
+    auto* e = new TDBEdit(parent, name);
+    e->setDataSource(source);
+    e->setDataField(field);
+    return e;
+}
+
+/// Runs a handler once its widget has lost the focus and handled that itself (a data-aware
+/// edit writes its field first). Losing the focus to another window or a popup is no exit.
+class ExitFilter : public QObject {
+public:
+    ExitFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        watched->event(event);
+        guarded(handler_);
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+void aoSair(QWidget* w, std::function<void()> handler)
+{
+    new ExitFilter(w, std::move(handler));
+}
+
+bool editando(TDataSet* ds)
+{
+    return ds->State() == dsEdit || ds->State() == dsInsert;
+}
+
+QString limitado(TField* field, const QString& text)
+{
+    return field->Size() > 0 ? text.left(field->Size()) : text;
+}
+
+} // namespace
+
+TFrmFornecedor::TFrmFornecedor(QWidget* owner)
+    : TRegisterForm(owner, QStringLiteral("FrmFornecedor"), fornecedorSettings())
+{
+    TDM* dm = DM();
+    TDataSource* ds = dm->DsFornecedor;
+    TADOQuery* q = dm->QuFornecedor;
+    LabelTitulo->setText(QStringLiteral("Fornecedores"));
+    PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9]"));
+    PageControl1->setTabText(1, QStringLiteral("&Consultar {F12}"));
+
+    // The masks the numbers are typed through; the row keeps the digits only.
+    q->FieldByName(QStringLiteral("CNPFOR"))->setEditMask(QStringLiteral("99.999.999/9999-99;0;_"));
+    q->FieldByName(QStringLiteral("CEPFOR"))->setEditMask(QStringLiteral("99999-999;0;_"));
+    q->FieldByName(QStringLiteral("TELFOR"))->setEditMask(QStringLiteral("(99)9999-9999;0;_"));
+    q->FieldByName(QStringLiteral("FAXFOR"))->setEditMask(QStringLiteral("(99)9999-9999;0;_"));
+    q->FieldByName(QStringLiteral("CELFOR"))->setEditMask(QStringLiteral("(99)99999-9999;0;_"));
+
+    // ---- edit tab
+    QWidget* area = editArea();
+    DBEdit1 = edit(area, QStringLiteral("DBEdit1"), ds, QStringLiteral("CODFOR"));
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Código:"), DBEdit1);
+    DBDateEdit1 = edit(area, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("ADMFOR"));
+    DBDateEdit1->setReadOnly(true);
+    DBDateEdit1->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Admissão:"), DBDateEdit1);
+    DBEdit2 = edit(area, QStringLiteral("DBEdit2"), ds, QStringLiteral("RAZFOR"));
+    addRow(QStringLiteral("Razão Social:"), DBEdit2);
+    DBEdit3 = edit(area, QStringLiteral("DBEdit3"), ds, QStringLiteral("FANFOR"));
+    addRow(QStringLiteral("Nome Fantasia:"), DBEdit3);
+    DBEdit4 = edit(area, QStringLiteral("DBEdit4"), ds, QStringLiteral("IEFOR"));
+    addRow(QStringLiteral("IE:"), DBEdit4);
+    DBEdit15 = edit(area, QStringLiteral("DBEdit15"), ds, QStringLiteral("CNPFOR"));
+    DBEdit15->setMaxLength(18);
+    addRow(QStringLiteral("CNPJ:"), DBEdit15);
+    DBEdit9 = edit(area, QStringLiteral("DBEdit9"), ds, QStringLiteral("CEPFOR"));
+    DBEdit9->setMaxLength(9);
+    addRow(QStringLiteral("CEP:"), DBEdit9);
+    DBEdit5 = edit(area, QStringLiteral("DBEdit5"), ds, QStringLiteral("ENDFOR"));
+    addRow(QStringLiteral("Endereço:"), DBEdit5);
+    DBEdit6 = edit(area, QStringLiteral("DBEdit6"), ds, QStringLiteral("NUMFOR"));
+    addRow(QStringLiteral("Número:"), DBEdit6);
+    DBEdit7 = edit(area, QStringLiteral("DBEdit7"), ds, QStringLiteral("COMFOR"));
+    addRow(QStringLiteral("Complemento:"), DBEdit7);
+    DBEdit8 = edit(area, QStringLiteral("DBEdit8"), ds, QStringLiteral("BAIFOR"));
+    addRow(QStringLiteral("Bairro:"), DBEdit8);
+    auto* cidadeRow = new QWidget(area);
+    auto* cidadeLayout = new QHBoxLayout(cidadeRow);
+    cidadeLayout->setContentsMargins(0, 0, 0, 0);
+    DBLookupComboBox1 = new TDBLookupComboBox(cidadeRow, QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->setDataSource(ds);
+    DBLookupComboBox1->setDataField(QStringLiteral("CIDFOR"));
+    DBLookupComboBox1->setListSource(dm->DsCidade);
+    DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
+    DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
+    cidadeLayout->addWidget(DBLookupComboBox1, 1);
+    DBComboBox1 = new TDBComboBox(cidadeRow, QStringLiteral("DBComboBox1"));
+    DBComboBox1->setDataSource(ds);
+    // The city's state comes through the query's lookup field of CIDFOR.
+    DBComboBox1->setDataField(q->FindField(QStringLiteral("cidadeuf")) ? QStringLiteral("cidadeuf")
+                                                                       : QStringLiteral("uf"));
+    DBComboBox1->setEnabled(false);
+    cidadeLayout->addWidget(DBComboBox1);
+    cxButton2 = new QPushButton(QStringLiteral("..."), cidadeRow);
+    cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    cxButton2->setToolTip(QStringLiteral("Consulta Cidade"));
+    cidadeLayout->addWidget(cxButton2);
+    addRow(QStringLiteral("Cidade:"), cidadeRow);
+    DBEdit10 = edit(area, QStringLiteral("DBEdit10"), ds, QStringLiteral("EMAFOR"));
+    addRow(QStringLiteral("Email:"), DBEdit10);
+    DBEdit11 = edit(area, QStringLiteral("DBEdit11"), ds, QStringLiteral("TELFOR"));
+    DBEdit11->setMaxLength(13);
+    addRow(QStringLiteral("Telefone:"), DBEdit11);
+    DBEdit13 = edit(area, QStringLiteral("DBEdit13"), ds, QStringLiteral("FAXFOR"));
+    DBEdit13->setMaxLength(13);
+    addRow(QStringLiteral("Fax:"), DBEdit13);
+    DBEdit12 = edit(area, QStringLiteral("DBEdit12"), ds, QStringLiteral("CELFOR"));
+    DBEdit12->setMaxLength(14);
+    addRow(QStringLiteral("Celular:"), DBEdit12);
+    auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
+    obs->setObjectName(QStringLiteral("GroupBox2"));
+    auto* obsLayout = new QVBoxLayout(obs);
+    DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
+    DBMemo1->setDataSource(ds);
+    DBMemo1->setDataField(QStringLiteral("OBSFOR"));
+    DBMemo1->setMaximumHeight(80);
+    obsLayout->addWidget(DBMemo1);
+    editForm()->addRow(obs);
+    cxButton1 = new QPushButton(QStringLiteral("Cadastrar este Fornecedor como Cliente"), area);
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    editForm()->addRow(cxButton1);
+    cxDBNavigator1->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
+    setFirstEdit(DBEdit2);
+    setDescriptionEdit(DBEdit15);
+
+    // Every navigator button runs this form's own operation.
+    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+        handled = true;
+        switch (button) {
+        case TDBNavigator::nbFirst:
+        case TDBNavigator::nbPrior:
+        case TDBNavigator::nbNext:
+        case TDBNavigator::nbLast: NavegaFornecedor(button); break;
+        case TDBNavigator::nbInsert: InsereFornecedor(false); break;
+        case TDBNavigator::nbDelete: ExcluiFornecedor(OrigemExclusao::Navegador); break;
+        case TDBNavigator::nbEdit: Alterar(); break;
+        case TDBNavigator::nbPost:
+            if (Editando())
+                GravaRegistro();
+            break;
+        case TDBNavigator::nbCancel: Cancelar(); break;
+        default: break;
+        }
+    };
+
+    // ---- history tab, between the edit and the search tabs
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    auto* histLayout = new QVBoxLayout(TabSheet3);
+    dxDBGrid1 = new TDBGrid(TabSheet3, QStringLiteral("dxDBGrid1"));
+    dxDBGrid1->setReadOnly(true);
+    dxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dxDBGrid1->setDataSource(dm->DsHistoricoFor);
+    dxDBGrid1->setColumns({TColumn{QStringLiteral("DATHIS"), QStringLiteral("Data"), 0, true},
+                           TColumn{QStringLiteral("OBSHIS"), QStringLiteral("Observação"), 0, true},
+                           TColumn{QStringLiteral("VLRHIS"), QStringLiteral("Valor"), 0, true}});
+    histLayout->addWidget(dxDBGrid1, 1);
+    auto* nav2Frame = new QWidget(TabSheet3);
+    auto* nav2Layout = new QHBoxLayout(nav2Frame);
+    cxDBNavigator2 = new TDBNavigator(nav2Frame, QStringLiteral("cxDBNavigator2"));
+    cxDBNavigator2->setDataSource(dm->DsHistoricoFor);
+    cxDBNavigator2->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
+                                       TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
+                                       TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
+    cxDBNavigator2->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
+    cxDBNavigator2->OnButtonClick = [this](int button, bool& handled) {
+        handled = true;
+        TADOQuery* h = DM()->QuHistoricoFor;
+        switch (button) {
+        case TDBNavigator::nbFirst:
+        case TDBNavigator::nbPrior:
+        case TDBNavigator::nbNext:
+        case TDBNavigator::nbLast:
+            if (editando(h))
+                h->Cancel();
+            if (button == TDBNavigator::nbFirst)
+                h->First();
+            else if (button == TDBNavigator::nbPrior)
+                h->Prior();
+            else if (button == TDBNavigator::nbNext)
+                h->Next();
+            else
+                h->Last();
+            break;
+        case TDBNavigator::nbInsert: InsereHistorico(); break;
+        case TDBNavigator::nbDelete: ExcluiHistorico(); break;
+        case TDBNavigator::nbEdit:
+            if (h->Active() && !h->IsEmpty() && !editando(h))
+                h->Edit();
+            break;
+        case TDBNavigator::nbPost: GravaHistorico(); break;
+        case TDBNavigator::nbCancel:
+            if (editando(h))
+                h->Cancel();
+            break;
+        default: break;
+        }
+    };
+    nav2Layout->addWidget(cxDBNavigator2);
+    nav2Layout->addStretch(1);
+    histLayout->addWidget(nav2Frame);
+    GroupBox12 = new QGroupBox(TabSheet3);
+    GroupBox12->setObjectName(QStringLiteral("GroupBox12"));
+    auto* g12 = new QFormLayout(GroupBox12);
+    DBMemo3 = new TDBMemo(GroupBox12, QStringLiteral("DBMemo3"));
+    DBMemo3->setDataSource(dm->DsHistoricoFor);
+    DBMemo3->setDataField(QStringLiteral("OBSHIS"));
+    DBMemo3->setMaximumHeight(80);
+    g12->addRow(QStringLiteral("Observação:"), DBMemo3);
+    fcCalcEdit1 = edit(GroupBox12, QStringLiteral("fcCalcEdit1"), dm->DsHistoricoFor, QStringLiteral("VLRHIS"));
+    g12->addRow(QStringLiteral("Valor:"), fcCalcEdit1);
+    DBDateEdit3 = edit(GroupBox12, QStringLiteral("DBDateEdit3"), dm->DsHistoricoFor, QStringLiteral("DATHIS"));
+    DBDateEdit3->setReadOnly(true);
+    DBDateEdit3->setFocusPolicy(Qt::NoFocus);
+    g12->addRow(QStringLiteral("Data:"), DBDateEdit3);
+    histLayout->addWidget(GroupBox12);
+    // Typing into an entry starts editing it.
+    dm->DsHistoricoFor->setAutoEdit(true);
+    PageControl1->insertTab(1, TabSheet3, QStringLiteral("Histórico {F11}"));
+
+    // ---- search tab
+    Edit2 = Edit1;
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit2->parentWidget());
+    cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+    if (auto* row = qobject_cast<QHBoxLayout*>(Edit2->parentWidget()->layout()))
+        row->insertWidget(1, cxCheckBox1);
+    bind(cxCheckBox1, &QCheckBox::clicked, this, [this] { Edit2->setFocus(); });
+    RxDBGrid2->setOddRowTint(false);
+    RxDBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    RxDBGrid2->horizontalHeader()->setSectionsClickable(true);
+    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
+
+    // The window starts with "&Fantasia" whatever another supplier window chose.
+    rememberedSearchColumns().insert(objectName(), QStringLiteral("fanfor"));
+    for (QRadioButton* r : radios)
+        r->setChecked(r->objectName() == QLatin1String("cxRadioButton1"));
+
+    // ---- handlers
+    bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    aoSair(DBEdit15, [this] { DBEdit15Exit(); });
+    aoSair(DBEdit9, [this] { DBEdit9Exit(); });
+    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget* page = PageControl1->widget(index);
+        QWidget* previous = PageControl1->widget(abaAnterior_);
+        abaAnterior_ = index;
+        if (previous == TabSheet3 && page != TabSheet3)
+            TabSheet3Exit();
+        if (page == TabSheet2)
+            entraConsulta();
+    });
+
+    finishCreate();
+    larguraHistorico();
+}
+
+// ---- permissions
+
+QString TFrmFornecedor::permissao(const QString& coluna)
+{
+    TADOQuery* usuario = DM()->QuUsuario;
+    if (!usuario->Active() || usuario->IsEmpty())
+        return {};
+    TField* f = usuario->FindField(coluna);
+    return f ? f->AsString() : QString();
+}
+
+void TFrmFornecedor::recusa(const QString& coluna)
+{
+    // The data set concerned drops its pending change.
+    TADOQuery* ds = coluna == QLatin1String("historico") ? DM()->QuHistoricoFor : DM()->QuFornecedor;
+    if (editando(ds))
+        ds->Cancel();
+    AtualizaStatus();
+    Refuse(kSemPermissao);
+}
+
+// ---- save, insert, navigation, delete
+
+void TFrmFornecedor::CheckRequired()
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    if (q->State() == dsEdit && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
+        recusa(QStringLiteral("fornecedor"));
+    if (q->FieldByName(QStringLiteral("RAZFOR"))->AsString().trimmed().isEmpty())
+        Refuse(QStringLiteral("Informe a Razão Social do Fornecedor!"), DBEdit2);
+    if (q->FieldByName(QStringLiteral("FANFOR"))->AsString().trimmed().isEmpty())
+        Refuse(QStringLiteral("Informe o Nome Fantasia do Fornecedor!"), DBEdit3);
+}
+
+void TFrmFornecedor::CheckBeforePost()
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    TField* adm = q->FieldByName(QStringLiteral("ADMFOR"));
+    if (adm->IsNull())
+        adm->setAsDate(Clock::today());
+    TField* num = q->FieldByName(QStringLiteral("NUMFOR"));
+    if (num->IsNull())
+        num->setAsInteger(0);
+}
+
+void TFrmFornecedor::SetDefaults()
+{
+    DM()->QuFornecedor->FieldByName(QStringLiteral("ADMFOR"))->setAsDate(Clock::today());
+}
+
+QWidget* TFrmFornecedor::FirstEdit() const
+{
+    return DBEdit2;
+}
+
+void TFrmFornecedor::InsereFornecedor(bool pelaTecla)
+{
+    // F5 needs the right to alter; the navigator's "Novo" does not ask for it.
+    if (pelaTecla && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
+        recusa(QStringLiteral("fornecedor"));
+    Inserir();
+}
+
+void TFrmFornecedor::NavegaFornecedor(int button)
+{
+    CancelaEdicao();
+    VerificaDuplicidade();
+    TADOQuery* q = DM()->QuFornecedor;
+    switch (button) {
+    case TDBNavigator::nbFirst: q->First(); break;
+    case TDBNavigator::nbPrior: q->Prior(); break;
+    case TDBNavigator::nbNext: q->Next(); break;
+    case TDBNavigator::nbLast: q->Last(); break;
+    default: break;
+    }
+    AtualizaStatus();
+}
+
+void TFrmFornecedor::ExcluiFornecedor(OrigemExclusao origem)
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    if (!q->Active() || q->IsEmpty()) {
+        AtualizaStatus();
+        return;
+    }
+    if (origem == OrigemExclusao::Grade && q->FieldByName(QStringLiteral("CODFOR"))->IsNull())
+        return;
+    if (permissao(QStringLiteral("FORNECEDOR3")) != QLatin1String("S"))
+        recusa(QStringLiteral("fornecedor"));
+    const int codigo = q->FieldByName(QStringLiteral("CODFOR"))->AsInteger();
+    if (codigo == 1 || codigo == 2)
+        Refuse(origem == OrigemExclusao::Navegador ? kPrimeiroFornecedorNavegador : kPrimeiroFornecedor);
+    for (int vez = 0; vez < 2; ++vez)
+        if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK) {
+            AtualizaStatus();
+            return;
+        }
+    // A supplier still being typed has no row yet: dropping it is all there is to delete.
+    const bool novo = q->State() == dsInsert;
+    CancelaEdicao();
+    if (!novo) {
+        TADOQuery apaga(nullptr, DM()->Connect);
+        apaga.SQL.Add(QStringLiteral("delete from fornecedor where codfor = :codfor"));
+        apaga.ParamByName(QStringLiteral("codfor")).setValue(codigo);
+        apaga.ExecSQL();
+        q->Close();
+        q->Open();
+    }
+    AtualizaStatus();
+}
+
+// ---- history
+
+bool TFrmFornecedor::historicoEditando() const
+{
+    return editando(DM()->QuHistoricoFor);
+}
+
+void TFrmFornecedor::GravaHistorico()
+{
+    TADOQuery* h = DM()->QuHistoricoFor;
+    if (permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
+        recusa(QStringLiteral("historico"));
+    if (!editando(h))
+        return;
+    if (DM()->QuFornecedor->IsEmpty() || DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->IsNull())
+        Refuse(QStringLiteral("É necessário selecionar um fornecedor!"));
+    DM()->DsHistoricoFor->notifyUpdateData();
+    const bool novo = h->State() == dsInsert;
+    TField* data = h->FieldByName(QStringLiteral("DATHIS"));
+    if (data->IsNull())
+        data->setAsDate(Clock::today());
+    if (h->FieldByName(QStringLiteral("CODFOR"))->IsNull())
+        h->FieldByName(QStringLiteral("CODFOR"))
+            ->setAsInteger(DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->AsInteger());
+    h->Post();
+    if (novo) {
+        h->Close();
+        h->Open();
+    }
+}
+
+void TFrmFornecedor::InsereHistorico()
+{
+    GravaHistorico();
+    TADOQuery* h = DM()->QuHistoricoFor;
+    if (!h->Active())
+        h->Open();
+    h->Append();
+    if (!DM()->QuFornecedor->IsEmpty())
+        h->FieldByName(QStringLiteral("CODFOR"))
+            ->setValue(DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->Value());
+    h->FieldByName(QStringLiteral("DATHIS"))->setAsDate(Clock::today());
+    DBMemo3->setFocus();
+}
+
+void TFrmFornecedor::ExcluiHistorico()
+{
+    TADOQuery* h = DM()->QuHistoricoFor;
+    if (permissao(QStringLiteral("FORNECEDOR3")) != QLatin1String("S"))
+        recusa(QStringLiteral("historico"));
+    if (!h->Active() || h->IsEmpty())
+        return;
+    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) !=
+        MsgResult::OK)
+        return;
+    if (h->State() == dsInsert) {
+        h->Cancel();
+        return;
+    }
+    if (editando(h))
+        h->Cancel();
+    h->Delete();
+}
+
+void TFrmFornecedor::mostraHistorico()
+{
+    if (Editando())
+        Refuse(QStringLiteral("É necessário Gravar{F6} os dados do fornecedor!"));
+    PageControl1->setCurrentWidget(TabSheet3);
+}
+
+void TFrmFornecedor::TabSheet3Enter()
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    const QString codigo = q->IsEmpty() ? QString()
+                                        : QStringLiteral("%1").arg(q->FieldByName(QStringLiteral("CODFOR"))->AsInteger(),
+                                                                   6, 10, QLatin1Char('0'));
+    GroupBox12->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Fornecedor: ") +
+                         (q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("FANFOR"))->AsString()));
+    larguraHistorico();
+}
+
+void TFrmFornecedor::TabSheet3Exit()
+{
+    if (historicoEditando() && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
+        DM()->QuHistoricoFor->Cancel();
+}
+
+// ---- tabs and search
+
+void TFrmFornecedor::TabSheet1Show()
+{
+    TRegisterForm::TabSheet1Show();
+}
+
+void TFrmFornecedor::TabSheet2Enter()
+{
+    // The base calls this for the second page, which here is the history.
+    if (PageControl1->currentWidget() == TabSheet3)
+        TabSheet3Enter();
+}
+
+void TFrmFornecedor::entraConsulta()
+{
+    if (flagFiltro_ == QLatin1String("N")) {
+        LeFiltro();
+        flagFiltro_ = QStringLiteral("S");
+    }
+    Edit2->setFocus();
+    Edit2->clear();
+    for (int i = 0; i < radios.size(); ++i)
+        if (radios.at(i)->isChecked())
+            rememberedSearchColumns().insert(objectName(), s_.searchColumns.at(i).column);
+    TADOQuery* q = DM()->QuFornecedor;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select * from fornecedor"));
+    q->SQL.Add(QStringLiteral("order by fornecedor.fanfor"));
+    q->Open();
+    resizeEvent(nullptr);
+}
+
+bool TFrmFornecedor::searchContains() const
+{
+    return cxCheckBox1 && cxCheckBox1->isChecked();
+}
+
+void TFrmFornecedor::MontaConsulta(const QString& ordem)
+{
+    const QString coluna = searchColumn();
+    const QString texto = Edit2->text();
+    const bool contem = searchContains();
+    auto padrao = [contem](const QString& x) { return contem ? data::likeAnywhere(x) : data::likePrefix(x); };
+    TADOQuery* q = DM()->QuFornecedor;
+    q->Close();
+    q->SQL.Clear();
+    QStringList valores;
+    if (coluna == kColunaCidade) {
+        q->SQL.Add(QStringLiteral("select fornecedor.*, cidade.codcid,cidade.nomcid from fornecedor, cidade"));
+        q->SQL.Add(QStringLiteral("where fornecedor.cidfor=cidade.codcid and ") + coluna + QStringLiteral(" like :p0"));
+        q->SQL.Add(ordem.isEmpty() ? QStringLiteral("order by fornecedor.razfor") : ordem);
+        valores << padrao(TiraPontuacao(texto));
+    } else if (coluna == QLatin1String("cnpfor")) {
+        q->SQL.Add(QStringLiteral("select * from fornecedor"));
+        q->SQL.Add(QStringLiteral("where fornecedor.") + coluna + QStringLiteral(" like :p0"));
+        valores << padrao(TiraPontuacao(texto));
+    } else if (!contem) {
+        q->SQL.Add(QStringLiteral("select * from fornecedor"));
+        q->SQL.Add(QStringLiteral("where fornecedor.") + coluna + QStringLiteral(" like :p0"));
+        valores << padrao(texto);
+    } else {
+        q->SQL.Add(QStringLiteral("select * from fornecedor"));
+        QStringList palavras;
+        if (texto.contains(QLatin1Char(' ')) && !texto.startsWith(QLatin1Char(' '))) {
+            aStrings partes;
+            int ultimo = 0;
+            SeparaTexto(texto, QLatin1Char(' '), partes, ultimo);
+            palavras = partes.mid(0, kMaxPalavras);
+        } else {
+            palavras << texto;
+        }
+        QStringList condicoes;
+        for (int i = 0; i < palavras.size(); ++i) {
+            condicoes << coluna + QStringLiteral(" like :p") + QString::number(i);
+            valores << padrao(palavras.at(i));
+        }
+        q->SQL.Add(QStringLiteral("where ") + condicoes.join(QStringLiteral(" and ")));
+    }
+    if (coluna != kColunaCidade && !ordem.isEmpty())
+        q->SQL.Add(ordem);
+    for (int i = 0; i < valores.size(); ++i)
+        q->ParamByName(QStringLiteral("p") + QString::number(i)).setValue(valores.at(i));
+    q->Open();
+}
+
+void TFrmFornecedor::Edit1Change()
+{
+    MontaConsulta();
+    resizeEvent(nullptr);
+}
+
+void TFrmFornecedor::OrdenaLista(int column)
+{
+    static const QStringList colunas = {QStringLiteral("codfor"), QStringLiteral("razfor"), QStringLiteral("fanfor"),
+                                        QStringLiteral("telfor"), QStringLiteral("celfor")};
+    if (column < 0 || column >= colunas.size())
+        return;
+    const QString direcao = ordemDesc_ ? QStringLiteral("desc") : QStringLiteral(" ");
+    ordemDesc_ = !ordemDesc_;
+    MontaConsulta(QStringLiteral("order by ") + colunas.at(column) + QLatin1Char(' ') + direcao);
+}
+
+void TFrmFornecedor::LeFiltro()
+{
+    TIniFile ini(ProgramHome::resolve(kFiltroIni));
+    const QString filtro = ini.ReadString(kSecaoFiltro, QStringLiteral("FILTRO"));
+    // Only a column of the form's own list is ever taken, whatever the file says.
+    for (int i = 0; i < s_.searchColumns.size() && i < radios.size(); ++i)
+        if (s_.searchColumns.at(i).column == filtro) {
+            for (int j = 0; j < radios.size(); ++j)
+                radios.at(j)->setChecked(j == i);
+            rememberedSearchColumns().insert(objectName(), filtro);
+        }
+    cxCheckBox1->setChecked(ini.ReadString(kSecaoFiltro, QStringLiteral("APROXIMADA")) == QLatin1String("Sim"));
+}
+
+void TFrmFornecedor::GravaFiltro()
+{
+    // A window whose search tab was never shown has not read the stored choice: writing its
+    // start-up choice would throw the user's away.
+    if (flagFiltro_ != QLatin1String("S"))
+        return;
+    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
+    ini.WriteString(kSecaoFiltro, QStringLiteral("FILTRO"), searchColumn());
+    ini.WriteString(kSecaoFiltro, QStringLiteral("APROXIMADA"),
+                    cxCheckBox1->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
+}
+
+void TFrmFornecedor::resizeEvent(QResizeEvent* event)
+{
+    if (event) {
+        TRegisterForm::resizeEvent(event);
+    } else {
+        // The list was read again: its columns take their shares of the width anew.
+        QResizeEvent again(size(), size());
+        TRegisterForm::resizeEvent(&again);
+    }
+    larguraHistorico();
+}
+
+void TFrmFornecedor::larguraHistorico()
+{
+    if (!dxDBGrid1)
+        return;
+    const int w = width() - 70;
+    const double fracoes[] = {.09, .7, .15};
+    for (int i = 0; i < 3; ++i)
+        dxDBGrid1->setColumnWidth(i, int(std::lround(w * fracoes[i])));
+}
+
+// ---- checks on leaving fields
+
+void TFrmFornecedor::DBEdit15Exit()
+{
+    ValidaCNPJ(DBEdit15->UnmaskedText(), DBEdit15);
+}
+
+void TFrmFornecedor::DBEdit9Exit()
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    if (!Editando())
+        return;
+    if (!q->FieldByName(QStringLiteral("ENDFOR"))->AsString().trimmed().isEmpty() ||
+        !q->FieldByName(QStringLiteral("BAIFOR"))->AsString().trimmed().isEmpty())
+        return;
+    const QString cep = q->FieldByName(QStringLiteral("CEPFOR"))->AsString().trimmed();
+    if (cep.isEmpty())
+        return;
+    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    if (url.isEmpty())
+        return;
+    HttpRequest request;
+    request.url = url;
+    request.headers << QByteArray("Accept: application/json");
+    request.connectTimeoutMs = 10000;
+    request.timeoutMs = 15000;
+    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
+    ++consultasCEP_;
+    QPointer<TFrmFornecedor> self(this);
+    QThread* worker = QThread::create([request, transporte, self] {
+        const HttpResponse resposta = transporte->perform(request);
+        TFrmEmpresa::EnderecoCEP endereco;
+        const TFrmEmpresa::RespostaCEP resultado = TFrmEmpresa::InterpretaCEP(resposta, endereco);
+        // Applied on the main thread, and only when the window still exists by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, resultado, endereco] {
+                if (self) {
+                    --self->consultasCEP_;
+                    guarded([&] { self->ZERuCEP1BuscaEfetuada(resultado, endereco); });
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void TFrmFornecedor::ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP resultado, const TFrmEmpresa::EnderecoCEP& endereco)
+{
+    if (resultado == TFrmEmpresa::RespostaCEP::Falha)
+        return;
+    if (resultado == TFrmEmpresa::RespostaCEP::NaoEncontrado) {
+        ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
+        return;
+    }
+    TADOQuery* q = DM()->QuFornecedor;
+    // The supplier may have been saved or cancelled while the answer was on its way.
+    if (!Editando())
+        return;
+    auto poe = [q](const char* column, const QString& value) {
+        TField* f = q->FieldByName(QString::fromLatin1(column));
+        f->setAsString(limitado(f, value));
+    };
+    poe("ENDFOR", endereco.logradouro);
+    poe("BAIFOR", endereco.bairro);
+    poe("COMFOR", endereco.complemento);
+    if (!endereco.ibge.isEmpty()) {
+        TADOQuery busca(nullptr, DM()->Connect);
+        busca.SQL.Add(QStringLiteral("select * from cidade"));
+        busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
+        busca.ParamByName(QStringLiteral("codibge")).setValue(endereco.ibge);
+        busca.Open();
+        if (!busca.IsEmpty())
+            q->FieldByName(QStringLiteral("CIDFOR"))->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
+    }
+    TADOQuery* cidades = DM()->QuCidade;
+    if (!cidades->Active() || cidades->State() == dsBrowse) {
+        cidades->Close();
+        cidades->SQL.Clear();
+        cidades->SQL.Add(QStringLiteral("select * from cidade"));
+        cidades->SQL.Add(QStringLiteral("order by nomcid"));
+        cidades->Open();
+    }
+}
+
+// ---- buttons
+
+void TFrmFornecedor::cxButton1Click()
+{
+    if (MessageBox(QStringLiteral("Deseja cadastrar este Fornecedor como Cliente ?"), QStringLiteral("Confirmação"),
+                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+        return;
+    TADOQuery* f = DM()->QuFornecedor;
+    TADOQuery* c = DM()->QuCliente;
+    auto restauraClientes = [c] {
+        c->Close();
+        c->SQL.Clear();
+        c->SQL.Add(QStringLiteral("select * from cliente"));
+        c->SQL.Add(QStringLiteral("order by cliente.nomcli"));
+        c->Open();
+    };
+    const QString cnpj = f->FieldByName(QStringLiteral("CNPFOR"))->AsString();
+    // A supplier without a CNPJ matches no customer: customers without one are not it.
+    if (!cnpj.trimmed().isEmpty()) {
+        c->Close();
+        c->SQL.Clear();
+        c->SQL.Add(QStringLiteral("select * from cliente"));
+        c->SQL.Add(QStringLiteral("where CNPCLI = :cnpj"));
+        c->ParamByName(QStringLiteral("cnpj")).setValue(cnpj);
+        c->Open();
+        if (!c->IsEmpty() && c->FieldByName(QStringLiteral("CODCLI"))->AsInteger() > 0) {
+            const QString nome = c->FieldByName(QStringLiteral("NOMCLI"))->AsString();
+            restauraClientes();
+            ShowMessage(QStringLiteral("Este fornecedor já encontra-se cadastrado.") + QLatin1Char('\n') +
+                        QStringLiteral("Cliente: ") + nome);
+            Abort();
+        }
+    }
+    restauraClientes();
+    c->Append();
+    auto copia = [f, c](const char* destino, const char* origem) {
+        c->FieldByName(QString::fromLatin1(destino))->setValue(f->FieldByName(QString::fromLatin1(origem))->Value());
+    };
+    c->FieldByName(QStringLiteral("ADMCLI"))->setAsDate(Clock::today());
+    c->FieldByName(QStringLiteral("TIPCLI"))->setAsString(QStringLiteral("Jurídica"));
+    c->FieldByName(QStringLiteral("PERMISVENDA"))->setAsString(QStringLiteral("N"));
+    copia("NOMCLI", "FANFOR");
+    copia("RAZCLI", "RAZFOR");
+    copia("CNPCLI", "CNPFOR");
+    copia("IEFOR", "IEFOR");
+    copia("CEPCLI", "CEPFOR");
+    copia("ENDCLI", "ENDFOR");
+    copia("NUMCLI", "NUMFOR");
+    copia("COMCLI", "COMFOR");
+    copia("BAICLI", "BAIFOR");
+    copia("CODCID", "CIDFOR");
+    copia("TELCLI", "TELFOR");
+    copia("CELCLI", "CELFOR");
+    c->FieldByName(QStringLiteral("CODPAIS"))->setAsInteger(55);
+    const QString celular = f->FieldByName(QStringLiteral("CELFOR"))->AsString();
+    if (celular.size() == 11)
+        c->FieldByName(QStringLiteral("FAXCLI"))->setAsString(celular);
+    copia("EMACLI", "EMAFOR");
+    c->FieldByName(QStringLiteral("MOBILEENVIA"))->setAsString(QStringLiteral("S"));
+    c->FieldByName(QStringLiteral("MOBILEATUALIZA"))->setAsString(QStringLiteral("S"));
+    TADOQuery* config = DM()->QuConfig;
+    if (config->Active() && !config->IsEmpty() &&
+        config->FieldByName(QStringLiteral("LIMITECREDITOCONF"))->AsString() == QLatin1String("S") &&
+        config->FieldByName(QStringLiteral("LIMITECREDITOCONFVALOR"))->AsFloat() > 0)
+        c->FieldByName(QStringLiteral("LIMITECREDITO"))
+            ->setValue(config->FieldByName(QStringLiteral("LIMITECREDITOCONFVALOR"))->Value());
+    c->Post();
+    ShowMessage(QStringLiteral("Operação Efetuada com Sucesso."));
+}
+
+void TFrmFornecedor::cxButton2Click()
+{
+    flagCidade_ = QStringLiteral("S");
+    if (TFrmPrincipal* principal = FrmPrincipal())
+        if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
+            item->Click();
+}
+
+// ---- window
+
+void TFrmFornecedor::FormShow()
+{
+    flagCidade_ = QStringLiteral("N");
+}
+
+void TFrmFornecedor::FormDeactivate()
+{
+    if (flagCidade_ == QLatin1String("N"))
+        RestoreQuery();
+}
+
+void TFrmFornecedor::FormClose(TCloseAction& action)
+{
+    GravaFiltro();
+    CancelaEdicao();
+    if (editando(DM()->QuHistoricoFor))
+        DM()->QuHistoricoFor->Cancel();
+    DM()->DsFornecedor->setAutoEdit(true);
+    if (flagCidade_ == QLatin1String("N"))
+        RestoreQuery();
+    action = caFree;
+}
+
+void TFrmFornecedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
+        key = 0;
+        Close();
+        return;
+    }
+    QWidget* page = PageControl1->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+
+    if (page == TabSheet3) {
+        switch (key) {
+        case Qt::Key_Escape:
+            if (historicoEditando())
+                DM()->QuHistoricoFor->Cancel();
+            return;
+        case Qt::Key_F5: InsereHistorico(); return;
+        case Qt::Key_F6: GravaHistorico(); return;
+        case Qt::Key_F8: ExcluiHistorico(); return;
+        default: break;
+        }
+        if (enter && focus == DBMemo3) {
+            key = 0;
+            fcCalcEdit1->setFocus();
+            return;
+        }
+    }
+    if (page == TabSheet2 && key == Qt::Key_Escape) {
+        Edit2->setFocus();
+        return;
+    }
+    if (page == TabSheet2 && focus == RxDBGrid2 && key == Qt::Key_Delete) {
+        ExcluiFornecedor(OrigemExclusao::Grade);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_F12:
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Fornecedor!"));
+        PageControl1->setCurrentWidget(TabSheet2);
+        return;
+    case Qt::Key_F9: ShowEditTab(); return;
+    case Qt::Key_F11: mostraHistorico(); return;
+    default: break;
+    }
+    if (page != TabSheet1)
+        return;
+    if (enter && focus == DBMemo1) {
+        key = 0;
+        DBEdit12->setFocus();
+        return;
+    }
+    if (enter && focus == DBEdit12 && Editando()) {
+        DBEdit12->UpdateRecord();
+        try {
+            GravaRegistro();
+        } catch (const EAbort&) {
+            key = 0;
+            throw;
+        }
+        return;
+    }
+    switch (key) {
+    case Qt::Key_F5: InsereFornecedor(true); break;
+    case Qt::Key_F6:
+        if (Editando())
+            GravaRegistro();
+        break;
+    case Qt::Key_F7: Alterar(); break;
+    case Qt::Key_F8: ExcluiFornecedor(OrigemExclusao::Tecla); break;
+    case Qt::Key_Escape: Cancelar(); break;
+    default: break;
+    }
+}
 
 void registerFornecedorForm()
 {
+    FormCatalog::instance().add(QStringLiteral("Fornecedores1"), QStringLiteral("TFrmFornecedor"),
+                                [](QWidget* owner) -> TForm* { return new TFrmFornecedor(owner); });
 }
 
 } // namespace zedmar
