@@ -12,6 +12,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
@@ -267,6 +268,8 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSTRA"));
     DBMemo1->setMaximumHeight(80);
+    // Its Enter goes back to the mobile number (FormKeyDown), not on to the next field.
+    DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
     addRow(QStringLiteral("Observação:"), DBMemo1);
 
     connect(ds, &TDataSource::recordMoved, this, [this] { mostraUF(); });

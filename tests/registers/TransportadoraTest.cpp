@@ -430,6 +430,40 @@ TEST_F(Transportadoras, DoubleClickEditsTheCarrierClickedEvenWhenOthersShareItsP
     EXPECT_EQ(form->searchColumn(), QStringLiteral("nomtra"));
 }
 
+TEST_F(Transportadoras, DeactivationGivesTheListBackUnlessTheCityRegisterWasOpenedFromHere)
+{
+    auto deactivateAndBack = [this] {
+        QWidget other;
+        other.resize(200, 100);
+        activate(&other);
+        activate(form);
+    };
+    press(form, Qt::Key_F12);
+    typeInto(form->Edit2, QStringLiteral("Beta"));
+    ASSERT_EQ(q()->RecordCount(), 1);
+    deactivateAndBack();
+    EXPECT_EQ(q()->SQL.Text().simplified(), QStringLiteral("select * from transportadora order by nomtra"));
+    EXPECT_EQ(q()->RecordCount(), 3);
+
+    // While the city register is used from this window the carrier list is left alone.
+    typeInto(form->Edit2, QStringLiteral("Beta"));
+    press(form, Qt::Key_F9);
+    form->cxButton1->click();
+    EXPECT_EQ(form->flagCidade(), QStringLiteral("S"));
+    deactivateAndBack();
+    EXPECT_EQ(q()->RecordCount(), 1);
+}
+
+TEST_F(Transportadoras, EnterInTheNotesGoesBackToTheMobile)
+{
+    press(form, Qt::Key_F7);
+    form->DBMemo1->setFocus();
+    press(form, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit15);
+    EXPECT_FALSE(form->DBMemo1->toPlainText().contains(QLatin1Char('\n')));
+    EXPECT_EQ(q()->State(), dsEdit);
+}
+
 TEST_F(Transportadoras, F12AndF11WaitForTheCarrierToBeSaved)
 {
     press(form, Qt::Key_F5);
