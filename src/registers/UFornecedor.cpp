@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -144,6 +145,17 @@ private:
 void aoSair(QWidget* w, std::function<void()> handler)
 {
     new ExitFilter(w, std::move(handler));
+}
+
+/// Enter moves the focus to the next field once it has been handled; a memo that sends the
+/// focus elsewhere does so after that move.
+void focoDepoisDoEnter(QWidget* alvo)
+{
+    QPointer<QWidget> w(alvo);
+    QTimer::singleShot(0, alvo, [w] {
+        if (w)
+            w->setFocus();
+    });
 }
 
 bool editando(TDataSet* ds)
@@ -950,7 +962,7 @@ void TFrmFornecedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         }
         if (enter && focus == DBMemo3) {
             key = 0;
-            fcCalcEdit1->setFocus();
+            focoDepoisDoEnter(fcCalcEdit1);
             return;
         }
     }
@@ -976,7 +988,7 @@ void TFrmFornecedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     if (enter && focus == DBMemo1) {
         key = 0;
-        DBEdit12->setFocus();
+        focoDepoisDoEnter(DBEdit12);
         return;
     }
     if (enter && focus == DBEdit12 && Editando()) {
