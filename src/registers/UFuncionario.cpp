@@ -1,9 +1,869 @@
 #include "registers/UFuncionario.h"
 
+#include "app/FormCatalog.h"
+#include "app/FrmEmpresa.h"
+#include "app/FrmPrincipal.h"
+#include "app/Funcoes.h"
+#include "data/DM.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/data/Parameters.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TDBCheckBox.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/net/HttpClient.h"
+#include "platform/print/DataSetRowSource.h"
+#include "platform/print/Report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 namespace zedmar {
+
+namespace {
+
+const QString kNome = QStringLiteral("Informe o Nome do Funcionário!");
+const QString kCartao = QStringLiteral("c:\\Zedmar\\relatorios\\FuncionarioCartao.rtm");
+
+// The four kinds of time: the daily default column, the weekday suffix, the prompt's word.
+struct Horario {
+    const char* diario;
+    const char* sufixo;
+    const char* nome;
+};
+const Horario kHorarios[4] = {{"HORAENTRADA", "", "ENTRADA"},
+                              {"INTERVALOENTRADA", "I", "INÍCIO DE INTERVALO"},
+                              {"INTERVALOSAIDA", "F", "FIM DE INTERVALO"},
+                              {"HORASAIDA", "S", "SAÍDA"}};
+const char* const kDias[7] = {"SEG", "TER", "QUA", "QUI", "SEX", "SAB", "DOM"};
+const char* const kDiasCaption[7] = {"Segunda:", "Terça:", "Quarta:", "Quinta:", "Sexta:", "Sábado:", "Domingo:"};
+const char* const kLimpar[7] = {"cxButton2", "cxButton3", "cxButton6", "cxButton7", "cxButton8", "cxButton9", "cxButton10"};
+
+RegisterSettings funcionarioSettings()
+{
+    RegisterSettings s;
+    s.caption = QStringLiteral("Funcionário");
+    s.query = DM()->QuFuncionario;
+    s.source = DM()->DsFuncionario;
+    s.table = QStringLiteral("funcionario");
+    s.variant = RegisterVariant::Description;
+    s.searchColumns = {{QStringLiteral("RadioButton1"), QStringLiteral("Códig&o"), QStringLiteral("codfun")},
+                       {QStringLiteral("RadioButton2"), QStringLiteral("&Nome"), QStringLiteral("nomfun")},
+                       {QStringLiteral("RadioButton3"), QStringLiteral("CPF"), QStringLiteral("cpffun")}};
+    s.defaultSearch = 1;
+    s.searchOrderLine = QStringLiteral("order by funcionario.nomfun");
+    s.restoreOrderLine = QStringLiteral("order by funcionario.nomfun");
+    s.restoreOnDeactivate = false;
+    s.deleteText = QStringLiteral("Confirma exclusão ?");
+    s.deleteCaption = QStringLiteral("Atenção");
+    s.duplicateColumn = QStringLiteral("nomfun");
+    s.duplicateTable = QStringLiteral("funcionario");
+    s.duplicateMessage = QStringLiteral("Nome já existente!");
+    s.gridColumns = {{QStringLiteral("CODFUN"), QStringLiteral("Código"), .06},
+                     {QStringLiteral("NOMFUN"), QStringLiteral("Nome"), .5},
+                     {QStringLiteral("TELFUN"), QStringLiteral("Telefone"), .11},
+                     {QStringLiteral("CELFUN"), QStringLiteral("Celular"), .11}};
+    s.helpPage = QStringLiteral("funcionario.mp4");
+    return s;
+}
+
+TADOQuery* q() { return DM()->QuFuncionario; }
+TField* campo(const char* name) { return q()->FieldByName(QString::fromLatin1(name)); }
+
+TDBEdit* dbEdit(QWidget* parent, const QString& name, const QString& field)
+{
+    auto* e = new TDBEdit(parent, name);
+    e->setDataSource(DM()->DsFuncionario);
+    e->setDataField(field);
+    return e;
+}
+
+/// Runs a handler once its widget has lost the focus and handled that itself (a data-aware
+/// edit writes its field first). Losing the focus to another window or a popup is no exit.
+class ExitFilter : public QObject {
+public:
+    ExitFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        watched->event(event);
+        guarded(handler_);
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+void aoSair(QWidget* widget, std::function<void()> handler)
+{
+    new ExitFilter(widget, std::move(handler));
+}
+
+} // namespace
+
+TFrmFuncionario::TFrmFuncionario(QWidget* owner)
+    : TRegisterForm(owner, QStringLiteral("FrmFuncionario"), funcionarioSettings()),
+      FuncionarioCartao(std::make_unique<print::Report>())
+{
+    TDM* dm = DM();
+    // The edit tab edits explicitly (F7); only the working-hours tab lets typing start an edit.
+    dm->DsFuncionario->setAutoEdit(false);
+    if (!dm->QuCidade->Active())
+        dm->QuCidade->Open();
+    q()->FieldByName(QStringLiteral("CPFFUN"))->setEditMask(QStringLiteral("999999999-99;0;"));
+    q()->FieldByName(QStringLiteral("CEPFUN"))->setEditMask(QStringLiteral("99999-999;0;"));
+    q()->FieldByName(QStringLiteral("TELFUN"))->setEditMask(QStringLiteral("(99)9999-9999;0;"));
+    q()->FieldByName(QStringLiteral("FAXFUN"))->setEditMask(QStringLiteral("(99)9999-9999;0;"));
+    q()->FieldByName(QStringLiteral("CELFUN"))->setEditMask(QStringLiteral("(999)9999-9999;0;"));
+    q()->FieldByName(QStringLiteral("COMISSAOFUN"))->setDisplayFormat(QStringLiteral("% 0.0"));
+    q()->FieldByName(QStringLiteral("DESFUN"))->setDisplayFormat(QStringLiteral("% 0.00"));
+    q()->FieldByName(QStringLiteral("PERCENTUALHORA"))->setDisplayFormat(QStringLiteral("% 0.0"));
+
+    PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9}"));
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("&Consultar {F12}"));
+
+    // ---- edit tab
+    QWidget* area = editArea();
+    auto add = [this, area](const char* label, const char* name, const char* field) {
+        TDBEdit* e = dbEdit(area, QString::fromLatin1(name), QString::fromLatin1(field));
+        addRow(QString::fromUtf8(label), e);
+        return e;
+    };
+    DBEditDATFUN = add("Admissão:", "DBEditDATFUN", "DATFUN");
+    DBEditNOMFUN = add("Nome:", "DBEditNOMFUN", "NOMFUN");
+    DBEditNATUFUN = add("Natural:", "DBEditNATUFUN", "NATUFUN");
+    DBEditRGFUN = add("RG:", "DBEditRGFUN", "RGFUN");
+    DBEdit19 = add("CPF:", "DBEdit19", "CPFFUN");
+    DBEditESTAFUN = add("Civil:", "DBEditESTAFUN", "ESTAFUN");
+    DBEditDATNFUN = add("Nasc.:", "DBEditDATNFUN", "DATNFUN");
+    DBEditFILIPFUN = add("Pai:", "DBEditFILIPFUN", "FILIPFUN");
+    DBEditFILIMFUN = add("Mãe:", "DBEditFILIMFUN", "FILIMFUN");
+    DBEditCODFUN = add("Código:", "DBEditCODFUN", "CODFUN");
+    DBEditCODFUN->setReadOnly(true);
+    DBEditCODFUN->setFocusPolicy(Qt::NoFocus);
+    DBCheckBox1 = new TDBCheckBox(area, QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->setText(QStringLiteral("Inativo"));
+    DBCheckBox1->setDataSource(dm->DsFuncionario);
+    DBCheckBox1->setDataField(QStringLiteral("INATIVO"));
+    addRow(QString(), DBCheckBox1);
+    DBEdit12 = add("CEP:", "DBEdit12", "CEPFUN");
+    DBEditENDFUN = add("Endereço:", "DBEditENDFUN", "ENDFUN");
+    DBEditNUMFUN = add("Número:", "DBEditNUMFUN", "NUMFUN");
+    DBEditCOMFUN = add("Compl.:", "DBEditCOMFUN", "COMFUN");
+    DBEditBAIFUN = add("Bairro:", "DBEditBAIFUN", "BAIFUN");
+    {
+        auto* cidade = new QWidget(area);
+        auto* row = new QHBoxLayout(cidade);
+        row->setContentsMargins(0, 0, 0, 0);
+        DBLookupComboBox1 = new TDBLookupComboBox(cidade, QStringLiteral("DBLookupComboBox1"));
+        DBLookupComboBox1->setDataSource(dm->DsFuncionario);
+        DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
+        DBLookupComboBox1->setListSource(dm->DsCidade);
+        DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
+        DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
+        row->addWidget(DBLookupComboBox1, 1);
+        DBLookupComboBox2 = new QComboBox(cidade);
+        DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
+        DBLookupComboBox2->setEnabled(false);
+        row->addWidget(DBLookupComboBox2);
+        cxButton1 = new QPushButton(QStringLiteral("..."), cidade);
+        cxButton1->setObjectName(QStringLiteral("cxButton1"));
+        cxButton1->setToolTip(QStringLiteral("Consulta Cidade"));
+        row->addWidget(cxButton1);
+        addRow(QStringLiteral("Cidade:"), cidade);
+    }
+    DBEditTELFUN = add("Telefone:", "DBEditTELFUN", "TELFUN");
+    DBEditFAXFUN = add("Fax:", "DBEditFAXFUN", "FAXFUN");
+    DBEditCELFUN = add("Celular:", "DBEditCELFUN", "CELFUN");
+    DBEditEMAIL = add("E-Mail:", "DBEditEMAIL", "EMAIL");
+    DBEditNUMPISFUN = add("PIS Nº:", "DBEditNUMPISFUN", "NUMPISFUN");
+    DBEditBANPISFUN = add("Banco:", "DBEditBANPISFUN", "BANPISFUN");
+    DBEditDATPISFUN = add("Cadastro:", "DBEditDATPISFUN", "DATPISFUN");
+    DBEditFUNCAOFUN = add("Função:", "DBEditFUNCAOFUN", "FUNCAOFUN");
+    DBEditCPPSFUN = add("Nº CPPS:", "DBEditCPPSFUN", "CPPSFUN");
+    DBEditSERIEFUN = add("Série:", "DBEditSERIEFUN", "SERIEFUN");
+    DBEditNACIFUN = add("Nacionalidade:", "DBEditNACIFUN", "NACIFUN");
+    DBEditTITUFUN = add("Título de Eleitor:", "DBEditTITUFUN", "TITUFUN");
+    DBEditCOMISSAOFUN = add("Comissão (O.S):", "DBEditCOMISSAOFUN", "COMISSAOFUN");
+    DBEditDESFUN = add("INSS:", "DBEditDESFUN", "DESFUN");
+    DBEditSALAFAMIFUN = add("Salário Família:", "DBEditSALAFAMIFUN", "SALAFAMIFUN");
+    DBEditSALFUN = add("Salário:", "DBEditSALFUN", "SALFUN");
+    setFirstEdit(DBEditNOMFUN);
+    setDescriptionEdit(DBEditNOMFUN);
+
+    // The card button sits beside the navigator, in its frame.
+    cxDBNavigator1Cartao = new QToolButton(GroupBox5);
+    cxDBNavigator1Cartao->setObjectName(QStringLiteral("cxDBNavigator1Cartao"));
+    cxDBNavigator1Cartao->setText(QStringLiteral("Cartão"));
+    cxDBNavigator1Cartao->setToolTip(QStringLiteral("Imprimir Cartão {F1}"));
+    if (auto* nav = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
+        nav->insertWidget(1, cxDBNavigator1Cartao);
+    bind(cxDBNavigator1Cartao, &QToolButton::clicked, this, [this] { ImprimeCartao(); });
+    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+        handled = true;
+        navigatorClick(button);
+    };
+
+    // ---- working-hours tab
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    auto* horas = new QVBoxLayout(TabSheet3);
+    GroupBox7 = new QGroupBox(TabSheet3);
+    GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
+    auto* diario = new QHBoxLayout(GroupBox7);
+    TDBEdit** diarios[4] = {&dxDBTimeEdit2, &dxDBTimeEdit3, &dxDBTimeEdit4, &dxDBTimeEdit5};
+    const char* rotulos[4] = {"Entrada", "Início de Intervalo", "Fim de Intervalo", "Horário de Saída"};
+    for (int k = 0; k < 4; ++k) {
+        diario->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), GroupBox7));
+        *diarios[k] = dbEdit(GroupBox7, QStringLiteral("dxDBTimeEdit%1").arg(k + 2), QString::fromLatin1(kHorarios[k].diario));
+        diario->addWidget(*diarios[k]);
+        aoSair(*diarios[k], [this, k] { CopiaHorario(k); });
+    }
+    cxButton11 = new QPushButton(QStringLiteral("X"), GroupBox7);
+    cxButton11->setObjectName(QStringLiteral("cxButton11"));
+    cxButton11->setToolTip(QStringLiteral("Excluir Horário"));
+    diario->addWidget(cxButton11);
+    bind(cxButton11, &QPushButton::clicked, this, [this] { LimpaHorario(7); });
+    horas->addWidget(GroupBox7);
+
+    GroupBox8 = new QGroupBox(QStringLiteral("Horário de Trabalho Diário"), TabSheet3);
+    GroupBox8->setObjectName(QStringLiteral("GroupBox8"));
+    auto* semana = new QGridLayout(GroupBox8);
+    for (int k = 0; k < 4; ++k)
+        semana->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), GroupBox8), 0, k + 1);
+    for (int d = 0; d < 7; ++d) {
+        semana->addWidget(new QLabel(QString::fromUtf8(kDiasCaption[d]), GroupBox8), d + 1, 0);
+        for (int k = 0; k < 4; ++k) {
+            const QString column = QString::fromLatin1(kDias[d]) + QString::fromLatin1(kHorarios[k].sufixo);
+            TDBEdit* e = dbEdit(GroupBox8, QStringLiteral("dxDBTimeEdit") + column, column);
+            horarios.insert(column, e);
+            semana->addWidget(e, d + 1, k + 1);
+        }
+        auto* b = new QPushButton(QStringLiteral("X"), GroupBox8);
+        b->setObjectName(QString::fromLatin1(kLimpar[d]));
+        b->setToolTip(QStringLiteral("Excluir Horário"));
+        semana->addWidget(b, d + 1, 5);
+        limpar.append(b);
+        bind(b, &QPushButton::clicked, this, [this, d] { LimpaHorario(d); });
+    }
+    auto* extras = new QFormLayout;
+    DBEditVALORHORA = dbEdit(GroupBox8, QStringLiteral("DBEditVALORHORA"), QStringLiteral("VALORHORA"));
+    DBEditVALORHORA->setToolTip(QStringLiteral("Valor adicional sobre hora extra"));
+    extras->addRow(QStringLiteral("Valor Hora Extra:"), DBEditVALORHORA);
+    DBEditPERCENTUALHORA = dbEdit(GroupBox8, QStringLiteral("DBEditPERCENTUALHORA"), QStringLiteral("PERCENTUALHORA"));
+    DBEditPERCENTUALHORA->setToolTip(QStringLiteral("Calculo percentual sobre o salário."));
+    extras->addRow(QStringLiteral("Valor Percentual H.Extra:"), DBEditPERCENTUALHORA);
+    semana->addLayout(extras, 8, 0, 1, 6);
+    horas->addWidget(GroupBox8, 1);
+    PageControl1->insertTab(1, TabSheet3, QStringLiteral("Horário de Trab."));
+
+    // ---- search tab
+    Edit2 = Edit1;
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    if (auto* panel = TabSheet2->findChild<QWidget*>(QStringLiteral("Panel3")))
+        if (auto* row = qobject_cast<QHBoxLayout*>(panel->layout())) {
+            row->insertWidget(0, new QLabel(QStringLiteral("Descrição:"), panel));
+            cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), panel);
+            cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+            row->insertWidget(2, cxCheckBox1);
+        }
+    if (!cxCheckBox1) {
+        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), TabSheet2);
+        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+    }
+    bind(cxCheckBox1, &QCheckBox::clicked, this, [this] { Edit2->setFocus(); });
+    // The search column lives as long as the window: "Nome" at every opening.
+    for (int i = 0; i < radios.size(); ++i) {
+        QRadioButton* r = radios.at(i);
+        r->setChecked(r->objectName() == QLatin1String("RadioButton2"));
+        const QString column = s_.searchColumns.at(i).column;
+        bind(r, &QRadioButton::clicked, this, [this, column] { campoBusca_ = column; });
+    }
+    rememberedSearchColumns().insert(objectName(), campoBusca_);
+    RxDBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
+
+    // ---- handlers
+    bind(cxButton1, &QPushButton::clicked, this, [] {
+        if (TFrmPrincipal* principal = FrmPrincipal())
+            if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
+                item->Click();
+    });
+    aoSair(DBEdit19, [this] { ValidaCPF(); });
+    aoSair(DBEdit12, [this] { DBEdit12Exit(); });
+    currentTab_ = TabSheet1;
+    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) { tabChanged(PageControl1->currentWidget()); });
+    TDataSource* ds = dm->DsFuncionario;
+    connect(ds, &TDataSource::stateChanged, this, [this] {
+        // An empty admission date shows today as soon as the employee is edited or inserted.
+        if (Editando() && campo("DATFUN")->IsNull())
+            guarded([] { campo("DATFUN")->setAsDate(Clock::today()); });
+    });
+    connect(ds, &TDataSource::recordMoved, this, [this] { mostraUF(); });
+    connect(ds, &TDataSource::dataChanged, this, [this] { mostraUF(); });
+    connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
+        if (!f || f->FieldName().compare(QLatin1String("CODCID"), Qt::CaseInsensitive) == 0)
+            mostraUF();
+    });
+
+    // Creation: the employees' group of forms reads a reference width of 1024 as 1280 x 720.
+    if (TADOQuery* usuario = dm->QuUsuario; usuario && usuario->Active() && !usuario->IsEmpty()) {
+        const QString resolucao = usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString();
+        if (!resolucao.trimmed().isEmpty())
+            ScaleFromReference(resolucao, ScaleRule::Wide1024);
+    }
+    if (!q()->Active())
+        q()->Open();
+    Show();
+    mostraUF();
+    AtualizaStatus();
+}
+
+TFrmFuncionario::~TFrmFuncionario() = default;
+
+// ---------------------------------------------------------------- permissions and checks
+
+QString TFrmFuncionario::permissao() const
+{
+    TADOQuery* usuario = DM()->QuUsuario;
+    if (!usuario->Active() || usuario->IsEmpty())
+        return {};
+    return usuario->FieldByName(QStringLiteral("FUNCIONARIO2"))->AsString();
+}
+
+void TFrmFuncionario::ChecaPermissao()
+{
+    if (permissao() != QLatin1String("N"))
+        return;
+    CancelaEdicao();
+    AtualizaStatus();
+    Refuse(QStringLiteral("Usuário sem permissão."));
+}
+
+void TFrmFuncionario::checaNome(const QString& message)
+{
+    if (campo("NOMFUN")->AsString().trimmed().isEmpty())
+        Refuse(message, DBEditNOMFUN);
+}
+
+void TFrmFuncionario::dataAdmissao()
+{
+    if (Editando() && campo("DATFUN")->IsNull())
+        campo("DATFUN")->setAsDate(Clock::today());
+}
+
+void TFrmFuncionario::CheckRequired()
+{
+    ChecaPermissao();
+    checaNome(kNome);
+}
+
+void TFrmFuncionario::CheckBeforePost()
+{
+    dataAdmissao();
+}
+
+void TFrmFuncionario::ValidaCPF()
+{
+    if (Editando())
+        ::ValidaCPF(DBEdit19->UnmaskedText(), DBEdit19);
+}
+
+QWidget* TFrmFuncionario::FirstEdit() const
+{
+    return DBEditNOMFUN;
+}
+
+// ---------------------------------------------------------------- save, insert, delete
+
+void TFrmFuncionario::Gravar()
+{
+    if (!Editando()) {
+        ChecaPermissao();
+        return;
+    }
+    GravaRegistro();
+}
+
+void TFrmFuncionario::DoInsert()
+{
+    if (Editando()) {
+        // The pending save: only a change of an existing employee needs the permission.
+        if (q()->State() == dsEdit)
+            ChecaPermissao();
+        DM()->DsFuncionario->notifyUpdateData();
+        dataAdmissao();
+        checaNome(QStringLiteral("Informe o Nome do Funcionário."));
+        VerificaDuplicidade();
+    }
+    q()->Append();
+    campo("HORAENTRADA")->setAsString(QStringLiteral("08:00:00"));
+    campo("INTERVALOENTRADA")->setAsString(QStringLiteral("12:00:00"));
+    campo("INTERVALOSAIDA")->setAsString(QStringLiteral("13:30:00"));
+    campo("HORASAIDA")->setAsString(QStringLiteral("17:30:00"));
+    campo("INATIVO")->setAsString(QStringLiteral("N"));
+    dataAdmissao();
+    DBEditDATFUN->setFocus();
+    AtualizaStatus();
+}
+
+void TFrmFuncionario::GuardDeleteBefore()
+{
+    ChecaPermissao();
+    if (campo("CODFUN")->AsInteger() == 1)
+        Refuse(QStringLiteral("Não é possível excluir o primeiro funcionário cadastrado, pois este é o primeiro "
+                              "Funcionário que aparecerá quando for iniciado uma Ordem de Serviço."));
+}
+
+void TFrmFuncionario::navigatorClick(int button)
+{
+    switch (button) {
+    case TDBNavigator::nbFirst:
+    case TDBNavigator::nbPrior:
+    case TDBNavigator::nbNext:
+    case TDBNavigator::nbLast:
+        CancelaEdicao();
+        if (button == TDBNavigator::nbFirst)
+            q()->First();
+        else if (button == TDBNavigator::nbPrior)
+            q()->Prior();
+        else if (button == TDBNavigator::nbNext)
+            q()->Next();
+        else
+            q()->Last();
+        AtualizaStatus();
+        break;
+    case TDBNavigator::nbInsert: Inserir(); break;
+    case TDBNavigator::nbDelete: Excluir(); break;
+    case TDBNavigator::nbEdit: Alterar(); break;
+    case TDBNavigator::nbPost: Gravar(); break;
+    case TDBNavigator::nbCancel: Cancelar(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- keys, tabs, closing
+
+void TFrmFuncionario::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F12) {
+        key = 0;
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Funcionário!"));
+        PageControl1->setCurrentWidget(TabSheet2);
+        return;
+    }
+    if (key == Qt::Key_F9) {
+        key = 0;
+        PageControl1->setCurrentWidget(TabSheet1);
+        return;
+    }
+    QWidget* tab = PageControl1->currentWidget();
+    if (tab == TabSheet3) {
+        if (key == Qt::Key_F4 && (shift & Qt::AltModifier))
+            TRegisterForm::FormKeyDown(key, shift);
+        return;
+    }
+    if (tab == TabSheet1) {
+        if (key == Qt::Key_F1) {
+            key = 0;
+            ImprimeCartao();
+            return;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == DBEditSALFUN &&
+            Editando()) {
+            // The save keeps the user on the salary, and a refused one on the field it names:
+            // the focus is put back after the application's Enter has moved it on.
+            key = 0;
+            DBEditSALFUN->UpdateRecord();
+            auto mantemFoco = [this](QWidget* w) {
+                QPointer<QWidget> alvo(w);
+                QTimer::singleShot(0, this, [alvo] {
+                    if (alvo)
+                        alvo->setFocus();
+                });
+            };
+            try {
+                GravaRegistro();
+            } catch (const EAbort&) {
+                mantemFoco(QApplication::focusWidget());
+                throw;
+            }
+            mantemFoco(DBEditSALFUN);
+            return;
+        }
+    }
+    TRegisterForm::FormKeyDown(key, shift);
+}
+
+void TFrmFuncionario::tabChanged(QWidget* shown)
+{
+    QWidget* previous = currentTab_;
+    currentTab_ = shown;
+    if (previous == TabSheet3 && shown != TabSheet3)
+        TabSheet3Exit();
+    if (shown == TabSheet3)
+        TabSheet3Enter();
+    else if (shown == TabSheet2 && previous != TabSheet2) {
+        TRegisterForm::TabSheet2Enter();
+        campoBusca_ = QStringLiteral("nomfun");
+        for (int i = 0; i < radios.size(); ++i)
+            if (radios.at(i)->isChecked())
+                campoBusca_ = s_.searchColumns.at(i).column;
+        q()->Last();
+    }
+}
+
+void TFrmFuncionario::TabSheet2Enter()
+{
+    // Run from tabChanged: the tabs are told apart by page, not by position.
+}
+
+void TFrmFuncionario::TabSheet3Enter()
+{
+    if (permissao() == QLatin1String("S"))
+        DM()->DsFuncionario->setAutoEdit(true);
+    GroupBox7->setTitle(QStringLiteral("Funcionário: ") + campo("NOMFUN")->AsString());
+}
+
+void TFrmFuncionario::TabSheet3Exit()
+{
+    if (permissao() == QLatin1String("N"))
+        CancelaEdicao();
+    if (Editando()) {
+        DM()->DsFuncionario->notifyUpdateData();
+        checaNome(kNome);
+        q()->Post();
+    }
+    DM()->DsFuncionario->setAutoEdit(false);
+    AtualizaStatus();
+}
+
+void TFrmFuncionario::FormClose(TCloseAction& action)
+{
+    TRegisterForm::FormClose(action);
+    DM()->DsFuncionario->setAutoEdit(false);
+}
+
+// ---------------------------------------------------------------- working hours
+
+void TFrmFuncionario::CopiaHorario(int kind)
+{
+    if (kind < 0 || kind > 3 || q()->IsEmpty())
+        return;
+    const Horario& h = kHorarios[kind];
+    const QString sufixo = QString::fromLatin1(h.sufixo);
+    if (!Editando() && !q()->FieldByName(QStringLiteral("SEG") + sufixo)->IsNull())
+        return;
+    if (MessageBox(QStringLiteral("Gostaria de registrar este mesmo horário de ") + QString::fromUtf8(h.nome) +
+                       QStringLiteral(" para os demais dias de semana abaixo ?"),
+                   QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+        return;
+    q()->Edit();
+    TField* diario = campo(h.diario);
+    for (int d = 0; d < 7; ++d) {
+        TField* f = q()->FieldByName(QString::fromLatin1(kDias[d]) + sufixo);
+        if (d >= 5)
+            f->setAsString(QStringLiteral("00:00:00"));
+        else if (diario->IsNull())
+            f->Clear();
+        else
+            f->setAsDateTime(diario->AsDateTime());
+    }
+}
+
+void TFrmFuncionario::LimpaHorario(int row)
+{
+    ChecaPermissao();
+    if (row < 0 || row > 7 || q()->IsEmpty())
+        return;
+    if (MessageBox(QStringLiteral("Excluir horário ?"), QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) !=
+        MsgResult::Yes)
+        return;
+    q()->Edit();
+    for (int k = 0; k < 4; ++k) {
+        const QString column = row == 7 ? QString::fromLatin1(kHorarios[k].diario)
+                                        : QString::fromLatin1(kDias[row]) + QString::fromLatin1(kHorarios[k].sufixo);
+        q()->FieldByName(column)->Clear();
+    }
+    DoPost();
+    if (permissao() == QLatin1String("S"))
+        q()->Edit();
+    AtualizaStatus();
+}
+
+// ---------------------------------------------------------------- search
+
+void TFrmFuncionario::abreSelecao(const QString& orderLine)
+{
+    QString typed = Edit2->text();
+    if (campoBusca_ == QLatin1String("cpffun"))
+        typed = TiraPontuacao(typed);
+    q()->Close();
+    q()->SQL.Clear();
+    q()->SQL.Add(QStringLiteral("select * from funcionario"));
+    // The column comes from the form's own fixed lists; the typed text is bound.
+    q()->SQL.Add(QStringLiteral("where funcionario.") + campoBusca_ + QStringLiteral(" like :filtro"));
+    if (!orderLine.isEmpty())
+        q()->SQL.Add(orderLine);
+    q()->ParamByName(QStringLiteral("filtro"))
+        .setValue(cxCheckBox1->isChecked() ? data::likeAnywhere(typed) : data::likePrefix(typed));
+    q()->Open();
+}
+
+void TFrmFuncionario::Edit1Change()
+{
+    abreSelecao({});
+}
+
+void TFrmFuncionario::OrdenaLista(int gridColumn)
+{
+    static const char* const colunas[3] = {"codfun", "nomfun", "telfun"};
+    if (gridColumn < 0 || gridColumn > 2)
+        return;
+    const QString direcao = direcao_;
+    direcao_ = direcao_.isEmpty() ? QStringLiteral("desc") : QString();
+    abreSelecao(QStringLiteral("order by ") + QString::fromLatin1(colunas[gridColumn]) + QLatin1Char(' ') + direcao);
+}
+
+void TFrmFuncionario::RxDBGrid2DblClick(int, int column)
+{
+    const QList<TColumn> cols = RxDBGrid2->Columns();
+    if (column >= 0 && column < cols.size() && q()->Active() && !q()->IsEmpty()) {
+        const QString field = cols.at(column).FieldName;
+        campoBusca_ = field.toLower();
+        Edit2->setText(q()->FieldByName(field)->AsString());
+        abreSelecao({});
+    }
+    ShowEditTab();
+    AtualizaStatus();
+}
+
+// ---------------------------------------------------------------- city and postal code
+
+void TFrmFuncionario::mostraUF()
+{
+    if (!DBLookupComboBox2)
+        return;
+    QString uf;
+    if (q()->Active() && !q()->IsEmpty() && !campo("CODCID")->IsNull() && DM()->QuCidade->Active())
+        uf = DM()->QuCidade->Lookup(QStringLiteral("CODCID"), campo("CODCID")->AsInteger(), QStringLiteral("UFCID")).toString();
+    DBLookupComboBox2->clear();
+    DBLookupComboBox2->addItem(uf);
+}
+
+void TFrmFuncionario::DBEdit12Exit()
+{
+    if (!Editando())
+        return;
+    if (!campo("ENDFUN")->AsString().trimmed().isEmpty() || !campo("BAIFUN")->AsString().trimmed().isEmpty())
+        return;
+    const QString cep = campo("CEPFUN")->AsString().trimmed();
+    if (cep.isEmpty())
+        return;
+    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    if (url.isEmpty())
+        return;
+    HttpRequest request;
+    request.url = url;
+    request.headers << QByteArray("Accept: application/json");
+    request.connectTimeoutMs = 10000;
+    request.timeoutMs = 15000;
+    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
+    ++consultasCEP_;
+    QPointer<TFrmFuncionario> self(this);
+    QThread* worker = QThread::create([request, transporte, self] {
+        const HttpResponse resposta = transporte->perform(request);
+        TFrmEmpresa::EnderecoCEP e;
+        const auto resultado = TFrmEmpresa::InterpretaCEP(resposta, e);
+        const QStringList endereco{e.logradouro, e.bairro, e.complemento, e.ibge};
+        // Applied on the main thread, and only when the window still exists by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, resultado, endereco] {
+                if (self)
+                    self->aplicaEnderecoCEP(int(resultado), endereco);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void TFrmFuncionario::aplicaEnderecoCEP(int resultado, const QStringList& endereco)
+{
+    --consultasCEP_;
+    guarded([&] {
+        const auto r = TFrmEmpresa::RespostaCEP(resultado);
+        if (r == TFrmEmpresa::RespostaCEP::Falha)
+            return;
+        if (r == TFrmEmpresa::RespostaCEP::NaoEncontrado) {
+            ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
+            return;
+        }
+        // The employee may have been saved or cancelled while the answer was on its way.
+        if (!Editando())
+            return;
+        campo("ENDFUN")->setAsString(endereco.value(0));
+        campo("BAIFUN")->setAsString(endereco.value(1));
+        campo("COMFUN")->setAsString(endereco.value(2));
+        if (!endereco.value(3).isEmpty()) {
+            TADOQuery busca(nullptr, DM()->Connect);
+            busca.SQL.Add(QStringLiteral("select * from cidade"));
+            busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
+            busca.ParamByName(QStringLiteral("codibge")).setValue(endereco.value(3));
+            busca.Open();
+            if (!busca.IsEmpty()) {
+                // A city registered meanwhile must be in the list before the employee points at it.
+                TADOQuery* cidades = DM()->QuCidade;
+                if (!cidades->Active() || cidades->State() == dsBrowse) {
+                    DM()->RestoreDesignSQL(QStringLiteral("QuCidade"));
+                    cidades->Open();
+                }
+                campo("CODCID")->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
+            }
+        }
+        mostraUF();
+    });
+}
+
+// ---------------------------------------------------------------- card
+
+void TFrmFuncionario::defineLayoutCartao(print::Report& r) const
+{
+    using namespace print;
+    r.name = QStringLiteral("FuncionarioCartao");
+    r.title = QStringLiteral("Cartão do Funcionário");
+    DataView view;
+    view.name = QStringLiteral("funcionario");
+    view.table = QStringLiteral("funcionario");
+    view.fields = {DataViewField{QStringLiteral("funcionario.CPFFUN"), {}, DataViewField::Aggregate::None},
+                   DataViewField{QStringLiteral("funcionario.NOMFUN"), {}, DataViewField::Aggregate::None}};
+    r.dataViews = {view};
+    SearchField codfun;
+    codfun.pipeline = QStringLiteral("funcionario");
+    codfun.field = QStringLiteral("funcionario.CODFUN");
+    codfun.caption = QStringLiteral("Código");
+    codfun.dataType = SearchDataType::Number;
+    r.searchFields = {codfun};
+    r.externalPipelines = {QStringLiteral("DBCartao")};
+    r.output = OutputSettings{};
+
+    ReportLayout layout;
+    layout.name = QStringLiteral("FuncionarioCartao");
+    // Two cards a row: the rows come in pairs (NOMFUN/CPFFUN left, NOMFUN2/CPFFUN2 right).
+    layout.pipeline = QStringLiteral("DBCartao");
+    layout.page = PageSetup::a4();
+    layout.page.setMarginsMm(8.89, 8.89, 8.89, 8.89);
+    Band& detail = layout.addBand(BandKind::Detail, 30, QStringLiteral("Detalhe"));
+    FontSpec nome;
+    nome.pointSize = 10;
+    nome.bold = true;
+    for (int c = 0; c < 2; ++c) {
+        const double x = c == 0 ? 0.0 : 102.87 - 8.89;
+        const QString sufixo = c == 0 ? QString() : QStringLiteral("2");
+        Component& n = detail.add(makeDataText(QStringLiteral("ppDBNome") + sufixo, QRectF(x + 2, 3, 89.98, 5),
+                                               QStringLiteral("NOMFUN") + sufixo));
+        n.font = nome;
+        Component b = makeBarcode(QStringLiteral("ppDBBarCode") + sufixo, QRectF(x + 2, 10, 80, 15), BarcodeType::Code39);
+        b.dataField = QStringLiteral("CPFFUN") + sufixo;
+        detail.add(b);
+    }
+    r.layout = layout;
+}
+
+void TFrmFuncionario::ImprimeCartao()
+{
+    if (!q()->Active() || q()->IsEmpty() || campo("CPFFUN")->AsString().trimmed().isEmpty())
+        Refuse(QStringLiteral("É necessário cadastrar o CPF do funcionário antes de prosseguir."), DBEdit19);
+    print::Report& r = *FuncionarioCartao;
+    // An installation without its own template prints the built-in card.
+    if (QFileInfo::exists(ProgramHome::resolve(kCartao)))
+        r.loadFromFile(kCartao);
+    else
+        defineLayoutCartao(r);
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    print::SearchField& codfun = r.autoSearchField(QStringLiteral("codfun"));
+    const bool todos = MessageBox(QStringLiteral("Gostaria de imprimir o cartão de todos os funcionários ?"),
+                                  QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes;
+    codfun.showAllValues = todos;
+    codfun.searchExpression = todos ? QString() : campo("CODFUN")->AsString();
+    for (const print::DataView& view : r.dataViews) {
+        if (view.name.compare(QLatin1String("funcionario"), Qt::CaseInsensitive) != 0)
+            continue;
+        QList<print::SearchField> ativos;
+        for (const print::SearchField& s : r.searchFields)
+            if (!s.showAllValues && (s.pipeline.isEmpty() || s.pipeline.compare(view.name, Qt::CaseInsensitive) == 0))
+                ativos << s;
+        print::ConnectionRowSource linhas(DM()->Connect, view, ativos);
+        const int iNome = linhas.fieldIndex(QStringLiteral("NOMFUN"));
+        const int iCpf = linhas.fieldIndex(QStringLiteral("CPFFUN"));
+        auto pares = std::make_shared<print::MemoryRowSource>(
+            QStringList{QStringLiteral("NOMFUN"), QStringLiteral("CPFFUN"), QStringLiteral("NOMFUN2"), QStringLiteral("CPFFUN2")});
+        QVector<QVariant> row;
+        QVector<QVariant> par;
+        linhas.rewind();
+        while (linhas.fetch(row)) {
+            par << row.value(iNome) << row.value(iCpf);
+            if (par.size() == 4) {
+                pares->addRow(par);
+                par.clear();
+            }
+        }
+        if (!par.isEmpty()) {
+            par << QVariant() << QVariant();
+            pares->addRow(par);
+        }
+        r.setPipeline(QStringLiteral("DBCartao"), pares);
+        break;
+    }
+    r.output.device = print::OutputSettings::Device::Preview;
+    r.print(this);
+}
 
 void registerFuncionarioForm()
 {
+    FormCatalog::instance().add(QStringLiteral("Funcionrio1"), QStringLiteral("TFrmFuncionario"),
+                                [](QWidget* owner) -> TForm* { return new TFrmFuncionario(owner); });
 }
 
 } // namespace zedmar
