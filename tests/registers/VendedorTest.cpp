@@ -144,6 +144,15 @@ TEST_F(Vendedores, NewSalespersonGetsTodayAndActiveAndNeedsAName)
     EXPECT_EQ(scalar(QStringLiteral("select concat(admven = curdate(), '|', inativo, '|', salven, '|', "
                                     "coalesce(cumven, 'null')) from vendedor where nomven = 'Carla Dias'")),
               QStringLiteral("1|N|1500|null"));
+
+    // The commission shows as a percentage with one decimal, the salary as money.
+    press(form->DBEdit2, Qt::Key_F7);
+    typeInto(form->fcCalcEdit1, QStringLiteral("2.5"));
+    press(form->DBEdit2, Qt::Key_F6);
+    form->DBEdit2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->fcCalcEdit1->text(), QStringLiteral("% 2,5"));
+    EXPECT_EQ(form->fcCalcEdit3->text(), QStringLiteral("1.500,00"));
 }
 
 TEST_F(Vendedores, EnterInTheNotesMovesToTheSalary)
@@ -418,6 +427,38 @@ TEST_F(Vendedores, InactiveSalespersonLeavesTheDocumentsListWhenTheWindowCloses)
     EXPECT_EQ(ativos(), QStringLiteral("2,1,7"));
     EXPECT_EQ(DM()->QuVendedor->SQL.Text().simplified(), QStringLiteral("select * from vendedor order by vendedor.codven"));
     EXPECT_EQ(DM()->QuVendedor->RecordCount(), 5);
+}
+
+TEST_F(Vendedores, DeactivationGivesTheListsBackUnlessTheCityRegisterWasOpenedFromHere)
+{
+    open();
+    auto deactivateAndBack = [this] {
+        QWidget other;
+        other.resize(200, 100);
+        activate(&other);
+        activate(form);
+    };
+    form->PageControl1->setCurrentIndex(1);
+    typeInto(form->findChild<QLineEdit*>(QStringLiteral("Edit2")), QStringLiteral("Br"));
+    ASSERT_EQ(DM()->QuVendedor->RecordCount(), 1);
+    exec(QStringLiteral("update vendedor set inativo = 'S' where codven = 2"));
+    deactivateAndBack();
+    EXPECT_EQ(DM()->QuVendedor->SQL.Text().simplified(), QStringLiteral("select * from vendedor order by vendedor.codven"));
+    EXPECT_EQ(DM()->QuVendedor->RecordCount(), 5);
+    EXPECT_FALSE(DM()->QuVendedorAtivo->Locate(QStringLiteral("CODVEN"), 2));
+
+    // While the city register is used from this window both lists are left alone, also at closing.
+    typeInto(form->findChild<QLineEdit*>(QStringLiteral("Edit2")), QStringLiteral("Br"));
+    form->PageControl1->setCurrentIndex(0);
+    form->cxButton2->click();
+    EXPECT_EQ(form->flagCidade(), QStringLiteral("S"));
+    exec(QStringLiteral("update vendedor set inativo = 'N' where codven = 2"));
+    deactivateAndBack();
+    EXPECT_EQ(DM()->QuVendedor->RecordCount(), 1);
+    form->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DM()->QuVendedor->RecordCount(), 1);
+    EXPECT_FALSE(DM()->QuVendedorAtivo->Locate(QStringLiteral("CODVEN"), 2));
 }
 
 TEST_F(Vendedores, MailingLabelShowsTheSalespersonAndCity)
