@@ -177,6 +177,13 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     TDataSource* ds = dm->DsFornecedor;
     TADOQuery* q = dm->QuFornecedor;
     LabelTitulo->setText(QStringLiteral("Fornecedores"));
+    // The data module keeps typing from starting an edit of a supplier until the first
+    // supplier window closes, which switches it on for the rest of the run.
+    static bool primeiraJanela = true;
+    if (primeiraJanela) {
+        ds->setAutoEdit(false);
+        primeiraJanela = false;
+    }
     PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9]"));
     PageControl1->setTabText(1, QStringLiteral("&Consultar {F12}"));
 
