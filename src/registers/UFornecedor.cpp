@@ -116,35 +116,9 @@ TDBEdit* edit(QWidget* parent, const QString& name, TDataSource* source, const Q
     return e;
 }
 
-/// Runs a handler once its widget has lost the focus and handled that itself (a data-aware
-/// edit writes its field first). Losing the focus to another window or a popup is no exit.
-class ExitFilter : public QObject {
-public:
-    ExitFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        watched->event(event);
-        guarded(handler_);
-        return true;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 void aoSair(QWidget* w, std::function<void()> handler)
 {
-    new ExitFilter(w, std::move(handler));
+    onExit(w, std::move(handler));
 }
 
 /// Enter moves the focus to the next field once it has been handled; a memo that sends the

@@ -83,35 +83,9 @@ RegisterSettings transportadoraSettings()
     return s;
 }
 
-/// Runs a handler once its widget has lost the focus and handled that itself (a data-aware
-/// edit writes its field first). Losing the focus to another window or a popup is no exit.
-class ExitFilter : public QObject {
-public:
-    ExitFilter(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        watched->event(event);
-        guarded(handler_);
-        return true;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 void aoSair(QWidget* widget, std::function<void()> handler)
 {
-    new ExitFilter(widget, std::move(handler));
+    onExit(widget, std::move(handler));
 }
 
 /// Plates are typed in capitals, seven characters at most (the edit's own length follows the

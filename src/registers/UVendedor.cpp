@@ -75,26 +75,6 @@ RegisterSettings vendedorSettings()
     return s;
 }
 
-/// Runs a handler when the watched widget loses the focus.
-class ExitWatcher : public QObject {
-public:
-    ExitWatcher(QWidget* watched, std::function<void()> handler) : QObject(watched), handler_(std::move(handler))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            guarded([this] { handler_(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 TDBEdit* edit(QWidget* parent, const QString& name, const QString& field)
 {
     auto* e = new TDBEdit(parent, name);
@@ -300,7 +280,7 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     fcCalcEdit2->setVisible(atacado);
     fcCalcEdit2->setEnabled(atacado);
 
-    new ExitWatcher(DBEdit7, [this] { DBEdit7Exit(); });
+    onExit(DBEdit7, [this] { DBEdit7Exit(); });
 
     // The navigator: the template's buttons plus the label's print button (number 12), which
     // sits at the navigator's end.

@@ -3,6 +3,10 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QWidget>
+
 namespace zedmar {
 
 void Abort()
@@ -45,6 +49,39 @@ HandlerOutcome guarded(const std::function<void()>& handler)
         showException(std::current_exception());
         return HandlerOutcome::Failed;
     }
+}
+
+namespace {
+
+class ExitWatcher : public QObject {
+public:
+    ExitWatcher(QWidget* widget, std::function<void()> handler) : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        watched->event(event);
+        guarded(handler_);
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+} // namespace
+
+void onExit(QWidget* widget, std::function<void()> handler)
+{
+    new ExitWatcher(widget, std::move(handler));
 }
 
 } // namespace zedmar

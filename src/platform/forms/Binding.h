@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 namespace zedmar {
 
 /// How the last guarded call ended.
@@ -55,5 +57,11 @@ QMetaObject::Connection bind(Sender* sender, Signal signal, Handler handler)
 {
     return bind(sender, signal, sender, std::move(handler));
 }
+
+/// Runs `handler` through the event boundary when `widget` loses the focus to another control
+/// of its window (the OnExit of a field), after the widget has handled the focus loss itself,
+/// so a data-aware edit has written its field first. Focus going to another window or a popup
+/// is no exit. The watcher lives as long as the widget.
+void onExit(QWidget* widget, std::function<void()> handler);
 
 } // namespace zedmar
