@@ -654,28 +654,34 @@ void TFrmEmpresa::DBEditCEPEMPExit()
     const QString url = EnderecoConsultaCEP(cep);
     if (url.isEmpty())
         return;
+    ++consultasCEP_;
+    PedeCEP(url, this, [this](RespostaCEP resultado, const EnderecoCEP& endereco) { aplicaEndereco(resultado, endereco); });
+}
+
+void TFrmEmpresa::PedeCEP(const QString& url, QObject* contexto,
+                          std::function<void(RespostaCEP, const EnderecoCEP&)> pronto)
+{
     HttpRequest request;
     request.url = url;
     request.headers << QByteArray("Accept: application/json");
     request.connectTimeoutMs = 10000;
     request.timeoutMs = 15000;
     std::shared_ptr<HttpTransport> transporte(TransporteCEP());
-    ++consultasCEP_;
-    QPointer<TFrmEmpresa> self(this);
-    QThread* worker = QThread::create([request, transporte, self] {
+    QPointer<QObject> vivo(contexto);
+    QThread* worker = QThread::create([request, transporte, vivo, pronto = std::move(pronto)] {
         const HttpResponse resposta = transporte->perform(request);
         EnderecoCEP endereco;
         const RespostaCEP resultado = InterpretaCEP(resposta, endereco);
         // Applied on the main thread, and only when the window still exists by then.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, resultado, endereco] {
-                if (self)
-                    self->aplicaEndereco(resultado, endereco);
+            [vivo, pronto, resultado, endereco] {
+                if (vivo)
+                    pronto(resultado, endereco);
             },
             Qt::QueuedConnection);
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }
 

@@ -59,6 +59,10 @@ public:
     /// The transport the lookup uses (the program's verified HTTPS client); tests trust their
     /// own authority through it.
     static std::function<std::unique_ptr<HttpTransport>()> TransporteCEP;
+    /// Asks the service at `url` (from EnderecoConsultaCEP) on a worker thread; `pronto` runs on
+    /// the main thread with the answer, and only while `contexto` still exists by then.
+    static void PedeCEP(const QString& url, QObject* contexto,
+                        std::function<void(RespostaCEP, const EnderecoCEP&)> pronto);
     /// True while a lookup has not come back yet.
     bool ConsultandoCEP() const { return consultasCEP_ > 0; }
 

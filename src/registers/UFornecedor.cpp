@@ -751,31 +751,11 @@ void TFrmFornecedor::DBEdit9Exit()
     const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
     if (url.isEmpty())
         return;
-    HttpRequest request;
-    request.url = url;
-    request.headers << QByteArray("Accept: application/json");
-    request.connectTimeoutMs = 10000;
-    request.timeoutMs = 15000;
-    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
     ++consultasCEP_;
-    QPointer<TFrmFornecedor> self(this);
-    QThread* worker = QThread::create([request, transporte, self] {
-        const HttpResponse resposta = transporte->perform(request);
-        TFrmEmpresa::EnderecoCEP endereco;
-        const TFrmEmpresa::RespostaCEP resultado = TFrmEmpresa::InterpretaCEP(resposta, endereco);
-        // Applied on the main thread, and only when the window still exists by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, resultado, endereco] {
-                if (self) {
-                    --self->consultasCEP_;
-                    guarded([&] { self->ZERuCEP1BuscaEfetuada(resultado, endereco); });
-                }
-            },
-            Qt::QueuedConnection);
+    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
+        --consultasCEP_;
+        guarded([&] { ZERuCEP1BuscaEfetuada(r, e); });
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void TFrmFornecedor::ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP resultado, const TFrmEmpresa::EnderecoCEP& endereco)

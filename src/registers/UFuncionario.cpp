@@ -676,30 +676,10 @@ void TFrmFuncionario::DBEdit12Exit()
     const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
     if (url.isEmpty())
         return;
-    HttpRequest request;
-    request.url = url;
-    request.headers << QByteArray("Accept: application/json");
-    request.connectTimeoutMs = 10000;
-    request.timeoutMs = 15000;
-    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
     ++consultasCEP_;
-    QPointer<TFrmFuncionario> self(this);
-    QThread* worker = QThread::create([request, transporte, self] {
-        const HttpResponse resposta = transporte->perform(request);
-        TFrmEmpresa::EnderecoCEP e;
-        const auto resultado = TFrmEmpresa::InterpretaCEP(resposta, e);
-        const QStringList endereco{e.logradouro, e.bairro, e.complemento, e.ibge};
-        // Applied on the main thread, and only when the window still exists by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, resultado, endereco] {
-                if (self)
-                    self->aplicaEnderecoCEP(int(resultado), endereco);
-            },
-            Qt::QueuedConnection);
+    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
+        aplicaEnderecoCEP(int(r), QStringList{e.logradouro, e.bairro, e.complemento, e.ibge});
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void TFrmFuncionario::aplicaEnderecoCEP(int resultado, const QStringList& endereco)

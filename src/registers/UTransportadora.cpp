@@ -675,28 +675,10 @@ void TFrmTransportadora::ConsultaCEP()
     const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
     if (url.isEmpty())
         return;
-    HttpRequest request;
-    request.url = url;
-    request.headers << QByteArray("Accept: application/json");
-    request.connectTimeoutMs = 10000;
-    request.timeoutMs = 15000;
-    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
     ++consultasCEP_;
-    QPointer<TFrmTransportadora> self(this);
-    QThread* worker = QThread::create([request, transporte, self] {
-        const HttpResponse resposta = transporte->perform(request);
-        TFrmEmpresa::EnderecoCEP e;
-        const int resultado = int(TFrmEmpresa::InterpretaCEP(resposta, e));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, resultado, e] {
-                if (self)
-                    self->aplicaEndereco(resultado, e.logradouro, e.bairro, e.complemento, e.ibge);
-            },
-            Qt::QueuedConnection);
+    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
+        aplicaEndereco(int(r), e.logradouro, e.bairro, e.complemento, e.ibge);
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void TFrmTransportadora::aplicaEndereco(int resultado, const QString& logradouro, const QString& bairro,

@@ -635,35 +635,15 @@ void TFrmVendedor::DBEdit7Exit()
     const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
     if (url.isEmpty())
         return;
-    HttpRequest request;
-    request.url = url;
-    request.headers << QByteArray("Accept: application/json");
-    request.connectTimeoutMs = 10000;
-    request.timeoutMs = 15000;
-    std::shared_ptr<HttpTransport> transporte(TFrmEmpresa::TransporteCEP());
     ++consultasCEP_;
-    QPointer<TFrmVendedor> self(this);
-    QThread* worker = QThread::create([request, transporte, self] {
-        const HttpResponse resposta = transporte->perform(request);
-        TFrmEmpresa::EnderecoCEP endereco;
-        const TFrmEmpresa::RespostaCEP resultado = TFrmEmpresa::InterpretaCEP(resposta, endereco);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, resultado, endereco] {
-                if (!self)
-                    return;
-                --self->consultasCEP_;
-                if (resultado == TFrmEmpresa::RespostaCEP::Falha)
-                    return; // the service's error stops the lookup silently
-                guarded([&] {
-                    self->ZERuCEP1BuscaEfetuada(resultado == TFrmEmpresa::RespostaCEP::Encontrado, endereco.logradouro,
-                                                endereco.bairro, endereco.complemento, endereco.ibge);
-                });
-            },
-            Qt::QueuedConnection);
+    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
+        --consultasCEP_;
+        if (r == TFrmEmpresa::RespostaCEP::Falha)
+            return; // the service's error stops the lookup silently
+        guarded([&] {
+            ZERuCEP1BuscaEfetuada(r == TFrmEmpresa::RespostaCEP::Encontrado, e.logradouro, e.bairro, e.complemento, e.ibge);
+        });
     });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }
 
 void TFrmVendedor::ZERuCEP1BuscaEfetuada(bool encontrado, const QString& logradouro, const QString& bairro,
