@@ -247,8 +247,9 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit15);
 
-    // Every navigator button runs this form's own operation.
-    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+    // The navigator buttons with operations of this form run them; the others the template's.
+    auto templateButtons = cxDBNavigator1->OnButtonClick;
+    cxDBNavigator1->OnButtonClick = [this, templateButtons](int button, bool& handled) {
         handled = true;
         switch (button) {
         case TDBNavigator::nbFirst:
@@ -257,13 +258,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
         case TDBNavigator::nbLast: NavegaFornecedor(button); break;
         case TDBNavigator::nbInsert: InsereFornecedor(false); break;
         case TDBNavigator::nbDelete: ExcluiFornecedor(OrigemExclusao::Navegador); break;
-        case TDBNavigator::nbEdit: Alterar(); break;
-        case TDBNavigator::nbPost:
-            if (Editando())
-                GravaRegistro();
-            break;
-        case TDBNavigator::nbCancel: Cancelar(); break;
-        default: break;
+        default: templateButtons(button, handled); break;
         }
     };
 

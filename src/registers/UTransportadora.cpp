@@ -253,23 +253,17 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
             mostraUF();
     });
 
-    // Every button of the carrier's navigator runs this form's operations.
-    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+    // The carrier's navigator buttons with operations of this form run them; the others the template's.
+    auto templateButtons = cxDBNavigator1->OnButtonClick;
+    cxDBNavigator1->OnButtonClick = [this, templateButtons](int button, bool& handled) {
         handled = true;
         switch (button) {
         case TDBNavigator::nbFirst:
         case TDBNavigator::nbPrior:
         case TDBNavigator::nbNext:
         case TDBNavigator::nbLast: NavegaTransportadora(button); break;
-        case TDBNavigator::nbInsert: Inserir(); break;
-        case TDBNavigator::nbDelete: Excluir(); break;
-        case TDBNavigator::nbEdit: Alterar(); break;
-        case TDBNavigator::nbPost:
-            if (Editando())
-                GravaRegistro();
-            break;
         case TDBNavigator::nbCancel: CancelaTransportadora(); break;
-        default: break;
+        default: templateButtons(button, handled); break;
         }
     };
 
