@@ -593,6 +593,14 @@ void TFrmEmpresa::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 // ---- postal-code lookup
 
+QString TFrmEmpresa::EnderecoConsultaCEP(TDataSet* registro, const QString& rua, const QString& bairro, const QString& cep)
+{
+    auto texto = [registro](const QString& campo) { return registro->FieldByName(campo)->AsString().trimmed(); };
+    if (!texto(rua).isEmpty() || !texto(bairro).isEmpty())
+        return {};
+    return EnderecoConsultaCEP(texto(cep));
+}
+
 QString TFrmEmpresa::EnderecoConsultaCEP(const QString& digitos)
 {
     static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
@@ -645,13 +653,7 @@ void TFrmEmpresa::DBEditCEPEMPExit()
 {
     if (!editando())
         return;
-    if (!empresa_->FieldByName(QStringLiteral("ENDEMP"))->AsString().trimmed().isEmpty()
-        || !empresa_->FieldByName(QStringLiteral("BAIEMP"))->AsString().trimmed().isEmpty())
-        return;
-    const QString cep = empresa_->FieldByName(QStringLiteral("CEPEMP"))->AsString().trimmed();
-    if (cep.isEmpty())
-        return;
-    const QString url = EnderecoConsultaCEP(cep);
+    const QString url = EnderecoConsultaCEP(empresa_, QStringLiteral("ENDEMP"), QStringLiteral("BAIEMP"), QStringLiteral("CEPEMP"));
     if (url.isEmpty())
         return;
     ++consultasCEP_;

@@ -18,6 +18,8 @@ class QPushButton;
 class QTabWidget;
 class TADOQuery;
 
+class TDataSet;
+
 namespace zedmar {
 class HttpTransport;
 struct HttpResponse;
@@ -51,6 +53,9 @@ public:
     /// The service's address for `digitos` (config.ini [CONFIGURACOES] ENDERECOCEP, %1 for the
     /// digits); empty when the text is not exactly 8 digits or the template has no %1.
     static QString EnderecoConsultaCEP(const QString& digitos);
+    /// The service's address for the postal code of a record being typed: only while its street
+    /// and district are both empty (an address already typed is never replaced); else empty.
+    static QString EnderecoConsultaCEP(TDataSet* registro, const QString& rua, const QString& bairro, const QString& cep);
     /// Reads the service's answer: a JSON object (or a list whose first object is the address)
     /// with the keys "logradouro", "bairro", "complemento" and "ibge"; an object carrying "erro"
     /// or an empty list is "no address"; anything else (transport error, other status, not

@@ -290,16 +290,10 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
         case TDBNavigator::nbPrior:
         case TDBNavigator::nbNext:
         case TDBNavigator::nbLast:
+            // A pending edit is dropped; the navigator itself then moves.
             if (editando(h))
                 h->Cancel();
-            if (button == TDBNavigator::nbFirst)
-                h->First();
-            else if (button == TDBNavigator::nbPrior)
-                h->Prior();
-            else if (button == TDBNavigator::nbNext)
-                h->Next();
-            else
-                h->Last();
+            handled = false;
             break;
         case TDBNavigator::nbInsert: InsereHistorico(); break;
         case TDBNavigator::nbDelete: ExcluiHistorico(); break;
@@ -737,13 +731,8 @@ void TFrmFornecedor::DBEdit9Exit()
     TADOQuery* q = DM()->QuFornecedor;
     if (!Editando())
         return;
-    if (!q->FieldByName(QStringLiteral("ENDFOR"))->AsString().trimmed().isEmpty() ||
-        !q->FieldByName(QStringLiteral("BAIFOR"))->AsString().trimmed().isEmpty())
-        return;
-    const QString cep = q->FieldByName(QStringLiteral("CEPFOR"))->AsString().trimmed();
-    if (cep.isEmpty())
-        return;
-    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    const QString url =
+        TFrmEmpresa::EnderecoConsultaCEP(q, QStringLiteral("ENDFOR"), QStringLiteral("BAIFOR"), QStringLiteral("CEPFOR"));
     if (url.isEmpty())
         return;
     ++consultasCEP_;

@@ -668,12 +668,8 @@ void TFrmFuncionario::DBEdit12Exit()
 {
     if (!Editando())
         return;
-    if (!campo("ENDFUN")->AsString().trimmed().isEmpty() || !campo("BAIFUN")->AsString().trimmed().isEmpty())
-        return;
-    const QString cep = campo("CEPFUN")->AsString().trimmed();
-    if (cep.isEmpty())
-        return;
-    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    const QString url =
+        TFrmEmpresa::EnderecoConsultaCEP(q(), QStringLiteral("ENDFUN"), QStringLiteral("BAIFUN"), QStringLiteral("CEPFUN"));
     if (url.isEmpty())
         return;
     ++consultasCEP_;
@@ -770,9 +766,7 @@ void TFrmFuncionario::ImprimeCartao()
         Refuse(QStringLiteral("É necessário cadastrar o CPF do funcionário antes de prosseguir."), DBEdit19);
     print::Report& r = *FuncionarioCartao;
     // An installation without its own template prints the built-in card.
-    if (QFileInfo::exists(ProgramHome::resolve(kCartao)))
-        r.loadFromFile(kCartao);
-    else
+    if (!r.loadFromFileIfPresent(kCartao))
         defineLayoutCartao(r);
     r.setConnection(DM()->Connect);
     r.showAutoSearchDialog = false;

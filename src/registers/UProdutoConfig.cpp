@@ -1805,8 +1805,7 @@ void TFrmProdutoConfig::cxButton3Click()
     print::Report& r = *ProdutoConfig;
     const QString modelo = QStringLiteral("c:\\Zedmar\\relatorios\\ProdutoConfig.rtm");
     // An installation without its own template prints the report's built-in layout.
-    if (QFileInfo::exists(ProgramHome::resolve(modelo)))
-        r.loadFromFile(modelo);
+    r.loadFromFileIfPresent(modelo);
     r.externalPipelines = {QStringLiteral("DBProduto"), QStringLiteral("DBEmpresa")};
     r.setConnection(DM()->Connect);
     r.showAutoSearchDialog = false;

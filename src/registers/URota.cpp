@@ -487,9 +487,7 @@ void TFrmRota::imprime(print::Report& report, const QString& templateFile)
 {
     const bool clientes = &report == RotasCli.get();
     // An installation without its own template prints the report's built-in design.
-    if (QFileInfo::exists(ProgramHome::resolve(templateFile))) {
-        report.loadFromFile(templateFile);
-    } else {
+    if (!report.loadFromFileIfPresent(templateFile)) {
         report.layout = clientes ? LayoutRotasCli() : LayoutRotas();
         const DataView main = clientes ? clientesView() : cidadesView();
         report.dataViews = {main, empresaView()};

@@ -314,16 +314,10 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
         case TDBNavigator::nbPrior:
         case TDBNavigator::nbNext:
         case TDBNavigator::nbLast:
+            // A pending edit is dropped; the navigator itself then moves.
             if (veiculoEditando())
                 v->Cancel();
-            if (button == TDBNavigator::nbFirst)
-                v->First();
-            else if (button == TDBNavigator::nbPrior)
-                v->Prior();
-            else if (button == TDBNavigator::nbNext)
-                v->Next();
-            else
-                v->Last();
+            handled = false;
             break;
         case TDBNavigator::nbInsert: InsereVeiculo(); break;
         case TDBNavigator::nbDelete: ExcluiVeiculo(); break;
@@ -661,12 +655,8 @@ void TFrmTransportadora::ConsultaCEP()
 {
     if (!Editando())
         return;
-    if (!campo("ENDTRA")->AsString().trimmed().isEmpty() || !campo("BAITRA")->AsString().trimmed().isEmpty())
-        return;
-    const QString cep = campo("CEPTRA")->AsString().trimmed();
-    if (cep.isEmpty())
-        return;
-    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    const QString url =
+        TFrmEmpresa::EnderecoConsultaCEP(transportadora(), QStringLiteral("ENDTRA"), QStringLiteral("BAITRA"), QStringLiteral("CEPTRA"));
     if (url.isEmpty())
         return;
     ++consultasCEP_;

@@ -592,8 +592,7 @@ void TFrmVendedor::ImprimeEtiqueta()
         return;
     print::Report& r = *etiqueta_;
     // An installation without its own template prints the label's built-in design.
-    if (QFileInfo::exists(ProgramHome::resolve(kEtiqueta)))
-        r.loadFromFile(kEtiqueta);
+    r.loadFromFileIfPresent(kEtiqueta);
     r.setConnection(DM()->Connect);
     r.showAutoSearchDialog = false;
     r.output.device = print::OutputSettings::Device::Preview;
@@ -626,13 +625,8 @@ void TFrmVendedor::DBEdit7Exit()
     if (!Editando())
         return;
     DBEdit7->UpdateRecord();
-    if (!q->FieldByName(QStringLiteral("ENDVEN"))->AsString().trimmed().isEmpty() ||
-        !q->FieldByName(QStringLiteral("BAIVEN"))->AsString().trimmed().isEmpty())
-        return;
-    const QString cep = q->FieldByName(QStringLiteral("CEPVEN"))->AsString().trimmed();
-    if (cep.isEmpty())
-        return;
-    const QString url = TFrmEmpresa::EnderecoConsultaCEP(cep);
+    const QString url =
+        TFrmEmpresa::EnderecoConsultaCEP(q, QStringLiteral("ENDVEN"), QStringLiteral("BAIVEN"), QStringLiteral("CEPVEN"));
     if (url.isEmpty())
         return;
     ++consultasCEP_;

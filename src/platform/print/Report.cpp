@@ -123,6 +123,14 @@ QString outputPath(const QString& systemPath)
 
 } // namespace
 
+bool Report::loadFromFileIfPresent(const QString& fileName)
+{
+    if (!QFileInfo::exists(zedmar::ProgramHome::resolve(fileName)))
+        return false;
+    loadFromFile(fileName);
+    return true;
+}
+
 void Report::loadFromFile(const QString& fileName)
 {
     const QString local = zedmar::ProgramHome::resolve(fileName);

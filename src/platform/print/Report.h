@@ -53,6 +53,9 @@ public:
     /// Replaces layout, views, search fields and output with the file's. A missing file throws
     /// PrintError "Arquivo não encontrado: <file>" and leaves the report unchanged.
     void loadFromFile(const QString& fileName);
+    /// Loads the template when the installation has that file (a form's own design stays
+    /// otherwise); true when it was loaded. A file that exists but is broken still fails.
+    bool loadFromFileIfPresent(const QString& fileName);
     void saveToFile(const QString& fileName) const;
     QString fileName() const { return fileName_; }
 
