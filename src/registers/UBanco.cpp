@@ -39,10 +39,7 @@ RegisterSettings bancoSettings()
 
 TDBEdit* edit(QWidget* parent, const QString& name, const QString& field)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(DM()->DsBanco);
-    e->setDataField(field);
-    return e;
+    return new TDBEdit(parent, name, DM()->DsBanco, field);
 }
 
 } // namespace

@@ -50,10 +50,7 @@ RegisterSettings cofSettings()
 
 TDBEdit* cofEdit(QWidget* parent, const QString& name, const QString& field)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(DM()->DsCOF);
-    e->setDataField(field);
-    return e;
+    return new TDBEdit(parent, name, DM()->DsCOF, field);
 }
 
 } // namespace

@@ -56,9 +56,7 @@ RegisterSettings fluxoSettings()
 
 TDBEdit* numberEdit(QWidget* parent, const QString& name, const QString& field)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(DM()->DsFluxoVenda);
-    e->setDataField(field);
+    auto* e = new TDBEdit(parent, name, DM()->DsFluxoVenda, field);
     e->setMaximumWidth(70);
     return e;
 }

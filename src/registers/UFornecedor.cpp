@@ -108,14 +108,6 @@ RegisterSettings fornecedorSettings()
     return s;
 }
 
-TDBEdit* edit(QWidget* parent, const QString& name, TDataSource* source, const QString& field)
-{
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(source);
-    e->setDataField(field);
-    return e;
-}
-
 void aoSair(QWidget* w, std::function<void()> handler)
 {
     onExit(w, std::move(handler));
@@ -170,33 +162,33 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
 
     // ---- edit tab
     QWidget* area = editArea();
-    DBEdit1 = edit(area, QStringLiteral("DBEdit1"), ds, QStringLiteral("CODFOR"));
+    DBEdit1 = new TDBEdit(area, QStringLiteral("DBEdit1"), ds, QStringLiteral("CODFOR"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Código:"), DBEdit1);
-    DBDateEdit1 = edit(area, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("ADMFOR"));
+    DBDateEdit1 = new TDBEdit(area, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("ADMFOR"));
     DBDateEdit1->setReadOnly(true);
     DBDateEdit1->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Admissão:"), DBDateEdit1);
-    DBEdit2 = edit(area, QStringLiteral("DBEdit2"), ds, QStringLiteral("RAZFOR"));
+    DBEdit2 = new TDBEdit(area, QStringLiteral("DBEdit2"), ds, QStringLiteral("RAZFOR"));
     addRow(QStringLiteral("Razão Social:"), DBEdit2);
-    DBEdit3 = edit(area, QStringLiteral("DBEdit3"), ds, QStringLiteral("FANFOR"));
+    DBEdit3 = new TDBEdit(area, QStringLiteral("DBEdit3"), ds, QStringLiteral("FANFOR"));
     addRow(QStringLiteral("Nome Fantasia:"), DBEdit3);
-    DBEdit4 = edit(area, QStringLiteral("DBEdit4"), ds, QStringLiteral("IEFOR"));
+    DBEdit4 = new TDBEdit(area, QStringLiteral("DBEdit4"), ds, QStringLiteral("IEFOR"));
     addRow(QStringLiteral("IE:"), DBEdit4);
-    DBEdit15 = edit(area, QStringLiteral("DBEdit15"), ds, QStringLiteral("CNPFOR"));
+    DBEdit15 = new TDBEdit(area, QStringLiteral("DBEdit15"), ds, QStringLiteral("CNPFOR"));
     DBEdit15->setMaxLength(18);
     addRow(QStringLiteral("CNPJ:"), DBEdit15);
-    DBEdit9 = edit(area, QStringLiteral("DBEdit9"), ds, QStringLiteral("CEPFOR"));
+    DBEdit9 = new TDBEdit(area, QStringLiteral("DBEdit9"), ds, QStringLiteral("CEPFOR"));
     DBEdit9->setMaxLength(9);
     addRow(QStringLiteral("CEP:"), DBEdit9);
-    DBEdit5 = edit(area, QStringLiteral("DBEdit5"), ds, QStringLiteral("ENDFOR"));
+    DBEdit5 = new TDBEdit(area, QStringLiteral("DBEdit5"), ds, QStringLiteral("ENDFOR"));
     addRow(QStringLiteral("Endereço:"), DBEdit5);
-    DBEdit6 = edit(area, QStringLiteral("DBEdit6"), ds, QStringLiteral("NUMFOR"));
+    DBEdit6 = new TDBEdit(area, QStringLiteral("DBEdit6"), ds, QStringLiteral("NUMFOR"));
     addRow(QStringLiteral("Número:"), DBEdit6);
-    DBEdit7 = edit(area, QStringLiteral("DBEdit7"), ds, QStringLiteral("COMFOR"));
+    DBEdit7 = new TDBEdit(area, QStringLiteral("DBEdit7"), ds, QStringLiteral("COMFOR"));
     addRow(QStringLiteral("Complemento:"), DBEdit7);
-    DBEdit8 = edit(area, QStringLiteral("DBEdit8"), ds, QStringLiteral("BAIFOR"));
+    DBEdit8 = new TDBEdit(area, QStringLiteral("DBEdit8"), ds, QStringLiteral("BAIFOR"));
     addRow(QStringLiteral("Bairro:"), DBEdit8);
     auto* cidadeRow = new QWidget(area);
     auto* cidadeLayout = new QHBoxLayout(cidadeRow);
@@ -220,15 +212,15 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     cxButton2->setToolTip(QStringLiteral("Consulta Cidade"));
     cidadeLayout->addWidget(cxButton2);
     addRow(QStringLiteral("Cidade:"), cidadeRow);
-    DBEdit10 = edit(area, QStringLiteral("DBEdit10"), ds, QStringLiteral("EMAFOR"));
+    DBEdit10 = new TDBEdit(area, QStringLiteral("DBEdit10"), ds, QStringLiteral("EMAFOR"));
     addRow(QStringLiteral("Email:"), DBEdit10);
-    DBEdit11 = edit(area, QStringLiteral("DBEdit11"), ds, QStringLiteral("TELFOR"));
+    DBEdit11 = new TDBEdit(area, QStringLiteral("DBEdit11"), ds, QStringLiteral("TELFOR"));
     DBEdit11->setMaxLength(13);
     addRow(QStringLiteral("Telefone:"), DBEdit11);
-    DBEdit13 = edit(area, QStringLiteral("DBEdit13"), ds, QStringLiteral("FAXFOR"));
+    DBEdit13 = new TDBEdit(area, QStringLiteral("DBEdit13"), ds, QStringLiteral("FAXFOR"));
     DBEdit13->setMaxLength(13);
     addRow(QStringLiteral("Fax:"), DBEdit13);
-    DBEdit12 = edit(area, QStringLiteral("DBEdit12"), ds, QStringLiteral("CELFOR"));
+    DBEdit12 = new TDBEdit(area, QStringLiteral("DBEdit12"), ds, QStringLiteral("CELFOR"));
     DBEdit12->setMaxLength(14);
     addRow(QStringLiteral("Celular:"), DBEdit12);
     auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
@@ -320,9 +312,9 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     DBMemo3->setDataField(QStringLiteral("OBSHIS"));
     DBMemo3->setMaximumHeight(80);
     g12->addRow(QStringLiteral("Observação:"), DBMemo3);
-    fcCalcEdit1 = edit(GroupBox12, QStringLiteral("fcCalcEdit1"), dm->DsHistoricoFor, QStringLiteral("VLRHIS"));
+    fcCalcEdit1 = new TDBEdit(GroupBox12, QStringLiteral("fcCalcEdit1"), dm->DsHistoricoFor, QStringLiteral("VLRHIS"));
     g12->addRow(QStringLiteral("Valor:"), fcCalcEdit1);
-    DBDateEdit3 = edit(GroupBox12, QStringLiteral("DBDateEdit3"), dm->DsHistoricoFor, QStringLiteral("DATHIS"));
+    DBDateEdit3 = new TDBEdit(GroupBox12, QStringLiteral("DBDateEdit3"), dm->DsHistoricoFor, QStringLiteral("DATHIS"));
     DBDateEdit3->setReadOnly(true);
     DBDateEdit3->setFocusPolicy(Qt::NoFocus);
     g12->addRow(QStringLiteral("Data:"), DBDateEdit3);

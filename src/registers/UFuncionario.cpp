@@ -100,10 +100,7 @@ TField* campo(const char* name) { return q()->FieldByName(QString::fromLatin1(na
 
 TDBEdit* dbEdit(QWidget* parent, const QString& name, const QString& field)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(DM()->DsFuncionario);
-    e->setDataField(field);
-    return e;
+    return new TDBEdit(parent, name, DM()->DsFuncionario, field);
 }
 
 void aoSair(QWidget* widget, std::function<void()> handler)

@@ -53,25 +53,17 @@ RegisterSettings intermediadorSettings()
     return s;
 }
 
-TDBEdit* edit(QWidget* parent, const QString& name, TDataSource* source, const QString& field)
-{
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(source);
-    e->setDataField(field);
-    return e;
-}
-
 } // namespace
 
 TFrmModeloNFE::TFrmModeloNFE(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmModeloNFE"), modeloSettings())
 {
-    DBEdit1 = edit(editArea(), QStringLiteral("DBEdit1"), DM()->DsModeloNFE, QStringLiteral("CODMOD"));
+    DBEdit1 = new TDBEdit(editArea(), QStringLiteral("DBEdit1"), DM()->DsModeloNFE, QStringLiteral("CODMOD"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Cód.:"), DBEdit1);
-    DBEdit2 = edit(editArea(), QStringLiteral("DBEdit2"), DM()->DsModeloNFE, QStringLiteral("CODIGO"));
+    DBEdit2 = new TDBEdit(editArea(), QStringLiteral("DBEdit2"), DM()->DsModeloNFE, QStringLiteral("CODIGO"));
     addRow(QStringLiteral("Código:"), DBEdit2);
-    DBEdit3 = edit(editArea(), QStringLiteral("DBEdit3"), DM()->DsModeloNFE, QStringLiteral("DESCRICAO"));
+    DBEdit3 = new TDBEdit(editArea(), QStringLiteral("DBEdit3"), DM()->DsModeloNFE, QStringLiteral("DESCRICAO"));
     addRow(QStringLiteral("Descrição:"), DBEdit3);
     setFirstEdit(DBEdit2);
     saveOnEnter(DBEdit3);
@@ -101,13 +93,13 @@ void TFrmModeloNFE::DoInsert()
 TFrmIntermediador::TFrmIntermediador(QWidget* owner)
     : TRegisterForm(owner, QStringLiteral("FrmIntermediador"), intermediadorSettings())
 {
-    DBEdit1 = edit(editArea(), QStringLiteral("DBEdit1"), DM()->DsIntermediador, QStringLiteral("CODINT"));
+    DBEdit1 = new TDBEdit(editArea(), QStringLiteral("DBEdit1"), DM()->DsIntermediador, QStringLiteral("CODINT"));
     DBEdit1->setReadOnly(true);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     addRow(QStringLiteral("Código:"), DBEdit1);
-    DBEdit2 = edit(editArea(), QStringLiteral("DBEdit2"), DM()->DsIntermediador, QStringLiteral("NOME"));
+    DBEdit2 = new TDBEdit(editArea(), QStringLiteral("DBEdit2"), DM()->DsIntermediador, QStringLiteral("NOME"));
     addRow(QStringLiteral("Nome:"), DBEdit2);
-    DBEdit3 = edit(editArea(), QStringLiteral("DBEdit3"), DM()->DsIntermediador, QStringLiteral("CNPJINTERM"));
+    DBEdit3 = new TDBEdit(editArea(), QStringLiteral("DBEdit3"), DM()->DsIntermediador, QStringLiteral("CNPJINTERM"));
     addRow(QStringLiteral("CNPJ:"), DBEdit3);
     addRow(QString(), new QLabel(QStringLiteral("Obrigatório informar o Nome do Intermediador  (Ex: Mercado livre, Magazine Luiza)."),
                                  editArea()));

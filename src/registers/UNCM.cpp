@@ -59,10 +59,7 @@ RegisterSettings ncmSettings()
 
 TDBEdit* ncmEdit(QWidget* parent, const QString& name, const QString& field, TDataSource* source)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(source);
-    e->setDataField(field);
-    return e;
+    return new TDBEdit(parent, name, source, field);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)

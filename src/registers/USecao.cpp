@@ -40,14 +40,6 @@ const QString kConfirmaExclusao =
     Abort();
 }
 
-TDBEdit* dbEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field)
-{
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(source);
-    e->setDataField(field);
-    return e;
-}
-
 } // namespace
 
 TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
@@ -101,11 +93,11 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     GroupBox1 = new QGroupBox(QStringLiteral("Seção"), TabSheet1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* secaoForm = new QFormLayout(GroupBox1);
-    DBEdit1 = dbEdit(GroupBox1, QStringLiteral("DBEdit1"), secao_.source, secao_.campoChave);
+    DBEdit1 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit1"), secao_.source, secao_.campoChave);
     DBEdit1->setReadOnly(true);
     DBEdit1->setFocusPolicy(Qt::NoFocus);
     secaoForm->addRow(QStringLiteral("Código:"), DBEdit1);
-    DBEdit2 = dbEdit(GroupBox1, QStringLiteral("DBEdit2"), secao_.source, secao_.campoNome);
+    DBEdit2 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit2"), secao_.source, secao_.campoNome);
     DBEdit2->setToolTip(QStringLiteral("Nome da Seção"));
     secaoForm->addRow(QStringLiteral("Seção:"), DBEdit2);
     left->addWidget(GroupBox1);
@@ -121,11 +113,11 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     GroupBox2 = new QGroupBox(QStringLiteral("Grupo"), TabSheet1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* grupoForm = new QFormLayout(GroupBox2);
-    DBEdit3 = dbEdit(GroupBox2, QStringLiteral("DBEdit3"), grupo_.source, grupo_.campoChave);
+    DBEdit3 = new TDBEdit(GroupBox2, QStringLiteral("DBEdit3"), grupo_.source, grupo_.campoChave);
     DBEdit3->setReadOnly(true);
     DBEdit3->setFocusPolicy(Qt::NoFocus);
     grupoForm->addRow(QStringLiteral("Código:"), DBEdit3);
-    DBEdit4 = dbEdit(GroupBox2, QStringLiteral("DBEdit4"), grupo_.source, grupo_.campoNome);
+    DBEdit4 = new TDBEdit(GroupBox2, QStringLiteral("DBEdit4"), grupo_.source, grupo_.campoNome);
     DBEdit4->setToolTip(QStringLiteral("Nome do Grupo"));
     grupoForm->addRow(QStringLiteral("Grupo:"), DBEdit4);
     left->addWidget(GroupBox2);

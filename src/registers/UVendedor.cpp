@@ -77,10 +77,7 @@ RegisterSettings vendedorSettings()
 
 TDBEdit* edit(QWidget* parent, const QString& name, const QString& field)
 {
-    auto* e = new TDBEdit(parent, name);
-    e->setDataSource(DM()->DsVendedor);
-    e->setDataField(field);
-    return e;
+    return new TDBEdit(parent, name, DM()->DsVendedor, field);
 }
 
 TADOQuery* vendedor()

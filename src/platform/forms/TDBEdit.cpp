@@ -19,6 +19,12 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name)
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
+TDBEdit::TDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field) : TDBEdit(parent, name)
+{
+    setDataSource(source);
+    setDataField(field);
+}
+
 TDataSource* TDBEdit::DataSource() const { return link_->dataSource(); }
 void TDBEdit::setDataSource(TDataSource* source) { link_->setDataSource(source); }
 QString TDBEdit::DataField() const { return link_->dataField(); }

@@ -16,6 +16,8 @@ class TDBEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr, const QString& name = {});
+    /// An edit of `field` of `source`.
+    TDBEdit(QWidget* parent, const QString& name, TDataSource* source, const QString& field);
 
     TDataSource* DataSource() const;
     void setDataSource(TDataSource* source);
