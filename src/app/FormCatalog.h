@@ -5,8 +5,7 @@
 //
 //   // src/registers/RegisterForms.cpp
 //   void registerRegisterForms() {
-//       FormCatalog::instance().add("Clientes1", "TFrmCliente",
-//                                   [](QWidget* owner) { return new TFrmCliente(owner); });
+//       FormCatalog::instance().add<TFrmCliente>("Clientes1", "TFrmCliente");
 //   }
 //
 // The main window's handler checks the item's permission column first (ChecaPermissao), then
@@ -51,6 +50,12 @@ public:
 
     /// Registers (or replaces) the form opened by the menu item `menuItemName`.
     void add(const QString& menuItemName, const QString& formName, Factory factory);
+    /// The same, for a form created with the main window as its owner.
+    template <typename Form>
+    void add(const QString& menuItemName, const QString& formName)
+    {
+        add(menuItemName, formName, [](QWidget* owner) -> TForm* { return new Form(owner); });
+    }
     /// Removes the entry of a menu item (the item falls back to "not available").
     void remove(const QString& menuItemName);
     bool contains(const QString& menuItemName) const;

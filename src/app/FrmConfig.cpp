@@ -755,8 +755,7 @@ namespace zedmar {
 
 void registerConfigForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Lembrete1"), QStringLiteral("TFrmConfig"),
-                                [](QWidget* owner) { return new TFrmConfig(owner); });
+    FormCatalog::instance().add<TFrmConfig>(QStringLiteral("Lembrete1"), QStringLiteral("TFrmConfig"));
 }
 
 } // namespace zedmar

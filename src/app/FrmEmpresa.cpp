@@ -729,8 +729,7 @@ void TFrmEmpresa::aplicaEndereco(RespostaCEP resultado, const EnderecoCEP& ender
 
 void registerEmpresaForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Empresa1"), QStringLiteral("TFrmEmpresa"),
-                                [](QWidget* owner) { return new TFrmEmpresa(owner); });
+    FormCatalog::instance().add<TFrmEmpresa>(QStringLiteral("Empresa1"), QStringLiteral("TFrmEmpresa"));
 }
 
 } // namespace zedmar

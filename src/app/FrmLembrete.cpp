@@ -291,10 +291,8 @@ namespace zedmar {
 void registerLembreteForms()
 {
     auto& catalog = FormCatalog::instance();
-    catalog.add(QStringLiteral("Lembrete2"), QStringLiteral("TFrmLembrete"),
-                [](QWidget* owner) { return new TFrmLembrete(owner); });
-    catalog.add(QStringLiteral("Verso1"), QStringLiteral("TFrmSobre"),
-                [](QWidget* owner) { return new TFrmSobre(owner); });
+    catalog.add<TFrmLembrete>(QStringLiteral("Lembrete2"), QStringLiteral("TFrmLembrete"));
+    catalog.add<TFrmSobre>(QStringLiteral("Verso1"), QStringLiteral("TFrmSobre"));
 }
 
 } // namespace zedmar

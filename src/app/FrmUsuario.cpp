@@ -226,8 +226,7 @@ QPointer<TFrmUsuarioRel>& relatorios()
 
 void registerUsuarioForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Usurio1"), QStringLiteral("TFrmUsuario"),
-                                [](QWidget* owner) { return new TFrmUsuario(owner); });
+    FormCatalog::instance().add<TFrmUsuario>(QStringLiteral("Usurio1"), QStringLiteral("TFrmUsuario"));
 }
 
 // ---------------------------------------------------------------------------------------- window

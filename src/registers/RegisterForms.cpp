@@ -27,8 +27,7 @@ namespace {
 template <typename Form>
 void add(const char* menuItem, const char* formName)
 {
-    FormCatalog::instance().add(QString::fromLatin1(menuItem), QString::fromLatin1(formName),
-                                [](QWidget* owner) -> TForm* { return new Form(owner); });
+    FormCatalog::instance().add<Form>(QString::fromLatin1(menuItem), QString::fromLatin1(formName));
 }
 
 } // namespace

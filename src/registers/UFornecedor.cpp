@@ -953,8 +953,7 @@ void TFrmFornecedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void registerFornecedorForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Fornecedores1"), QStringLiteral("TFrmFornecedor"),
-                                [](QWidget* owner) -> TForm* { return new TFrmFornecedor(owner); });
+    FormCatalog::instance().add<TFrmFornecedor>(QStringLiteral("Fornecedores1"), QStringLiteral("TFrmFornecedor"));
 }
 
 } // namespace zedmar

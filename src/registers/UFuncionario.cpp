@@ -807,8 +807,7 @@ void TFrmFuncionario::ImprimeCartao()
 
 void registerFuncionarioForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Funcionrio1"), QStringLiteral("TFrmFuncionario"),
-                                [](QWidget* owner) -> TForm* { return new TFrmFuncionario(owner); });
+    FormCatalog::instance().add<TFrmFuncionario>(QStringLiteral("Funcionrio1"), QStringLiteral("TFrmFuncionario"));
 }
 
 } // namespace zedmar

@@ -1836,8 +1836,7 @@ void TFrmProdutoConfig::cxButton9Click()
 
 void registerProdutoConfigForm()
 {
-    FormCatalog::instance().add(QStringLiteral("ConfiguraodeProdutosNCMCESTCFOP1"), QStringLiteral("TFrmProdutoConfig"),
-                                [](QWidget* owner) -> TForm* { return new TFrmProdutoConfig(owner); });
+    FormCatalog::instance().add<TFrmProdutoConfig>(QStringLiteral("ConfiguraodeProdutosNCMCESTCFOP1"), QStringLiteral("TFrmProdutoConfig"));
 }
 
 } // namespace zedmar

@@ -586,8 +586,7 @@ print::ReportLayout TFrmRota::LayoutRotasCli()
 
 void registerRotaForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Rotas1"), QStringLiteral("TFrmRota"),
-                                [](QWidget* owner) -> TForm* { return new TFrmRota(owner); });
+    FormCatalog::instance().add<TFrmRota>(QStringLiteral("Rotas1"), QStringLiteral("TFrmRota"));
 }
 
 } // namespace zedmar

@@ -471,8 +471,7 @@ void TFrmSecao::layoutGrid()
 
 void registerSecaoForm()
 {
-    FormCatalog::instance().add(QStringLiteral("SeoGrupo1"), QStringLiteral("TFrmSecao"),
-                                [](QWidget* owner) -> TForm* { return new TFrmSecao(owner); });
+    FormCatalog::instance().add<TFrmSecao>(QStringLiteral("SeoGrupo1"), QStringLiteral("TFrmSecao"));
 }
 
 } // namespace zedmar

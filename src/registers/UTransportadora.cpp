@@ -826,8 +826,7 @@ void TFrmTransportadora::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void registerTransportadoraForm()
 {
-    FormCatalog::instance().add(QStringLiteral("ransportadora1"), QStringLiteral("TFrmTransportadora"),
-                                [](QWidget* owner) -> TForm* { return new TFrmTransportadora(owner); });
+    FormCatalog::instance().add<TFrmTransportadora>(QStringLiteral("ransportadora1"), QStringLiteral("TFrmTransportadora"));
 }
 
 } // namespace zedmar

@@ -673,8 +673,7 @@ void TFrmVendedor::ZERuCEP1BuscaEfetuada(bool encontrado, const QString& logrado
 
 void registerVendedorForm()
 {
-    FormCatalog::instance().add(QStringLiteral("Vendedores1"), QStringLiteral("TFrmVendedor"),
-                                [](QWidget* owner) -> TForm* { return new TFrmVendedor(owner); });
+    FormCatalog::instance().add<TFrmVendedor>(QStringLiteral("Vendedores1"), QStringLiteral("TFrmVendedor"));
 }
 
 } // namespace zedmar
