@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -167,6 +168,38 @@ void depositoPorLinha(TDM* dm, TDMDep* dep)
     transaction.commit();
 }
 
+void codigosPorLinha(TDM* dm)
+{
+    TADOQuery* q = dm->QuProduto;
+    TransactionGuard transaction(*dm->Connect);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString codpro = q->FieldByName(QStringLiteral("CODPRO"))->AsString();
+        const QString idepro = q->FieldByName(QStringLiteral("IDEPRO"))->AsString();
+        QString codigo = q->FieldByName(QStringLiteral("CODIGO"))->AsString();
+        QMap<QString, QString> changes;
+        if (codigo.isEmpty()) {
+            codigo = idepro.size() >= 13 ? codpro : idepro;
+            changes.insert(QStringLiteral("CODIGO"), codigo);
+        }
+        for (int n = 1; n <= 10; ++n)
+            if (!q->FieldByName(QStringLiteral("DESCRICAO%1").arg(n))->AsString().isEmpty()
+                && q->FieldByName(QStringLiteral("CODIGO%1").arg(n))->AsString().isEmpty() && idepro != codpro)
+                changes.insert(QStringLiteral("CODIGO%1").arg(n), idepro);
+        if (q->FieldByName(QStringLiteral("DESCRICAO1"))->AsString().isEmpty()
+            && changes.value(QStringLiteral("CODIGO1"), q->FieldByName(QStringLiteral("CODIGO1"))->AsString()).isEmpty()) {
+            changes.insert(QStringLiteral("CODIGO1"), codigo);
+            changes.insert(QStringLiteral("DESCRICAO1"), q->FieldByName(QStringLiteral("DESPRO"))->AsString());
+        }
+        if (changes.isEmpty())
+            continue;
+        q->Edit();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            q->FieldByName(it.key())->setAsString(it.value());
+        q->Post();
+    }
+    transaction.commit();
+}
+
 // ---- benchmarks ------------------------------------------------------------------------------
 
 const QDate Hoje(2025, 1, 2);
@@ -285,19 +318,27 @@ void BM_InternalCodes(benchmark::State& state)
     Installation& i = installation();
     if (!i.dm->Connect->Connected())
         i.dm->Connect->Open();
+    const bool byRow = state.range(0) == 1;
     for (auto _ : state) {
         state.PauseTiming();
         i.exec(QStringLiteral("update produto set codigo = if(codpro % 2 = 0, null, codigo), codigo1 = null, descricao1 = null,"
                               " codigo2 = null"));
         i.exec(QStringLiteral("update config set CODINTERNO = 'N'"));
+        i.dm->QuProduto->Requery();
         state.ResumeTiming();
-        TarefasLogin::AtualizaCodigosInternos(i.dm);
+        if (byRow)
+            codigosPorLinha(i.dm);
+        else
+            TarefasLogin::AtualizaCodigosInternos(i.dm);
         state.PauseTiming();
-        state.SetLabel(scalar(*i.dm->Connect, QStringLiteral("select concat(count(codigo1), '/', count(codigo2)) from produto")).toStdString());
+        state.SetLabel((byRow ? "row by row " : "by set ")
+                       + scalar(*i.dm->Connect, QStringLiteral("select concat(count(codigo1), '/', count(codigo2), '/', sum(crc32(concat_ws("
+                                                               "'|', codigo, codigo1, codigo2, descricao1)))) from produto"))
+                             .toStdString());
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InternalCodes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InternalCodes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -180,48 +180,40 @@ bool AtualizaCodigosInternos(TDM* dm)
     if (configText(dm, "CODINTERNO") == QLatin1String("S"))
         return false;
     MessageDlg(QStringLiteral("Este processo pode levar alguns minutos."), MsgDlgType::Information, MsgButtons::OK);
-    // The rules for each visible product, on its values before the task, as one statement:
-    // an empty internal code takes the product's code when the factory code is a barcode
-    // (13 characters or more), else the factory code; each supplier code beside a supplier
-    // description takes the factory code (unless that is the product's code); an empty
-    // first pair takes the internal code and the product's description.
+    // The rules for each visible product, on its values before the task: an empty internal
+    // code takes the product's code when the factory code is a barcode (13 characters or
+    // more), else the factory code; each supplier code beside a supplier description takes
+    // the factory code (unless that is the product's code); an empty first pair takes the
+    // internal code and the product's description. Two statements: the first pair first
+    // (its condition in the WHERE, read before anything is written), then the other codes;
+    // a first pair the first statement filled is no longer empty for the second.
     const QString idepro = QStringLiteral("coalesce(IDEPRO, '')");
     const QString novoCodigo = QStringLiteral("case when %1 then (case when char_length(%2) >= 13 then cast(CODPRO as char) else %2 end)"
                                               " else CODIGO end")
                                    .arg(vazio(QStringLiteral("CODIGO")), idepro);
     const QString outroCodigo = QStringLiteral("binary %1 <> binary cast(CODPRO as char)").arg(idepro);
-    const QString primeiroVazio = QStringLiteral("(%1 and %2)").arg(vazio(QStringLiteral("DESCRICAO1")), vazio(QStringLiteral("CODIGO1")));
-    QStringList colunas{QStringLiteral("CODPRO"), novoCodigo + QStringLiteral(" as CODIGO")};
-    QStringList precisa{vazio(QStringLiteral("CODIGO")), primeiroVazio};
+    QStringList codigos, precisa{vazio(QStringLiteral("CODIGO"))};
     for (int n = 1; n <= 10; ++n) {
-        const QString descricao = QStringLiteral("DESCRICAO%1").arg(n);
         const QString codigo = QStringLiteral("CODIGO%1").arg(n);
-        const QString fornecedor = QStringLiteral("(not %1 and %2 and %3)").arg(vazio(descricao), vazio(codigo), outroCodigo);
+        const QString fornecedor = QStringLiteral("(not %1 and %2 and %3)").arg(vazio(QStringLiteral("DESCRICAO%1").arg(n)), vazio(codigo), outroCodigo);
         precisa << fornecedor;
-        if (n == 1)
-            colunas << QStringLiteral("case when %1 then %2 when %3 then %4 else CODIGO1 end as CODIGO1")
-                           .arg(primeiroVazio, novoCodigo, fornecedor, idepro);
-        else
-            colunas << QStringLiteral("case when %1 then %2 else %3 end as %3").arg(fornecedor, idepro, codigo);
+        codigos << QStringLiteral("%1 = case when %2 then %3 else %1 end").arg(codigo, fornecedor, idepro);
     }
-    colunas << QStringLiteral("case when %1 then coalesce(DESPRO, '') else DESCRICAO1 end as DESCRICAO1").arg(primeiroVazio);
-    QStringList atribuicoes{QStringLiteral("p.CODIGO = n.CODIGO"), QStringLiteral("p.DESCRICAO1 = n.DESCRICAO1")};
-    for (int n = 1; n <= 10; ++n)
-        atribuicoes << QStringLiteral("p.CODIGO%1 = n.CODIGO%1").arg(n);
+    // The internal code comes last: the expressions before it read the code as it was.
+    codigos << QStringLiteral("CODIGO = ") + novoCodigo;
 
     qint64 alterados = 0;
     // One transaction: a failure leaves the codes as they were and the marker unset, so the
     // next login does the whole work again.
     ExecutaComProgresso(dm->Connect->ConnectionString(), QStringLiteral("Atualizando códigos internos"), [&](TADOConnection& c) {
         TransactionGuard transaction(c);
-        c.Execute(QStringLiteral("create temporary table zedmar_codigos engine=InnoDB as select %1 from produto"
-                                 " where invisivel = \"N\" and (%2)")
-                      .arg(colunas.join(QStringLiteral(", ")), precisa.join(QStringLiteral(" or "))));
-        alterados = c.Execute(QStringLiteral("update produto p join zedmar_codigos n on n.CODPRO = p.CODPRO set %1")
-                                  .arg(atribuicoes.join(QStringLiteral(", "))));
+        alterados += c.Execute(QStringLiteral("update produto set DESCRICAO1 = coalesce(DESPRO, ''), CODIGO1 = %1"
+                                              " where invisivel = \"N\" and %2 and %3")
+                                   .arg(novoCodigo, vazio(QStringLiteral("DESCRICAO1")), vazio(QStringLiteral("CODIGO1"))));
+        alterados += c.Execute(QStringLiteral("update produto set %1 where invisivel = \"N\" and (%2)")
+                                   .arg(codigos.join(QStringLiteral(", ")), precisa.join(QStringLiteral(" or "))));
         c.Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
         transaction.commit();
-        c.Execute(QStringLiteral("drop temporary table zedmar_codigos"));
     });
     dm->QuConfig->Close();
     dm->QuConfig->Open();

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "platform/core/ProgramHome.h"
+#include "platform/core/SecretStore.h"
 
 namespace {
 
@@ -36,14 +36,8 @@ QJsonObject loadAll()
 void saveAll(const QJsonObject& all)
 {
     const QString path = TRegistry::storageFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!zedmar::writeOwnerOnlyFile(path, QJsonDocument(all).toJson()))
         throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(path));
-    f.write(QJsonDocument(all).toJson());
-    if (!f.commit())
-        throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // Older versions kept the file in the user's configuration folder, whatever the home. An

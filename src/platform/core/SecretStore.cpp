@@ -187,16 +187,9 @@ QJsonObject readFile()
 
 void writeFile(const QJsonObject& all)
 {
-    const QString path = SecretStore::fileName();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar as senhas em %1.").arg(path).toStdString());
-    // Owner-only before the first byte is written and before it takes the file's place.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
-    if (!f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar as senhas em %1.").arg(path).toStdString());
+    if (!writeOwnerOnlyFile(SecretStore::fileName(), QJsonDocument(all).toJson(QJsonDocument::Indented)))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar as senhas em %1.").arg(SecretStore::fileName()).toStdString());
 }
 
 std::optional<QString> fileValue(const QString& name)
@@ -219,6 +212,18 @@ void setFileValue(const QString& name, const QString& secret)
 }
 
 } // namespace
+
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // Owner-only before the first byte is written and before it takes the file's place.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(bytes);
+    return f.commit();
+}
 
 QString SecretStore::fileName()
 {

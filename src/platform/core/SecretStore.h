@@ -49,4 +49,9 @@ public:
     static void resetForTesting();
 };
 
+/// Writes `bytes` to `path` as a whole (a new file takes the old one's place), readable and
+/// writable by its owner only from its first byte; the folder is made when missing. False
+/// when it could not be written.
+bool writeOwnerOnlyFile(const QString& path, const QByteArray& bytes);
+
 } // namespace zedmar
