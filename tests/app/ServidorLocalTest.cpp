@@ -19,6 +19,7 @@
 #include "platform/forms/TForm.h"
 #include "platform/server/EmbeddedServer.h"
 #include "support/TestDatabase.h"
+#include "support/TestSql.h"
 
 #include <QDir>
 #include <QLabel>
@@ -158,4 +159,36 @@ TEST_F(LocalServer, TheServerWorkstationStartsItsOwnDatabaseWhenItIsNotRunning)
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Seu caixa não foi fechado ontem, gostaria de fecha-lo agora ?")});
     EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
     EXPECT_EQ(dm->QuEmpresa->State(), dsBrowse);
+}
+
+TEST_F(LocalServer, SetUpAsServerOnANewComputerMakesItsOwnAccounts)
+{
+    ASSERT_EQ(EmbeddedServer(settings).status(), EmbeddedServer::Status::NotCreated);
+    const TFrmIP::ServidorPreparado feito = TFrmIP::PreparaServidor(settings);
+    EXPECT_TRUE(feito.baseNova);
+    EXPECT_EQ(feito.usuarioTerminais, QStringLiteral("terminal"));
+    EXPECT_EQ(feito.senhaTerminais.size(), 20);
+    EXPECT_TRUE(DatabaseSettings::hasStoredRootPassword());
+    EXPECT_NE(DatabaseSettings::rootPassword(), DatabaseSettings::defaultRootPassword());
+
+    auto abre = [&](const QString& user, const QString& password) {
+        TADOConnection c;
+        c.setConnectionString(QStringLiteral("SERVER=127.0.0.1;DATABASE=Zedmar;UID=%1;PASSWORD=%2;PORT=%3")
+                                  .arg(user, password)
+                                  .arg(settings.port));
+        c.Open();
+        return test::scalar(c, QStringLiteral("select count(*) from cidade"));
+    };
+    // The database is there with its reference tables; the terminals' account reaches it, the
+    // shared built-in password reaches nothing.
+    EXPECT_EQ(abre(feito.usuarioTerminais, feito.senhaTerminais), QStringLiteral("5571"));
+    EXPECT_EQ(abre(QStringLiteral("root"), DatabaseSettings::rootPassword()), QStringLiteral("5571"));
+    EXPECT_THROW(abre(QStringLiteral("root"), DatabaseSettings::defaultRootPassword()), EADOError);
+    EXPECT_THROW(abre(QStringLiteral("terminal"), DatabaseSettings::defaultRootPassword()), EADOError);
+
+    // Set up again, the server keeps its database and the terminals keep their password.
+    const TFrmIP::ServidorPreparado denovo = TFrmIP::PreparaServidor(settings);
+    EXPECT_FALSE(denovo.baseNova);
+    EXPECT_EQ(denovo.senhaTerminais, feito.senhaTerminais);
+    EXPECT_EQ(abre(denovo.usuarioTerminais, denovo.senhaTerminais), QStringLiteral("5571"));
 }
