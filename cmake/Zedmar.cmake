@@ -50,6 +50,8 @@ function(zedmar_add_test name)
   set(env "ZEDMAR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
           "ZEDMAR_SOURCE_ROOT=${ZEDMAR_SOURCE_ROOT}"
           "ZEDMAR_TEST_WORK=${CMAKE_BINARY_DIR}/testwork/${name}"
+          "ZEDMAR_HOME=${CMAKE_BINARY_DIR}/testwork/${name}/home"
+          "ZEDMAR_SEGREDOS=arquivo"
           "QT_QPA_PLATFORM=offscreen")
   if(A_DATABASE)
     list(APPEND env "ZEDMAR_TEST_DB_DIR=${CMAKE_BINARY_DIR}/testdb")
