@@ -35,6 +35,36 @@ QDateTime makeTime(int h, int n, int s)
     return FiscalDateTime(FiscalEpoch(), time);
 }
 
+/// The UTC offset after the seconds of a date-time ("Z", "+01:00", "-0300", with or without
+/// fractions of a second before it); false when there is none.
+bool utcOffset(QStringView tail, int& seconds)
+{
+    qsizetype i = 0;
+    if (i < tail.size() && tail[i] == u'.')
+        for (++i; i < tail.size() && tail[i].isDigit(); ++i) {
+        }
+    tail = tail.mid(i).trimmed();
+    if (tail == u"Z") {
+        seconds = 0;
+        return true;
+    }
+    if (tail.size() != 6 && tail.size() != 5)
+        return false;
+    if (tail[0] != u'+' && tail[0] != u'-')
+        return false;
+    const QStringView hh = tail.mid(1, 2);
+    const QStringView mm = tail.size() == 6 ? tail.mid(4, 2) : tail.mid(3, 2);
+    if (tail.size() == 6 && tail[3] != u':')
+        return false;
+    bool okH = false, okM = false;
+    const int h = hh.toInt(&okH);
+    const int m = mm.toInt(&okM);
+    if (!okH || !okM || h > 14 || m > 59)
+        return false;
+    seconds = (h * 3600 + m * 60) * (tail[0] == u'-' ? -1 : 1);
+    return true;
+}
+
 int decimalPlaces(TXmlFieldType t)
 {
     switch (t) {
@@ -185,6 +215,7 @@ TFieldValue TLeitor::ReadField(TXmlFieldType type, const QString& tag, const QSt
         if (endPos > 0 && endPos >= begin)
             c = Grupo.mid(begin - 1, endPos - begin).trimmed();
     }
+    lastFieldPresent_ = !c.isEmpty();
 
     using X = TXmlFieldType;
     switch (type) {
@@ -224,8 +255,12 @@ TFieldValue TLeitor::ReadField(TXmlFieldType type, const QString& tag, const QSt
             return makeDate(part(c, 7, 4), part(c, 4, 2), part(c, 1, 2), part(c, 11, 2),
                             part(c, 14, 2), second(17));
         }
-        return makeDate(part(c, 1, 4), part(c, 6, 2), part(c, 9, 2), part(c, 12, 2),
-                        part(c, 15, 2), second(18));
+        const QDateTime local = makeDate(part(c, 1, 4), part(c, 6, 2), part(c, 9, 2), part(c, 12, 2),
+                                         part(c, 15, 2), second(18));
+        int offset = 0;
+        if (utcOffset(QStringView(c).mid(19), offset))
+            return FiscalDateTimeWithOffset(local.date(), local.time(), offset);
+        return local;
     }
     case X::xfTime:
         if (c.isEmpty())

@@ -28,6 +28,9 @@ public:
     /// The typed value of a field of Grupo (empty text, 0 or an invalid date when absent).
     /// Decimals come back as their normalised decimal text.
     TFieldValue ReadField(TXmlFieldType type, const QString& tag, const QString& stopTag = QString());
+    /// True when the last ReadField found a value in the group (an element written "0.00" is
+    /// present; an absent or empty one is not).
+    bool LastFieldPresent() const { return lastFieldPresent_; }
     QString ReadCnpjCpf(const QString& stopTag = QString());
     QString ReadAttribute(const QString& name, const QString& tag = QString());
 
@@ -55,6 +58,7 @@ private:
         qsizetype offset = 0;
     };
     std::array<SearchMark, 12> marks_;
+    bool lastFieldPresent_ = false;
     QString upperSource_;
     QString upperGrupo_;
     const QString& upperGrupo();

@@ -165,6 +165,14 @@ void TNFeW::F(TXmlFieldType type, const QString& id, const QString& tag, int min
                        description.isNull() ? taxDescription(tag) : description);
 }
 
+void TNFeW::FDecimal(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
+                     int occ, const Currency& member, const QString& description)
+{
+    if (occ == 0 && NFe->IsExplicitZero(member))
+        occ = 1;
+    F(type, id, tag, minLen, maxLen, occ, TFieldValue(member), description);
+}
+
 void TNFeW::Rate(const QString& id, const QString& tag, int occ, const Currency& value,
                  const QString& description)
 {
@@ -2365,6 +2373,10 @@ void TNFeW::WriteInfRespTec()
     if (IdCSRT != 0 && !CSRT.isEmpty()) {
         F(T::xfInteger, "#086", "idCSRT", 2, 2, 1, IdCSRT, "Identificador do CSRT");
         F(T::xfText, "#087", "hashCSRT", 28, 28, 1, ComputeCsrtHash(CSRT, key_), "Hash do token do código de segurança do responsável técnico");
+    } else if (!r.hashCSRT.isEmpty()) {
+        // Read from a document: written back as it was, so the document keeps its signature.
+        F(T::xfInteger, "#086", "idCSRT", 2, 2, 1, r.idCSRT, "Identificador do CSRT");
+        F(T::xfText, "#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do token do código de segurança do responsável técnico");
     }
     Gerador.WriteGroup(QStringLiteral("/infRespTec"));
 }

@@ -102,7 +102,7 @@ TEST(NFeReader, HeaderRulesByVersion)
 
     TNFe v3;
     read(v3, document("3.10", ide));
-    EXPECT_EQ(v3.ide.dEmi, FiscalDateTime(2024, 1, 15, 10, 20, 30));
+    EXPECT_EQ(v3.ide.dEmi, FiscalDateTimeWithOffset(QDate(2024, 1, 15), QTime(10, 20, 30), -3 * 3600));
     EXPECT_FALSE(v3.ide.hSaiEnt.isValid());
     EXPECT_EQ(v3.ide.idDest, TDestinationIndicator::doInterestadual);
     EXPECT_EQ(v3.ide.indPres, TPresenceIndicator::pcPresencial);
