@@ -72,20 +72,38 @@ bool nameIs(xmlNode* node, const QString& name, const char* ns)
     return node->ns && node->ns->href && qstrcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0;
 }
 
-// Depth-first in document order, the start node included.
+// Depth-first in document order, the start node included. Walks the tree without recursion,
+// so no nesting of outside XML can exhaust the stack here.
 xmlNode* findElement(xmlNode* start, const QString& name, const char* ns = nullptr)
 {
     if (!start)
         return nullptr;
     if (name.trimmed().isEmpty())
         return start;
-    if (nameIs(start, name, ns))
-        return start;
-    for (xmlNode* child = start->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
+    xmlNode* n = start;
+    while (n) {
+        if (nameIs(n, name, ns))
+            return n;
+        xmlNode* child = n->type == XML_ELEMENT_NODE ? n->children : nullptr;
+        while (child && child->type != XML_ELEMENT_NODE)
+            child = child->next;
+        if (child) {
+            n = child;
             continue;
-        if (xmlNode* found = findElement(child, name, ns))
-            return found;
+        }
+        // Next element after n, climbing back up but never above start.
+        while (n && n != start) {
+            xmlNode* next = n->next;
+            while (next && next->type != XML_ELEMENT_NODE)
+                next = next->next;
+            if (next) {
+                n = next;
+                break;
+            }
+            n = n->parent;
+        }
+        if (!n || n == start)
+            return nullptr;
     }
     return nullptr;
 }

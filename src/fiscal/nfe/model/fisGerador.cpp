@@ -576,7 +576,8 @@ void TGerador::FillTxtField(const QString& tag, const QString& value)
     for (QString& line : lines) {
         if (!line.contains(marker))
             continue;
-        const int p = line.toUpper().indexOf(placeholder);
+        // Searched in the line itself: a case-changed copy can be longer ("ß" becomes "SS").
+        const int p = line.indexOf(placeholder, 0, Qt::CaseInsensitive);
         if (p < 0)
             continue;
         line.replace(p, placeholder.size(), u'|' + value);

@@ -178,40 +178,136 @@ QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString&
     return result;
 }
 
-const QString& TLeitor::upperGrupo()
+namespace {
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+size_t nameHash(QStringView name)
 {
-    if (upperSource_.constData() != Grupo.constData() || upperSource_.size() != Grupo.size()) {
-        upperSource_ = Grupo;
-        upperGrupo_ = Grupo.toUpper();
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name)
+        h = (h ^ asciiUpper(c.unicode())) * 1099511628211ull;
+    return h;
+}
+
+bool sameName(const QChar* a, qsizetype length, QStringView b)
+{
+    if (length != b.size())
+        return false;
+    for (qsizetype i = 0; i < length; ++i)
+        if (asciiUpper(a[i].unicode()) != asciiUpper(b[i].unicode()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TLeitor::TagIndex::Entry& TLeitor::TagIndex::slot(QStringView name)
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = nameHash(name) & mask;; i = (i + 1) & mask) {
+        Entry& e = slots_[i];
+        if (!e.name || sameName(e.name, e.length, name))
+            return e;
     }
-    return upperGrupo_;
+}
+
+void TLeitor::TagIndex::grow()
+{
+    std::vector<Entry> old;
+    old.swap(slots_);
+    slots_.assign(old.size() * 2, Entry());
+    for (const Entry& e : old)
+        if (e.name)
+            slot(QStringView(e.name, e.length)) = e;
+}
+
+void TLeitor::TagIndex::Build(const QString& text)
+{
+    if (source_.constData() == text.constData() && source_.size() == text.size() && !slots_.empty())
+        return;
+    source_ = text;
+    if (slots_.size() != 128 || used_ > 0)
+        slots_.assign(128, Entry());
+    used_ = 0;
+    // Every "<" starts a candidate: the text up to the next ">" is the name of "<name>" (or
+    // "/name" of an end tag), unless another "<" comes first. This finds exactly the places a
+    // search for "<name>" would.
+    const QStringView t(source_);
+    const QChar* d = source_.constData();
+    const qsizetype n = source_.size();
+    qsizetype p = t.indexOf(u'<');
+    while (p >= 0) {
+        qsizetype q = p + 1;
+        while (q < n && d[q] != u'>' && d[q] != u'<')
+            ++q;
+        if (q >= n)
+            break;
+        if (d[q] == u'>') {
+            const bool closing = q > p + 1 && d[p + 1] == u'/';
+            const QStringView name(d + p + 1 + (closing ? 1 : 0), q - p - 1 - (closing ? 1 : 0));
+            Entry* e = &slot(name);
+            if (!e->name) {
+                if ((used_ + 1) * 2 > qsizetype(slots_.size())) {
+                    grow();
+                    e = &slot(name);
+                }
+                e->name = name.data();
+                e->length = name.size();
+                ++used_;
+            }
+            qsizetype& first = closing ? e->end : e->start;
+            if (first < 0)
+                first = p;
+            p = t.indexOf(u'<', q + 1);
+        } else {
+            p = q;
+        }
+    }
+}
+
+const TLeitor::TagIndex::Entry* TLeitor::TagIndex::Find(QStringView name) const
+{
+    if (slots_.empty() || name.isEmpty())
+        return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = nameHash(name) & mask;; i = (i + 1) & mask) {
+        const Entry& e = slots_[i];
+        if (!e.name)
+            return nullptr;
+        if (sameName(e.name, e.length, name))
+            return &e;
+    }
 }
 
 TFieldValue TLeitor::ReadField(TXmlFieldType type, const QString& tag, const QString& stopTag)
 {
-    const QString T = tag.trimmed().toUpper();
-    const QString& G = upperGrupo();
+    // Positions are looked up in an index of Grupo itself, never searched in a case-changed
+    // copy: "Weißbier" in upper case is one letter longer, and positions taken from such a copy
+    // would cut every later field of the group in the wrong place.
+    index_.Build(Grupo);
+    const QStringView T = QStringView(tag).trimmed();
+    const TagIndex::Entry* field = index_.Find(T);
     // 1-based positions, 0 when absent.
-    auto pos = [&G](const QString& sub, qsizetype from = 0) { return int(G.indexOf(sub, from) + 1); };
-    const int o = pos(u'<' + T + u'>');
-    int s;
-    if (!stopTag.trimmed().isEmpty()) {
-        s = pos(u'<' + stopTag.trimmed().toUpper() + u'>');
-        if (s == 0)
-            s = o;
+    const qsizetype o = field && field->start >= 0 ? field->start + 1 : 0;
+    const qsizetype endPos = field && field->end >= 0 ? field->end + 1 : 0;
+    qsizetype s;
+    const QStringView stop = QStringView(stopTag).trimmed();
+    if (!stop.isEmpty()) {
+        const TagIndex::Entry* st = index_.Find(stop);
+        s = st && st->start >= 0 ? st->start + 1 : o;
     } else {
-        s = pos(QStringLiteral("</") + T + u'>');
+        s = endPos;
     }
     QString c;
     if (s >= o) {
-        int begin; // 1-based
+        qsizetype begin; // 1-based
         if (o > 0) {
-            begin = o + int(T.size()) + 2;
+            begin = o + T.size() + 2;
         } else {
-            const int gt = s > 1 ? int(G.lastIndexOf(u'>', s - 2)) + 1 : 0;
+            const qsizetype gt = s > 1 ? Grupo.lastIndexOf(u'>', s - 2) + 1 : 0;
             begin = gt + 1;
         }
-        const int endPos = pos(QStringLiteral("</") + T + u'>');
         if (endPos > 0 && endPos >= begin)
             c = Grupo.mid(begin - 1, endPos - begin).trimmed();
     }
@@ -293,7 +389,7 @@ TFieldValue TLeitor::ReadField(TXmlFieldType type, const QString& tag, const QSt
 
     const int places = decimalPlaces(type);
     if (places < 0)
-        throw EZERuException(QStringLiteral("Tag <") + T + QStringLiteral("> com conteúdo inválido. ") + c);
+        throw EZERuException(QStringLiteral("Tag <") + T.toString().toUpper() + QStringLiteral("> com conteúdo inválido. ") + c);
     if (FloatIsIntString) {
         QString t = c;
         const bool negative = t.startsWith(u'-');

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
+#include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -150,4 +151,24 @@ TEST_F(SignFixture, AHandlerBeforeSigningCanTakeOver)
 {
     ssl.AntesDeAssinar = [](QString& xml, QString&, QString&, QString&, QString&, QString&) { xml = QStringLiteral("<assinado/>"); };
     EXPECT_EQ(sign(unsignedNFe()), "<assinado/>");
+}
+
+TEST_F(SignFixture, DeeplyNestedOutsideXmlIsRefusedWithAClearError)
+{
+    // Far deeper than any document of the layout: the parser refuses it instead of walking it.
+    const int depth = 100000;
+    QString deep = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\">");
+    deep += QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+    deep += QStringLiteral("</infNFe></NFe>");
+    QString error;
+    EXPECT_FALSE(validates(deep, error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("Erro: Falha ao interpretar o XML"))) << qPrintable(error);
+    EXPECT_TRUE(raisedText([&] { sign(deep); }).startsWith(QLatin1String("Erro: Falha ao interpretar o XML")));
+    EXPECT_TRUE(raisedText([&] { ssl.ValidarAssinatura(deep, error, QStringLiteral("infNFe")); })
+                    .startsWith(QLatin1String("Erro: Falha ao interpretar o XML")));
+
+    // Nesting the layout allows is walked without recursion: a signature found under it.
+    const QString nested = QStringLiteral("<r>") + QStringLiteral("<a>").repeated(200) + QStringLiteral("<b Id=\"x\">y</b>")
+        + QStringLiteral("</a>").repeated(200) + QStringLiteral("</r>");
+    EXPECT_EQ(QString::fromUtf8(TDFeSSLXmlSignLibXml2::CanonicalizeElement(nested, QStringLiteral("b"))), "<b Id=\"x\">y</b>");
 }
