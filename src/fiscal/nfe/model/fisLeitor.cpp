@@ -80,15 +80,23 @@ int decimalPlaces(TXmlFieldType t)
     }
 }
 
-/// A decimal text with a point separator, or empty when `text` is not a number.
+/// A decimal text with a point separator, or empty when `text` is not a number: a sign, ASCII
+/// digits and at most one point (no exponent, no "nan" or "inf").
 QString normalizeDecimal(const QString& text)
 {
     const QString t = zedmar::withDecimalPoint(text);
-    bool ok = false;
-    t.toDouble(&ok);
-    if (!ok || t.contains(u'e', Qt::CaseInsensitive) || t.contains(u'n', Qt::CaseInsensitive))
-        return QString();
-    return t;
+    qsizetype i = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return QString();
+    }
+    return digit ? t : QString();
 }
 
 } // namespace
@@ -113,6 +121,47 @@ bool TLeitor::LoadFromFile(const QString& path)
     return true;
 }
 
+namespace {
+
+/// The first "</E>" at or after `from` (`openEnd` is "</E"), or, when there is none, the first
+/// "</E:"; -1 when neither occurs. One pass over the text instead of one per form.
+qsizetype findEndTag(QStringView text, const QString& openEnd, qsizetype from, bool prefixedToo = true)
+{
+    qsizetype prefixed = -1;
+    for (qsizetype p = text.indexOf(openEnd, from); p >= 0; p = text.indexOf(openEnd, p + 1)) {
+        const qsizetype after = p + openEnd.size();
+        if (after >= text.size())
+            break;
+        if (text[after] == u'>')
+            return p;
+        if (prefixedToo && prefixed < 0 && text[after] == u':')
+            prefixed = p;
+    }
+    return prefixed;
+}
+
+/// The first "<S>" of the window (`open` is "<S"), else the first "<S " (a start tag with
+/// attributes), else the first "<S:"; -1 when none occurs. One pass over the window.
+qsizetype findStartTag(QStringView window, const QString& open)
+{
+    qsizetype attributes = -1, prefixed = -1;
+    for (qsizetype p = window.indexOf(open); p >= 0; p = window.indexOf(open, p + 1)) {
+        const qsizetype after = p + open.size();
+        if (after >= window.size())
+            break;
+        const QChar c = window[after];
+        if (c == u'>')
+            return p;
+        if (c == u' ' && attributes < 0)
+            attributes = p;
+        else if (c == u':' && prefixed < 0)
+            prefixed = p;
+    }
+    return attributes >= 0 ? attributes : prefixed;
+}
+
+} // namespace
+
 QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString& endTag, int occurrence)
 {
     if (level < 1 || level > 11)
@@ -123,8 +172,8 @@ QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString&
     const QString text = Levels[level - 1];
     Grupo.clear();
 
-    const QString closeTag = QStringLiteral("</") + E + u'>';
-    const QString closePrefixed = QStringLiteral("</") + E + u':';
+    const QString openEnd = QStringLiteral("</") + E;
+    const qsizetype closeLength = openEnd.size() + 1;
     const qsizetype n = text.size();
 
     // Skip occurrence - 1 groups, resuming where the previous search of this level stopped
@@ -139,8 +188,8 @@ QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString&
         skipped = mark.skipped;
     }
     while (skipped < wanted) {
-        const qsizetype p = text.indexOf(closeTag, off);
-        off = p < 0 ? off + E.size() + 2 : p + closeTag.size();
+        const qsizetype p = findEndTag(text, openEnd, off, false);
+        off = p < 0 ? off + E.size() + 2 : p + closeLength;
         ++skipped;
         if (off > n)
             off = n;
@@ -151,24 +200,16 @@ QString TLeitor::ExtractGroup(int level, const QString& startTag, const QString&
     mark.skipped = skipped;
     mark.offset = off;
 
-    qsizetype p = text.indexOf(closeTag, off);
-    if (p < 0)
-        p = text.indexOf(closePrefixed, off);
+    const qsizetype p = findEndTag(text, openEnd, off);
     const qsizetype limit = std::min<qsizetype>(n, p >= 0 ? p + E.size() + 4 : off + E.size() + 3);
     const QStringView window = QStringView(text).mid(off, limit - off);
 
-    qsizetype s = window.indexOf(QString(u'<' + S + u'>'));
-    if (s < 0)
-        s = window.indexOf(QString(u'<' + S + u' '));
-    if (s < 0)
-        s = window.indexOf(QString(u'<' + S + u':'));
+    const qsizetype s = findStartTag(window, u'<' + S);
     if (s < 0)
         return QString();
 
     const QStringView from = window.mid(s);
-    qsizetype q = from.indexOf(closeTag);
-    if (q < 0)
-        q = from.indexOf(closePrefixed);
+    const qsizetype q = findEndTag(from, openEnd, 0);
     const qsizetype length = q >= 0 ? q + E.size() + 3 : E.size() + 2;
     QString result = from.left(length).toString();
     while (!result.isEmpty() && result.back().unicode() <= 32)
