@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "platform/core/CheckDigits.h"
+#include "platform/core/Clock.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -223,7 +224,8 @@ QString UtcOffsetByUF(const QString& ufIn, const QDateTime& value)
 
 QString SystemUtcOffsetText()
 {
-    return UtcOffsetText(QDateTime::currentDateTime().offsetFromUtc());
+    // The machine zone's offset at the program's present moment.
+    return UtcOffsetText(zedmar::Clock::now().toLocalTime().offsetFromUtc());
 }
 
 QDate EasterSunday(int y)

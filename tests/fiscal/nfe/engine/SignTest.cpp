@@ -222,7 +222,7 @@ TEST_F(SignFixture, ASchemaChangedOnDiskOrBrokenIsNotServedFromMemory)
 
     // A stricter schema replaces it: the next validation sees the new one.
     writeFile(file, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"nota\" type=\"xs:positiveInteger\"/></xs:schema>");
-    QFile(file).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    QFile(file).setFileTime(QFileInfo(file).lastModified().addSecs(5), QFileDevice::FileModificationTime);
     EXPECT_FALSE(validates2(doc, file, error));
     EXPECT_TRUE(error.contains(QLatin1String("positiveInteger"))) << qPrintable(error);
 }
