@@ -590,7 +590,7 @@ QString TZERuBancoBradesco::BuildDetail400(const TZERuTitulo& t, const QStringLi
         % fitNumber(lines.size() + 1, 6, QStringLiteral("Sequencial do registro"));
     if (!t.NFeList.empty())
         r += t.NFeList.front().AccessKey;
-    return upperAscii(std::move(r));
+    return upperCase(std::move(r));
 }
 
 QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
@@ -613,7 +613,7 @@ QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
         % fitLeft(nn, 11, QStringLiteral("Nosso Número"))
         % fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"))
         % fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
-    return upperAscii(std::move(r));
+    return upperCase(std::move(r));
 }
 
 QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
@@ -633,7 +633,7 @@ QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
         % fitLeft(nn, 11, QStringLiteral("Nosso Número"))
         % fitLeft(digit, 1, QStringLiteral("Dígito do Nosso Número"), u' ')
         % fitNumber(sequence + 1, 6, QStringLiteral("Sequencial do registro"));
-    return upperAscii(std::move(r));
+    return upperCase(std::move(r));
 }
 
 void TZERuBancoBradesco::WriteDetail400(const TZERuTitulo& t, QStringList& lines)

@@ -26,30 +26,30 @@ QString padRight(const QString& value, int n, QChar fill)
     return value + QString(n - value.size(), fill);
 }
 
-static void refuseWide(const QString& value, int n, const QString& field)
+static void refuseWide(const QString& value, int n, Caption field)
 {
     if (value.size() > n)
         throw BoletoException(
             QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres no arquivo; valor "
                            "informado: \"%3\"")
-                .arg(field)
+                .arg(field.text())
                 .arg(n)
                 .arg(value));
 }
 
-QString fitLeft(const QString& value, int n, const QString& field, QChar fill)
+QString fitLeft(const QString& value, int n, Caption field, QChar fill)
 {
     refuseWide(value, n, field);
     return padLeft(value, n, fill);
 }
 
-QString fitRight(const QString& value, int n, const QString& field, QChar fill)
+QString fitRight(const QString& value, int n, Caption field, QChar fill)
 {
     refuseWide(value, n, field);
     return padRight(value, n, fill);
 }
 
-QString fitDigits(const QString& digits, int n, const QString& field)
+QString fitDigits(const QString& digits, int n, Caption field)
 {
     QString d = digitsOf(digits);
     int i = 0;
@@ -58,24 +58,24 @@ QString fitDigits(const QString& digits, int n, const QString& field)
     return fitLeft(d.mid(i), n, field);
 }
 
-QString fitNumber(qint64 value, int n, const QString& field)
+QString fitNumber(qint64 value, int n, Caption field)
 {
     if (value < 0)
         throw BoletoException(
-            QStringLiteral("O campo \"%1\" não aceita valor negativo: %2").arg(field).arg(value));
+            QStringLiteral("O campo \"%1\" não aceita valor negativo: %2").arg(field.text()).arg(value));
     return fitLeft(QString::number(value), n, field);
 }
 
-QString fitAmount(Currency value, int n, const QString& field)
+QString fitAmount(Currency value, int n, Caption field)
 {
     if (value < Currency())
         throw BoletoException(QStringLiteral("O campo \"%1\" não aceita valor negativo: %2")
-                                  .arg(field, value.toString(2, u',')));
+                                  .arg(field.text(), value.toString(2, u',')));
     const QString digits = QString::number(cents(value));
     if (digits.size() > n)
         throw BoletoException(
             QStringLiteral("O valor %1 do campo \"%2\" não cabe nas %3 posições do arquivo")
-                .arg(value.toString(2, u','), field)
+                .arg(value.toString(2, u','), field.text())
                 .arg(n));
     return padLeft(digits, n);
 }
@@ -143,12 +143,26 @@ Currency roundABNT(Currency value, int decimals)
 
 QString digitsOf(const QString& text) { return digitsOnly(text); }
 
-QString upperAscii(QString text)
+QString upperCase(QString text)
 {
-    // Taken by value: a record handed over with std::move is changed in place.
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+    // Taken by value: a record handed over with std::move is changed in place. The banks
+    // refuse lower-case letters, accented ones too; capitals outside the remittance charset
+    // would only turn into "?" there, so the mapping stays within it.
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'a' && u <= u'z')
+                c = QChar(u - 32);
+        } else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) { // à .. þ, not ÷
+            c = QChar(u - 32);
+        } else if (u == 0xFF) { // ÿ
+            c = QChar(0x178);
+        } else if (u == 0x161 || u == 0x17E) { // š ž
+            c = QChar(u - 1);
+        } else if (u == 0x153) { // œ
+            c = QChar(0x152);
+        }
+    }
     return text;
 }
 
@@ -162,6 +176,8 @@ QString foldAccents(const QString& text)
         const char16_t u = c.unicode();
         if (u >= 192 && u <= 255)
             c = QChar(table[u - 192]);
+        else if (u == 0x178) // Ÿ, the capital of ÿ
+            c = u'Y';
         else if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
             c = u' ';
     }
@@ -236,41 +252,65 @@ QDate parseDateDigits(const QString& digits)
     return {};
 }
 
-int toIntDef(const QString& text, int fallback)
+int toIntDef(QStringView text, int fallback)
 {
-    QString t = text;
-    int start = 0;
-    while (start < t.size() && t[start] == u' ')
-        ++start;
-    t = t.mid(start);
-    if (t.isEmpty())
+    // Blanks before the number are allowed, nothing else: one sign, then ASCII digits.
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    if (i == text.size())
         return fallback;
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+    bool negative = false;
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
         return fallback;
-    for (QChar c : t)
-        if (!(c.isDigit() || c == u'-' || c == u'+'))
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t d = text[i].unicode();
+        if (d < u'0' || d > u'9')
             return fallback;
-    return int(v);
+        value = value * 10 + (d - u'0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return fallback;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return fallback;
+    return int(value);
 }
 
-bool isNumber(const QString& text)
+bool isNumber(QStringView text)
 {
     static const int sentinel = std::numeric_limits<int>::min() + 7;
     return toIntDef(text, sentinel) != sentinel;
 }
 
-Currency amountFromCents(const QString& text)
+Currency amountFromCents(QStringView text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    if (i == t.size())
         return {};
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok)
+    qint64 cents = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t d = t[i].unicode();
+        // An amount too large for ten-thousandths is no amount at all.
+        if (d < u'0' || d > u'9' || cents > std::numeric_limits<qint64>::max() / 1000)
+            return {};
+        cents = cents * 10 + (d - u'0');
+    }
+    if (cents > std::numeric_limits<qint64>::max() / 100)
         return {};
-    return Currency::fromRaw(v * 100);
+    return Currency::fromRaw((negative ? -cents : cents) * 100);
 }
 
 QString cols(const QString& line, int from, int to)

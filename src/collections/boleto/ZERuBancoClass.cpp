@@ -512,7 +512,7 @@ void TZERuBancoClass::WriteHeader400(int fileNumber, QStringList& lines)
         + padLeft(HeaderSystemCode, 3, u' ')
         + fitNumber(fileNumber, 7, QStringLiteral("Número do Arquivo")) + blanks(277)
         + QStringLiteral("000001");
-    lines << upperAscii(r);
+    lines << upperCase(r);
 }
 
 QString TZERuBancoClass::WriteHeader240(int fileNumber)
@@ -556,7 +556,7 @@ QString TZERuBancoClass::WriteDetail240(const TZERuTitulo&) { return {}; }
 
 void TZERuBancoClass::WriteTrailer400(QStringList& lines)
 {
-    lines << upperAscii(u'9' + blanks(393)
+    lines << upperCase(u'9' + blanks(393)
                         + fitNumber(lines.size() + 1, 6, QStringLiteral("Sequencial do registro")));
 }
 

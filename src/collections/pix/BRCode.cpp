@@ -38,33 +38,68 @@ void TZERuEMVList::SetValue(int id, const QString& value)
 
 QString TZERuEMVList::AsString()
 {
+    // One rule for writing and reading: a value is its text without surrounding blanks, and
+    // a value of blanks is no field.
     QString out;
     for (const auto& [id, value] : fields_) {
         const QString v = value.trimmed();
         if (id >= 0 && id <= 99 && !v.isEmpty())
-            out += field(id, v.left(99));
+            out += field(id, v);
     }
     return out;
 }
 
-void TZERuEMVList::SetAsString(const QString& text)
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int twoDigits(QStringView text, qsizetype pos)
 {
-    Clear();
-    const QString t = text.trimmed();
-    const qsizetype last = t.size() - 1;
+    return (text[pos].unicode() - u'0') * 10 + (text[pos + 1].unicode() - u'0');
+}
+
+[[noreturn]] void invalidEmv(const QString& detail = QString())
+{
+    throw EZERuPixException(detail.isEmpty() ? QStringLiteral("String EMV inválida")
+                                             : QStringLiteral("String EMV inválida: ") + detail);
+}
+
+} // namespace
+
+std::map<int, QString> TZERuEMVList::parseLevel(QStringView text, qsizetype* lastStart)
+{
+    std::map<int, QString> fields;
     qsizetype pos = 0;
-    while (pos < last) {
-        bool ok = false;
-        const int id = t.mid(pos, 2).toInt(&ok);
-        if (!ok || t.mid(pos, 2).size() != 2)
-            throw EZERuPixException(QStringLiteral("String EMV inválida"));
-        const QString lenText = t.mid(pos + 2, 2);
-        const int len = lenText.toInt(&ok);
-        if (!ok || lenText.size() != 2 || len < 1 || len > 99)
-            throw EZERuPixException(QStringLiteral("String EMV inválida"));
-        SetValue(id, t.mid(pos + 4, len));
+    while (pos < text.size()) {
+        if (text.size() - pos < 4)
+            invalidEmv(QStringLiteral("o texto termina no meio do cabeçalho de um campo"));
+        if (!isAsciiDigit(text[pos]) || !isAsciiDigit(text[pos + 1]) || !isAsciiDigit(text[pos + 2])
+            || !isAsciiDigit(text[pos + 3]))
+            invalidEmv();
+        const int id = twoDigits(text, pos);
+        const int len = twoDigits(text, pos + 2);
+        if (len < 1)
+            invalidEmv();
+        if (text.size() - pos - 4 < len)
+            invalidEmv(QStringLiteral("o campo %1 declara %2 caracteres, mas o texto termina antes")
+                           .arg(id, 2, 10, QChar(u'0'))
+                           .arg(len));
+        // The builder's rule: blanks around a value are not part of it, blanks alone are no
+        // field; so what is read builds back to the same fields.
+        const QStringView value = text.mid(pos + 4, len).trimmed();
+        if (!value.isEmpty())
+            fields[id] = value.toString();
+        if (lastStart)
+            *lastStart = pos;
         pos += 4 + len;
     }
+    return fields;
+}
+
+void TZERuEMVList::SetAsString(const QString& text)
+{
+    // Parsed whole before anything changes: a refused text leaves the list as it was.
+    fields_ = parseLevel(QStringView(text).trimmed());
 }
 
 TZERuBRCode::TZERuBRCode() { TZERuBRCode::Clear(); }
@@ -140,7 +175,9 @@ void TZERuBRCode::BuildTemplate(int id, TZERuEMVList& list, const QString& gui)
         SetValue(id, QString());
         return;
     }
-    if (!gui.isEmpty())
+    // A code read from elsewhere keeps the identifier it carries (some write the PIX one in
+    // capitals), so it builds back to the same text.
+    if (!gui.isEmpty() && list.Value(0).isEmpty())
         list.SetValue(0, gui);
     SetValue(id, list.AsString());
 }
@@ -166,15 +203,39 @@ QString TZERuBRCode::AsString()
 
 void TZERuBRCode::SetAsString(const QString& text)
 {
-    pix_.Clear();
-    other_.Clear();
-    additional_.Clear();
-    unreserved_.Clear();
-    TZERuEMVList::SetAsString(text);
-    pix_.SetAsString(Value(26));
-    other_.SetAsString(Value(27));
-    additional_.SetAsString(Value(62));
-    unreserved_.SetAsString(Value(80));
+    // What every reader of a BR Code checks: a code that fails any rule is refused as a whole,
+    // and the fields keep what they held.
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty())
+        throw EZERuPixException(QStringLiteral("BR Code inválido: o texto está vazio"));
+    qsizetype lastStart = 0;
+    std::map<int, QString> top = parseLevel(t, &lastStart);
+    if (!t.startsWith(u"00"))
+        throw EZERuPixException(
+            QStringLiteral("BR Code inválido: o texto não começa pelo campo 00 (Payload Format Indicator)"));
+    const QStringView crcField = t.right(8);
+    const QStringView crc = crcField.mid(4);
+    bool hex = crcField.startsWith(u"6304");
+    for (QChar c : crc)
+        hex = hex && (isAsciiDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'));
+    if (!hex || lastStart != t.size() - 8)
+        throw EZERuPixException(
+            QStringLiteral("BR Code inválido: o texto não termina pelo campo 63 (CRC) de quatro dígitos hexadecimais"));
+    const QString computed = PixCRC16(t.left(t.size() - 4).toString());
+    if (computed.compare(crc, Qt::CaseInsensitive) != 0)
+        throw EZERuPixException(QStringLiteral("BR Code inválido: o CRC do campo 63 (%1) não confere com o texto (%2)")
+                                    .arg(crc.toString(), computed));
+    auto templateOf = [&](int id) {
+        const auto it = top.find(id);
+        return it == top.end() ? std::map<int, QString>() : parseLevel(it->second);
+    };
+    std::map<int, QString> pix = templateOf(26), other = templateOf(27), additional = templateOf(62),
+                           unreserved = templateOf(80);
+    fields_ = std::move(top);
+    setFields(pix_, std::move(pix));
+    setFields(other_, std::move(other));
+    setFields(additional_, std::move(additional));
+    setFields(unreserved_, std::move(unreserved));
 }
 
 TZERuPIXQRCodeDinamico::TZERuPIXQRCodeDinamico() { TZERuPIXQRCodeDinamico::SetDefaults(); }

@@ -31,12 +31,17 @@ public:
     void SetValue(int id, const QString& value);
     bool IsEmpty() const { return fields_.empty(); }
     int Count() const { return int(fields_.size()); }
-    /// Every field with a non-blank value, in ID order.
+    /// Every field with a non-blank value, in ID order, without the blanks around it.
     virtual QString AsString();
-    /// Parses a text into the fields ("String EMV inválida" for a malformed field).
+    /// Parses a text into the fields by the builder's rule (blanks around a value dropped, a
+    /// value of blanks no field); a malformed field, or one whose length runs past the text,
+    /// raises "String EMV inválida" and leaves the fields as they were.
     virtual void SetAsString(const QString& text);
 
 protected:
+    /// One level of fields; `lastStart` receives where the last field begins.
+    static std::map<int, QString> parseLevel(QStringView text, qsizetype* lastStart = nullptr);
+    static void setFields(TZERuEMVList& list, std::map<int, QString>&& fields) { list.fields_ = std::move(fields); }
     std::map<int, QString> fields_;
 };
 
@@ -51,6 +56,10 @@ public:
     void Clear() override;
     virtual void SetDefaults();
     QString AsString() override;
+    /// Reads a whole BR Code: it must start with field 00, end with field 63 holding four
+    /// hexadecimal digits, every field must fit inside the text and the CRC must match the
+    /// text before it; otherwise the PIX exception names the rule that failed and the fields
+    /// keep what they held.
     void SetAsString(const QString& text) override;
 
     int PayloadFormatIndicator() const { return Value(0).toInt(); }

@@ -198,7 +198,7 @@ TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
     EXPECT_EQ(d.mid(218, 16), QStringLiteral("0100052998224725"));
     EXPECT_EQ(d.mid(234, 40).trimmed(), QStringLiteral("MARIA DA SILVA"));
     EXPECT_EQ(d.mid(326, 8), QStringLiteral("13010100"));
-    EXPECT_EQ(d.mid(334, 60).trimmed(), QStringLiteral("NãO RECEBER APóS 30 DIAS"));
+    EXPECT_EQ(d.mid(334, 60).trimmed(), QStringLiteral("NÃO RECEBER APÓS 30 DIAS"));
     EXPECT_EQ(lines[2].mid(65, 5), QStringLiteral("00000"));
     EXPECT_EQ(lines[3], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000004"));
 
@@ -216,6 +216,14 @@ TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
             actual.write(buffer.data());
         ADD_FAILURE() << "remittance differs from the golden file; actual written to " << actual.fileName().toStdString();
     }
+}
+
+TEST_F(Bradesco, Cnab400PayerNameInCapitalsAccentsIncluded)
+{
+    title(1).Sacado.Name = QStringLiteral("José da Conceição");
+    EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSÉ DA CONCEIÇÃO"));
+    boleto.RemoveAcentosArqRemessa = true;
+    EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSE DA CONCEICAO"));
 }
 
 TEST_F(Bradesco, Cnab400RemittanceReadBackThroughTheReturnReader)

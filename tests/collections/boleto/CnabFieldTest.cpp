@@ -56,8 +56,20 @@ TEST(CnabField, AccentFoldingAndUpperCase)
     EXPECT_EQ(foldAccents(QStringLiteral("JOÃO\tçÇ ñ ÿ ß")), QStringLiteral("JOAO cC n y B"));
     EXPECT_EQ(foldAccents(QStringLiteral("a\r\nb\bc\x01")), QStringLiteral("a\r\nb\bc "));
     EXPECT_EQ(foldAccents(QStringLiteral("€")), QStringLiteral(" "));
-    // Only a to z change case.
-    EXPECT_EQ(upperAscii(QStringLiteral("joão ç")), QStringLiteral("JOãO ç"));
+    // The banks refuse lower-case letters, accented ones too; no letter grows, so no field
+    // moves (the capital of ß is two letters: it stays).
+    const struct { const char* in; const char* upper; const char* folded; } cases[] = {
+        {"José da Conceição", "JOSÉ DA CONCEIÇÃO", "JOSE DA CONCEICAO"},
+        {"àéîõüýþ ÿ ñ", "ÀÉÎÕÜÝÞ Ÿ Ñ", "AEIOUYb Y N"},
+        {"Weißbier 2 ÷ 3", "WEIßBIER 2 ÷ 3", "WEIBBIER 2 / 3"},
+        {"šž œ", "ŠŽ Œ", "    "},
+    };
+    for (const auto& c : cases) {
+        const QString upper = upperCase(QString::fromUtf8(c.in));
+        EXPECT_EQ(upper, QString::fromUtf8(c.upper)) << c.in;
+        EXPECT_EQ(upper.size(), QString::fromUtf8(c.in).size()) << c.in;
+        EXPECT_EQ(foldAccents(upper), QString::fromUtf8(c.folded)) << c.in;
+    }
 }
 
 TEST(CnabField, DatesOfTheLayouts)

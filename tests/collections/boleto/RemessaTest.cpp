@@ -102,9 +102,9 @@ TEST_F(Remessa, Cnab400FrameWithTheBaseHeaderAndTrailer)
     const QString& h = lines[0];
     EXPECT_EQ(h.left(26), QStringLiteral("01REMESSA01COBRANCA       "));
     EXPECT_EQ(h.mid(26, 20), QStringLiteral("00000000000000004321"));
-    // Upper case touches only a to z; the name goes out in Windows-1252.
-    EXPECT_EQ(h.mid(46, 30), QStringLiteral("LOJA S\u00e3O JO\u00e3O").leftJustified(30));
-    EXPECT_TRUE(bytes.contains("LOJA S\xe3O JO\xe3O"));
+    // Accented letters are capitals too; the name goes out in Windows-1252.
+    EXPECT_EQ(h.mid(46, 30), QStringLiteral("LOJA S\u00c3O JO\u00c3O").leftJustified(30));
+    EXPECT_TRUE(bytes.contains("LOJA S\xc3O JO\xc3O"));
     EXPECT_EQ(h.mid(76, 18), QStringLiteral("999BANCO TESTE    "));
     EXPECT_EQ(h.mid(94, 6), QStringLiteral("040325"));
     EXPECT_EQ(h.mid(110, 7), QStringLiteral("0000007"));

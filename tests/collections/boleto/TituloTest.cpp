@@ -1,5 +1,7 @@
 #include "TestBank.h"
 
+#include "collections/pix/BRCode.h"
+
 using namespace zedmar;
 using namespace zedmar::test;
 
@@ -172,6 +174,41 @@ TEST_F(Titulo, BoletoPixCodeFromTheBanksUrl)
               QStringLiteral("00020101021226470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc"
                              "5204000053039865802BR5917Loja Exemplo Ltda6009Sao Paulo"
                              "61080131010062070503***6304C423"));
+}
+
+TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
+{
+    const QString url = QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab");
+    TZERuTitulo& t = boleto.AddTitle();
+    // No city: refused with a message naming it, never a code that payers' banks reject.
+    expectMessage([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); },
+                  QStringLiteral("Cidade do cedente não informada: o QR Code PIX do boleto exige a cidade do "
+                                 "beneficiário"));
+    EXPECT_TRUE(t.PixQRCode.Emv.isEmpty());
+    boleto.Cedente().Cidade = QStringLiteral("   ");
+    EXPECT_FALSE(messageOf([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); }).isEmpty());
+
+    const struct { const char* cep; const char* field61; } cases[] = {
+        {"", nullptr},              // left out, never eight zeros
+        {"   ", nullptr},
+        {"13010-100", "13010100"},  // the digits, not the first eight characters
+        {"1310100", "01310100"},
+    };
+    boleto.Cedente().Cidade = QStringLiteral("Campinas");
+    for (const auto& c : cases) {
+        boleto.Cedente().CEP = QString::fromUtf8(c.cep);
+        t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t);
+        TZERuPIXQRCodeDinamico parsed;
+        parsed.SetAsString(t.PixQRCode.Emv);
+        EXPECT_EQ(parsed.MerchantName(), QStringLiteral("Loja Exemplo Ltda")) << c.cep;
+        EXPECT_EQ(parsed.MerchantCity(), QStringLiteral("Campinas")) << c.cep;
+        EXPECT_EQ(parsed.URL(), url) << c.cep;
+        EXPECT_EQ(parsed.PostalCode(), c.field61 ? QString::fromUtf8(c.field61) : QString()) << c.cep;
+        EXPECT_EQ(parsed.AsString(), t.PixQRCode.Emv) << c.cep;
+    }
+    boleto.Cedente().Nome = QStringLiteral("日本");
+    EXPECT_EQ(messageOf([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); }),
+              QStringLiteral("Nome do cedente não informado: o QR Code PIX do boleto exige o nome do beneficiário"));
 }
 
 TEST(OccurrenceKinds, DescriptionsAndRanges)
