@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 using namespace zedmar;
@@ -111,8 +112,10 @@ qint64 statusKiB(const char* key)
     return 0;
 }
 
+// Freed memory goes back to the system first, so what the read holds is what the peak grows by.
 void resetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 

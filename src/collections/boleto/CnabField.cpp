@@ -26,7 +26,7 @@ QString padRight(const QString& value, int n, QChar fill)
     return value + QString(n - value.size(), fill);
 }
 
-static void refuseWide(const QString& value, int n, Caption field)
+void checkWidth(const QString& value, int n, Caption field)
 {
     if (value.size() > n)
         throw BoletoException(
@@ -39,13 +39,13 @@ static void refuseWide(const QString& value, int n, Caption field)
 
 QString fitLeft(const QString& value, int n, Caption field, QChar fill)
 {
-    refuseWide(value, n, field);
+    checkWidth(value, n, field);
     return padLeft(value, n, fill);
 }
 
 QString fitRight(const QString& value, int n, Caption field, QChar fill)
 {
-    refuseWide(value, n, field);
+    checkWidth(value, n, field);
     return padRight(value, n, fill);
 }
 

@@ -37,6 +37,8 @@ QString padRight(const QString& value, int n, QChar fill = u' ');
 
 /// As padLeft / padRight, but a value longer than the field raises a message naming the
 /// field (`field` is the Portuguese caption of the value).
+/// Refuses a value longer than n with the message naming the field.
+void checkWidth(const QString& value, int n, Caption field);
 QString fitLeft(const QString& value, int n, Caption field, QChar fill = u'0');
 QString fitRight(const QString& value, int n, Caption field, QChar fill = u' ');
 /// Digits of a number (leading zeros do not count) zero-padded to n; refused when wider.

@@ -53,7 +53,7 @@ using TZERuListadeNFes = std::vector<TZERuDadosNFe>;
 class TZERuOcorrencia {
 public:
     explicit TZERuOcorrencia(TZERuTitulo* titulo) : Titulo(titulo) {}
-    TZERuOccurrenceType Kind = OccurrenceRemessaRegistrar;
+    TZERuOccurrenceType Kind = toeRemessaRegistrar;
     int InstructionKind = 0; ///< 0-6, used with the change-other-data command
     TZERuTitulo* Titulo;
     /// The bank class's text for the kind.

@@ -1,15 +1,19 @@
 #include "BradescoStandIn.h"
 
-#include "collections/banks/BancoBradesco.h"
+#include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/BankTable.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
+#include "platform/core/Clock.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace zedmar;
 
@@ -30,10 +34,14 @@ struct Bradesco : ::testing::Test {
 
     void SetUp() override
     {
-        TZERuBoleto::SetClock([] { return QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)); });
+        Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)));
         RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
-        TZERuCedente& c = boleto.Cedente();
+        setUpBeneficiary(boleto);
+    }
+    static void setUpBeneficiary(TZERuBoleto& b)
+    {
+        b.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
+        TZERuCedente& c = b.Cedente();
         c.Nome = QStringLiteral("Loja Exemplo Ltda");
         c.SetCNPJCPF(QStringLiteral("11222333000181"));
         c.SetAgencia(QStringLiteral("1234"));
@@ -41,15 +49,19 @@ struct Bradesco : ::testing::Test {
         c.SetConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
         c.CodigoCedente = QStringLiteral("4567890");
-        boleto.DataArquivo = QDate(2025, 3, 5);
+        b.DataArquivo = QDate(2025, 3, 5);
     }
-    void TearDown() override { TZERuBoleto::SetClock({}); }
+    void TearDown() override { Clock::reset(); }
 
     TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     TZERuTitulo& title(int nossoNumero, const QString& document = QStringLiteral("1001"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
+        return titleOf(boleto, nossoNumero, document);
+    }
+    static TZERuTitulo& titleOf(TZERuBoleto& b, int nossoNumero, const QString& document)
+    {
+        TZERuTitulo& t = b.AddTitle();
         t.StoreCarteira(QStringLiteral("09"));
         t.StoreNossoNumero(QString::number(nossoNumero));
         t.DocumentNumber = document;
@@ -311,7 +323,7 @@ TEST_F(Bradesco, Cnab400RemittanceReadBackThroughTheReturnReader)
         EXPECT_EQ(got.DocumentNumber.trimmed(), sent.DocumentNumber);
         EXPECT_EQ(got.DueDate(), sent.DueDate());
         EXPECT_EQ(got.DocumentAmount(), sent.DocumentAmount());
-        EXPECT_EQ(got.Occurrence.Kind, 246);
+        EXPECT_EQ(got.Occurrence.Kind, toeRetornoRegistroConfirmado);
         EXPECT_EQ(got.Occurrence.Description(), QStringLiteral("02-Entrada Confirmada"));
     }
 }
@@ -465,7 +477,7 @@ TEST_F(Bradesco, Cnab240GoldenRemittance)
     second.Sacado.Document = QStringLiteral("11.222.333/0001-81");
     second.Sacado.Guarantor.Name = QStringLiteral("Avalista SA");
     second.Sacado.Guarantor.Document = QStringLiteral("52998224725");
-    second.Occurrence.Kind = 1;
+    second.Occurrence.Kind = toeRemessaBaixar;
     title(3, QStringLiteral("1003")).StoreAmount(Currency::parse(QStringLiteral("0.01")));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -485,6 +497,60 @@ TEST_F(Bradesco, GoldenReturnReadings)
     expectGolden(describe(boleto), QStringLiteral("bradesco_retorno240.txt"));
 }
 
+namespace {
+
+QByteArray remittanceOf(TZERuBoleto& b)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    b.GenerateRemittanceToStream(1, buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+TEST_F(Bradesco, EachRemittanceKeepsItsOwnLotCountersOneAfterTheOtherAndAtOnce)
+{
+    // Two components on CNAB 240: two titles, one of them with a fine (segment R), and three.
+    boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+    title(1).FinePercent = 2;
+    title(2);
+    TZERuBoleto other;
+    setUpBeneficiary(other);
+    other.LayoutRemessa = TZERuLayoutRemessa::c240;
+    for (int n = 1; n <= 3; ++n)
+        titleOf(other, n, QStringLiteral("200%1").arg(n));
+
+    const QByteArray first = remittanceOf(boleto);
+    const QByteArray second = remittanceOf(other);
+    auto counts = [](const QByteArray& file) {
+        const QList<QByteArray> lines = file.split('\n');
+        return lines[lines.size() - 3].mid(17, 6) + '/' + lines[lines.size() - 2].mid(23, 6);
+    };
+    EXPECT_EQ(counts(first), "000007/000009");  // 5 segments
+    EXPECT_EQ(counts(second), "000008/000010"); // 6 segments
+    EXPECT_EQ(remittanceOf(boleto), first);
+    EXPECT_EQ(remittanceOf(other), second);
+    EXPECT_EQ(remittanceOf(boleto), first);
+
+    std::atomic<int> wrong{0};
+    auto many = [&wrong](TZERuBoleto& b, const QByteArray& expected) {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                if (remittanceOf(b) != expected)
+                    ++wrong;
+            } catch (...) {
+                ++wrong;
+            }
+        }
+    };
+    std::thread a(many, std::ref(boleto), std::cref(first));
+    std::thread b(many, std::ref(other), std::cref(second));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 {
     QString header(400, u' ');
@@ -496,20 +562,20 @@ TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 
 TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 {
-    struct Case { TZERuLayoutRemessa layout; int code; int kind; const char* back; const char* text; };
+    struct Case { TZERuLayoutRemessa layout; int code; TZERuOccurrenceType kind; const char* back; const char* text; };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const Case cases[] = {
-        {c240, 20, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
-        {c240, 46, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
-        {c400, 20, 242, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-        {c240, 15, 117, "15", "15-Franco de Pagamento"},
-        {c400, 15, 207, "15", "15-Liquidação em Cartório"},
-        {c400, 2, 246, "02", "02-Entrada Confirmada"},
-        {c400, 6, 205, "06", "06-Liquidação Normal"},
+        {c240, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c240, 46, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c400, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+        {c240, 15, toeRetornoBaixadoFrancoPagamento, "15", "15-Franco de Pagamento"},
+        {c400, 15, toeRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+        {c400, 2, toeRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+        {c400, 6, toeRetornoLiquidado, "06", "06-Liquidação Normal"},
         // An unknown code is told apart from a confirmed entry.
-        {c400, 99, 218, "", "Código de ocorrência desconhecido"},
-        {c240, 99, 218, "", "Código de ocorrência desconhecido"},
+        {c400, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
+        {c240, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
     };
     for (const Case& c : cases) {
         boleto.LayoutRemessa = c.layout;
@@ -522,8 +588,14 @@ TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 TEST_F(Bradesco, RemittanceCommands)
 {
     const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } cases[] = {
-        {0, "01", "01"}, {1, "02", "02"}, {5, "07", "01"}, {13, "13", "01"}, {14, "31", "01"},
-        {16, "01", "31"}, {38, "01", "20"}, {67, "46", "01"},
+        {toeRemessaRegistrar, "01", "01"},
+        {toeRemessaBaixar, "02", "02"},
+        {toeRemessaConcederDesconto, "07", "01"},
+        {toeRemessaDispensarJuros, "13", "01"},
+        {toeRemessaAlterarNomeEnderecoSacado, "31", "01"},
+        {toeRemessaOutrasOcorrencias, "01", "31"},
+        {toeRemessaAlterarValorTitulo, "01", "20"},
+        {toeRemessaBaixaTituloNegativadoSemProtesto, "46", "01"},
     };
     for (const auto& c : cases) {
         boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
@@ -531,35 +603,35 @@ TEST_F(Bradesco, RemittanceCommands)
         boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
         EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
     }
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), 1);
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), 24);
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), 0);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), toeRemessaBaixar);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), toeRemessaCancelarRateioCredito);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), toeRemessaRegistrar);
     // Command 31 in CNAB 400 turns the instruction field into 9999.
     TZERuTitulo& t = title(1);
-    t.Occurrence.Kind = 16;
+    t.Occurrence.Kind = toeRemessaOutrasOcorrencias;
     EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("9999"));
 }
 
 TEST_F(Bradesco, ReasonTexts)
 {
     const struct { TZERuOccurrenceType kind; const char* reason; const char* text; } cases[] = {
-        {126, "77", "70-Transferencia para desconto nao permitido para a carteira"},
-        {246, "P3", "P3-Chave Pix Inválida"},
-        {106, "P3", "P3 - Outros Motivos"},
-        {92, "P8", "P8-Alteração não Permitida - QR CODE Pago ou Cancelado"},
-        {92, "01", "01 - Outros Motivos"},
-        {120, "00", "00-Ocorrencia aceita"},
-        {120, "10", "10=Baixa comandada pelo cliente"},
-        {137, "99", "99 - Outros Motivos"},
-        {247, "07", "Agencia\\Conta\\Digito invalido"},
-        {217, "116", "116-Pagador aceita/reconhece o faturamento"},
-        {205, "15", "15-Titulo pago com cheque"},
-        {2, "01", "01 - Outros Motivos"},
+        {toeRetornoBaixaRejeitada, "77", "70-Transferencia para desconto nao permitido para a carteira"},
+        {toeRetornoRegistroConfirmado, "P3", "P3-Chave Pix Inválida"},
+        {toeRetornoAlteracaoOutrosDadosRejeitada, "P3", "P3 - Outros Motivos"},
+        {toeRetornoAbatimentoConcedido, "P8", "P8-Alteração não Permitida - QR CODE Pago ou Cancelado"},
+        {toeRetornoAbatimentoConcedido, "01", "01 - Outros Motivos"},
+        {toeRetornoBaixadoViaArquivo, "00", "00-Ocorrencia aceita"},
+        {toeRetornoBaixadoViaArquivo, "10", "10=Baixa comandada pelo cliente"},
+        {toeRetornoComandoRecusado, "99", "99 - Outros Motivos"},
+        {toeRetornoRegistroRecusado, "07", "Agencia\\Conta\\Digito invalido"},
+        {toeRetornoOcorrenciasDoSacado, "116", "116-Pagador aceita/reconhece o faturamento"},
+        {toeRetornoLiquidado, "15", "15-Titulo pago com cheque"},
+        {toeRemessaDebitarEmConta, "01", "01 - Outros Motivos"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bank().ReasonTextByCode(c.kind, QLatin1String(c.reason)), QString::fromUtf8(c.text))
             << c.kind << " " << c.reason;
-    EXPECT_EQ(bank().ReasonTextByNumber(246, 48), QStringLiteral("48-CEP invalido"));
+    EXPECT_EQ(bank().ReasonTextByNumber(toeRetornoRegistroConfirmado, 48), QStringLiteral("48-CEP invalido"));
 }
 
 TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
@@ -614,7 +686,7 @@ TEST_F(Bradesco, Cnab240ReturnReadsNossoNumeroCarteiraAndReasons)
     const TZERuTitulo& title = boleto.ListadeBoletos()[0];
     EXPECT_EQ(title.NossoNumero(), QStringLiteral("00000000003"));
     EXPECT_EQ(title.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(title.Occurrence.Kind, 247);
+    EXPECT_EQ(title.Occurrence.Kind, toeRetornoRegistroRecusado);
     EXPECT_EQ(title.Occurrence.Description(), QStringLiteral("03-Entrada Rejeitada"));
     EXPECT_EQ(title.ReasonCodes, QStringList{QStringLiteral("48")});
     EXPECT_EQ(title.ReasonTexts, QStringList{QStringLiteral("CEP invalido")});

@@ -88,7 +88,8 @@ TEST_F(BaseBank, CodesOfTheCommonForm)
     boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
     EXPECT_EQ(bank().DocumentKindCode(t), QStringLiteral("XYZ"));
 
-    for (TZERuOccurrenceType k : {0, 1, 28, 70, 90})
+    for (TZERuOccurrenceType k : {toeRemessaRegistrar, toeRemessaBaixar, toeRemessaBaixaPorPagtoDiretoCedente,
+                                   toeRemessaExcluirNegativacaoSerasaEBaixar, toeRemessaBoletoHibrido})
         EXPECT_EQ(bank().OccurrenceToRemittanceCode(k), QStringLiteral("01"));
 
     const char* protest[] = {"0", "1", "2", "3", "7", "8", "0"};

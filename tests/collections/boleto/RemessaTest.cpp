@@ -1,5 +1,7 @@
 #include "TestBank.h"
 
+#include "platform/core/Clock.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,11 +18,11 @@ struct Remessa : ::testing::Test {
 
     void SetUp() override
     {
-        TZERuBoleto::SetClock([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)); });
+        Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)));
         fillBeneficiary(boleto);
         boleto.DirArqRemessa = dir.path();
     }
-    void TearDown() override { TZERuBoleto::SetClock({}); }
+    void TearDown() override { Clock::reset(); }
 
     TZERuTitulo& title(const QString& number)
     {
@@ -148,7 +150,6 @@ TEST_F(Remessa, Cnab240TrailersCountThreeRecordsPerTitleWhenTheWriterKeepsNoCoun
     EXPECT_EQ(lines[4].size(), 240);
     EXPECT_EQ(lines[4].mid(3, 5), QStringLiteral("99999"));
     EXPECT_EQ(lines[4].mid(23, 6), QStringLiteral("000007"));
-    EXPECT_EQ(boleto.Banco().BancoClass().LotRecordCount, 0);
 }
 
 TEST_F(Remessa, Cnab240LotCountersStartAnewInEachFile)

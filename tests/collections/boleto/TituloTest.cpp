@@ -19,7 +19,7 @@ TEST_F(Titulo, NewTitleTakesTheDefaultsOfComponentAndBank)
     boleto.Cedente().ResponEmissao = TZERuResponEmissao::tbBancoEmite;
     boleto.Cedente().CaracTitulo = TZERuCaracTitulo::tcVendor;
     TZERuTitulo& t = boleto.AddTitle();
-    EXPECT_EQ(t.Occurrence.Kind, 0);
+    EXPECT_EQ(t.Occurrence.Kind, toeRemessaRegistrar);
     EXPECT_EQ(OccurrenceTypeDescription(t.Occurrence.Kind), QStringLiteral("Remessa Registrar"));
     EXPECT_EQ(t.DocumentKind, QStringLiteral("DM"));
     EXPECT_EQ(t.Acceptance, 1);
@@ -213,14 +213,14 @@ TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
 
 TEST(OccurrenceKinds, DescriptionsAndRanges)
 {
-    EXPECT_EQ(OccurrenceTypeDescription(1), QStringLiteral("Remessa Baixar"));
-    EXPECT_EQ(OccurrenceTypeDescription(246), QStringLiteral("Retorno Registro Confirmado"));
-    EXPECT_EQ(OccurrenceTypeDescription(302), QStringLiteral("Tipo Ocorrencia Nenhum"));
-    EXPECT_EQ(OccurrenceTypeDescription(344), QStringLiteral("Retorno Alteracao Quantidade Parcela"));
-    EXPECT_TRUE(OccurrenceTypeDescription(345).isEmpty());
-    EXPECT_TRUE(IsReturnOccurrence(301));
-    EXPECT_FALSE(IsReturnOccurrence(302));
-    EXPECT_TRUE(IsReturnOccurrence(303));
-    EXPECT_TRUE(IsRemittanceCommand(90));
-    EXPECT_FALSE(IsRemittanceCommand(91));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRemessaBaixar), QStringLiteral("Remessa Baixar"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRetornoRegistroConfirmado), QStringLiteral("Retorno Registro Confirmado"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeTipoOcorrenciaNenhum), QStringLiteral("Tipo Ocorrencia Nenhum"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRetornoAlteracaoQuantidadeParcela), QStringLiteral("Retorno Alteracao Quantidade Parcela"));
+    EXPECT_TRUE(OccurrenceTypeDescription(TZERuOccurrenceType(345)).isEmpty());
+    EXPECT_TRUE(IsReturnOccurrence(TZERuOccurrenceType(301)));
+    EXPECT_FALSE(IsReturnOccurrence(toeTipoOcorrenciaNenhum));
+    EXPECT_TRUE(IsReturnOccurrence(TZERuOccurrenceType(303)));
+    EXPECT_TRUE(IsRemittanceCommand(toeRemessaBoletoHibrido));
+    EXPECT_FALSE(IsRemittanceCommand(toeRetornoAbatimentoCancelado));
 }
