@@ -48,7 +48,7 @@ void addTitles(TZERuBoleto& b, int count)
         t.DocumentDate = QDate(2025, 3, 1);
         t.StoreAmount(Currency::fromRaw(qint64(i) * 1234500));
         t.FinePercent = 2;
-        TZERuSacado& s = t.Sacado;
+        TZERuSacado& s = t.Sacado();
         s.PersonKind = TZERuPessoa::pFisica;
         s.Name = QStringLiteral("Cliente ") + QString::number(i);
         s.Document = QStringLiteral("52998224725");
@@ -79,6 +79,31 @@ void BM_RemittanceJob(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RemittanceJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The two halves of the job apart: making the titles, and writing the file of titles made.
+void BM_TitlesOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TZERuBoleto b;
+        fill(b, dir.path());
+        addTitles(b, int(state.range(0)));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TitlesOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FileOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TZERuBoleto b;
+    fill(b, dir.path());
+    addTitles(b, int(state.range(0)));
+    for (auto _ : state)
+        b.GenerateRemittance(1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FileOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The reference: the same bytes, already made, written line by line through a buffered file.
 void BM_PlainBufferedWrite(benchmark::State& state)

@@ -2,9 +2,28 @@
 
 #include "collections/boleto/CnabField.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 namespace zedmar::cnab {
+
+QString tableText(const char* utf8)
+{
+    // Keyed by the address of the table's text, which lives as long as the program.
+    static std::shared_mutex lock;
+    static QHash<const char*, QString> texts;
+    {
+        std::shared_lock read(lock);
+        const auto it = texts.constFind(utf8);
+        if (it != texts.constEnd())
+            return *it;
+    }
+    std::unique_lock write(lock);
+    return *texts.insert(utf8, QString::fromUtf8(utf8));
+}
 
 int codeNumber(const char* code)
 {

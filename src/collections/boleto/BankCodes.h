@@ -43,6 +43,10 @@ struct ReasonList {
     std::initializer_list<std::pair<const char*, const char*>> reasons;
 };
 
+/// The text of a table entry as a QString shared by every title that holds it (a return of
+/// 100,000 titles keeps one copy of each reason text, not one per title).
+QString tableText(const char* utf8);
+
 /// The value of a numeric code ("06" is 6); -1 for a code that is not a number.
 int codeNumber(const char* code);
 

@@ -148,39 +148,54 @@ QString upperCase(QString text)
     // Taken by value: a record handed over with std::move is changed in place. The banks
     // refuse lower-case letters, accented ones too; capitals outside the remittance charset
     // would only turn into "?" there, so the mapping stays within it.
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype size = text.size();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= p[i];
+    if (any < 0x80) {
+        // Plain ASCII, as records almost always are: one pass without branches.
+        for (qsizetype i = 0; i < size; ++i)
+            p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
+        return text;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = p[i];
         if (u < 0x80) {
-            if (u >= u'a' && u <= u'z')
-                c = QChar(u - 32);
-        } else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) { // à .. þ, not ÷
-            c = QChar(u - 32);
-        } else if (u == 0xFF) { // ÿ
-            c = QChar(0x178);
-        } else if (u == 0x161 || u == 0x17E) { // š ž
-            c = QChar(u - 1);
-        } else if (u == 0x153) { // œ
-            c = QChar(0x152);
+            p[i] = char16_t(u - (char16_t(u - u'a') < 26 ? 32 : 0));
+            continue;
         }
+        if (u >= 0xE0 && u <= 0xFE && u != 0xF7) // à .. þ, not ÷
+            p[i] = char16_t(u - 32);
+        else if (u == 0xFF) // ÿ
+            p[i] = 0x178;
+        else if (u == 0x161 || u == 0x17E) // š ž
+            p[i] = char16_t(u - 1);
+        else if (u == 0x153) // œ
+            p[i] = 0x152;
     }
     return text;
 }
 
-QString foldAccents(const QString& text)
+char16_t foldAccent(char16_t u)
 {
     static const char* const table = // 192 .. 255
         "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
         "aaaaaaaceeeeiiiionooooo/0uuuuyby";
+    if (u >= 192 && u <= 255)
+        return char16_t(table[u - 192]);
+    if (u == 0x178) // Ÿ, the capital of ÿ
+        return u'Y';
+    if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
+        return u' ';
+    return u;
+}
+
+QString foldAccents(const QString& text)
+{
     QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 192 && u <= 255)
-            c = QChar(table[u - 192]);
-        else if (u == 0x178) // Ÿ, the capital of ÿ
-            c = u'Y';
-        else if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
-            c = u' ';
-    }
+    for (QChar& c : out)
+        c = QChar(foldAccent(c.unicode()));
     return out;
 }
 

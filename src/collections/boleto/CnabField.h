@@ -70,6 +70,8 @@ QString upperCase(QString text);
 /// Accented Latin-1 letters (and Ÿ) to plain letters; every other character outside 32-126
 /// except backspace, line feed and carriage return becomes a blank.
 QString foldAccents(const QString& text);
+/// The same for one character; the result is always ASCII.
+char16_t foldAccent(char16_t c);
 
 /// The date written with a pattern of dd, mm, yy, yyyy (and hh, nn, ss for times); a null
 /// date is day 0, 30 December 1899.

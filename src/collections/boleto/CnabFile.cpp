@@ -18,7 +18,8 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 // --- remittance ---------------------------------------------------------------------------
 
 TZERuRemessa::TZERuRemessa(QIODevice& device, int fileNumber, const QDateTime& now, bool foldAccents)
-    : FileNumber(fileNumber), Now(now), device_(device), fold_(foldAccents), encoder_("windows-1252")
+    : FileNumber(fileNumber), Now(now), device_(device), fold_(foldAccents), encoder_("windows-1252"),
+      latin1_(QStringConverter::Latin1)
 {
     buffer_.reserve(ChunkSize + 1024);
 }
@@ -27,9 +28,13 @@ TZERuRemessa::~TZERuRemessa() = default;
 
 void TZERuRemessa::Add(const QString& record)
 {
+    const QStringView text(record);
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        addLine(text);
+        return;
+    }
     // An entry may hold several records; CR, LF and CR LF each end one, and what follows the
     // last break is a line of its own, even when empty.
-    const QStringView text(record);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -46,28 +51,28 @@ void TZERuRemessa::Add(const QString& record)
 void TZERuRemessa::addLine(QStringView line)
 {
     ++lines_;
-    // Records are plain ASCII almost always: copied byte for byte. Anything else goes through
-    // the folding (when asked) and the charset's encoder.
-    bool plain = true;
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        const bool kept = fold_ ? (u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13 : u < 0x80;
-        if (!kept) {
-            plain = false;
-            break;
-        }
-    }
+    // Folded text is ASCII, and the charset writes ASCII and Latin-1 (but 0x80-0x9F) as the
+    // same bytes: written directly. Anything else goes through the charset's encoder.
+    const char16_t* in = line.utf16();
+    const qsizetype size = line.size();
     const qsizetype at = buffer_.size();
-    if (plain) {
-        buffer_.resize(at + line.size());
+    bool direct = true;
+    if (!fold_) {
+        for (qsizetype i = 0; i < size; ++i)
+            direct &= in[i] < 0x80 || (in[i] >= 0xA0 && in[i] <= 0xFF);
+    }
+    if (direct) {
+        buffer_.resize(at + size);
         char* out = buffer_.data() + at;
-        for (QChar c : line)
-            *out++ = char(c.unicode());
+        if (fold_) {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = char(cnab::foldAccent(in[i]));
+        } else {
+            latin1_.appendToBuffer(out, line);
+        }
     } else {
-        const QString folded = fold_ ? cnab::foldAccents(line.toString()) : QString();
-        const QStringView text = fold_ ? QStringView(folded) : line;
-        buffer_.resize(at + encoder_.requiredSpace(text.size()));
-        char* end = encoder_.appendToBuffer(buffer_.data() + at, text);
+        buffer_.resize(at + encoder_.requiredSpace(size));
+        char* end = encoder_.appendToBuffer(buffer_.data() + at, line);
         buffer_.resize(end - buffer_.constData());
     }
     buffer_.append("\r\n", 2);

@@ -92,28 +92,24 @@ public:
     Record& blanks(int first, int last, const char* caption = "Brancos");
     Record& zeros(int first, int last, const char* caption = "Zeros");
 
+    /// Upper-cases what is written so far, where the bank's layout asks for capitals.
+    void upperCase();
     /// The complete record; refused when it stops short of its length.
     QString text() const;
     int length() const { return length_; }
 
 private:
-    /// The field's width after checking its positions.
-    int open(int first, int last, const char* caption) const
-    {
-        if (first != next_ || last < first || last > length_)
-            refuse(first, last, caption);
-        return last - first + 1;
-    }
+    /// Checks the positions and returns where the field is written and its width.
+    QChar* open(int first, int last, const char* caption, int& width);
     [[noreturn]] void refuse(int first, int last, const char* caption) const;
     [[noreturn]] void layoutFault(const QString& what) const;
-    void append(int first, int last, const QString& value, const char* caption);
 
     int length_;
     const char* name_;
     int next_ = 1; ///< the first position not yet written
     int lastFirst_ = 0;
     const char* lastCaption_ = nullptr;
-    QString text_;
+    QString text_; ///< the whole record, blanks until written
 };
 
 /// One line of a return file read by positions (1-based, inclusive); positions past the end

@@ -144,7 +144,7 @@ QString TZERuBancoClass::DocumentKindCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::PayerKindCode(const TZERuTitulo& t)
 {
-    switch (t.Sacado.PersonKind) {
+    switch (t.Sacado().PersonKind) {
     case TZERuPessoa::pFisica: return QStringLiteral("01");
     case TZERuPessoa::pJuridica: return QStringLiteral("02");
     default: return QStringLiteral("99");
@@ -153,7 +153,7 @@ QString TZERuBancoClass::PayerKindCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::GuarantorKindCode(const TZERuTitulo& t)
 {
-    switch (t.Sacado.Guarantor.PersonKind) {
+    switch (t.Sacado().Guarantor().PersonKind) {
     case TZERuPessoa::pFisica: return QStringLiteral("1");
     case TZERuPessoa::pJuridica: return QStringLiteral("2");
     case TZERuPessoa::pOutras: return QStringLiteral("9");
@@ -168,16 +168,16 @@ QString TZERuBancoClass::IssuerCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::InstructionCodes400(const TZERuTitulo& t)
 {
-    const QString code1 = fitLeft(t.Instruction1.trimmed(), 2, QStringLiteral("Instrução 1"));
-    const QString code2 = fitLeft(t.Instruction2.trimmed(), 2, QStringLiteral("Instrução 2"));
+    const QString code1 = fitLeft(t.Instruction1().trimmed(), 2, QStringLiteral("Instrução 1"));
+    const QString code2 = fitLeft(t.Instruction2().trimmed(), 2, QStringLiteral("Instrução 2"));
     if (t.ProtestDate().isValid() && t.ProtestDate() > t.DueDate())
         return (code1 == QLatin1String("00") ? QStringLiteral("06") : code1)
             + fitNumber(wholeDaysBetween(t.DueDate(), t.ProtestDate()), 2,
                         QStringLiteral("Dias de Protesto"));
     if (OccurrenceToRemittanceCode(t.Occurrence.Kind) == QLatin1String("31"))
         return QStringLiteral("9999");
-    if (t.WriteOffDate.isValid() && t.WriteOffDate > t.DueDate())
-        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate), 2,
+    if (t.WriteOffDate().isValid() && t.WriteOffDate() > t.DueDate())
+        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate()), 2,
                                  QStringLiteral("Dias para Baixa"));
     return code1 + code2;
 }
@@ -195,7 +195,7 @@ QString TZERuBancoClass::TitleCharacteristicCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::ProtestOptionCode(const TZERuTitulo& t)
 {
-    switch (t.ProtestCode) {
+    switch (t.ProtestCode()) {
     case 1: return QStringLiteral("1");
     case 2: return QStringLiteral("2");
     case 3: return QStringLiteral("3");
@@ -231,22 +231,22 @@ QString TZERuBancoClass::InterestCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::InterestDateText(const TZERuTitulo& t, const QString& format)
 {
-    if (t.InterestValue > Currency() && t.InterestDate.isValid())
-        return formatDate(t.InterestDate, format);
+    if (t.InterestValue > Currency() && t.InterestDate().isValid())
+        return formatDate(t.InterestDate(), format);
     return zeros(format.size());
 }
 
 QString TZERuBancoClass::DiscountCode(const TZERuTitulo& t)
 {
     if (t.DiscountAmount1 > Currency())
-        return t.DiscountKind1 == 2 ? QStringLiteral("2") : QStringLiteral("1");
+        return t.DiscountKind1() == 2 ? QStringLiteral("2") : QStringLiteral("1");
     return QStringLiteral("0");
 }
 
 QString TZERuBancoClass::DiscountDateText(const TZERuTitulo& t, const QString& format)
 {
-    if (t.DiscountAmount1 > Currency() && t.DiscountDate1.isValid())
-        return formatDate(t.DiscountDate1, format);
+    if (t.DiscountAmount1 > Currency() && t.DiscountDate1().isValid())
+        return formatDate(t.DiscountDate1(), format);
     return zeros(format.size());
 }
 
@@ -259,8 +259,8 @@ QString TZERuBancoClass::FineDateText(const TZERuTitulo& t, const QString& forma
 {
     if (t.FinePercent <= 0)
         return zeros(format.size());
-    if (t.FineDate.isValid())
-        return formatDate(t.FineDate, format);
+    if (t.FineDate().isValid())
+        return formatDate(t.FineDate(), format);
     const QDate due = t.DueDate().isValid() ? t.DueDate() : QDate(1899, 12, 30);
     return formatDate(due.addDays(1), format);
 }
@@ -503,7 +503,8 @@ void TZERuBancoClass::WriteHeader400(TZERuRemessa& file)
     r.put(111, 117, file.FileNumber, "Número do Arquivo");
     r.blanks(118, 394);
     r.put(395, 400, "000001", "Sequencial do registro");
-    file.Add(upperCase(r.text()));
+    r.upperCase();
+    file.Add(r.text());
 }
 
 namespace {
@@ -594,7 +595,8 @@ void TZERuBancoClass::WriteTrailer400(TZERuRemessa& file)
     r.put(1, 1, "9", "Identificação do Registro");
     r.blanks(2, 394);
     r.put(395, 400, file.LineCount() + 1, "Sequencial do registro");
-    file.Add(upperCase(r.text()));
+    r.upperCase();
+    file.Add(r.text());
 }
 
 void TZERuBancoClass::WriteTrailer240(TZERuRemessa& file)

@@ -144,27 +144,27 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
             list << QStringLiteral("Protestar em %1 dias corridos após o vencimento")
                         .arg(wholeDaysBetween(due, t.ProtestDate()));
     }
-    if (t.NegativacaoDate.isValid()) {
-        if (t.NegativacaoDayKind == 1)
+    if (t.NegativacaoDate().isValid()) {
+        if (t.NegativacaoDayKind() == 1)
             list << QStringLiteral("Negativar no %1º dia útil após o vencimento")
-                        .arg(qMax(t.DiasDeNegativacao, 1));
+                        .arg(qMax(t.DiasDeNegativacao(), 1));
         else
             list << QStringLiteral("Negativar em %1 dias corridos após o vencimento")
-                        .arg(wholeDaysBetween(due, t.NegativacaoDate));
+                        .arg(wholeDaysBetween(due, t.NegativacaoDate()));
     }
     if (!t.AbatementAmount.isZero()) {
         QString s = QStringLiteral("Conceder abatimento de ") + money(t.AbatementAmount);
-        if (t.AbatementDate.isValid())
-            s += QStringLiteral(" para pagamento ate ") + ddmmyyyy(t.AbatementDate);
+        if (t.AbatementDate().isValid())
+            s += QStringLiteral(" para pagamento ate ") + ddmmyyyy(t.AbatementDate());
         list << s;
     }
     if (!t.DiscountAmount1.isZero()) {
-        list << discountText(t.DiscountKind1, t.DiscountDate1, t.DiscountAmount1, t.DocumentAmount());
-        if (!t.DiscountAmount2.isZero())
-            list << discountText(t.DiscountKind2, t.DiscountDate2, t.DiscountAmount2,
+        list << discountText(t.DiscountKind1(), t.DiscountDate1(), t.DiscountAmount1, t.DocumentAmount());
+        if (!t.DiscountAmount2().isZero())
+            list << discountText(t.DiscountKind2(), t.DiscountDate2(), t.DiscountAmount2(),
                                  t.DocumentAmount());
-        if (!t.DiscountAmount3.isZero())
-            list << discountText(t.DiscountKind3, t.DiscountDate3, t.DiscountAmount3,
+        if (!t.DiscountAmount3().isZero())
+            list << discountText(t.DiscountKind3(), t.DiscountDate3(), t.DiscountAmount3(),
                                  t.DocumentAmount());
     }
     if (!t.InterestValue.isZero()) {
@@ -173,8 +173,8 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
         const QString value = rate ? plainNumber(t.InterestValue) + QStringLiteral("% ao mês")
                                    : money(t.InterestValue) + QStringLiteral(" por dia");
         QString when;
-        if (t.InterestDate.isValid())
-            when = t.InterestDate != due ? QStringLiteral("a partir de ") + ddmmyyyy(t.InterestDate)
+        if (t.InterestDate().isValid())
+            when = t.InterestDate() != due ? QStringLiteral("a partir de ") + ddmmyyyy(t.InterestDate())
                                          : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(value, when);
     }
@@ -182,16 +182,16 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
         const Currency amount = t.FineIsValue
             ? Currency::fromDouble(t.FinePercent)
             : Currency::fromDouble(roundABNT(t.FinePercent / 100.0 * t.DocumentAmount().toDouble(), 2));
-        const QString when = (t.FineDate.isValid() && t.FineDate > due)
-            ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate)
+        const QString when = (t.FineDate().isValid() && t.FineDate() > due)
+            ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate())
             : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.")
                     .arg(groupedAmount(amount), when);
     }
-    if (t.LastPaymentDate.isValid()) {
-        if (t.LastPaymentDate > due)
+    if (t.LastPaymentDate().isValid()) {
+        if (t.LastPaymentDate() > due)
             list << QStringLiteral("Não Receber após %1 dias")
-                        .arg(wholeDaysBetween(due, t.LastPaymentDate));
+                        .arg(wholeDaysBetween(due, t.LastPaymentDate()));
         else
             list << QStringLiteral("Não Receber após o Vencimento");
     }

@@ -210,17 +210,22 @@ void TZERuTitulo::recomputeProtest()
 
 void TZERuTitulo::RecomputeNegativacao()
 {
-    recomputePair(dueDate_, NegativacaoDate, DiasDeNegativacao, NegativacaoDayKind);
+    // Nothing to recompute on a title whose instructions were never set.
+    if (instructions_)
+        recomputePair(dueDate_, instructions_->NegativacaoDate, instructions_->DiasDeNegativacao,
+                      instructions_->NegativacaoDayKind);
 }
 
 TZERuBoletoPIXQRCode& TZERuTitulo::GetPixQRCode()
 {
-    if (PixQRCode.Emv.isEmpty() && !RetornoWeb.Emv.isEmpty()) {
-        PixQRCode.Emv = RetornoWeb.Emv;
-        PixQRCode.Url = RetornoWeb.Url;
-        PixQRCode.TxId = RetornoWeb.TxId;
+    TZERuBoletoPIXQRCode& pix = PixQRCode();
+    const TZERuBoletoRetornoWS& web = RetornoWeb();
+    if (pix.Emv.isEmpty() && !web.Emv.isEmpty()) {
+        pix.Emv = web.Emv;
+        pix.Url = web.Url;
+        pix.TxId = web.TxId;
     }
-    return PixQRCode;
+    return pix;
 }
 
 } // namespace zedmar

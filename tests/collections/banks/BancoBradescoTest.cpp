@@ -69,15 +69,15 @@ struct Bradesco : ::testing::Test {
         t.StoreDueDate(QDate(2025, 3, 10));
         t.DocumentDate = QDate(2025, 3, 1);
         t.StoreAmount(Currency(150));
-        t.Sacado.PersonKind = TZERuPessoa::pFisica;
-        t.Sacado.Name = QStringLiteral("Maria da Silva");
-        t.Sacado.Document = QStringLiteral("529.982.247-25");
-        t.Sacado.Street = QStringLiteral("Rua das Flores");
-        t.Sacado.Number = QStringLiteral("10");
-        t.Sacado.District = QStringLiteral("Centro");
-        t.Sacado.City = QStringLiteral("Campinas");
-        t.Sacado.State = QStringLiteral("SP");
-        t.Sacado.PostalCode = QStringLiteral("13010-100");
+        t.Sacado().PersonKind = TZERuPessoa::pFisica;
+        t.Sacado().Name = QStringLiteral("Maria da Silva");
+        t.Sacado().Document = QStringLiteral("529.982.247-25");
+        t.Sacado().Street = QStringLiteral("Rua das Flores");
+        t.Sacado().Number = QStringLiteral("10");
+        t.Sacado().District = QStringLiteral("Centro");
+        t.Sacado().City = QStringLiteral("Campinas");
+        t.Sacado().State = QStringLiteral("SP");
+        t.Sacado().PostalCode = QStringLiteral("13010-100");
         return t;
     }
 
@@ -157,7 +157,7 @@ QByteArray describe(const TZERuBoleto& b)
                    .arg(money(t.ReceivedAmount), money(t.PaidAmount), money(t.InterestValue), money(t.OtherCredits))
                    .arg(t.Settlement.Bank)
                    .arg(t.Settlement.Agency);
-        out << QStringLiteral("  pix [%1] [%2] [%3]").arg(t.PixQRCode.Url, t.PixQRCode.TxId, t.PixQRCode.Emv);
+        out << QStringLiteral("  pix [%1] [%2] [%3]").arg(t.PixQRCode().Url, t.PixQRCode().TxId, t.PixQRCode().Emv);
     }
     return (out.join(u'\n') + u'\n').toUtf8();
 }
@@ -288,7 +288,7 @@ TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
 
 TEST_F(Bradesco, Cnab400PayerNameInCapitalsAccentsIncluded)
 {
-    title(1).Sacado.Name = QStringLiteral("José da Conceição");
+    title(1).Sacado().Name = QStringLiteral("José da Conceição");
     EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSÉ DA CONCEIÇÃO"));
     boleto.RemoveAcentosArqRemessa = true;
     EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSE DA CONCEICAO"));
@@ -332,18 +332,18 @@ TEST_F(Bradesco, Cnab400MessageAndGuarantorRecords)
 {
     TZERuTitulo& t = title(1);
     t.Messages << QStringLiteral("linha 1") << QStringLiteral("linha 2");
-    t.Sacado.Guarantor.Name = QStringLiteral("Avalista SA");
-    t.Sacado.Guarantor.Street = QStringLiteral("Av Brasil");
-    t.Sacado.Guarantor.Number = QStringLiteral("500");
-    t.Sacado.Guarantor.District = QStringLiteral("Jardim");
-    t.Sacado.Guarantor.PostalCode = QStringLiteral("13010");
-    t.Sacado.Guarantor.City = QStringLiteral("Campinas");
-    t.Sacado.Guarantor.State = QStringLiteral("SP");
-    t.DiscountDate1 = QDate(1999, 12, 31);
+    t.Sacado().Guarantor().Name = QStringLiteral("Avalista SA");
+    t.Sacado().Guarantor().Street = QStringLiteral("Av Brasil");
+    t.Sacado().Guarantor().Number = QStringLiteral("500");
+    t.Sacado().Guarantor().District = QStringLiteral("Jardim");
+    t.Sacado().Guarantor().PostalCode = QStringLiteral("13010");
+    t.Sacado().Guarantor().City = QStringLiteral("Campinas");
+    t.Sacado().Guarantor().State = QStringLiteral("SP");
+    t.DiscountDate1() = QDate(1999, 12, 31);
     t.DiscountAmount1 = Currency(5);
     TZERuDadosNFe nfe;
     nfe.AccessKey = QString(44, u'3');
-    t.NFeList.push_back(nfe);
+    t.NFeList().push_back(nfe);
     const QStringList lines = remittance();
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1].size(), 444);
@@ -412,10 +412,10 @@ TEST_F(Bradesco, Cnab240SegmentsAndCounters)
     first.FinePercent = 2.5;
     first.DiasDeProtesto = 5;
     first.StoreProtestDate(QDate(2025, 3, 15));
-    first.LastPaymentDate = QDate(2025, 4, 9);
+    first.LastPaymentDate() = QDate(2025, 4, 9);
     TZERuTitulo& second = title(2, QStringLiteral("1002"));
     second.CompanyTitleId.clear();
-    second.Sacado.PostalCode = QStringLiteral("12345678");
+    second.Sacado().PostalCode = QStringLiteral("12345678");
 
     const QStringList lines = remittance(3);
     ASSERT_EQ(lines.size(), 9);
@@ -462,21 +462,21 @@ TEST_F(Bradesco, Cnab240GoldenRemittance)
     first.FinePercent = 2.5;
     first.DiasDeProtesto = 5;
     first.StoreProtestDate(QDate(2025, 3, 15));
-    first.LastPaymentDate = QDate(2025, 4, 9);
+    first.LastPaymentDate() = QDate(2025, 4, 9);
     first.InterestValue = Currency::parse(QStringLiteral("0.15"));
-    first.InterestDate = QDate(2025, 3, 11);
+    first.InterestDate() = QDate(2025, 3, 11);
     first.DiscountAmount1 = Currency(5);
-    first.DiscountDate1 = QDate(2025, 3, 8);
-    first.DiscountKind2 = 1;
-    first.DiscountDate2 = QDate(2025, 3, 9);
-    first.DiscountAmount2 = Currency(3);
+    first.DiscountDate1() = QDate(2025, 3, 8);
+    first.DiscountKind2() = 1;
+    first.DiscountDate2() = QDate(2025, 3, 9);
+    first.DiscountAmount2() = Currency(3);
     TZERuTitulo& second = title(2, QStringLiteral("1002"));
     second.CompanyTitleId.clear();
-    second.Sacado.Name = QStringLiteral("José da Conceição");
-    second.Sacado.PersonKind = TZERuPessoa::pJuridica;
-    second.Sacado.Document = QStringLiteral("11.222.333/0001-81");
-    second.Sacado.Guarantor.Name = QStringLiteral("Avalista SA");
-    second.Sacado.Guarantor.Document = QStringLiteral("52998224725");
+    second.Sacado().Name = QStringLiteral("José da Conceição");
+    second.Sacado().PersonKind = TZERuPessoa::pJuridica;
+    second.Sacado().Document = QStringLiteral("11.222.333/0001-81");
+    second.Sacado().Guarantor().Name = QStringLiteral("Avalista SA");
+    second.Sacado().Guarantor().Document = QStringLiteral("52998224725");
     second.Occurrence.Kind = toeRemessaBaixar;
     title(3, QStringLiteral("1003")).StoreAmount(Currency::parse(QStringLiteral("0.01")));
     QBuffer buffer;
@@ -652,15 +652,15 @@ TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
     readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TZERuTitulo& t = boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
-    EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TXID00000000000000000000001"));
-    EXPECT_TRUE(t.PixQRCode.Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
+    EXPECT_EQ(t.PixQRCode().Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
+    EXPECT_EQ(t.PixQRCode().TxId, QStringLiteral("TXID00000000000000000000001"));
+    EXPECT_TRUE(t.PixQRCode().Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
 
     answer[2] = noTxid;
     readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     // A PIX line without a title to belong to changes nothing.
     EXPECT_NO_THROW(bank().ReadReturnLineHook(nullptr, pix));
-    EXPECT_TRUE(boleto.ListadeBoletos()[0].PixQRCode.Emv.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0].PixQRCode().Emv.isEmpty());
 }
 
 TEST_F(Bradesco, Cnab240ReturnReadsNossoNumeroCarteiraAndReasons)

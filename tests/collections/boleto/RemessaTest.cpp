@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace zedmar;
@@ -113,6 +114,28 @@ TEST_F(Remessa, Cnab400FrameWithTheBaseHeaderAndTrailer)
     EXPECT_EQ(h.right(6), QStringLiteral("000001"));
     EXPECT_EQ(lines[1].right(6), QStringLiteral("000002"));
     EXPECT_EQ(lines[3], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000004"));
+}
+
+TEST_F(Remessa, EveryCharacterIsWrittenAsTheCharsetWritesIt)
+{
+    // Records are written without the encoder where the charset maps a character to itself;
+    // the bytes stay what the encoder gives, for every character of Latin-1 and beyond.
+    QString text;
+    for (char16_t u = 32; u < 0x180; ++u)
+        text += QChar(u);
+    text += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ő ł 😀 日本");
+    for (bool fold : {false, true}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TZERuRemessa file(buffer, 1, QDateTime(), fold);
+            file.Add(text);
+            ASSERT_TRUE(file.Flush());
+        }
+        QStringEncoder encoder("windows-1252");
+        const QByteArray expected = QByteArray(encoder.encode(fold ? cnab::foldAccents(text) : text)) + "\r\n";
+        EXPECT_EQ(buffer.data(), expected) << fold;
+    }
 }
 
 TEST_F(Remessa, AccentsAreFoldedWhenAsked)

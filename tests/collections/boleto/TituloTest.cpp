@@ -91,9 +91,9 @@ TEST_F(Titulo, ProtestAndNegativacaoFollowTheDueDate)
     EXPECT_EQ(b.DiasDeProtesto, 6);
 
     TZERuTitulo& n = boleto.AddTitle();
-    n.DiasDeNegativacao = 3;
+    n.DiasDeNegativacao() = 3;
     n.StoreDueDate(QDate(2025, 3, 10));
-    EXPECT_EQ(n.NegativacaoDate, QDate(2025, 3, 13));
+    EXPECT_EQ(n.NegativacaoDate(), QDate(2025, 3, 13));
 }
 
 TEST_F(Titulo, StandardMessages)
@@ -103,15 +103,15 @@ TEST_F(Titulo, StandardMessages)
     t.StoreAmount(Currency(1500));
     t.StoreProtestDate(QDate(2025, 3, 20));
     t.AbatementAmount = Currency::parse(QStringLiteral("1234.5"));
-    t.AbatementDate = QDate(2025, 3, 1);
+    t.AbatementDate() = QDate(2025, 3, 1);
     t.DiscountAmount1 = Currency(10);
-    t.DiscountDate1 = QDate(2025, 3, 5);
-    t.DiscountAmount2 = Currency(5);
-    t.DiscountKind2 = 4;
+    t.DiscountDate1() = QDate(2025, 3, 5);
+    t.DiscountAmount2() = Currency(5);
+    t.DiscountKind2() = 4;
     t.InterestValue = Currency::parse(QStringLiteral("0.5"));
-    t.InterestDate = QDate(2025, 3, 10);
+    t.InterestDate() = QDate(2025, 3, 10);
     t.FinePercent = 2;
-    t.LastPaymentDate = QDate(2025, 4, 9);
+    t.LastPaymentDate() = QDate(2025, 4, 9);
     QStringList lines;
     boleto.AddStandardMessages(t, lines);
     EXPECT_EQ(lines, QStringList({
@@ -125,7 +125,7 @@ TEST_F(Titulo, StandardMessages)
     }));
 
     t.InterestKind = 1;
-    t.InterestDate = QDate(2025, 3, 11);
+    t.InterestDate() = QDate(2025, 3, 11);
     t.FineIsValue = true;
     t.FinePercent = 7.5;
     lines.clear();
@@ -164,13 +164,13 @@ TEST_F(Titulo, BoletoPixCodeFromTheBanksUrl)
     boleto.Cedente().Cidade = QStringLiteral("São Paulo");
     boleto.Cedente().CEP = QStringLiteral("1310100");
     TZERuTitulo& t = boleto.AddTitle();
-    expectMessage([&] { t.PixQRCode.BuildFromUrl(QString(), QStringLiteral("x"), t); },
+    expectMessage([&] { t.PixQRCode().BuildFromUrl(QString(), QStringLiteral("x"), t); },
                   QStringLiteral("URL e TXID é obrigatório!"));
-    t.PixQRCode.BuildFromUrl(QStringLiteral("https://pix.example.com/qr/v2/abc"), QStringLiteral("TX1"), t);
-    EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("https://pix.example.com/qr/v2/abc"));
-    EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TX1"));
+    t.PixQRCode().BuildFromUrl(QStringLiteral("https://pix.example.com/qr/v2/abc"), QStringLiteral("TX1"), t);
+    EXPECT_EQ(t.PixQRCode().Url, QStringLiteral("https://pix.example.com/qr/v2/abc"));
+    EXPECT_EQ(t.PixQRCode().TxId, QStringLiteral("TX1"));
     // Fields in order, the URL without its scheme, no TXID ("***"), CRC-16/CCITT-FALSE.
-    EXPECT_EQ(t.PixQRCode.Emv,
+    EXPECT_EQ(t.PixQRCode().Emv,
               QStringLiteral("00020101021226470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc"
                              "5204000053039865802BR5917Loja Exemplo Ltda6009Sao Paulo"
                              "61080131010062070503***6304C423"));
@@ -181,12 +181,12 @@ TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
     const QString url = QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab");
     TZERuTitulo& t = boleto.AddTitle();
     // No city: refused with a message naming it, never a code that payers' banks reject.
-    expectMessage([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); },
+    expectMessage([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); },
                   QStringLiteral("Cidade do cedente não informada: o QR Code PIX do boleto exige a cidade do "
                                  "beneficiário"));
-    EXPECT_TRUE(t.PixQRCode.Emv.isEmpty());
+    EXPECT_TRUE(t.PixQRCode().Emv.isEmpty());
     boleto.Cedente().Cidade = QStringLiteral("   ");
-    EXPECT_FALSE(messageOf([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); }).isEmpty());
+    EXPECT_FALSE(messageOf([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); }).isEmpty());
 
     const struct { const char* cep; const char* field61; } cases[] = {
         {"", nullptr},              // left out, never eight zeros
@@ -197,17 +197,17 @@ TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
     boleto.Cedente().Cidade = QStringLiteral("Campinas");
     for (const auto& c : cases) {
         boleto.Cedente().CEP = QString::fromUtf8(c.cep);
-        t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t);
+        t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t);
         TZERuPIXQRCodeDinamico parsed;
-        parsed.SetAsString(t.PixQRCode.Emv);
+        parsed.SetAsString(t.PixQRCode().Emv);
         EXPECT_EQ(parsed.MerchantName(), QStringLiteral("Loja Exemplo Ltda")) << c.cep;
         EXPECT_EQ(parsed.MerchantCity(), QStringLiteral("Campinas")) << c.cep;
         EXPECT_EQ(parsed.URL(), url) << c.cep;
         EXPECT_EQ(parsed.PostalCode(), c.field61 ? QString::fromUtf8(c.field61) : QString()) << c.cep;
-        EXPECT_EQ(parsed.AsString(), t.PixQRCode.Emv) << c.cep;
+        EXPECT_EQ(parsed.AsString(), t.PixQRCode().Emv) << c.cep;
     }
     boleto.Cedente().Nome = QStringLiteral("日本");
-    EXPECT_EQ(messageOf([&] { t.PixQRCode.BuildFromUrl(url, QStringLiteral("TX1"), t); }),
+    EXPECT_EQ(messageOf([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); }),
               QStringLiteral("Nome do cedente não informado: o QR Code PIX do boleto exige o nome do beneficiário"));
 }
 

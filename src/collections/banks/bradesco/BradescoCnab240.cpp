@@ -37,10 +37,10 @@ Currency positive(Currency v) { return v > Currency() ? v : Currency(); }
 void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 {
     const TZERuCedente& c = Cedente();
-    const TZERuSacado& s = t.Sacado;
+    const TZERuSacado& s = t.Sacado();
     const QString movement = OccurrenceToRemittanceCode(t.Occurrence.Kind);
     const bool protest = t.ProtestDate().isValid() && t.DiasDeProtesto > 0;
-    const bool limit = t.LastPaymentDate.isValid() && t.LastPaymentDate > t.DueDate();
+    const bool limit = t.LastPaymentDate().isValid() && t.LastPaymentDate() > t.DueDate();
     const QString identification = !t.CompanyTitleId.isEmpty() ? t.CompanyTitleId : t.DocumentNumber;
     // The segments are built before the counter moves, so a refused value leaves it as it was.
     const int first = file.LotRecordCount + 1;
@@ -86,7 +86,7 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     }
     if (limit) {
         p.put(224, 224, "1", "Código para Baixa/Devolução");
-        p.put(225, 227, wholeDaysBetween(t.DueDate(), t.LastPaymentDate), "Prazo Limite de Recebimento");
+        p.put(225, 227, wholeDaysBetween(t.DueDate(), t.LastPaymentDate()), "Prazo Limite de Recebimento");
     } else {
         p.put(224, 224, "2", "Código para Baixa/Devolução");
         p.zeros(225, 227, "Prazo Limite de Recebimento");
@@ -108,13 +108,13 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     q.put(137, 151, Text{s.City}, "Cidade do Sacado");
     q.put(152, 153, Text{s.State}, "UF do Sacado");
     q.put(154, 154, "0", "Tipo de Inscrição do Sacador/Avalista");
-    q.put(155, 169, Padded{digitsOf(s.Guarantor.Document)}, "CNPJ/CPF do Sacador/Avalista");
-    q.put(170, 209, Text{s.Guarantor.Name}, "Nome do Sacador/Avalista");
+    q.put(155, 169, Padded{digitsOf(s.Guarantor().Document)}, "CNPJ/CPF do Sacador/Avalista");
+    q.put(170, 209, Text{s.Guarantor().Name}, "Nome do Sacador/Avalista");
     q.put(210, 212, "000", "Banco Correspondente");
     q.blanks(213, 232, "Nosso Número no Banco Correspondente");
     q.blanks(233, 240, "Uso livre");
 
-    const bool segmentR = t.DiscountKind2 != 0 || t.DiscountKind3 != 0 || t.FinePercent > 0;
+    const bool segmentR = t.DiscountKind2() != 0 || t.DiscountKind3() != 0 || t.FinePercent > 0;
     QString r;
     if (segmentR) {
         Record rec = segment(*this, file, first + 2, "R", movement);
@@ -123,8 +123,8 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
             rec.put(at + 1, at + 8, DateOrZeros{kind != 0 ? date : QDate()}, caption);
             rec.put(at + 9, at + 23, kind != 0 ? positive(amount) : Currency(), caption);
         };
-        discount(18, t.DiscountKind2, t.DiscountDate2, t.DiscountAmount2, "Desconto 2");
-        discount(42, t.DiscountKind3, t.DiscountDate3, t.DiscountAmount3, "Desconto 3");
+        discount(18, t.DiscountKind2(), t.DiscountDate2(), t.DiscountAmount2(), "Desconto 2");
+        discount(42, t.DiscountKind3(), t.DiscountDate3(), t.DiscountAmount3(), "Desconto 3");
         rec.put(66, 66, Exact{FineCode(t)}, "Código da Multa");
         rec.put(67, 74, Exact{FineDateText(t, QStringLiteral("ddmmyyyy"))}, "Data da Multa");
         rec.put(75, 89, t.FinePercent > 0 ? roundHalfEven(t.FinePercent * 100) : 0, "Multa");

@@ -23,12 +23,12 @@ double TZERuBancoBradesco::FinePercentage(const TZERuTitulo& t)
 QString TZERuBancoBradesco::BuildDetail400(const TZERuTitulo& t, int sequence)
 {
     const TZERuCedente& c = Cedente();
-    const TZERuSacado& s = t.Sacado;
+    const TZERuSacado& s = t.Sacado();
     QString nn, digit;
     NossoNumeroForFile(nn, digit, t);
     const QDate discountDate =
-        t.DiscountDate1.isValid() && t.DiscountDate1 >= QDate(2000, 1, 1) ? t.DiscountDate1 : QDate();
-    const QString accessKey = t.NFeList.empty() ? QString() : t.NFeList.front().AccessKey;
+        t.DiscountDate1().isValid() && t.DiscountDate1() >= QDate(2000, 1, 1) ? t.DiscountDate1() : QDate();
+    const QString accessKey = t.NFeList().empty() ? QString() : t.NFeList().front().AccessKey;
 
     Record r(accessKey.isEmpty() ? 400 : 444);
     r.put(1, 1, "1", "Identificação do Registro");
@@ -45,7 +45,7 @@ QString TZERuBancoBradesco::BuildDetail400(const TZERuTitulo& t, int sequence)
     // An empty nosso número still fills its positions, so the rest of the record stays in place.
     r.put(71, 81, Padded{nn}, "Nosso Número");
     r.put(82, 82, Padded{digit}, "Dígito do Nosso Número");
-    r.put(83, 92, t.UndatedDiscountAmount, "Desconto");
+    r.put(83, 92, t.UndatedDiscountAmount(), "Desconto");
     r.put(93, 93, Exact{IssuerCode(t)}, "Condição para Emissão");
     r.blanks(94, 94, "Débito Automático");
     r.blanks(95, 104, "Operação no Banco");
@@ -77,7 +77,8 @@ QString TZERuBancoBradesco::BuildDetail400(const TZERuTitulo& t, int sequence)
     r.put(395, 400, sequence, "Sequencial do registro");
     if (!accessKey.isEmpty())
         r.put(401, 444, Ident{accessKey}, "Chave de Acesso da NF-e");
-    return upperCase(r.text());
+    r.upperCase();
+    return r.text();
 }
 
 QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
@@ -94,10 +95,10 @@ QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
     r.put(82, 161, message(2), "Mensagem 2");
     r.put(162, 241, message(3), "Mensagem 3");
     r.put(242, 321, message(4), "Mensagem 4");
-    r.put(322, 327, DateOrZeros{t.DiscountDate2}, "Data Limite do Desconto 2");
-    r.put(328, 340, t.DiscountAmount2, "Valor do Desconto 2");
-    r.put(341, 346, DateOrZeros{t.DiscountDate3}, "Data Limite do Desconto 3");
-    r.put(347, 359, t.DiscountAmount3, "Valor do Desconto 3");
+    r.put(322, 327, DateOrZeros{t.DiscountDate2()}, "Data Limite do Desconto 2");
+    r.put(328, 340, t.DiscountAmount2(), "Valor do Desconto 2");
+    r.put(341, 346, DateOrZeros{t.DiscountDate3()}, "Data Limite do Desconto 3");
+    r.put(347, 359, t.DiscountAmount3(), "Valor do Desconto 3");
     r.blanks(360, 366, "Reserva");
     r.put(367, 369, qMax(toIntDef(t.Carteira().trimmed(), 0), 0), "Carteira");
     r.put(370, 374, Digits{c.Agencia()}, "Agência");
@@ -106,12 +107,13 @@ QString TZERuBancoBradesco::MessageRecord400(const TZERuTitulo& t, int sequence)
     r.put(383, 393, Padded{nn}, "Nosso Número");
     r.put(394, 394, Padded{digit}, "Dígito do Nosso Número");
     r.put(395, 400, sequence + 1, "Sequencial do registro");
-    return upperCase(r.text());
+    r.upperCase();
+    return r.text();
 }
 
 QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
 {
-    const TZERuSacadoAvalista& g = t.Sacado.Guarantor;
+    const TZERuSacadoAvalista& g = t.Sacado().Guarantor();
     const TZERuCedente& c = Cedente();
     QString nn, digit;
     NossoNumeroForFile(nn, digit, t);
@@ -129,7 +131,8 @@ QString TZERuBancoBradesco::guarantorRecord(const TZERuTitulo& t, int sequence)
     r.put(383, 393, Padded{nn}, "Nosso Número");
     r.put(394, 394, Padded{digit, u' '}, "Dígito do Nosso Número");
     r.put(395, 400, sequence + 1, "Sequencial do registro");
-    return upperCase(r.text());
+    r.upperCase();
+    return r.text();
 }
 
 void TZERuBancoBradesco::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
@@ -138,7 +141,7 @@ void TZERuBancoBradesco::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file
     const QString message = MessageRecord400(t, file.LineCount());
     if (!message.isEmpty())
         file.Add(message);
-    if (!t.Sacado.Guarantor.Name.isEmpty())
+    if (!t.Sacado().Guarantor().Name.isEmpty())
         file.Add(guarantorRecord(t, file.LineCount()));
 }
 
@@ -152,7 +155,7 @@ void TZERuBancoBradesco::ReadReturnLineHook(TZERuTitulo* t, const QString& line)
     const QString url = pix.text(29, 105).trimmed();
     const QString txId = pix.text(106, 140).trimmed();
     if (!url.isEmpty() && !txId.isEmpty())
-        t->PixQRCode.BuildFromUrl(url, txId, *t);
+        t->PixQRCode().BuildFromUrl(url, txId, *t);
 }
 
 } // namespace zedmar

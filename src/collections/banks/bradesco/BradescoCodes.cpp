@@ -485,7 +485,7 @@ QString TZERuBancoBradesco::OccurrenceText(TZERuOccurrenceType kind)
     // The text of the code as the layout reads it back, which for a kind listed under two
     // codes is the first one.
     const ReturnCode* shown = returnByCode(Layout(), codeNumber(r->code));
-    return shown ? QString::fromUtf8(shown->text) : UnknownOccurrenceText(kind);
+    return shown ? tableText(shown->text) : UnknownOccurrenceText(kind);
 }
 
 QString TZERuBancoBradesco::OccurrenceToRemittanceCode(TZERuOccurrenceType kind)
@@ -502,7 +502,7 @@ QString TZERuBancoBradesco::ReasonTextByCode(TZERuOccurrenceType kind, const QSt
 {
     const ReasonList* list = reasonsOf(reasonLists, kind);
     const char* text = list ? reasonText(*list, reason) : nullptr;
-    return text ? QString::fromUtf8(text) : reason + QStringLiteral(" - Outros Motivos");
+    return text ? tableText(text) : reason + QStringLiteral(" - Outros Motivos");
 }
 
 QString TZERuBancoBradesco::ReasonTextByNumber(TZERuOccurrenceType kind, int reason)
