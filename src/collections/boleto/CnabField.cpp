@@ -2,6 +2,9 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "platform/core/CheckDigits.h"
+#include "platform/core/Clock.h"
+
+#include <chrono>
 
 #include <cmath>
 #include <cstdlib>
@@ -228,11 +231,27 @@ QString formatDate(const QDate& date, const QString& pattern)
     return out;
 }
 
+QDate today()
+{
+    if (Clock::isFixed())
+        return Clock::today();
+    // Reading the system clock and its time zone costs more than a whole return line, and a
+    // return makes a title and reads several dates per line.
+    using Steady = std::chrono::steady_clock;
+    thread_local Steady::time_point readAt;
+    thread_local QDate date;
+    const Steady::time_point now = Steady::now();
+    if (!date.isValid() || now - readAt > std::chrono::seconds(1)) {
+        date = Clock::today();
+        readAt = now;
+    }
+    return date;
+}
+
 static int centuryYear(int twoDigits)
 {
     // Two-digit years fall in the hundred years that end fifty years after the current one.
-    // The year is taken once: reading the clock per date costs more than a whole return line.
-    static const int threshold = QDate::currentDate().year() - 50;
+    const int threshold = today().year() - 50;
     int year = twoDigits + (threshold / 100) * 100;
     if (year < threshold)
         year += 100;

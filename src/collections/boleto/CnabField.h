@@ -76,8 +76,11 @@ char16_t foldAccent(char16_t c);
 /// The date written with a pattern of dd, mm, yy, yyyy (and hh, nn, ss for times); a null
 /// date is day 0, 30 December 1899.
 QString formatDate(const QDate& date, const QString& pattern);
+/// Today's date of zedmar::Clock, read from the system at most once a second (per thread) and
+/// every time while the clock is frozen.
+QDate today();
 /// Parses "dd/mm/yy" or "dd/mm/yyyy" text; anything that is not a valid date gives a null
-/// date. Two-digit years: 00-49 are 20xx, 50-99 are 19xx.
+/// date. Two-digit years fall in the hundred years that end fifty years after today.
 QDate parseDate(const QString& text);
 /// Digits ddmmyy or ddmmyyyy as a date, a null date when not a number above 0 or invalid.
 QDate parseDateDigits(const QString& digits);

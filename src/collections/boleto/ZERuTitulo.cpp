@@ -5,9 +5,6 @@
 #include "collections/boleto/ZERuBoleto.h"
 #include "collections/pix/BRCode.h"
 #include "collections/pix/PixException.h"
-#include "platform/core/Clock.h"
-
-#include <chrono>
 
 namespace zedmar {
 
@@ -102,30 +99,9 @@ void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
 
 // --- title --------------------------------------------------------------------------------
 
-namespace {
-
-// Titles are made by the hundred thousand when a return file is read: the system clock and
-// its time zone are asked once a second at most (per thread), a frozen clock every time.
-QDate processingDate()
-{
-    if (Clock::isFixed())
-        return Clock::today();
-    using Steady = std::chrono::steady_clock;
-    thread_local Steady::time_point readAt;
-    thread_local QDate today;
-    const Steady::time_point now = Steady::now();
-    if (!today.isValid() || now - readAt > std::chrono::seconds(1)) {
-        today = Clock::today();
-        readAt = now;
-    }
-    return today;
-}
-
-} // namespace
-
 TZERuTitulo::TZERuTitulo(TZERuBoleto* boleto) : ZERuBoleto(boleto)
 {
-    ProcessingDate = processingDate();
+    ProcessingDate = today();
     if (boleto) {
         LocalPagamento = boleto->Banco().LocalPagamento();
         BankIssues = boleto->Cedente().ResponEmissao != TZERuResponEmissao::tbCliEmite;

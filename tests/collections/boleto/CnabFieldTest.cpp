@@ -1,6 +1,7 @@
 #include "TestBank.h"
 
 #include "collections/boleto/CnabField.h"
+#include "platform/core/Clock.h"
 
 using namespace zedmar;
 using namespace zedmar::cnab;
@@ -83,6 +84,11 @@ TEST(CnabField, DatesOfTheLayouts)
     EXPECT_EQ(parseDate(QStringLiteral("05/03/25")), QDate(2025, 3, 5));
     EXPECT_EQ(parseDate(QStringLiteral("05/03/97")), QDate(1997, 3, 5));
     EXPECT_FALSE(parseDate(QStringLiteral("31/02/2025")).isValid());
+    // Two-digit years follow the program's clock: the hundred years ending fifty years ahead.
+    Clock::setFixed(QDateTime(QDate(2080, 6, 1), QTime(12, 0)));
+    EXPECT_EQ(parseDate(QStringLiteral("05/03/30")), QDate(2030, 3, 5));
+    EXPECT_EQ(parseDate(QStringLiteral("05/03/29")), QDate(2129, 3, 5));
+    Clock::reset();
     EXPECT_FALSE(parseDate(QStringLiteral("00/00/0000")).isValid());
     EXPECT_EQ(parseDateDigits(QStringLiteral("050325")), QDate(2025, 3, 5));
     EXPECT_FALSE(parseDateDigits(QStringLiteral("000000")).isValid());
