@@ -83,6 +83,17 @@ struct Bradesco : ::testing::Test {
         return t;
     }
 
+    /// Title 1001 with a fine of 2.5 %, protest after 5 days and a last payment date.
+    TZERuTitulo& titleWithFineProtestAndLimit()
+    {
+        TZERuTitulo& t = title(1, QStringLiteral("1001"));
+        t.FinePercent = 2.5;
+        t.DiasDeProtesto = 5;
+        t.StoreProtestDate(QDate(2025, 3, 15));
+        t.LastPaymentDate() = QDate(2025, 4, 9);
+        return t;
+    }
+
     QStringList remittance(int number = 1)
     {
         QBuffer buffer;
@@ -349,11 +360,7 @@ TEST_F(Bradesco, ValuesWiderThanTheirFieldAreRefusedAndNoFileIsWritten)
 TEST_F(Bradesco, Cnab240SegmentsAndCounters)
 {
     boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-    TZERuTitulo& first = title(1, QStringLiteral("1001"));
-    first.FinePercent = 2.5;
-    first.DiasDeProtesto = 5;
-    first.StoreProtestDate(QDate(2025, 3, 15));
-    first.LastPaymentDate() = QDate(2025, 4, 9);
+    titleWithFineProtestAndLimit();
     TZERuTitulo& second = title(2, QStringLiteral("1002"));
     second.CompanyTitleId.clear();
     second.Sacado().PostalCode = QStringLiteral("12345678");
@@ -399,11 +406,7 @@ TEST_F(Bradesco, Cnab240SegmentsAndCounters)
 TEST_F(Bradesco, Cnab240GoldenRemittance)
 {
     boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-    TZERuTitulo& first = title(1, QStringLiteral("1001"));
-    first.FinePercent = 2.5;
-    first.DiasDeProtesto = 5;
-    first.StoreProtestDate(QDate(2025, 3, 15));
-    first.LastPaymentDate() = QDate(2025, 4, 9);
+    TZERuTitulo& first = titleWithFineProtestAndLimit();
     first.InterestValue = Currency::parse(QStringLiteral("0.15"));
     first.InterestDate() = QDate(2025, 3, 11);
     first.DiscountAmount1 = Currency(5);
