@@ -153,22 +153,20 @@ QString upperCase(QString text)
     // would only turn into "?" there, so the mapping stays within it.
     char16_t* p = reinterpret_cast<char16_t*>(text.data());
     const qsizetype size = text.size();
+    // a-z first, in one pass without branches (other characters are left as they are), then
+    // the accented letters when there are any.
     char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i)
+    for (qsizetype i = 0; i < size; ++i) {
         any |= p[i];
-    if (any < 0x80) {
-        // Plain ASCII, as records almost always are: one pass without branches.
-        for (qsizetype i = 0; i < size; ++i)
-            p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
-        return text;
+        p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
     }
+    if (any < 0x80)
+        return text;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = p[i];
-        if (u < 0x80) {
-            p[i] = char16_t(u - (char16_t(u - u'a') < 26 ? 32 : 0));
+        if (u < 0xE0)
             continue;
-        }
-        if (u >= 0xE0 && u <= 0xFE && u != 0xF7) // à .. þ, not ÷
+        if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
             p[i] = char16_t(u - 32);
         else if (u == 0xFF) // ÿ
             p[i] = 0x178;

@@ -58,8 +58,13 @@ void TZERuRemessa::addLine(QStringView line)
     const qsizetype at = buffer_.size();
     bool direct = true;
     if (!fold_) {
-        for (qsizetype i = 0; i < size; ++i)
-            direct &= in[i] < 0x80 || (in[i] >= 0xA0 && in[i] <= 0xFF);
+        char16_t beyondLatin1 = 0;
+        bool c1 = false;
+        for (qsizetype i = 0; i < size; ++i) {
+            beyondLatin1 |= in[i] & 0xFF00;
+            c1 |= char16_t(in[i] - 0x80) < 0x20;
+        }
+        direct = !beyondLatin1 && !c1;
     }
     if (direct) {
         buffer_.resize(at + size);
