@@ -6,7 +6,7 @@
 //     r.put(1, 1, "1", "Identificação do Registro");
 //     r.put(127, 139, t.DocumentAmount(), "Valor do Título");
 //     r.put(235, 274, cnab::Text{s.Name}, "Nome do Pagador");
-//     lines << r.text();
+//     file.Add(r.text());
 //
 // Fields go in the order of their positions. A field that overlaps the one before, a gap left
 // between two fields, a field past the end and a record that stops short of its length are
