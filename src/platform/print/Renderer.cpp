@@ -325,7 +325,7 @@ private:
             if (v->owner != &layout)
                 continue;
             if (v->component->calc == CalcType::Sum)
-                v->sum += toCurrency(expression(v->component->expression).evaluate(*this));
+                v->sum = checkedAdd(v->sum, toCurrency(expression(v->component->expression).evaluate(*this)));
             else if (v->component->calc == CalcType::Count)
                 ++v->count;
         }

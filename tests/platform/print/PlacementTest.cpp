@@ -522,8 +522,8 @@ TEST(Placement, NewPropertiesSurviveSavingAndLoading)
     const ReportLayout loaded = ReportTemplate::layoutFromJson(json);
     ASSERT_EQ(loaded.bands.size(), 2);
     EXPECT_EQ(loaded.bands[1].kind, BandKind::Background);
-    const QList<Component>& a = layout.bands[0].components;
-    const QList<Component>& b = loaded.bands[0].components;
+    const auto& a = layout.bands[0].components;
+    const auto& b = loaded.bands[0].components;
     ASSERT_EQ(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(a[i].name.toStdString());

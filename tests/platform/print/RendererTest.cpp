@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/core/Currency.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/Renderer.h"
@@ -463,5 +464,55 @@ TEST(Renderer, FontsMeasureLikeTheFacesTheLayoutsAreDrawnFor)
         f.family = c.family;
         f.pointSize = 10;
         EXPECT_NEAR(TextMetrics::widthMm(f, "DANFE iiiii"), c.expectedMm, 0.05) << c.family;
+    }
+}
+
+TEST(Renderer, LayoutsBuiltInCodeKeepTheirBandsAndComponentsWhileMoreAreAdded)
+{
+    // Built as the register forms build their lists: a band is kept while the next is added,
+    // a component while others follow, and a component is copied from its own band.
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& header = l.addBand(BandKind::ColumnHeader, 6, "colunas");
+    Band& detail = l.addBand(BandKind::Detail, 6, "detalhe");
+    Component& first = detail.add(makeDataText("txtN", QRectF(0, 0, 8, 5), "N"));
+    for (int i = 0; i < 40; ++i) { // enough to outgrow any first allocation
+        header.add(makeLabel(QStringLiteral("lbl%1").arg(i), QRectF(i * 4.5, 0, 4, 5), QStringLiteral("c%1").arg(i)));
+        Component& copy = detail.add(detail.components.last());
+        copy.name = QStringLiteral("txtN%1").arg(i);
+        copy.rect.translate(4.5, 0);
+        l.addBand(BandKind::Summary, 1, QStringLiteral("resumo%1").arg(i));
+    }
+    first.font.bold = true;
+    header.height = 7;
+    ASSERT_EQ(l.bands.size(), 42);
+    EXPECT_EQ(l.bands[0].height, 7);
+    EXPECT_EQ(l.bands[0].components.size(), 40);
+    ASSERT_EQ(l.bands[1].components.size(), 41);
+    EXPECT_TRUE(l.bands[1].components[0].font.bold);
+    EXPECT_EQ(l.bands[1].components[40].rect.left(), 40 * 4.5);
+
+    auto rows = numbers(2);
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    const QStringList texts = doc.texts(BandKind::Detail);
+    EXPECT_EQ(texts.size(), 82);
+    EXPECT_EQ(texts.count("2"), 41);
+    EXPECT_EQ(doc.texts(BandKind::ColumnHeader).last(), "c39");
+}
+
+TEST(Renderer, ASumBeyondTheFixedPointRangeStopsTheReportWithItsError)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"V"});
+    rows->addRow({QVariant::fromValue(Currency(500'000'000) * Currency(1'000'000))});
+    rows->addRow({QVariant::fromValue(Currency(500'000'000) * Currency(1'000'000))});
+    ReportLayout l;
+    l.pipeline = "valores";
+    l.addBand(BandKind::Detail, 5).add(makeDataText("txtV", QRectF(0, 0, 50, 5), "V"));
+    l.addBand(BandKind::Summary, 5).add(makeVariable("varTotal", QRectF(0, 0, 50, 5), "V", CalcType::Sum));
+    try {
+        renderReport(l, only("valores", rows.get()));
+        FAIL() << "the sum wrapped";
+    } catch (const PrintError& e) {
+        EXPECT_TRUE(e.message().contains("fora dos limites")) << e.message().toStdString();
     }
 }
