@@ -148,7 +148,7 @@ private:
 class Run : public ExpressionScope, public PrintContext {
 public:
     Run(const ReportLayout& layout, const PipelineResolver& pipelines, const RenderOptions& options)
-        : layout_(layout.clone()), pipelines_(pipelines)
+        : layout_(layout.clone()), pipelines_(pipelines), sink_(options.pageSink), keepRecords_(options.keepBandRecords)
     {
         printTime_ = options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime();
         doc_.title = options.title;
@@ -164,14 +164,15 @@ public:
         // The first page starts once the first row is read: title and headers may show it.
         renderLevel(layout_, 0, QString(), QVariant());
         finishPage();
-        const int count = int(doc_.pages.size());
+        const int count = pagesStarted();
         for (RenderedPage& p : doc_.pages)
             p.pageCount = count;
-        for (const PendingPageVariable& v : pending_) {
-            const QString text = pageVariableText(v.kind, v.format, v.page + 1, count);
-            doc_.pages[std::size_t(v.page)].items[v.item].text = text;
-            if (v.record >= 0 && v.text >= 0)
-                doc_.records[std::size_t(v.record)].texts[std::size_t(v.text)].text = text;
+        resolvePageVariables(count);
+        if (sink_) {
+            for (const RenderedPage& p : doc_.pages)
+                sink_(p);
+            sentPages_ += int(doc_.pages.size());
+            doc_.pages.clear();
         }
         return std::move(doc_);
     }
@@ -179,26 +180,23 @@ public:
     // ExpressionScope
     bool lookup(const QString& name, QVariant& value) const override
     {
-        const QString key = name.toLower();
-        if (auto it = variables_.find(key); it != variables_.end()) {
-            value = variableValue(*it.value());
+        if (const VariableState* variable = variableNamed(name)) {
+            value = variableValue(*variable);
             return true;
         }
         for (int i = int(levels_.size()) - 1; i >= 0; --i) {
             const Level& level = levels_[std::size_t(i)];
             if (!level.source)
                 continue;
-            QString fieldName = name;
-            if (!level.pipeline.isEmpty() && name.startsWith(level.pipeline + u'.', Qt::CaseInsensitive))
-                fieldName = name.mid(level.pipeline.size() + 1);
-            const int index = fieldIndex(level, fieldName);
+            const int index = fieldIndex(level, name);
             if (index >= 0) {
                 value = level.hasRow ? level.row.value(index) : QVariant();
                 return true;
             }
         }
-        if (key == QLatin1String("page") || key == QLatin1String("pagina")) {
-            value = QVariant::fromValue(Currency(int(doc_.pages.size())));
+        if (name.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("pagina"), Qt::CaseInsensitive) == 0) {
+            value = QVariant::fromValue(Currency(pagesStarted()));
             return true;
         }
         return false;
@@ -229,7 +227,7 @@ public:
         return *b;
     }
 
-    int pageNumber() const override { return int(doc_.pages.size()); }
+    int pageNumber() const override { return pagesStarted(); }
     double position() const override { return y_; }
 
 private:
@@ -239,6 +237,8 @@ private:
         QString pipeline;
         QVector<QVariant> row;
         bool hasRow = false;
+        /// Field index by the name as the layout writes it (-1: not a field of these rows),
+        /// worked out the first time: rows are then read by position.
         mutable QHash<QString, int> indexCache;
         double xOffset = 0;
         bool headerShown = false; ///< its column header printed once: it repeats on new pages
@@ -261,13 +261,24 @@ private:
 
     static int fieldIndex(const Level& level, const QString& name)
     {
-        const QString key = name.toLower();
-        auto it = level.indexCache.constFind(key);
+        auto it = level.indexCache.constFind(name);
         if (it != level.indexCache.constEnd())
             return it.value();
-        const int index = level.source->fieldIndex(name);
-        level.indexCache.insert(key, index);
+        QString fieldName = name;
+        if (!level.pipeline.isEmpty() && name.startsWith(level.pipeline + u'.', Qt::CaseInsensitive))
+            fieldName = name.mid(level.pipeline.size() + 1);
+        const int index = level.source->fieldIndex(fieldName);
+        level.indexCache.insert(name, index);
         return index;
+    }
+
+    /// The variable a name stands for (nullptr: none), by the name as written.
+    const VariableState* variableNamed(const QString& name) const
+    {
+        auto it = variableNames_.constFind(name);
+        if (it == variableNames_.constEnd())
+            it = variableNames_.insert(name, variables_.value(name.toLower()).get());
+        return it.value();
     }
 
     void collectVariables(const ReportLayout& layout)
@@ -417,7 +428,7 @@ private:
     /// the grown footer.
     double footerHeight()
     {
-        const int page = int(doc_.pages.size());
+        const int page = pagesStarted();
         double total = 0;
         for (const Band& b : layout_.bands) {
             if (b.kind != BandKind::PageFooter || !b.visible)
@@ -441,7 +452,7 @@ private:
         finishPage();
         RenderedPage page;
         page.size = layout_.page.pageSize();
-        page.pageNumber = int(doc_.pages.size()) + 1;
+        page.pageNumber = pagesStarted() + 1;
         doc_.pages.push_back(std::move(page));
         y_ = layout_.page.marginTop;
         resetVariables(nullptr, QStringLiteral("page"));
@@ -449,7 +460,7 @@ private:
         for (Band& b : layout_.bands)
             if (b.kind == BandKind::PageHeader)
                 emitBand(b, 0);
-        if (doc_.pages.size() == 1)
+        if (pagesStarted() == 1)
             for (Band& b : layout_.bands)
                 if (b.kind == BandKind::Title)
                     emitBand(b, 0);
@@ -470,9 +481,9 @@ private:
 
     void finishPage()
     {
-        if (doc_.pages.empty() || pageFinished_ == int(doc_.pages.size()))
+        if (doc_.pages.empty() || pageFinished_ == pagesStarted())
             return;
-        pageFinished_ = int(doc_.pages.size());
+        pageFinished_ = pagesStarted();
         inPageFrame_ = true;
         RenderedPage& current = doc_.pages.back();
         if (!layout_.page.isRoll())
@@ -497,12 +508,47 @@ private:
             placeBand(*band, placed, 0);
         printBackground();
         inPageFrame_ = false;
+        handOut();
+    }
+
+    /// Pages the run has started, those already handed to the sink included.
+    int pagesStarted() const { return sentPages_ + int(doc_.pages.size()); }
+
+    /// Writes the page numbers (and, once the run is over, the page total) into the pages and
+    /// band records still held.
+    void resolvePageVariables(int count)
+    {
+        for (const PendingPageVariable& v : pending_) {
+            const QString text = pageVariableText(v.kind, v.format, v.page + 1, count);
+            doc_.pages[std::size_t(v.page - sentPages_)].items[v.item].text = text;
+            if (v.record >= 0 && v.text >= 0)
+                doc_.records[std::size_t(v.record)].texts[std::size_t(v.text)].text = text;
+        }
+        pending_.clear();
+    }
+
+    /// A finished page goes to the sink at once, and the run forgets it, unless it shows the
+    /// page total (known only at the end) or an earlier page still waits for it: pages leave
+    /// in order.
+    void handOut()
+    {
+        if (!sink_ || doc_.pages.size() != 1)
+            return;
+        for (const PendingPageVariable& v : pending_)
+            if (v.kind != SystemVariableKind::PageNumber)
+                return;
+        resolvePageVariables(0);
+        RenderedPage& page = doc_.pages.front();
+        page.pageCount = 0; // not known yet
+        sink_(page);
+        doc_.pages.clear();
+        ++sentPages_;
     }
 
     /// Background bands go under everything else on the page, from the top-left margin corner.
     void printBackground()
     {
-        const int pageIndex = int(doc_.pages.size()) - 1;
+        const int pageIndex = pagesStarted() - 1;
         std::vector<PageItem> items;
         std::vector<PendingPageVariable> variables;
         for (Band& b : layout_.bands) {
@@ -522,9 +568,9 @@ private:
         if (items.empty())
             return;
         std::vector<PageItem>& pageItems = doc_.pages.back().items;
-        for (PendingPageVariable& v : pending_)
-            if (v.page == pageIndex)
-                v.item += items.size();
+        // The page's own variables are the last ones waiting.
+        for (auto v = pending_.rbegin(); v != pending_.rend() && v->page == pageIndex; ++v)
+            v->item += items.size();
         pageItems.insert(pageItems.begin(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         pending_.insert(pending_.end(), variables.begin(), variables.end());
     }
@@ -621,8 +667,7 @@ private:
             layoutText(c, formatValue(componentValue(c), c.displayFormat, c.mask), out, xOffset, false);
             return;
         case ComponentKind::Variable: {
-            const VariableState& state = *variables_.value(c.name.toLower());
-            layoutText(c, formatValue(variableValue(state), c.displayFormat, c.mask), out, xOffset, false);
+            layoutText(c, formatValue(variableValue(*variableNamed(c.name)), c.displayFormat, c.mask), out, xOffset, false);
             return;
         }
         case ComponentKind::SystemVariable: {
@@ -862,27 +907,28 @@ private:
     /// record of its own (the exports see the band once).
     void placeBand(Band& band, Placed& placed, int level, bool last = true, bool continuation = false)
     {
-        const int pageIndex = int(doc_.pages.size()) - 1;
+        const int pageIndex = pagesStarted() - 1;
         RenderedPage& page = doc_.pages.back();
         const std::size_t firstItem = page.items.size();
         for (PageItem& item : placed.items) {
             item.rect.translate(0, y_);
             page.items.push_back(std::move(item));
         }
-        const int recordIndex = continuation ? -1 : int(doc_.records.size());
+        const bool record = keepRecords_ && !continuation;
+        const int recordIndex = record ? int(doc_.records.size()) : -1;
         for (const PlacedPageVariable& v : placed.pageVariables)
             pending_.push_back(PendingPageVariable{pageIndex, firstItem + v.item, recordIndex, v.text,
                                                    v.component->systemVariable, v.component->displayFormat});
-        if (!continuation) {
-            BandRecord record;
-            record.kind = band.kind;
-            record.band = band.name;
-            record.level = level;
-            record.page = pageIndex;
+        if (record) {
+            BandRecord r;
+            r.kind = band.kind;
+            r.band = band.name;
+            r.level = level;
+            r.page = pageIndex;
             for (BandText& t : placed.texts)
                 t.x -= layout_.page.marginLeft;
-            record.texts = std::move(placed.texts);
-            doc_.records.push_back(std::move(record));
+            r.texts = std::move(placed.texts);
+            doc_.records.push_back(std::move(r));
         }
         y_ += placed.height;
         if (!inPageFrame_)
@@ -1102,7 +1148,7 @@ private:
         };
         QVector<QVariant> lastRow;
         while (fetch()) {
-            if (level == 0 && doc_.pages.empty())
+            if (level == 0 && pagesStarted() == 0)
                 newPage();
             const QVector<QVariant> keys = groupKeys();
             int firstChanged = any ? int(layout.groups.size()) : 0;
@@ -1155,7 +1201,7 @@ private:
                 emitBottomRun(bottomRun, level, xOffset);
             lastRow = levels_.back().row;
         }
-        if (level == 0 && doc_.pages.empty())
+        if (level == 0 && pagesStarted() == 0)
             newPage();
         if (any && !layout.groups.isEmpty()) {
             for (int g = int(layout.groups.size()) - 1; g >= 0; --g)
@@ -1166,7 +1212,10 @@ private:
 
     ReportLayout layout_;
     PipelineResolver pipelines_;
+    PageSink sink_;
+    bool keepRecords_ = true;
     RenderedDocument doc_;
+    int sentPages_ = 0; ///< handed to the sink: doc_.pages starts after them
     QDateTime printTime_;
     double y_ = 0;
     bool pageHasBody_ = false;
@@ -1174,7 +1223,8 @@ private:
     bool breakPending_ = false;
     int pageFinished_ = 0;
     std::vector<Level> levels_;
-    QHash<QString, std::shared_ptr<VariableState>> variables_;
+    QHash<QString, std::shared_ptr<VariableState>> variables_; ///< by lower-case name
+    mutable QHash<QString, const VariableState*> variableNames_;
     std::vector<std::shared_ptr<VariableState>> states_;
     mutable QHash<QString, Expression> expressions_;
     mutable QSet<const Component*> evaluating_;

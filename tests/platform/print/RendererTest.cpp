@@ -516,3 +516,61 @@ TEST(Renderer, ASumBeyondTheFixedPointRangeStopsTheReportWithItsError)
         EXPECT_TRUE(e.message().contains("fora dos limites")) << e.message().toStdString();
     }
 }
+
+TEST(Renderer, FinishedPagesLeaveTheRunAtOnceUnlessTheyShowThePageTotal)
+{
+    // 60 rows of 10 mm: 25 rows a page, three pages.
+    struct Case {
+        const char* what;
+        SystemVariableKind footer;
+        bool totalInSummary;
+        int sentBeforeLastRow; ///< pages the sink had when the last row printed (on page 3)
+        QStringList footers;
+    };
+    const Case cases[] = {
+        {"page numbers only", SystemVariableKind::PageNumber, false, 2, {"1", "2", "3"}},
+        {"total in every footer", SystemVariableKind::PageNofM, false, 0, {"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}},
+        {"total in the summary", SystemVariableKind::PageNumber, true, 2, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = numbers(60);
+        ReportLayout l = listLayout();
+        l.findComponent("varPagina")->systemVariable = c.footer;
+        if (c.totalInSummary) {
+            Component total;
+            total.kind = ComponentKind::SystemVariable;
+            total.name = "varTotalPaginas";
+            total.systemVariable = SystemVariableKind::PageCount;
+            total.rect = QRectF(50, 0, 20, 5);
+            l.band(BandKind::Summary)->add(total);
+        }
+        std::vector<RenderedPage> received;
+        std::vector<std::pair<int, int>> seen; // page of each row, pages received by then
+        l.band(BandKind::Detail)->afterPrint = [&](PrintContext& ctx) { seen.emplace_back(ctx.pageNumber(), int(received.size())); };
+        RenderOptions options;
+        options.pageSink = [&](const RenderedPage& page) { received.push_back(page); };
+        options.keepBandRecords = false;
+        const RenderedDocument doc = renderReport(l, only("linhas", rows.get()), options);
+
+        EXPECT_TRUE(doc.pages.empty());
+        EXPECT_TRUE(doc.records.empty());
+        ASSERT_EQ(received.size(), 3u);
+        ASSERT_EQ(seen.size(), 60u);
+        for (const auto& [page, sent] : seen) {
+            if (page < 3) {
+                EXPECT_EQ(sent, c.footer == SystemVariableKind::PageNumber ? page - 1 : 0);
+            }
+        }
+        EXPECT_EQ(seen.back().second, c.sentBeforeLastRow);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(received[std::size_t(p)].pageNumber, p + 1);
+            EXPECT_NE(findText(received[std::size_t(p)], c.footers[p]), nullptr) << p;
+        }
+        EXPECT_NE(findText(received[0], "25"), nullptr);
+        EXPECT_NE(findText(received[2], "60"), nullptr);
+        if (c.totalInSummary) {
+            EXPECT_NE(findText(received[2], "3"), nullptr);
+        }
+    }
+}
