@@ -450,6 +450,7 @@ private:
     void newPage()
     {
         finishPage();
+        columnRow_ = {};
         RenderedPage page;
         page.size = layout_.page.pageSize();
         page.pageNumber = pagesStarted() + 1;
@@ -944,11 +945,34 @@ private:
     /// Prints one band at the current position; returns false when it was left out.
     bool emitBand(Band& band, int level, double xOffset = 0)
     {
+        const bool columned = band.kind == BandKind::Detail && band.columns > 1 && !band.alignToBottom && !inPageFrame_;
+        const bool nextColumn = columned && columnRow_.band == &band && columnRow_.next < band.columns;
+        if (nextColumn)
+            y_ = columnRow_.top; // what its hooks see
         std::optional<Placed> placed = prepareBand(band, xOffset);
-        if (!placed)
+        if (!placed) {
+            if (columnRow_.band)
+                y_ = columnRow_.top + columnRow_.height;
             return false;
+        }
+        if (!nextColumn) // any other band starts below the row of columns (y_ is there already)
+            columnRow_ = {};
         if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed->height > pageBodyLimit())
             newPage();
+        if (columned) {
+            if (!columnRow_.band)
+                columnRow_ = ColumnRow{&band, y_, 0, 0};
+            const double dx = columnRow_.next * columnPitch(band, xOffset);
+            for (PageItem& item : placed->items)
+                item.rect.translate(dx, 0);
+            for (BandText& t : placed->texts)
+                t.x += dx;
+            placeBand(band, *placed, level);
+            columnRow_.height = std::max(columnRow_.height, placed->height);
+            ++columnRow_.next;
+            y_ = columnRow_.top + columnRow_.height;
+            return true;
+        }
         if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
             y_ = std::max(y_, pageBodyLimit() - placed->height);
         // A band that grew taller than the rest of the page (a memo of several pages) goes on
@@ -973,6 +997,17 @@ private:
         }
         placeBand(band, *placed, level, true, continued);
         return true;
+    }
+
+    /// Distance from one column of a multi-column band to the next.
+    double columnPitch(const Band& band, double xOffset) const
+    {
+        const PageSetup& page = layout_.page;
+        const double width = page.pageSize().width() - page.marginLeft - page.marginRight - xOffset;
+        const double column = (width - (band.columns - 1) * band.columnSpacing) / band.columns;
+        if (column <= 0)
+            throw PrintError(QStringLiteral("As %1 colunas da faixa %2 não cabem na largura da página.").arg(band.columns).arg(band.name));
+        return column + band.columnSpacing;
     }
 
     /// Cuts a laid-out band to fit a height: what lies below goes to the returned part, from its
@@ -1054,6 +1089,7 @@ private:
     /// page, in their order (a receipt over the compensation slip).
     void emitBottomRun(const std::vector<Band*>& run, int level, double xOffset)
     {
+        columnRow_ = {};
         if (run.size() == 1) {
             emitBand(*run.front(), level, xOffset);
             return;
@@ -1216,6 +1252,13 @@ private:
     bool keepRecords_ = true;
     RenderedDocument doc_;
     int sentPages_ = 0; ///< handed to the sink: doc_.pages starts after them
+    /// The row of a multi-column detail band being filled (none: band is null).
+    struct ColumnRow {
+        const Band* band = nullptr;
+        double top = 0;
+        double height = 0;
+        int next = 0; ///< the column the band's next row takes
+    } columnRow_;
     QDateTime printTime_;
     double y_ = 0;
     bool pageHasBody_ = false;

@@ -172,6 +172,11 @@ struct Band {
     bool visible = true;
     bool alignToBottom = false; ///< printed at the bottom of the page's body (slips, receipts)
     bool newPageAfter = false;  ///< the next band starts a new page
+    /// Detail bands: rows side by side, across then down (label sheets). Each column is
+    /// (printable width - spacings) / columns wide, components placed from its left edge; a row
+    /// of columns is as high as its tallest band, and any other band starts below it.
+    int columns = 1;
+    double columnSpacing = 0; ///< mm between two columns
     QString group;       ///< group header and footer: the group's name
     StableList<Component> components;
 

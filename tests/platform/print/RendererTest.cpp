@@ -574,3 +574,47 @@ TEST(Renderer, FinishedPagesLeaveTheRunAtOnceUnlessTheyShowThePageTotal)
         }
     }
 }
+
+TEST(Renderer, LabelsPrintAcrossThenDownInTheDetailBandsColumns)
+{
+    // A4 with 10 mm margins is 190 mm across: three columns 5 mm apart are 60 mm wide and start
+    // 65 mm apart. 277 mm of body hold nine rows of 30 mm labels: 27 labels a page.
+    auto rows = numbers(30);
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& label = l.addBand(BandKind::Detail, 30, "etiqueta");
+    label.columns = 3;
+    label.columnSpacing = 5;
+    label.add(makeDataText("txtN", QRectF(2, 3, 50, 5), "N"));
+    label.add(makeShape(ComponentKind::Frame, "shpBorda", QRectF(0, 0, 60, 30)));
+    // A label left out by its hook takes no place.
+    label.beforePrint = [](PrintContext& ctx) { ctx.printBand = ctx.field("N").toInt() != 5; };
+    l.addBand(BandKind::Summary, 6, "resumo").add(makeLabel("lblFim", QRectF(0, 0, 30, 5), "Fim"));
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+
+    ASSERT_EQ(doc.pageCount(), 2);
+    int k = 0; // place of the label among those printed
+    for (int n = 1; n <= 30; ++n) {
+        if (n == 5)
+            continue;
+        SCOPED_TRACE(n);
+        const RenderedPage& page = doc.pages[std::size_t(k / 27)];
+        const PageItem* text = findText(page, QString::number(n));
+        ASSERT_NE(text, nullptr);
+        const int column = k % 27 % 3, row = k % 27 / 3;
+        EXPECT_DOUBLE_EQ(text->rect.left(), 10 + 2 + column * 65.0);
+        EXPECT_DOUBLE_EQ(text->rect.top(), 10 + 3 + row * 30.0);
+        ++k;
+    }
+    EXPECT_EQ(findText(doc.pages[0], "5"), nullptr);
+    // Labels 29 and 30 fill half a row on page 2; the summary starts below that row.
+    const PageItem* end = findText(doc.pages[1], "Fim");
+    ASSERT_NE(end, nullptr);
+    EXPECT_DOUBLE_EQ(end->rect.top(), 10 + 30.0);
+    // The exports see each label at its column.
+    EXPECT_DOUBLE_EQ(doc.records[1].texts[0].x, 2 + 65.0);
+
+    label.columns = 4;
+    label.columnSpacing = 70; // 3 × 70 mm of spacing leave nothing for the columns
+    EXPECT_THROW(renderReport(l, only("linhas", rows.get())), PrintError);
+}
