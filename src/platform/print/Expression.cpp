@@ -1,5 +1,6 @@
 #include "platform/print/Expression.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/PrintError.h"
 
@@ -449,9 +450,9 @@ QVariant callFunction(const Expression::Node& n, const ExpressionScope& scope)
         return number(c.raw() < 0 ? checkedNegate(c) : c);
     }
     if (fn == QLatin1String("today") || fn == QLatin1String("date"))
-        return QDate::currentDate();
+        return Clock::today();
     if (fn == QLatin1String("now"))
-        return QDateTime::currentDateTime();
+        return Clock::now();
     if (fn == QLatin1String("year") || fn == QLatin1String("month") || fn == QLatin1String("day")) {
         const QDate d = asDateTime(eval(*a[0], scope)).date();
         if (!d.isValid())

@@ -1,5 +1,6 @@
 #include "platform/print/Renderer.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/Expression.h"
 #include "platform/print/PrintError.h"
@@ -150,7 +151,7 @@ public:
     Run(const ReportLayout& layout, const PipelineResolver& pipelines, const RenderOptions& options)
         : layout_(layout.clone()), pipelines_(pipelines), sink_(options.pageSink), keepRecords_(options.keepBandRecords)
     {
-        printTime_ = options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime();
+        printTime_ = options.printTime.isValid() ? options.printTime : Clock::now();
         doc_.title = options.title;
         doc_.author = options.author;
         collectVariables(layout_);

@@ -15,7 +15,7 @@ namespace zedmar::print {
 using PipelineResolver = std::function<RowSource*(const QString& pipeline)>;
 
 struct RenderOptions {
-    QDateTime printTime; ///< print date of the footers; invalid = now
+    QDateTime printTime; ///< print date of the footers; invalid = now (the program clock)
     QString title;
     QString author;
     /// Takes each page, in order, once it is finished; the returned document then holds no

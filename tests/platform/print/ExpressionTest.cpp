@@ -1,5 +1,6 @@
 #include "platform/print/Expression.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/PrintError.h"
 
@@ -180,4 +181,15 @@ TEST(Expression, DepthAndLengthAreBoundedWithAClearMessage)
     // Up to the limits, expressions parse and evaluate as before.
     EXPECT_EQ(eval(QString("(").repeated(200) + "1" + QString(")").repeated(200)), "1");
     EXPECT_EQ(eval("1" + QString("+1").repeated(199)), "200");
+}
+
+TEST(Expression, TodayAndNowAreTheProgramClocks)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30)));
+    struct Reset {
+        ~Reset() { Clock::reset(); }
+    } reset;
+    EXPECT_EQ(eval("today()"), "29/02/2024");
+    EXPECT_EQ(eval("formatdate('dd/mm/yyyy hh:nn:ss', now())"), "29/02/2024 23:59:30");
+    EXPECT_EQ(eval("incday(date(), 1)"), "01/03/2024");
 }

@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Currency.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PrintError.h"
@@ -617,4 +618,23 @@ TEST(Renderer, LabelsPrintAcrossThenDownInTheDetailBandsColumns)
     label.columns = 4;
     label.columnSpacing = 70; // 3 × 70 mm of spacing leave nothing for the columns
     EXPECT_THROW(renderReport(l, only("linhas", rows.get())), PrintError);
+}
+
+TEST(Renderer, PrintDateIsTheProgramClocksUnlessTheRunGivesOne)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+    struct Reset {
+        ~Reset() { Clock::reset(); }
+    } reset;
+    ReportLayout l;
+    Component printed;
+    printed.kind = ComponentKind::SystemVariable;
+    printed.systemVariable = SystemVariableKind::PrintDateTime;
+    printed.name = "varImpresso";
+    printed.rect = QRectF(0, 0, 60, 5);
+    l.addBand(BandKind::Summary, 5).add(printed);
+    EXPECT_EQ(renderReport(l, {}).texts(BandKind::Summary), QStringList{"05/03/2024 14:30:15"});
+    RenderOptions options;
+    options.printTime = QDateTime(QDate(2023, 12, 31), QTime(8, 0));
+    EXPECT_EQ(renderReport(l, {}, options).texts(BandKind::Summary), QStringList{"31/12/2023 08:00:00"});
 }
