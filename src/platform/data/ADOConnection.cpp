@@ -131,6 +131,7 @@ void TADOConnection::Open()
     }
     handle_ = m;
     transactionLevel_ = 0;
+    ++session_;
     if (AfterConnect)
         AfterConnect(this);
 }
@@ -261,24 +262,52 @@ qint64 TADOConnection::Execute(const QString& sql, std::initializer_list<std::pa
     return Execute(sql, ps);
 }
 
-void TADOConnection::BeginTrans()
+namespace {
+
+QByteArray savepointName(int level)
 {
-    query("START TRANSACTION");
-    ++transactionLevel_;
+    return "zedmar_nivel_" + QByteArray::number(level);
+}
+
+} // namespace
+
+int TADOConnection::BeginTrans()
+{
+    // The server would commit an open transaction on a second START TRANSACTION: an inner
+    // level is a savepoint instead.
+    if (transactionLevel_ == 0)
+        query("START TRANSACTION");
+    else
+        query("SAVEPOINT " + savepointName(transactionLevel_));
+    return ++transactionLevel_;
 }
 
 void TADOConnection::CommitTrans()
 {
-    query("COMMIT");
-    transactionLevel_ = 0;
+    if (transactionLevel_ <= 1) {
+        query("COMMIT");
+        transactionLevel_ = 0;
+        return;
+    }
+    query("RELEASE SAVEPOINT " + savepointName(transactionLevel_ - 1));
+    --transactionLevel_;
 }
 
 void TADOConnection::RollbackTrans()
 {
-    if (!handle_)
+    if (!handle_) {
+        transactionLevel_ = 0;
         return;
-    query("ROLLBACK");
-    transactionLevel_ = 0;
+    }
+    // The level ends whatever the server answers, so the outer levels stay in step.
+    const int level = transactionLevel_;
+    transactionLevel_ = level > 1 ? level - 1 : 0;
+    if (level <= 1) {
+        query("ROLLBACK");
+        return;
+    }
+    query("ROLLBACK TO SAVEPOINT " + savepointName(level - 1));
+    query("RELEASE SAVEPOINT " + savepointName(level - 1));
 }
 
 void TADOConnection::registerDataSet(TDataSet* ds)

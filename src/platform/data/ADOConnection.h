@@ -44,10 +44,17 @@ public:
     qint64 Execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params);
     qint64 Execute(const QString& sql, const TParameters& params);
 
-    void BeginTrans();
+    /// Starts a transaction, or, inside one, a savepoint; gives the nesting level (1 for the
+    /// outermost). Only the outermost commit commits: an inner commit keeps its work in the
+    /// outer transaction and an inner rollback returns to where the inner level began.
+    int BeginTrans();
     void CommitTrans();
+    /// Ends the innermost level: back to its savepoint, or the whole transaction at level 1.
     void RollbackTrans();
     bool InTransaction() const { return transactionLevel_ > 0; }
+    int TransactionLevel() const { return transactionLevel_; }
+    /// Counts the sessions opened on this object (a transaction never outlives its session).
+    quint64 SessionNumber() const { return session_; }
 
     std::function<void(TADOConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
@@ -82,16 +89,21 @@ private:
     QString connectionString_;
     st_mysql* handle_ = nullptr;
     int transactionLevel_ = 0;
+    quint64 session_ = 0;
     QList<TDataSet*> dataSets_;
 };
 
 /// Runs a block of statements as one transaction: rolled back unless commit() was called.
+/// Guards nest: a guard opened inside another is a savepoint of the outer transaction, so
+/// committing it keeps its work only until the outer guard decides.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(TADOConnection& connection) : connection_(connection) { connection_.BeginTrans(); }
+    explicit TransactionGuard(TADOConnection& connection)
+        : connection_(connection), level_(connection_.BeginTrans()), session_(connection_.SessionNumber()) {}
     ~TransactionGuard()
     {
-        if (!done_) {
+        // A connection closed (or reopened) meanwhile has no transaction of ours left.
+        if (!done_ && connection_.SessionNumber() == session_ && connection_.TransactionLevel() >= level_) {
             try {
                 connection_.RollbackTrans();
             } catch (...) {
@@ -103,10 +115,13 @@ public:
         connection_.CommitTrans();
         done_ = true;
     }
+    int level() const { return level_; }
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
 
 private:
     TADOConnection& connection_;
+    int level_;
+    quint64 session_;
     bool done_ = false;
 };
