@@ -62,6 +62,32 @@ QByteArray numberBytes(double v)
     return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
+// A decimal column's text ("1500.5000") as the regional text ("1500,5"), digit for digit:
+// no double in between, so 15 integer digits and 4 decimals come back as stored.
+QString decimalText(const QByteArray& raw)
+{
+    QByteArray t = raw.trimmed();
+    if (t.contains('.')) {
+        while (t.endsWith('0'))
+            t.chop(1);
+        if (t.endsWith('.'))
+            t.chop(1);
+    }
+    if (t == "-0")
+        t = "0";
+    QString s = QString::fromLatin1(t);
+    s.replace(u'.', u',');
+    return s;
+}
+
+// Money in the regional currency format ("R$ 1.234,50", "-R$ 0,10"), exact on its digits.
+QString currencyText(zedmar::Currency v)
+{
+    const bool negative = v < zedmar::Currency() && !v.rounded(2).isZero();
+    const zedmar::Currency magnitude = v < zedmar::Currency() ? -v : v;
+    return (negative ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + zedmar::FormatFloat(QStringLiteral("#,##0.00"), magnitude);
+}
+
 } // namespace
 
 TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int size)
@@ -158,7 +184,15 @@ QVariant TField::valueOf(const QByteArray& raw) const
 {
     if (isIntegerType(type_))
         return type_ == ftLargeint ? QVariant(raw.toLongLong()) : QVariant(raw.toInt());
-    if (isFloatType(type_) || isBcdType(type_))
+    if (isBcdType(type_)) {
+        // A decimal column's value is money read from its text; one too large for it (a
+        // decimal wider than the money type) stays a double.
+        zedmar::Currency c;
+        if (zedmar::Currency::tryParse(QString::fromLatin1(raw), c))
+            return QVariant::fromValue(c);
+        return raw.toDouble();
+    }
+    if (isFloatType(type_))
         return raw.toDouble();
     switch (type_) {
     case ftBoolean:
@@ -241,7 +275,7 @@ QVariant TField::OldValue() const
     const Cell c = dataSet_->originalCell(column_);
     if (c.null)
         return {};
-    return QString::fromUtf8(c.data, c.size);
+    return valueOf(QByteArray(c.data, c.size));
 }
 
 // ---------------------------------------------------------------- typed access
@@ -253,7 +287,9 @@ QString TField::AsString() const
     QByteArray raw;
     if (!rawValue(raw))
         return {};
-    if (isFloatType(type_) || isBcdType(type_))
+    if (isBcdType(type_))
+        return decimalText(raw);
+    if (isFloatType(type_))
         return zedmar::FloatToStr(raw.toDouble());
     switch (type_) {
     case ftDate:
@@ -371,7 +407,11 @@ qint64 TField::AsLargeInt() const
 
 void TField::setAsLargeInt(qint64 value)
 {
-    if (isFloatType(type_) || isBcdType(type_)) {
+    if (isBcdType(type_)) {
+        setAsCurrency(zedmar::Currency::fromInteger(value));
+        return;
+    }
+    if (isFloatType(type_)) {
         setAsFloat(double(value));
         return;
     }
@@ -416,10 +456,15 @@ void TField::setAsFloat(double value)
 zedmar::Currency TField::AsCurrency() const
 {
     QByteArray raw;
-    if (kind_ == fkLookup)
-        return zedmar::Currency::fromDouble(Value().toDouble());
+    if (kind_ == fkLookup) {
+        const QVariant v = Value();
+        if (v.metaType() == QMetaType::fromType<zedmar::Currency>())
+            return v.value<zedmar::Currency>();
+        return v.isNull() ? zedmar::Currency() : zedmar::Currency::fromDouble(v.toDouble());
+    }
     if (!rawValue(raw))
         return {};
+    // Decimal and integer columns from their text, never through a double.
     if (isBcdType(type_) || isIntegerType(type_))
         return zedmar::Currency::parse(QString::fromLatin1(raw));
     return zedmar::Currency::fromDouble(AsFloat());
@@ -522,8 +567,20 @@ void TField::setAsBytes(const QByteArray& value)
 
 QString TField::numberText(bool display) const
 {
-    const double v = AsFloat();
     const QString& fmt = display ? displayFormat_ : editFormat_;
+    if (isBcdType(type_)) {
+        // Exact on the column's digits while they fit the money type.
+        QByteArray raw;
+        zedmar::Currency c;
+        if (rawValue(raw) && zedmar::Currency::tryParse(QString::fromLatin1(raw), c)) {
+            if (!fmt.isEmpty())
+                return zedmar::FormatFloat(fmt, c);
+            if (display && currency_)
+                return currencyText(c);
+            return decimalText(raw);
+        }
+    }
+    const double v = AsFloat();
     if (!fmt.isEmpty())
         return zedmar::FormatFloat(fmt, v);
     if (display && currency_)
