@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 
 #include <QLocale>
+#include <cmath>
 #include <mysql.h>
 
 namespace {
@@ -191,7 +192,7 @@ QByteArray TADOConnection::quoteBytes(const QByteArray& bytes)
     return out;
 }
 
-QString TADOConnection::literal(const QVariant& value)
+QString TADOConnection::literal(const QVariant& value, const QString& name)
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("NULL");
@@ -208,13 +209,26 @@ QString TADOConnection::literal(const QVariant& value)
     case QMetaType::ULong:
         return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: {
+        // The server would read a bare nan or inf as a column name, or store 0.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw EDatabaseError(name.isEmpty() ? QStringLiteral("Valor numérico inválido (%1) em um comando ao banco de dados.").arg(QString::number(d))
+                                                : QStringLiteral("O parâmetro '%1' recebeu um valor numérico inválido (%2).").arg(name, QString::number(d)));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    // A date that is not set is NULL, never '' (which the server stores as 0000-00-00).
     case QMetaType::QDate:
+        if (!value.toDate().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
     case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
     case QMetaType::QTime:
+        if (!value.toTime().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toTime().toString(QStringLiteral("HH:mm:ss")) + u'\'';
     case QMetaType::QByteArray: {
         // Binary data as a hexadecimal literal, so the statement text stays valid UTF-8.
@@ -233,7 +247,7 @@ QString TADOConnection::bindParameters(const QString& sql, const TParameters& pa
 {
     return zedmar::data::substituteParameters(sql, [&](const QString& name) {
         const TParameter* p = params.FindParam(name);
-        return literal(p ? p->Value() : QVariant());
+        return literal(p ? p->Value() : QVariant(), name);
     });
 }
 

@@ -73,8 +73,9 @@ public:
     st_mysql* handle() const { return handle_; }
     /// Opens the connection when it is closed (data sets open it on demand).
     st_mysql* ensureOpen();
-    /// A value as an SQL literal: NULL, a number, or quoted text by the client library.
-    QString literal(const QVariant& value);
+    /// A value as an SQL literal: NULL (also for a date or time not set), a number, or quoted
+    /// text by the client library. NaN and infinity are refused (`name`: the parameter's).
+    QString literal(const QVariant& value, const QString& name = {});
     QByteArray quoteBytes(const QByteArray& bytes);
     /// Runs a statement, throwing EADOError with the server's text on failure.
     void query(const QByteArray& sql);

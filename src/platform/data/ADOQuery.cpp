@@ -57,6 +57,49 @@ TFieldType columnType(const MYSQL_FIELD& f, int& size, int& precision)
     }
 }
 
+int integerBytes(enum_field_types type)
+{
+    switch (type) {
+    case MYSQL_TYPE_TINY:
+        return 1;
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_YEAR:
+        return 2;
+    case MYSQL_TYPE_INT24:
+        return 3;
+    case MYSQL_TYPE_LONG:
+        return 4;
+    case MYSQL_TYPE_LONGLONG:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The most bytes a memo or binary column of a table holds (TEXT: 65,535); the server
+// gives a text column's length in characters of its widest form. Computed columns and
+// short text columns (checked by their size in characters) give 0.
+qint64 textBytes(const MYSQL_FIELD& f)
+{
+    if (!f.org_table || !f.org_table[0])
+        return 0;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        break;
+    default:
+        return 0;
+    }
+    qint64 length = qint64(f.length);
+    if (f.charsetnr != 63) {
+        if (const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr))
+            length /= cs->char_maxlen > 0 ? cs->char_maxlen : 1;
+    }
+    return length;
+}
+
 bool numericColumn(TFieldType t)
 {
     switch (t) {
@@ -228,6 +271,9 @@ void TADOQuery::InternalOpen()
         c.type = columnType(fs[i], c.size, c.precision);
         c.primaryKey = (fs[i].flags & PRI_KEY_FLAG) != 0;
         c.autoInc = (fs[i].flags & AUTO_INCREMENT_FLAG) != 0;
+        c.unsignedColumn = (fs[i].flags & UNSIGNED_FLAG) != 0;
+        c.integerBytes = integerBytes(fs[i].type);
+        c.maxBytes = textBytes(fs[i]);
         columns_.append(c);
     }
     store_.reset(int(n));

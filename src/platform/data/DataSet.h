@@ -25,6 +25,9 @@ struct TColumnInfo {
     int precision = 0;
     bool primaryKey = false;
     bool autoInc = false;
+    int integerBytes = 0;     ///< storage of an integer column (1, 2, 3, 4, 8)
+    bool unsignedColumn = false;
+    qint64 maxBytes = 0;      ///< longest value of a text, memo or binary column in bytes (0: unknown)
 };
 
 class TDataSet : public QObject {

@@ -198,7 +198,7 @@ TEST_F(EditTest, UserTextCannotChangeWhatAStatementDoes)
         ASSERT_EQ(c->RecordCount(), 1) << qPrintable(text);
         EXPECT_EQ(c->FieldByName(QStringLiteral("NOMCID"))->AsString(), text);
         c->Edit();
-        c->FieldByName(QStringLiteral("NOMCID"))->setAsString(text + text);
+        c->FieldByName(QStringLiteral("NOMCID"))->setAsString(text + u'!');
         c->Post();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade where ufcid = 'ZZ'")), QStringLiteral("1"));
         c->Delete();
