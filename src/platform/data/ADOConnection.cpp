@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DatabaseSettings.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/ServerErrors.h"
 
 #include <QLocale>
 #include <cmath>
@@ -128,7 +129,7 @@ void TADOConnection::Open()
         const QString msg = QString::fromUtf8(mysql_error(m));
         const int code = int(mysql_errno(m));
         mysql_close(m);
-        throw EADOError(msg, code);
+        throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
     }
     handle_ = m;
     transactionLevel_ = 0;
@@ -161,7 +162,9 @@ st_mysql* TADOConnection::ensureOpen()
 
 void TADOConnection::raiseServerError()
 {
-    throw EADOError(QString::fromUtf8(mysql_error(handle_)), int(mysql_errno(handle_)));
+    const QString msg = QString::fromUtf8(mysql_error(handle_));
+    const int code = int(mysql_errno(handle_));
+    throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
 }
 
 void TADOConnection::query(const QByteArray& sql)

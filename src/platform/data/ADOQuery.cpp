@@ -1,5 +1,7 @@
 #include "platform/data/ADOQuery.h"
 
+#include "platform/data/ServerErrors.h"
+
 #include <QRegularExpression>
 #include <mysql.h>
 
@@ -285,7 +287,7 @@ void TADOQuery::InternalOpen()
         const int code = int(mysql_errno(m));
         mysql_free_result(res);
         store_.reset(0);
-        throw EADOError(msg, code);
+        throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
     }
     mysql_free_result(res);
 }
@@ -419,7 +421,7 @@ void TADOQuery::InternalPost(bool inserting, RowValues& values, const RowValues&
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), whereFor(alias, original));
         connection_->query(sql.toUtf8());
         if (connection_->affectedRows() == 0)
-            raise(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+            raise(QStringLiteral("O registro não foi encontrado para gravar a alteração; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
     }
 }
 
@@ -443,7 +445,7 @@ void TADOQuery::InternalDelete(const RowValues& values)
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereFor(alias, values));
     connection_->query(sql.toUtf8());
     if (connection_->affectedRows() == 0)
-        raise(QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."));
+        raise(QStringLiteral("O registro não foi encontrado para excluir; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
 }
 
 // ==================================================================== TADOCommand

@@ -145,7 +145,7 @@ void TDataSet::checkActive() const
 void TDataSet::checkEditing() const
 {
     if (state_ != dsEdit && state_ != dsInsert)
-        raise(QStringLiteral("Dataset not in edit or insert mode"));
+        raise(QStringLiteral("O registro não está em edição nem em inclusão."));
 }
 
 // ---------------------------------------------------------------- fields
@@ -660,7 +660,7 @@ void TDataSet::Post()
         BeforePost(this);
     for (TField* f : fields_)
         if (f->Required() && f->FieldKind() == fkData && f->IsNull())
-            raise(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+            raise(QStringLiteral("O campo %1 precisa ser preenchido.").arg(f->DisplayLabel()));
     const bool inserting = state_ == dsInsert;
     if (inserting || modified_)
         InternalPost(inserting, edit_, orig_);
@@ -710,7 +710,7 @@ void TDataSet::Delete()
         return;
     }
     if (store_.size() == 0)
-        raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        raise(QStringLiteral("Não há registro para esta operação."));
     if (state_ == dsEdit)
         Cancel();
     if (BeforeDelete)

@@ -194,7 +194,7 @@ void TField::setRawValue(const QByteArray* value)
     if (!dataSet_)
         return;
     if (kind_ == fkLookup) {
-        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+        dataSet_->raise(QStringLiteral("O campo %1 não pode ser alterado.").arg(DisplayLabel()));
     }
     if (column_ < 0) {
         if (dataSet_->State() == dsInactive)
@@ -202,7 +202,7 @@ void TField::setRawValue(const QByteArray* value)
         return;
     }
     if (readOnly_)
-        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+        dataSet_->raise(QStringLiteral("O campo %1 não pode ser alterado.").arg(DisplayLabel()));
     dataSet_->setCurrentCell(this, value);
 }
 

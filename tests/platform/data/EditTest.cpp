@@ -120,7 +120,7 @@ TEST_F(EditTest, ARowChangedByAnotherUserIsNotOverwrittenSilently)
         c->Post();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("QuCliente: Row cannot be located for updating. Some values may have been changed since it was last read."));
+        EXPECT_EQ(e.Message, QStringLiteral("QuCliente: O registro não foi encontrado para gravar a alteração; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
     }
 }
 

@@ -1,7 +1,8 @@
 // Values the data layer must not change without a word: what a field refuses, what a
-// parameter binds, and the messages the user reads.
+// parameter binds, and the messages the user reads (Portuguese, the server's text after).
 #include "DataFixture.h"
 
+#include "platform/data/ServerErrors.h"
 
 #include <cmath>
 #include <limits>
@@ -141,4 +142,55 @@ TEST_F(FieldValuesTest, ParametersRefuseNonNumbersAndBindUnsetDatesAsNull)
     q->ParamByName(QStringLiteral("c")).setAsCurrency(zedmar::Currency(3));
     q->Open();
     EXPECT_EQ(q->RecordCount(), 1);
+}
+
+TEST(ServerErrors, TheCommonErrorsReadInPortugueseWithTheServersTextAfter)
+{
+    struct Case {
+        int code;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {2013, "A conexão com o servidor do banco de dados caiu"},
+        {2006, "O servidor do banco de dados encerrou a conexão"},
+        {2003, "Não foi possível conectar ao servidor do banco de dados"},
+        {1062, "Já existe um registro com este valor"},
+        {1451, "O registro não pode ser excluído"},
+        {1452, "O registro indica outro registro que não existe"},
+        {1406, "Um valor é longo demais para o seu campo"},
+        {1213, "A operação foi desfeita por um conflito com outro terminal"},
+        {1205, "Outro terminal está gravando estes registros"},
+        {9999, "O banco de dados recusou a operação (erro 9999)"},
+    };
+    for (const Case& c : cases) {
+        const QString text = zedmar::data::serverErrorMessage(c.code, QStringLiteral("original text"));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.starts))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Detalhe: original text"))) << text.toStdString();
+    }
+}
+
+TEST_F(FieldValuesTest, ServerErrorsReachTheUserInPortuguese)
+{
+    try {
+        conn->Execute(QStringLiteral("insert into cidade (codcid, nomcid) values (1, 'Outra')"));
+        FAIL();
+    } catch (const EADOError& e) {
+        EXPECT_EQ(e.ErrorCode, 1062);
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Já existe um registro com este valor"))) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("Duplicate entry '1'"))) << "the server's text stays for support";
+        EXPECT_TRUE(e.ServerMessage.startsWith(QStringLiteral("Duplicate entry")));
+    }
+
+    // A session the server dropped: the next statement says the connection is gone.
+    TADOConnection other;
+    other.setConnectionString(zedmar::test::TestDatabase::instance().connectionString());
+    const QString id = scalar(QStringLiteral("select connection_id()"));
+    other.Execute(QStringLiteral("kill connection %1").arg(id.toLongLong()));
+    try {
+        conn->Execute(QStringLiteral("select 1"));
+        FAIL() << "a killed session answered";
+    } catch (const EADOError& e) {
+        EXPECT_TRUE(e.ErrorCode == 2006 || e.ErrorCode == 2013) << e.ErrorCode;
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("servidor do banco de dados"))) << e.Message.toStdString();
+    }
 }
