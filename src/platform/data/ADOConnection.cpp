@@ -5,8 +5,10 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/ServerErrors.h"
 
+#include <QCryptographicHash>
 #include <QLocale>
 #include <cmath>
+#include <utility>
 #include <mysql.h>
 
 namespace {
@@ -149,6 +151,7 @@ void TADOConnection::Close()
     mysql_close(handle_);
     handle_ = nullptr;
     transactionLevel_ = 0;
+    transactionLocks_.clear(); // the server lets go of a closed session's locks
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -288,6 +291,45 @@ QByteArray savepointName(int level)
 
 } // namespace
 
+void TADOConnection::lockUntilTransactionEnds(const QString& name, int timeoutSeconds, const QString& busyMessage)
+{
+    if (transactionLevel_ == 0)
+        throw EDatabaseError(QStringLiteral("Um bloqueio de transação foi pedido fora de uma transação."));
+    // Named locks are the server's, not the database's: the database's name keeps two
+    // companies on one server apart. Names are limited to 64 characters.
+    QString full = ParseConnectionString(connectionString_).value(QStringLiteral("DATABASE")).toLower() + u'/' + name;
+    if (full.size() > 64)
+        full = QStringLiteral("zedmar/") + QString::fromLatin1(QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex());
+    if (transactionLocks_.contains(full))
+        return;
+    ensureOpen();
+    const QByteArray sql = "select get_lock(" + literal(full).toUtf8() + ", " + QByteArray::number(qMax(0, timeoutSeconds)) + ")";
+    query(sql);
+    MYSQL_RES* res = mysql_store_result(handle_);
+    if (!res)
+        raiseServerError();
+    MYSQL_ROW row = mysql_fetch_row(res);
+    const bool taken = row && row[0] && row[0][0] == '1';
+    mysql_free_result(res);
+    if (!taken)
+        throw EDatabaseError(busyMessage);
+    transactionLocks_.append(full);
+}
+
+void TADOConnection::releaseTransactionLocks()
+{
+    const QStringList names = std::exchange(transactionLocks_, {});
+    if (!handle_)
+        return;
+    for (const QString& name : names) {
+        try {
+            query("do release_lock(" + literal(name).toUtf8() + ")");
+        } catch (const EDatabaseError&) {
+            // A session that is gone has released them already.
+        }
+    }
+}
+
 int TADOConnection::BeginTrans()
 {
     // The server would commit an open transaction on a second START TRANSACTION: an inner
@@ -304,6 +346,7 @@ void TADOConnection::CommitTrans()
     if (transactionLevel_ <= 1) {
         query("COMMIT");
         transactionLevel_ = 0;
+        releaseTransactionLocks();
         return;
     }
     query("RELEASE SAVEPOINT " + savepointName(transactionLevel_ - 1));
@@ -314,13 +357,20 @@ void TADOConnection::RollbackTrans()
 {
     if (!handle_) {
         transactionLevel_ = 0;
+        transactionLocks_.clear();
         return;
     }
     // The level ends whatever the server answers, so the outer levels stay in step.
     const int level = transactionLevel_;
     transactionLevel_ = level > 1 ? level - 1 : 0;
     if (level <= 1) {
-        query("ROLLBACK");
+        try {
+            query("ROLLBACK");
+        } catch (...) {
+            releaseTransactionLocks();
+            throw;
+        }
+        releaseTransactionLocks();
         return;
     }
     query("ROLLBACK TO SAVEPOINT " + savepointName(level - 1));

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -55,6 +56,10 @@ public:
     int TransactionLevel() const { return transactionLevel_; }
     /// Counts the sessions opened on this object (a transaction never outlives its session).
     quint64 SessionNumber() const { return session_; }
+    /// Takes the server's named lock `name` (of this database) and holds it until the
+    /// outermost transaction ends, committed or rolled back; waits up to `timeoutSeconds`
+    /// for another session holding it, then throws `busyMessage`.
+    void lockUntilTransactionEnds(const QString& name, int timeoutSeconds, const QString& busyMessage);
 
     std::function<void(TADOConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
@@ -91,7 +96,10 @@ private:
     st_mysql* handle_ = nullptr;
     int transactionLevel_ = 0;
     quint64 session_ = 0;
+    QStringList transactionLocks_;
     QList<TDataSet*> dataSets_;
+
+    void releaseTransactionLocks();
 };
 
 /// Runs a block of statements as one transaction: rolled back unless commit() was called.
