@@ -185,7 +185,8 @@ bool TField::rawValue(QByteArray& out) const
     const Cell c = dataSet_->currentCell(column_);
     if (c.null)
         return false;
-    out = QByteArray(c.data, c.size);
+    // A view of the row's bytes (no copy): read at once, before the data set changes.
+    out = QByteArray::fromRawData(c.data, c.size);
     return true;
 }
 
@@ -270,7 +271,7 @@ QVariant TField::valueOf(const QByteArray& raw) const
         break;
     }
     if (isBlobType(type_))
-        return raw;
+        return QByteArray(raw.constData(), raw.size()); // a copy that outlives the row
     return QString::fromUtf8(raw);
 }
 
@@ -695,8 +696,9 @@ void TField::setAsDateTime(const QDateTime& value)
 QByteArray TField::AsBytes() const
 {
     QByteArray raw;
-    rawValue(raw);
-    return raw;
+    if (!rawValue(raw))
+        return {};
+    return QByteArray(raw.constData(), raw.size());
 }
 
 void TField::setAsBytes(const QByteArray& value)

@@ -114,7 +114,8 @@ public:
     void setPersistent(bool v) { persistent_ = v; }
     void setFieldKind(TFieldKind kind) { kind_ = kind; }
     void setSize(int size) { size_ = size; }
-    /// The raw bytes of the current record, in the server's text form.
+    /// The raw bytes of the current record, in the server's text form: a view of the row
+    /// (not a copy), valid until the data set changes.
     bool rawValue(QByteArray& out) const;
     /// Stores raw bytes (already in the server's text form) into the current record.
     void setRawValue(const QByteArray* value);
