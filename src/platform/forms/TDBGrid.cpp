@@ -429,8 +429,10 @@ void TDBGrid::fitRowsToFont()
 void TDBGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         fitRowsToFont();
+        applyColumnWidths(); // widths taken from the fields' lengths grow with the font too
+    }
 }
 
 void TDBGrid::syncCursorFromDataSet()

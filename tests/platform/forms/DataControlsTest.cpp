@@ -17,6 +17,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -420,6 +421,7 @@ TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
     auto* grid = new TDBGrid(&form, "RxDBGrid2");
     grid->setGeometry(0, 0, 600, 400);
     grid->setDataSource(&ds);
+    grid->setColumns({{"NOMCLI", "Nome", 0, false}});
     q.Open();
     activate(&form);
     for (int points : {9, 14, 22}) {
@@ -430,7 +432,15 @@ TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
         const int textHeight = QFontMetrics(grid->font()).height();
         EXPECT_GE(grid->rowHeight(0), textHeight + 4) << points << " points";
         EXPECT_GE(grid->visualRect(grid->model()->index(0, 0)).height(), textHeight + 4) << points << " points";
+        EXPECT_GE(grid->columnWidth(0), QFontMetrics(grid->font()).horizontalAdvance("Carla Dias")) << "a name column fits its names";
     }
+    // A picture at 1366×768 with the largest font, for a look by eye.
+    form.resize(1366, 768);
+    grid->setGeometry(0, 0, 1366, 768);
+    QCoreApplication::processEvents();
+    const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath());
+    QDir().mkpath(work);
+    EXPECT_TRUE(form.grab().save(work + "/grade-fonte-22.png"));
 }
 
 TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
