@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringList>
 #include <QTcpServer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace zedmar::bench {
 
@@ -14,17 +16,20 @@ namespace {
 
 int gPort = 0;
 
-qint64 count(TADOConnection& c, const QString& table)
+// Opens `c` on the bench database and says whether `table` holds its `rows` already.
+bool filled(TADOConnection& c, const QString& connection, const QString& table, int rows)
 {
+    c.setConnectionString(connection);
+    c.Open();
     TADOQuery have(nullptr, &c);
     have.SQL.Add(QStringLiteral("select count(*) from information_schema.tables where table_schema='bench' and table_name='%1'").arg(table));
     have.Open();
     if (have.Fields(0)->AsInteger() != 1)
-        return -1;
-    TADOQuery rows(nullptr, &c);
-    rows.SQL.Add(QStringLiteral("select count(*) from bench.%1").arg(table));
-    rows.Open();
-    return rows.Fields(0)->AsLargeInt();
+        return false;
+    TADOQuery count(nullptr, &c);
+    count.SQL.Add(QStringLiteral("select count(*) from bench.%1").arg(table));
+    count.Open();
+    return count.Fields(0)->AsLargeInt() == rows;
 }
 
 } // namespace
@@ -72,9 +77,7 @@ void ensureWideProducts(const QString& connection)
 {
     constexpr int kRows = 100000;
     TADOConnection c;
-    c.setConnectionString(connection);
-    c.Open();
-    if (count(c, QStringLiteral("produto")) == kRows)
+    if (filled(c, connection, QStringLiteral("produto"), kRows))
         return;
     // 150 columns shaped like the product register: key, texts, flags, quantities and
     // prices, money, codes and dates.
@@ -120,9 +123,7 @@ void ensureProductList(const QString& connection)
 {
     constexpr int kRows = 100000;
     TADOConnection c;
-    c.setConnectionString(connection);
-    c.Open();
-    if (count(c, QStringLiteral("produtogrid")) == kRows)
+    if (filled(c, connection, QStringLiteral("produtogrid"), kRows))
         return;
     static const char* const words[] = {
         "ARROZ", "FEIJAO", "ACUCAR", "CAFE", "LEITE", "OLEO", "SAL", "FARINHA", "MACARRAO", "MOLHO",
@@ -141,6 +142,20 @@ void ensureProductList(const QString& connection)
                              "lpad(seq, 13, '7'), 'UN', (seq mod 9973) / 7, seq mod 53 from bench.seq_1_to_%2")
                   .arg(cases.join(u' '))
                   .arg(kRows));
+}
+
+int runBenchmarks(int argc, char** argv, const std::function<void()>& prepare)
+{
+    benchmark::Initialize(&argc, argv);
+    try {
+        prepare();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace zedmar::bench

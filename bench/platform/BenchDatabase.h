@@ -4,6 +4,7 @@
 // folder), with the tables each benchmark fills once.
 
 #include <QString>
+#include <functional>
 
 namespace zedmar::bench {
 
@@ -16,5 +17,9 @@ void ensureWideProducts(const QString& connection);
 /// A 100,000-row product list `produtogrid` with descriptions that start with one of fifty
 /// product words ("ARROZ", "FEIJAO", "CAFE"…), indexed by description.
 void ensureProductList(const QString& connection);
+
+/// Runs the registered benchmarks after `prepare` (which fills the tables); the caller has
+/// made the application object the benchmarks need.
+int runBenchmarks(int argc, char** argv, const std::function<void()>& prepare);
 
 } // namespace zedmar::bench

@@ -115,15 +115,9 @@ BENCHMARK(BM_DataLayerOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
+    const int result = zedmar::bench::runBenchmarks(argc, argv, [] {
         gConnection = zedmar::bench::benchConnection();
         zedmar::bench::ensureWideProducts(gConnection);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    });
+    return result;
 }

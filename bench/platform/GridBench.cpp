@@ -188,14 +188,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        zedmar::bench::ensureProductList(zedmar::bench::benchConnection());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = zedmar::bench::runBenchmarks(argc, argv, [] { zedmar::bench::ensureProductList(zedmar::bench::benchConnection()); });
+    return result;
 }

@@ -116,17 +116,11 @@ BENCHMARK(BM_WalkReadingOneField)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
+    const int result = zedmar::bench::runBenchmarks(argc, argv, [] {
         zedmar::bench::ensureWideProducts(zedmar::bench::benchConnection());
         products();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    });
     gQuery.reset();
     gConn.reset();
-    return 0;
+    return result;
 }

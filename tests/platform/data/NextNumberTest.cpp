@@ -33,8 +33,14 @@ QList<qint64> terminal(int saves, const Take& take, const QString& insert)
     return kept;
 }
 
-void expectEveryNumberOnce(const QList<qint64>& a, const QList<qint64>& b, qint64 first)
+// Two terminals at once, 1,000 saves each: every number from `first` on given once.
+void expectEveryNumberOnce(const Take& take, const QString& insert, qint64 first)
 {
+    QList<qint64> a, b;
+    std::thread one([&] { a = terminal(1000, take, insert); });
+    std::thread two([&] { b = terminal(1000, take, insert); });
+    one.join();
+    two.join();
     QList<qint64> all = a + b;
     std::sort(all.begin(), all.end());
     ASSERT_EQ(all.size(), 2000);
@@ -52,13 +58,7 @@ TEST_F(NextNumberTest, TwoTerminalsTakingKeysGetEveryNumberOnce)
     conn->Execute(QStringLiteral("create table venda (CODVEN int primary key, NOMEPC varchar(20))"));
     conn->Execute(QStringLiteral("insert into venda values (7, 'CAIXA0')"));
     const Take key = [](TADOConnection& c) { return zedmar::data::nextKey(c, QStringLiteral("venda"), QStringLiteral("CODVEN")); };
-    const QString insert = QStringLiteral("insert into venda (codven, nomepc) values (:n, 'T')");
-    QList<qint64> a, b;
-    std::thread first([&] { a = terminal(1000, key, insert); });
-    std::thread second([&] { b = terminal(1000, key, insert); });
-    first.join();
-    second.join();
-    expectEveryNumberOnce(a, b, 8);
+    expectEveryNumberOnce(key, QStringLiteral("insert into venda (codven, nomepc) values (:n, 'T')"), 8);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from venda")), QStringLiteral("2001"));
 }
 
@@ -69,13 +69,7 @@ TEST_F(NextNumberTest, TwoTerminalsRaisingACounterGetEveryNumberOnce)
     conn->Execute(QStringLiteral("insert into config values (41, 0)"));
     conn->Execute(QStringLiteral("create table nfsaida (CODNFS int auto_increment primary key, NUMENFS int)"));
     const Take counter = [](TADOConnection& c) { return zedmar::data::nextCounter(c, QStringLiteral("NUMENFS")); };
-    const QString insert = QStringLiteral("insert into nfsaida (numenfs) values (:n)");
-    QList<qint64> a, b;
-    std::thread first([&] { a = terminal(1000, counter, insert); });
-    std::thread second([&] { b = terminal(1000, counter, insert); });
-    first.join();
-    second.join();
-    expectEveryNumberOnce(a, b, 42);
+    expectEveryNumberOnce(counter, QStringLiteral("insert into nfsaida (numenfs) values (:n)"), 42);
     EXPECT_EQ(scalar(QStringLiteral("select numenfs from config")), QStringLiteral("2041")) << "the counter holds the last number used";
 }
 
