@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -224,6 +225,7 @@ public:
             kind_ = Caseless;
             for (char32_t u : text.toUcs4())
                 folded_.push_back(QChar::toCaseFolded(u));
+            ascii_ = std::all_of(folded_.begin(), folded_.end(), [](char32_t u) { return u < 128; });
         } else {
             kind_ = Bytes;
         }
@@ -272,6 +274,21 @@ private:
     {
         const auto* p = reinterpret_cast<const unsigned char*>(c.data);
         const auto* end = p + c.size;
+        if (ascii_) {
+            // Plain letters on both sides (the usual case): byte by byte; a cell with other
+            // characters in the compared part takes the general way below.
+            std::size_t k = 0;
+            const unsigned char* q = p;
+            for (; q < end && k < folded_.size() && *q < 0x80; ++q, ++k) {
+                const unsigned char b = *q >= 'A' && *q <= 'Z' ? *q + 32 : *q;
+                if (b != folded_[k])
+                    return false;
+            }
+            if (k == folded_.size())
+                return q == end || partial_;
+            if (q == end)
+                return false;
+        }
         std::size_t k = 0;
         while (p < end) {
             char32_t u = *p;
@@ -301,6 +318,7 @@ private:
     int column_;
     Kind kind_ = Bytes;
     bool partial_ = false;
+    bool ascii_ = false;
     double number_ = 0;
     qint64 money_ = 0;
     QByteArray bytes_;
@@ -650,7 +668,10 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         keys.emplace_back(fields[k]->column(), values[k], fields[k]->DataType(), options);
     }
     for (int row = 0; row < store_.size(); ++row) {
-        store_.prefetch(row + 8);
+        // The rows ahead: first their starts, then (with the starts in) their key cells.
+        store_.prefetch(row + 16);
+        for (const KeyMatcher& key : keys)
+            store_.prefetchCell(row + 8, key.column());
         bool match = true;
         for (const KeyMatcher& key : keys) {
             if (!key.matches(store_.cell(row, key.column()))) {

@@ -207,6 +207,19 @@ Cell RowStore::cell(int index, int column) const
     }
 }
 
+void RowStore::prefetchCell(int index, int column) const
+{
+    const int checkpoint = column / kCheckpointEvery;
+    if (index >= int(refs_.size()) || checkpoint == 0 || checkpoint > checkpoints_)
+        return;
+    const std::uint64_t ref = refs_[std::size_t(index)];
+    if (ref & kOverlay)
+        return;
+    std::uint32_t offset;
+    std::memcpy(&offset, rowStart(ref) + std::size_t(checkpoint - 1) * sizeof(std::uint32_t), sizeof offset);
+    __builtin_prefetch(cellsStart(ref) + offset);
+}
+
 RowValues RowStore::copy(int index) const
 {
     std::vector<Cell> cells;

@@ -46,6 +46,9 @@ public:
         if (index < int(refs_.size()) && !(refs_[std::size_t(index)] & kOverlay))
             __builtin_prefetch(rowStart(refs_[std::size_t(index)]));
     }
+    /// The same for the part of a row where a column's cell is, once the row's start (with
+    /// its offsets) has been brought in by prefetch().
+    void prefetchCell(int index, int column) const;
     RowValues copy(int index) const;
 
     void replace(int index, RowValues values);
