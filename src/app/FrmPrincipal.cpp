@@ -1,11 +1,12 @@
 #include "app/FrmPrincipal.h"
 
 #include "app/ContasPendentes.h"
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmStatusNFe.h"
 #include "app/MainMenu.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -137,27 +138,15 @@ QIcon glyph(const QString& hint, int index)
     return QIcon(pixmap);
 }
 
-TADOQuery* usuario()
-{
-    return DM() ? DM()->QuUsuario : nullptr;
-}
-
+/// A right of the logged-in user (not of the row the users window shows).
 QString userFlag(const QString& column)
 {
-    TADOQuery* q = usuario();
-    if (!q || !q->Active())
-        return {};
-    TField* f = q->FindField(column);
-    return f ? f->AsString() : QString();
+    return Session::current().value(column);
 }
 
 int currentUserCode()
 {
-    TADOQuery* q = usuario();
-    if (!q || !q->Active() || q->IsEmpty())
-        return TFrmLogin::UsuarioAtual();
-    TField* f = q->FindField(QStringLiteral("CODUSU"));
-    return f ? f->AsString().toInt() : TFrmLogin::UsuarioAtual();
+    return Session::current().user();
 }
 
 QString registryAddress()
@@ -285,10 +274,18 @@ TFrmPrincipal::TFrmPrincipal(QWidget* owner) : TForm(owner, QStringLiteral("FrmP
     ToolBarprincipal->hide();
     setWindowState(wsMaximized);
     setEnabled(false);
+    // Forms open one another through the catalogue; here that means clicking the item.
+    FormCatalog::instance().setItemRunner([this](const QString& name) {
+        if (TMenuItem* item = MenuItem(name))
+            item->Click();
+    });
+    FormCatalog::instance().setReportEditor([this](const QString& templateName) { EditaRelatorio(templateName); });
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    FormCatalog::instance().setItemRunner({});
+    FormCatalog::instance().setReportEditor({});
     if (TForm::mdiArea() == Area)
         TForm::setMdiArea(nullptr);
     if (g_principal == this)
@@ -871,7 +868,7 @@ void TFrmPrincipal::FormCloseQuery(bool& canClose)
         throw;
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
-        const QString modo = TFrmLogin::ModoServidor();
+        const QString modo = Session::current().mode();
         if (modo == QLatin1String("T"))
             MessageBox(QStringLiteral("Servidor do banco de dados não disponível;\nCertifique-se que a Rede esteja funcionando;\nCertifique-se que o Servidor esteja ligado.\nErro:") + error, QString(), mb::OK);
         else if (modo == QLatin1String("L"))

@@ -1,10 +1,11 @@
 #include "app/FrmUsuario.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/PasswordHash.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
@@ -232,7 +233,7 @@ void registerUsuarioForm()
 // ---------------------------------------------------------------------------------------- window
 
 TADOQuery* TFrmUsuario::Usuarios() { return DM()->QuUsuario; }
-bool TFrmUsuario::Administrador() { return TFrmLogin::UsuarioAtual() == 1; }
+bool TFrmUsuario::Administrador() { return Session::current().administrator(); }
 
 bool TFrmUsuario::Editando() const
 {

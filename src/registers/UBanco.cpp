@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/services/Session.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -78,9 +79,7 @@ TFrmBanco::TFrmBanco(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmB
 
 void TFrmBanco::ChecaPermissao()
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (usuario->Active() && !usuario->IsEmpty() &&
-        usuario->FieldByName(QStringLiteral("BANCO2"))->AsString() == QLatin1String("N")) {
+    if (!Session::current().allows(QStringLiteral("BANCO2"))) {
         CancelaEdicao();
         AtualizaStatus();
         Refuse(QStringLiteral("Usuário sem permissão."));

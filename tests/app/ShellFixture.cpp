@@ -1,6 +1,6 @@
 #include "app/ShellFixture.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/PasswordHash.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
@@ -11,6 +11,7 @@
 #include "platform/data/ADOQuery.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
+#include "platform/services/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +141,8 @@ void ShellFixture::usuario(int code)
     dm->QuUsuario->SQL.Clear();
     dm->QuUsuario->SQL.Add(QStringLiteral("select * from usuario where CODUSU = %1").arg(code));
     dm->QuUsuario->Open();
+    // Logged in as that user, in the mode of the last login.
+    Session::current().begin(dm->Connect, code, Session::current().mode(), Session::current().company());
 }
 
 } // namespace zedmar::test

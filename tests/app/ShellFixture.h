@@ -16,7 +16,7 @@
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
 #include "platform/forms/TForm.h"
-#include "platform/os/RecordingSystemServices.h"
+#include "support/RecordingSystemServices.h"
 
 #include <QString>
 #include <functional>

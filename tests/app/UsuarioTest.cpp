@@ -1,7 +1,7 @@
 // The users and permissions window offscreen on the test database, after a real login as the
 // administrator (code 1, QAXO) or as the plain user JOAO (code 2, password 123).
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmUsuario.h"
@@ -9,8 +9,9 @@
 #include "app/ShellFixture.h"
 #include "data/DM.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/services/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ TEST_F(Usuarios, AdministratorCreatesAUserWithTheDefaultsWhoThenLogsInWithTheTyp
     const int codigo = scalar(QStringLiteral("select CODUSU") + where).toInt();
     form->Close();
     login(QStringLiteral("MARIA"), QStringLiteral("SENHA9"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), codigo);
+    EXPECT_EQ(Session::current().user(), codigo);
 }
 
 TEST_F(Usuarios, ASaveIsRefusedWithoutLoginOrPasswordAndWithAWrongConfirmation)
@@ -198,7 +199,7 @@ TEST_F(Usuarios, AUserCreatedInSmallLettersLogsInWithWhatWasTypedThere)
 
     // Typed exactly as in the users window, the login lets the user in.
     login(QStringLiteral("caixa1"), QStringLiteral("Caixa123"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), codigo);
+    EXPECT_EQ(Session::current().user(), codigo);
     EXPECT_TRUE(principal->isEnabled());
 
     // So does an administrator who gives himself such a password.
@@ -213,7 +214,7 @@ TEST_F(Usuarios, AUserCreatedInSmallLettersLogsInWithWhatWasTypedThere)
     form->Close();
     principal->setEnabled(false);
     login(QStringLiteral("qaxo"), QStringLiteral("Admin2025"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
+    EXPECT_EQ(Session::current().user(), 1);
     EXPECT_TRUE(principal->isEnabled());
     exec(QStringLiteral("update usuario set SENUSU = '%1' where CODUSU = 1").arg(PasswordHash::make(QStringLiteral("QAXO"))));
 }

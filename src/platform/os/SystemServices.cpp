@@ -114,7 +114,7 @@ QString DesktopServices::hostName()
     return QSysInfo::machineHostName();
 }
 
-void RestartProgram(int waitMs)
+void RestartPrograma(int waitMs)
 {
     SystemServices::instance().restartProgram(waitMs);
     Abort();
