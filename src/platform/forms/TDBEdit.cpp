@@ -116,7 +116,7 @@ void TDBEdit::load()
         loading_ = false;
         return;
     }
-    const QString mask = toInputMask(f->EditMask());
+    const QString mask = toInputMask(editMaskOf(f));
     if (inputMask() != mask)
         setInputMask(mask);
     if (mask.isEmpty() && (f->DataType() == ftString || f->DataType() == ftWideString) && f->Size() > 0)
@@ -146,11 +146,22 @@ void TDBEdit::userEdited()
     modified_ = true;
 }
 
+QString TDBEdit::editMaskOf(const TField* field)
+{
+    // A date is typed through the date mask unless its field has a mask of its own.
+    if (field->EditMask().isEmpty() && field->DataType() == ftDate && field->FieldKind() == fkData)
+        return QString::fromLatin1(DateMask);
+    return field->EditMask();
+}
+
 void TDBEdit::UpdateRecord()
 {
     if (!modified_)
         return;
-    const QString typed = text();
+    QString typed = text();
+    // An untouched date mask holds only its separators: the date is empty.
+    if (!inputMask().isEmpty() && UnmaskedText().trimmed().isEmpty())
+        typed.clear();
     link_->write([&](TField* f) { f->setText(typed); });
     modified_ = false;
 }

@@ -2,6 +2,8 @@
 // rows, and the rows reach the controls.
 
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -17,9 +19,11 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -395,4 +399,55 @@ TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
     dialogs.answer(MsgResult::OK);
     nav->button(TDBNavigator::nbDelete)->click();
     EXPECT_EQ(scalar("select count(*) from cliente"), "2");
+}
+
+TEST_F(DataControls, DatesAreTypedThroughTheDateMaskAndARefusedNumberKeepsTheUserInTheField)
+{
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS pessoa"));
+    conn->Execute(QStringLiteral("CREATE TABLE pessoa (CODPES int auto_increment primary key, NASPES date, NUMPES int)"));
+    conn->Execute(QStringLiteral("INSERT INTO pessoa (NASPES, NUMPES) VALUES ('1980-01-02', 10)"));
+    ScriptedDialogs dialogs;
+    TForm form(nullptr, "FrmPessoa");
+    TADOQuery query(&form, conn.get());
+    query.SQL.Add(QStringLiteral("select * from pessoa"));
+    TDataSource source(&form, &query);
+    auto* data = new TDBEdit(&form, "DBEditNASPES", &source, QStringLiteral("NASPES"));
+    auto* numero = new TDBEdit(&form, "DBEditNUMPES", &source, QStringLiteral("NUMPES"));
+    auto* outro = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(data), static_cast<QWidget*>(numero), static_cast<QWidget*>(outro)})
+        layout->addWidget(w);
+    query.Open();
+    activate(&form);
+
+    // The date shows through the mask and is typed as digits only.
+    EXPECT_EQ(data->text(), QStringLiteral("02/01/1980"));
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    QTest::keyClicks(data, QStringLiteral("15031990"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("NASPES"))->AsDateTime().date(), QDate(1990, 3, 15));
+    // An emptied mask is an empty date.
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(query.FieldByName(QStringLiteral("NASPES"))->IsNull());
+
+    // Letters in a number: the data layer's message, and the user stays in the field.
+    numero->setFocus();
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("S/N"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("S/N"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), numero);
+    EXPECT_EQ(query.State(), dsEdit);
+    query.Cancel();
+    conn->Execute(QStringLiteral("DROP TABLE pessoa"));
 }
