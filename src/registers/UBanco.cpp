@@ -20,6 +20,7 @@ RegisterSettings bancoSettings()
     s.query = DM()->QuBanco;
     s.source = DM()->DsBanco;
     s.table = QStringLiteral("banco");
+    s.keyColumn = QStringLiteral("CODBAN");
     s.variant = RegisterVariant::Code; // navigation drops a pending edit, no duplicate test
     s.keysOnEditTabOnly = true;
     s.searchColumns = {{QString(), QString(), QStringLiteral("banco.nomban")}};
