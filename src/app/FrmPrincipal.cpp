@@ -671,7 +671,7 @@ void TFrmPrincipal::runItem(const QString& name)
     if (name == QLatin1String("Lembrete1")) {
         const FormCatalog::Entry* entry = FormCatalog::instance().find(name);
         ChecaPermissao(QStringLiteral("ConfGeral"));
-        if (entry && !FormCatalog::instance().openForm(entry->formName) && DM() && DM()->QuConfig->Active()) {
+        if (entry && !FormCatalog::instance().openForm(entry->formName) && DM() && DM()->QuConfig->State() == dsBrowse) {
             DM()->QuConfig->Close();
             DM()->QuConfig->Open();
         }
@@ -762,8 +762,11 @@ void TFrmPrincipal::geraBoleto()
     ChecaPermissao(QStringLiteral("boleto"));
     QString item = QStringLiteral("GeraBoleto11");
     if (DM() && DM()->QuEmpresa) {
-        DM()->QuEmpresa->Close();
-        DM()->QuEmpresa->Open();
+        // Read fresh, unless the company window is in the middle of an edit.
+        if (DM()->QuEmpresa->State() == dsBrowse || !DM()->QuEmpresa->Active()) {
+            DM()->QuEmpresa->Close();
+            DM()->QuEmpresa->Open();
+        }
         const QString ativo = DM()->QuEmpresa->FindField(QStringLiteral("BOLETOATIVO")) ? DM()->QuEmpresa->FieldByName(QStringLiteral("BOLETOATIVO"))->AsString() : QString();
         const QString ativo3 = DM()->QuEmpresa->FindField(QStringLiteral("BOLETOATIVO3")) ? DM()->QuEmpresa->FieldByName(QStringLiteral("BOLETOATIVO3"))->AsString() : QString();
         if (ativo3 == QLatin1String("S") && ativo != QLatin1String("S"))

@@ -524,7 +524,9 @@ void TRegisterForm::RxDBGrid2DblClick(int, int)
 
 void TRegisterForm::RestoreQuery()
 {
-    if (s_.restoreOrderLine.isEmpty())
+    // Reopening would drop what is being typed: the list is given back once the record is
+    // saved or cancelled (closing cancels first).
+    if (s_.restoreOrderLine.isEmpty() || Editando())
         return;
     const QString normal = QStringLiteral("select * from ") + s_.table + QStringLiteral("\r\n") + s_.restoreOrderLine;
     // Reopening an unchanged query would only lose the user's place.
@@ -539,10 +541,9 @@ void TRegisterForm::RestoreQuery()
 
 void TRegisterForm::FormDeactivate()
 {
+    // Another window taking the focus never drops what is being typed here.
     if (closingDone_ || !s_.restoreOnDeactivate || s_.restoreOrderLine.isEmpty())
         return;
-    if (s_.cancelOnDeactivate)
-        CancelaEdicao();
     RestoreQuery();
 }
 

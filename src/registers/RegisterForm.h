@@ -68,7 +68,6 @@ struct RegisterSettings {
     QString searchOrderLine;         ///< appended on entering the search tab
     QString restoreOrderLine;        ///< SQL given back on deactivation and closing (empty: none)
     bool restoreOnDeactivate = true; ///< false: only closing gives the SQL back
-    bool cancelOnDeactivate = false; ///< the situation registers drop a pending edit first
     QString deleteText;
     QString deleteCaption = QStringLiteral("Atenção");
     bool deleteYesNo = false;        ///< Yes/No instead of OK/Cancel

@@ -26,7 +26,6 @@ RegisterSettings bancoSettings()
     s.searchColumns = {{QString(), QString(), QStringLiteral("banco.nomban")}};
     s.searchOrderLine = QStringLiteral("order by banco.nomban");
     s.restoreOrderLine = QStringLiteral("order by nomban");
-    s.cancelOnDeactivate = true;
     s.deleteText = QStringLiteral("Confirma Exclusão?");
     s.deleteCaption = QStringLiteral("Aviso");
     s.gridColumns = {{QStringLiteral("NOMBAN"), QStringLiteral("Banco"), .5},

@@ -24,7 +24,6 @@ RegisterSettings situacaoSettings(const QString& caption, TADOQuery* query, TDat
     s.searchColumns = {{QString(), QString(), table + QStringLiteral(".dessit")}};
     s.searchOrderLine = QStringLiteral("order by dessit");
     s.restoreOrderLine = QStringLiteral("order by dessit");
-    s.cancelOnDeactivate = true;
     s.deleteText = kExclusaoProdutos;
     s.gridDeleteText = QStringLiteral("Confirma Exclusão ?");
     s.duplicateColumn = QStringLiteral("dessit");

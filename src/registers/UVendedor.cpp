@@ -548,7 +548,8 @@ void TFrmVendedor::RestauraVendedores()
 
 void TFrmVendedor::FormDeactivate()
 {
-    if (fechado_ || flagCidade_ != QLatin1String("N"))
+    // What is being typed stays: the list is given back when the window is left unedited.
+    if (fechado_ || flagCidade_ != QLatin1String("N") || Editando())
         return;
     RestauraVendedores();
 }

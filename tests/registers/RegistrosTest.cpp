@@ -324,4 +324,37 @@ TEST_F(Registros, TheStateOfTheRecordsCityShowsBesideItWhateverTheCityListHolds)
     exec(QStringLiteral("delete from cidade where codcid = 9050"));
 }
 
+TEST_F(Registros, WhatIsBeingTypedSurvivesAnotherWindowTakingTheFocus)
+{
+    // Registers whose list is given back when another window is activated: a record being
+    // typed stays, the list comes back once it is saved and the window is left again.
+    struct Caso {
+        int registro;
+        const char* campo;
+        const char* texto;
+    };
+    QWidget outra;
+    outra.resize(200, 100);
+    for (const Caso& c : {Caso{0, "DBEdit2", "Quatro"}, Caso{2, "DBEdit2", "Quatro"}, Caso{8, "DBEdit2", "Quatro"},
+                          Caso{12, "DBEdit2", "Quatro"}, Caso{13, "DBEdit2", "Quatro"}}) {
+        const Registro& r = registros().at(c.registro);
+        SCOPED_TRACE(r.nome);
+        TForm* form = abre(r);
+        TADOQuery* q = DM()->Query(QLatin1String(r.consulta));
+        auto* campo = form->findChild<QLineEdit*>(QLatin1String(c.campo));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        press(form, Qt::Key_F5);
+        typeInto(campo, QLatin1String(c.texto));
+        activate(&outra);
+        activate(form);
+        EXPECT_EQ(q->State(), dsInsert);
+        EXPECT_EQ(campo->text(), QLatin1String(c.texto));
+        delete form;
+        QCoreApplication::processEvents();
+        if (q->State() != dsBrowse)
+            q->Cancel();
+    }
+}
+
 } // namespace
