@@ -178,6 +178,10 @@ void TDBEdit::focusInEvent(QFocusEvent* event)
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
+    if (FieldDataLink::focusLostToModal(this)) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (modified_ && guarded([this] { UpdateRecord(); }) == HandlerOutcome::Failed) {
         // A value the field refuses keeps the user in the edit.
         QLineEdit::focusOutEvent(event);

@@ -20,8 +20,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -447,6 +449,62 @@ TEST_F(DataControls, DatesAreTypedThroughTheDateMaskAndARefusedNumberKeepsTheUse
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("S/N"))) << dialogs.last().text.toStdString();
     EXPECT_EQ(QApplication::focusWidget(), numero);
+    EXPECT_EQ(query.State(), dsEdit);
+    query.Cancel();
+    conn->Execute(QStringLiteral("DROP TABLE pessoa"));
+}
+
+namespace {
+/// F6 writes the controls and posts, as the registers' save does.
+class FrmGrava : public TForm {
+public:
+    FrmGrava() : TForm(nullptr, "FrmGrava") { KeyPreview = true; }
+    TDataSource* source = nullptr;
+
+protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers) override
+    {
+        if (key != Qt::Key_F6)
+            return;
+        key = 0;
+        source->notifyUpdateData();
+        source->DataSet()->Post();
+    }
+};
+} // namespace
+
+TEST_F(DataControls, ARefusedValueIsReportedOnceWhenTheSaveRunsFromItsField)
+{
+    // The real box takes the focus from the field: that is not the user leaving it, and the
+    // value must not be reported a second time under the first box.
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS pessoa"));
+    conn->Execute(QStringLiteral("CREATE TABLE pessoa (CODPES int auto_increment primary key, NUMPES int)"));
+    conn->Execute(QStringLiteral("INSERT INTO pessoa (NUMPES) VALUES (10)"));
+    FrmGrava form;
+    TADOQuery query(&form, conn.get());
+    query.SQL.Add(QStringLiteral("select * from pessoa"));
+    TDataSource source(&form, &query);
+    form.source = &source;
+    auto* numero = new TDBEdit(&form, "DBEditNUMPES", &source, QStringLiteral("NUMPES"));
+    (new QVBoxLayout(&form))->addWidget(numero);
+    query.Open();
+    activate(&form);
+    numero->setFocus();
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("abc"));
+    int caixas = 0;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++caixas;
+            box->accept();
+        }
+    });
+    fecha.start(20);
+    QTest::keyClick(numero, Qt::Key_F6);
+    QTest::qWait(200);
+    fecha.stop();
+    EXPECT_EQ(caixas, 1);
     EXPECT_EQ(query.State(), dsEdit);
     query.Cancel();
     conn->Execute(QStringLiteral("DROP TABLE pessoa"));
