@@ -1,7 +1,7 @@
 // Every window the menu opens fits the screens the shops use: at 1366×768 and at 1920×1080,
 // with the user's reference resolution of 1024×768 (the forms grow their fonts), each window's
 // navigator and closing buttons lie inside the main window, on every tab that has them. A
-// picture of each window and tab is kept in the work folder ("janelas/<item>-<width>.png") for
+// picture of each window and tab is kept in the work folder ("janelas/<item>-<component>-<width>.png") for
 // a look by eye.
 
 #include "ShellFixture.h"
