@@ -50,9 +50,22 @@ function(zedmar_add_test name)
   set(env "ZEDMAR_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}"
           "ZEDMAR_SOURCE_ROOT=${ZEDMAR_SOURCE_ROOT}"
           "ZEDMAR_TEST_WORK=${CMAKE_BINARY_DIR}/testwork/${name}"
+          "ZEDMAR_HOME=${CMAKE_BINARY_DIR}/testwork/${name}/home"
+          "ZEDMAR_SEGREDOS=arquivo"
           "QT_QPA_PLATFORM=offscreen")
+  # The same folders fixed at build time, for a test program started by hand from any folder
+  # (tests/support/TestPaths.cpp applies them where the environment lacks them).
+  add_library(${name}_paths OBJECT ${ZEDMAR_SOURCE_ROOT}/tests/support/TestPaths.cpp)
+  target_compile_definitions(${name}_paths PRIVATE
+    ZEDMAR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    ZEDMAR_SOURCE_ROOT_DIR="${ZEDMAR_SOURCE_ROOT}"
+    ZEDMAR_TEST_WORK_DIR="${CMAKE_BINARY_DIR}/testwork/${name}")
+  set_target_properties(${name}_paths PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  zedmar_warnings(${name}_paths)
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}_paths>)
   if(A_DATABASE)
     list(APPEND env "ZEDMAR_TEST_DB_DIR=${CMAKE_BINARY_DIR}/testdb")
+    target_compile_definitions(${name}_paths PRIVATE ZEDMAR_TEST_DB_DIR_PATH="${CMAKE_BINARY_DIR}/testdb")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED zedmar_db)
     target_link_libraries(${name} PRIVATE zedmar_test_db)
   endif()

@@ -1,10 +1,13 @@
-// Cost of the engine's steps for one NF-e: signing, schema validation, and a status request
-// to the loopback stand-in over mutual TLS (a new connection each time, as the program does).
+// Cost of the engine's steps for one NF-e: signing, schema validation (a small NF-e and one of
+// 500 items, about 400 kB), and a status request to the loopback stand-in over mutual TLS (a
+// new connection each time, as the program does).
 
 #include "IcpTestCertificates.h"
 #include "TaxAuthorityStandIn.h"
 
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
+#include "fiscal/nfe/writer/Fixtures.h"
+#include "fiscal/nfe/writer/fisNFeW.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,6 +58,42 @@ void BM_ValidateSignedNFe(benchmark::State& state)
         benchmark::DoNotOptimize(ssl.Validar(xml, schema, error));
 }
 BENCHMARK(BM_ValidateSignedNFe)->Unit(benchmark::kMillisecond);
+
+/// The 500-item NF-e of the writer's benchmark, signed by the engine.
+const QString& signed500Items()
+{
+    static const QString xml = [] {
+        TNFe nfe;
+        FillLargeNFe(nfe, 500);
+        TNFeW writer(nfe);
+        writer.BuildXml();
+        return signer().Assinar(writer.Gerador.ArquivoFormatoXML, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    }();
+    return xml;
+}
+
+void BM_Sign500ItemNFe(benchmark::State& state)
+{
+    const QString xml = signed500Items();
+    TDFeSSL& ssl = signer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+}
+BENCHMARK(BM_Sign500ItemNFe)->Unit(benchmark::kMillisecond);
+
+// The first call of the process loads the schema set; the figure is for the calls after it.
+void BM_Validate500ItemNFe(benchmark::State& state)
+{
+    TDFeSSL& ssl = signer();
+    const QString xml = signed500Items();
+    const QString schema = kRoot + QStringLiteral("/data/Schemas/nfe_v4.00.xsd");
+    QString error;
+    if (!ssl.Validar(xml, schema, error))
+        state.SkipWithError(qPrintable(QStringLiteral("not valid: ") + error));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ssl.Validar(xml, schema, error));
+}
+BENCHMARK(BM_Validate500ItemNFe)->Unit(benchmark::kMillisecond);
 
 void BM_StatusRequestOverMutualTls(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "app/FrmIP2.h"
 #include "app/FrmIPNomePC.h"
+#include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"
@@ -9,6 +10,7 @@
 #include "platform/core/DatabaseSettings.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -71,22 +73,68 @@ QStringList TFrmIP::CandidatosDaRede(const QString& ip)
     return candidates;
 }
 
-std::function<void()> TFrmIP::PreparaServidor = [] {
-    EmbeddedServer server(ServerSettings::forProgramHome());
+std::function<TFrmIP::ServidorPreparado(const ServerSettings&)> TFrmIP::PreparaServidor = [](const ServerSettings& settings) {
+    EmbeddedServer server(settings);
+    // A new server starts with a password of its own; one made by an older version, still on
+    // the password every installation shared, gets one now.
+    if (!server.isCreated() && !DatabaseSettings::hasStoredRootPassword())
+        DatabaseSettings::storeRootPassword(DatabaseSettings::randomPassword());
     if (server.status() != EmbeddedServer::Status::Running)
         server.start();
+    else
+        server.restrictRoot();
+    if (!DatabaseSettings::hasStoredRootPassword()) {
+        const QString password = DatabaseSettings::randomPassword();
+        server.changeRootPassword(password);
+        DatabaseSettings::storeRootPassword(password);
+    }
+
+    ServidorPreparado preparado;
     TADOConnection admin;
-    admin.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost"),
-                                                                       DatabaseSettings::DefaultPort,
+    admin.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost"), settings.port,
                                                                        QStringLiteral("mysql")));
     admin.Open();
+    {
+        TADOQuery existe(nullptr, &admin);
+        existe.SQL.Add(QStringLiteral("select count(*) from information_schema.SCHEMATA where SCHEMA_NAME = :nome"));
+        existe.ParamByName(QStringLiteral("nome")).setValue(DatabaseSettings::databaseName());
+        existe.Open();
+        preparado.baseNova = existe.Fields(0)->AsInteger() == 0;
+    }
     admin.Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS Zedmar CHARACTER SET utf8mb4"));
     admin.Close();
     TADOConnection data;
-    data.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost")));
+    data.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("localhost"), settings.port));
     data.Open();
     SchemaUpdater(data).update();
+    data.Close();
+
+    preparado.usuarioTerminais = DatabaseSettings::terminalUser();
+    QString senha = DatabaseSettings::terminalPassword();
+    if (senha.isEmpty() || !server.hasAccount(preparado.usuarioTerminais)) {
+        senha = DatabaseSettings::randomPassword();
+        DatabaseSettings::storeTerminalPassword(senha);
+    }
+    server.setProgramAccount(preparado.usuarioTerminais, senha, DatabaseSettings::databaseName());
+    preparado.senhaTerminais = senha;
+    return preparado;
 };
+
+QString TFrmIP::TextoServidorPronto(const ServidorPreparado& preparado, const QString& endereco)
+{
+    QString texto = QStringLiteral("Este computador agora é o servidor do Zedmar.");
+    if (preparado.baseNova)
+        texto += QStringLiteral("\r\n\r\nPrimeiro acesso: usuário %1 e senha %2. No primeiro acesso o sistema pede uma nova "
+                                "senha para o administrador.")
+                     .arg(TFrmLogin::LoginPadrao(), TFrmLogin::SenhaPadrao());
+    if (!preparado.senhaTerminais.isEmpty())
+        texto += QStringLiteral("\r\n\r\nPara ligar um terminal a este servidor, informe na configuração do terminal:"
+                                "\r\n    Servidor: %1\r\n    Usuário do banco de dados: %2\r\n    Senha do banco de dados: %3"
+                                "\r\nAnote estes dados. Eles voltam a ser mostrados ao configurar este computador como "
+                                "servidor outra vez.")
+                     .arg(endereco, preparado.usuarioTerminais, preparado.senhaTerminais);
+    return texto;
+}
 
 TFrmIP::TFrmIP(QWidget* owner) : TForm(owner, QStringLiteral("FrmIP"))
 {
@@ -115,6 +163,22 @@ TFrmIP::TFrmIP(QWidget* owner) : TForm(owner, QStringLiteral("FrmIP"))
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->hide();
     layout->addWidget(Edit1);
+    LabelUsuario = new QLabel(QStringLiteral("Usuário do banco de dados do servidor:"), this);
+    LabelUsuario->setObjectName(QStringLiteral("LabelUsuario"));
+    EditUsuario = new QLineEdit(DatabaseSettings::terminalUser(), this);
+    EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
+    EditUsuario->setMaxLength(32);
+    LabelSenha = new QLabel(QStringLiteral("Senha do banco de dados do servidor (mostrada na configuração do servidor):"), this);
+    LabelSenha->setObjectName(QStringLiteral("LabelSenha"));
+    EditSenha = new QLineEdit(this);
+    EditSenha->setObjectName(QStringLiteral("EditSenha"));
+    EditSenha->setEchoMode(QLineEdit::Password);
+    EditSenha->setMaxLength(64);
+    for (QWidget* w : {static_cast<QWidget*>(LabelUsuario), static_cast<QWidget*>(EditUsuario),
+                       static_cast<QWidget*>(LabelSenha), static_cast<QWidget*>(EditSenha)}) {
+        w->hide();
+        layout->addWidget(w);
+    }
     cxButton2 = new QPushButton(QStringLiteral("&Conectar / Entrar"), this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     cxButton1 = new QPushButton(QStringLiteral("&Sair do Sistema"), this);
@@ -139,9 +203,10 @@ TFrmIP::TFrmIP(QWidget* owner) : TForm(owner, QStringLiteral("FrmIP"))
     resize(1024, 720);
 
     bind(RadioButton1, &QRadioButton::clicked, this, [this] {
-        Edit1->hide();
-        cxButton3->hide();
-        cxButton4->hide();
+        for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(cxButton3), static_cast<QWidget*>(cxButton4),
+                           static_cast<QWidget*>(LabelUsuario), static_cast<QWidget*>(EditUsuario),
+                           static_cast<QWidget*>(LabelSenha), static_cast<QWidget*>(EditSenha)})
+            w->hide();
     });
     bind(RadioButton2, &QRadioButton::clicked, this, [this] {
         if (terminal_.size() > 3)
@@ -181,6 +246,13 @@ void TFrmIP::FormShow()
     const QString terminal = reg.ReadString(QStringLiteral("Terminal"));
     if (!terminal.isEmpty())
         terminal_ = terminal;
+    // The stored account's user is offered again; its password is never shown.
+    const DatabaseAccount conta = DatabaseSettings::account();
+    if (conta.user != QLatin1String("root"))
+        EditUsuario->setText(conta.user);
+    EditSenha->setPlaceholderText(conta.user != QLatin1String("root") && !conta.password.isEmpty()
+                                      ? QStringLiteral("(senha gravada: deixe em branco para mantê-la)")
+                                      : QString());
 }
 
 void TFrmIP::cxButton2Click()
@@ -200,6 +272,24 @@ void TFrmIP::cxButton2Click()
                        MsgDlgType::Information, MsgButtons::OK);
             Abort();
         }
+        // The server lets terminals in with their own account only.
+        const DatabaseAccount gravada = DatabaseSettings::account();
+        const bool mantemSenha = EditSenha->text().isEmpty() && gravada.user == EditUsuario->text().trimmed()
+                                 && gravada.user != QLatin1String("root") && !gravada.password.isEmpty();
+        if (EditUsuario->text().trimmed().isEmpty() || (EditSenha->text().isEmpty() && !mantemSenha)) {
+            MessageDlg(QStringLiteral("É necessário informar o usuário e a senha do banco de dados do servidor. "
+                                      "Eles são mostrados no servidor ao final da sua configuração."),
+                       MsgDlgType::Information, MsgButtons::OK);
+            (EditUsuario->text().trimmed().isEmpty() ? EditUsuario : EditSenha)->setFocus();
+            Abort();
+        }
+        if (EditUsuario->text().trimmed() == QLatin1String("root")) {
+            MessageDlg(QStringLiteral("O administrador do banco de dados (root) só entra no próprio servidor. "
+                                      "Informe o usuário dos terminais."),
+                       MsgDlgType::Information, MsgButtons::OK);
+            EditUsuario->setFocus();
+            Abort();
+        }
     }
     TFrmStatusNFe progress(this);
     progress.Mostra(QStringLiteral("O ZDMR será reiniciado em seguida"), QStringLiteral("Aguarde..."));
@@ -212,9 +302,10 @@ void TFrmIP::cxButton2Click()
     reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
     if (RadioButton1->isChecked()) {
         // No firewall rule is written: the instance's option file decides where it listens.
+        ServidorPreparado preparado;
         try {
             if (PreparaServidor)
-                PreparaServidor();
+                preparado = PreparaServidor(ServerSettings::forProgramHome());
         } catch (const std::exception& e) {
             progress.Esconde();
             cxButton2->setText(QStringLiteral("&Conectar / Entrar"));
@@ -223,12 +314,21 @@ void TFrmIP::cxButton2Click()
             Abort();
         }
         reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("localhost"));
+        // This workstation reaches its own server as root from now on.
+        DatabaseSettings::storeAccount({});
         if (DM())
             DM()->SetServer(QStringLiteral("localhost"));
+        cxButton2->setText(QStringLiteral("&Conectar / Entrar"));
+        progress.Esconde();
+        MessageDlg(TextoServidorPronto(preparado, QStringLiteral("%1 (%2)").arg(IPLocal(), QHostInfo::localHostName())),
+                   MsgDlgType::Information, MsgButtons::OK);
     } else {
         const QString address = text.trimmed();
         reg.WriteString(QStringLiteral("EndereçoIP"), address);
         reg.WriteString(QStringLiteral("Terminal"), address);
+        const QString usuario = EditUsuario->text().trimmed();
+        const QString senha = EditSenha->text().isEmpty() ? DatabaseSettings::account().password : EditSenha->text();
+        DatabaseSettings::storeAccount({usuario, senha});
         if (DM())
             DM()->SetServer(address);
     }
@@ -239,9 +339,10 @@ void TFrmIP::cxButton2Click()
 
 void TFrmIP::mostraTerminal()
 {
-    Edit1->show();
-    cxButton3->show();
-    cxButton4->show();
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(cxButton3), static_cast<QWidget*>(cxButton4),
+                       static_cast<QWidget*>(LabelUsuario), static_cast<QWidget*>(EditUsuario),
+                       static_cast<QWidget*>(LabelSenha), static_cast<QWidget*>(EditSenha)})
+        w->show();
 }
 
 bool TFrmIP::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 // in the per-user registry and the program starts again from it.
 
 #include "platform/forms/TForm.h"
+#include "platform/server/EmbeddedServer.h"
 
 #include <functional>
 
@@ -32,15 +33,32 @@ public:
     /// The 16 addresses searched around `ip` (its own excluded).
     static QStringList CandidatosDaRede(const QString& ip);
 
-    /// Prepares this workstation's database for the server choice: the local server is
-    /// created and started, the database created and brought to the current structure.
-    /// Tests replace it.
-    static std::function<void()> PreparaServidor;
+    /// What the server choice made, for the set-up's last screen.
+    struct ServidorPreparado {
+        bool baseNova = false;        ///< the installation's database was created now
+        QString usuarioTerminais;     ///< the account terminals connect with
+        QString senhaTerminais;       ///< and its password
+    };
+    /// Prepares this workstation's database for the server choice: the local server (of
+    /// `settings`) is created and started; root gets a random password of its own (stored
+    /// protected) and may log in from this computer only; the database is created and
+    /// brought to the current structure; the terminals' account gets the rights the program
+    /// needs on it. Tests replace it.
+    static std::function<ServidorPreparado(const zedmar::ServerSettings& settings)> PreparaServidor;
+    /// The set-up's last screen for the server choice: how to log in the first time and what
+    /// a terminal's set-up asks for.
+    static QString TextoServidorPronto(const ServidorPreparado& preparado, const QString& endereco);
 
     QLabel* Label1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QLineEdit* Edit1 = nullptr;
+    /// The terminal's database account on the server: user and password (the password is
+    /// never shown: empty keeps the one stored).
+    QLabel* LabelUsuario = nullptr;
+    QLineEdit* EditUsuario = nullptr;
+    QLabel* LabelSenha = nullptr;
+    QLineEdit* EditSenha = nullptr;
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton2 = nullptr;
     QPushButton* cxButton3 = nullptr;

@@ -1,6 +1,7 @@
 #include "app/FrmIP2.h"
 
 #include "data/DMDep.h"
+#include "platform/core/DatabaseSettings.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/dialogs/DialogService.h"
@@ -75,6 +76,23 @@ TFrmIP2::TFrmIP2(QWidget* owner) : TForm(owner, QStringLiteral("FrmIP2"))
         ComboBox2->addItem(QString::number(port));
     ComboBox2->setCurrentIndex(0);
     layout->addWidget(ComboBox2);
+    // That server lets this workstation in with an account its set-up made (its terminals'
+    // account); empty fields use this workstation's own account.
+    LabelUsuario = new QLabel(QStringLiteral("Usuário do banco de dados do Servidor (2)"), this);
+    LabelUsuario->setObjectName(QStringLiteral("LabelUsuario"));
+    layout->addWidget(LabelUsuario);
+    EditUsuario = new QLineEdit(this);
+    EditUsuario->setObjectName(QStringLiteral("EditUsuario"));
+    EditUsuario->setMaxLength(32);
+    layout->addWidget(EditUsuario);
+    LabelSenha = new QLabel(QStringLiteral("Senha do banco de dados do Servidor (2)"), this);
+    LabelSenha->setObjectName(QStringLiteral("LabelSenha"));
+    layout->addWidget(LabelSenha);
+    EditSenha = new QLineEdit(this);
+    EditSenha->setObjectName(QStringLiteral("EditSenha"));
+    EditSenha->setEchoMode(QLineEdit::Password);
+    EditSenha->setMaxLength(64);
+    layout->addWidget(EditSenha);
     cxButton2 = new QPushButton(QStringLiteral("&Conectar"), this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     cxButton1 = new QPushButton(QStringLiteral("Desconectar"), this);
@@ -108,6 +126,11 @@ void TFrmIP2::FormShow()
                                  : QString();
         const int index = ComboBox2->findText(port);
         ComboBox2->setCurrentIndex(index >= 0 ? index : 0);
+        const QString server = reg.ReadString(QStringLiteral("EndereçoIP2")).trimmed();
+        if (!server.isEmpty() && DatabaseSettings::accountFor(server) != DatabaseSettings::account()) {
+            EditUsuario->setText(DatabaseSettings::accountFor(server).user);
+            EditSenha->setPlaceholderText(QStringLiteral("(senha gravada: deixe em branco para mantê-la)"));
+        }
     }
     cxButton3->setFocus();
 }
@@ -133,6 +156,12 @@ void TFrmIP2::cxButton2Click()
     reg.OpenKey(Chave, true);
     reg.WriteString(QStringLiteral("EndereçoIP2"), server);
     reg.WriteString(QStringLiteral("EndereçoIP2Porta"), port);
+    const QString usuario = EditUsuario->text().trimmed();
+    if (!usuario.isEmpty()) {
+        const DatabaseAccount gravada = DatabaseSettings::accountFor(server);
+        const QString senha = EditSenha->text().isEmpty() && gravada.user == usuario ? gravada.password : EditSenha->text();
+        DatabaseSettings::storeAccountFor(server, {usuario, senha});
+    }
     dep->setConnectionString(TextoConexao(server, port));
     try {
         dep->Open();
@@ -157,6 +186,9 @@ void TFrmIP2::cxButton1Click()
     TRegistry reg;
     reg.RootKey = HKEY_CURRENT_USER;
     if (reg.OpenKey(Chave, false)) {
+        const QString server = reg.ReadString(QStringLiteral("EndereçoIP2")).trimmed();
+        if (!server.isEmpty())
+            DatabaseSettings::storeAccountFor(server, {});
         reg.DeleteValue(QStringLiteral("EndereçoIP2"));
         reg.DeleteValue(QStringLiteral("EndereçoIP2Porta"));
     }

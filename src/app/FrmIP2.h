@@ -30,6 +30,11 @@ public:
     QLineEdit* Edit1 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
+    /// The account on that server (optional; the password is never shown).
+    QLabel* LabelUsuario = nullptr;
+    QLineEdit* EditUsuario = nullptr;
+    QLabel* LabelSenha = nullptr;
+    QLineEdit* EditSenha = nullptr;
     QPushButton* cxButton2 = nullptr;
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton3 = nullptr;

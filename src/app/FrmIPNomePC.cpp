@@ -1,6 +1,7 @@
 #include "app/FrmIPNomePC.h"
 
 #include "platform/data/ADOConnection.h"
+#include "platform/data/DB.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -19,6 +20,7 @@ namespace {
 QString nomeConectado;
 QString ipConectado;
 QPointer<TFrmIPNomePC> instancia;
+constexpr int AcessoNegado = 1045; // the server's "Access denied for user"
 } // namespace
 
 std::function<QString(const QString&)> TFrmIPNomePC::TextoConexao = [](const QString& server) {
@@ -100,6 +102,10 @@ bool TFrmIPNomePC::tenta(const QString& server)
     try {
         Connect->Open();
         return true;
+    } catch (const EADOError& e) {
+        // The server answered and refused this workstation's account: it is there. The
+        // terminal's own account is asked for by the set-up afterwards.
+        return e.ErrorCode == AcessoNegado;
     } catch (const std::exception&) {
         return false;
     }

@@ -9,11 +9,13 @@
 #include "data/DM.h"
 #include "data/DMDep.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DatabaseSettings.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Registry.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/os/SystemServices.h"
 #include "platform/server/EmbeddedServer.h"
@@ -53,14 +55,7 @@ QLineEdit* upperEdit(QWidget* parent, const char* name, bool password)
     edit->setMaxLength(50);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(cursor);
-        }
-    });
+    MaiusculasAoDigitar(edit);
     return edit;
 }
 
@@ -70,12 +65,38 @@ bool contains(const QString& text, const char* part)
 }
 } // namespace
 
+void zedmar::MaiusculasAoDigitar(QLineEdit* edit)
+{
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    if (edit->text() != edit->text().toUpper())
+        edit->setText(edit->text().toUpper());
+}
+
+QString TFrmLogin::LoginPadrao() { return QStringLiteral("QAXO"); }
+QString TFrmLogin::SenhaPadrao() { return QStringLiteral("QAXO"); }
+
 std::function<ServerSettings()> TFrmLogin::ServidorLocal = [] { return ServerSettings::forProgramHome(); };
 
 std::function<void()> TFrmLogin::IniciaServidorLocal = [] {
     EmbeddedServer server(ServidorLocal ? ServidorLocal() : ServerSettings::forProgramHome());
     if (server.status() != EmbeddedServer::Status::Running)
         server.start();
+};
+
+std::function<bool()> TFrmLogin::ProtegeServidorLocal = [] {
+    if (DatabaseSettings::hasStoredRootPassword() || !TFrmIP::PreparaServidor)
+        return false;
+    const TFrmIP::ServidorPreparado preparado =
+        TFrmIP::PreparaServidor(ServidorLocal ? ServidorLocal() : ServerSettings::forProgramHome());
+    MessageDlg(TFrmIP::TextoServidorPronto(preparado, TFrmIP::IPLocal()), MsgDlgType::Information, MsgButtons::OK);
+    return true;
 };
 
 namespace {
@@ -120,15 +141,38 @@ int httpStatus(const QUrl& url, int timeoutMs)
 }
 } // namespace
 
-bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
+namespace {
+// The address to ask: "http://" goes before an address without a scheme ("https://" stays).
+QUrl enderecoPagina(const QString& address)
 {
     QString text = address.trimmed();
     const QString lower = text.toLower();
-    // An address that already names its scheme keeps it ("https://" stays as it is).
     if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
         text.prepend(QLatin1String("http://"));
     const QUrl url(text);
-    if (!url.isValid() || url.host().isEmpty())
+    return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+} // namespace
+
+void TFrmLogin::PerguntaUrl(const QString& address, QObject* context, std::function<void(bool)> resposta, int timeoutMs)
+{
+    const QUrl url = enderecoPagina(address);
+    auto status = std::make_shared<int>(0);
+    QThread* worker = QThread::create([url, status, timeoutMs] {
+        if (!url.isEmpty())
+            *status = httpStatus(url, timeoutMs);
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, context, [status, resposta = std::move(resposta)] {
+        resposta(*status == 200 || *status == 302);
+    });
+    worker->start();
+}
+
+bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
+{
+    const QUrl url = enderecoPagina(address);
+    if (url.isEmpty())
         return false;
     // The question runs on a thread of its own and the login waits for it as for a blocking
     // call: no timer of the main window and no click runs in the middle of the login.
@@ -202,6 +246,9 @@ TFrmLogin::TFrmLogin(QWidget* owner) : TForm(owner, QStringLiteral("FrmLogin"))
     resize(318, 170);
     bind(cxButton1, &QPushButton::clicked, this, [this] { Close(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    // Enter in the password logs in, as on any login screen; in the user name it moves on.
+    Password->setProperty(KeyNavigation::KeepsEnter, true);
+    bind(Password, &QLineEdit::returnPressed, this, [this] { cxButton2Click(); });
 }
 
 void TFrmLogin::FormShow()
@@ -278,6 +325,32 @@ void TFrmLogin::falhaConexao()
     Abort();
 }
 
+bool TFrmLogin::trocaSenhaPadrao(int codigo, const QString& login)
+{
+    const QString titulo = QStringLiteral("Nova senha");
+    const std::optional<QString> nova = DialogService::instance().input(
+        {titulo, QStringLiteral("Primeiro acesso com a senha padrão.\nInforme uma nova senha para o usuário %1:").arg(login), {}, true});
+    if (!nova)
+        return false;
+    const std::optional<QString> confirma =
+        DialogService::instance().input({titulo, QStringLiteral("Confirme a nova senha:"), {}, true});
+    if (!confirma)
+        return false;
+    // The login types in capitals: the new password is kept as it will be typed.
+    const QString senha = nova->trimmed().toUpper();
+    if (senha.isEmpty() || senha == SenhaPadrao()) {
+        ShowMessage(QStringLiteral("A nova senha não pode ficar em branco nem ser igual à senha padrão."));
+        return false;
+    }
+    if (senha != confirma->trimmed().toUpper()) {
+        ShowMessage(QStringLiteral("Senha não confere"));
+        return false;
+    }
+    DM()->Connect->Execute(QStringLiteral("update usuario set SENUSU = :senusu where CODUSU = :codusu"),
+                           {{QStringLiteral("senusu"), PasswordHash::make(senha)}, {QStringLiteral("codusu"), codigo}});
+    return true;
+}
+
 void TFrmLogin::cxButton2Click()
 {
     TDM* dm = DM();
@@ -322,6 +395,13 @@ void TFrmLogin::cxButton2Click()
                 TFrmStatusNFe progress(this);
                 progress.Mostra(QStringLiteral("Estabelecendo conexão com o Banco de Dados"), QStringLiteral("Aguarde..."));
                 IniciaServidorLocal();
+            }
+            if (ProtegeServidorLocal && ProtegeServidorLocal() && !dm->Connect->Connected()) {
+                // The connection text was made with the password root had before.
+                const auto partes = TADOConnection::ParseConnectionString(dm->Connect->ConnectionString());
+                dm->Connect->setConnectionString(TADOConnection::StandardConnectionString(
+                    partes.value(QStringLiteral("SERVER")), partes.value(QStringLiteral("PORT"), QStringLiteral("3307")).toInt(),
+                    partes.value(QStringLiteral("DATABASE"), QStringLiteral("Zedmar"))));
             }
             if (!dm->Connect->Connected())
                 dm->Connect->Open();
@@ -404,11 +484,23 @@ void TFrmLogin::cxButton2Click()
         Edit1->setFocus();
         return;
     }
+    // The first login of a new installation (the administrator's published password, still
+    // as the set-up stored it) chooses a new password before anything else runs.
+    bool trocada = false;
+    if (senha == SenhaPadrao() && !PasswordHash::isHash(armazenada)) {
+        if (!trocaSenhaPadrao(codigo, nome)) {
+            status(QStringLiteral("É necessário definir uma nova senha."));
+            Password->clear();
+            Password->setFocus();
+            Abort();
+        }
+        trocada = true;
+    }
     q->Locate(QStringLiteral("CODUSU"), codigo);
     SincronizaUsuarioRede(q->FieldByName(QStringLiteral("REDE"))->AsString());
     dm->QuConfig->Close();
     dm->QuConfig->Open();
-    if (!PasswordHash::isHash(armazenada))
+    if (!trocada && !PasswordHash::isHash(armazenada))
         dm->Connect->Execute(QStringLiteral("update usuario set SENUSU = :senusu where CODUSU = :codusu"),
                              {{QStringLiteral("senusu"), PasswordHash::make(senha)}, {QStringLiteral("codusu"), codigo}});
     if (codigo == 1) {

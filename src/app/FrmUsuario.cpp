@@ -308,6 +308,9 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
         e->setMaxLength(50);
         e->installEventFilter(this);
     }
+    // Logins and passwords in capitals, as the login window types them.
+    for (QLineEdit* e : {DBEdit2, Edit1, Edit2})
+        MaiusculasAoDigitar(e);
     campos->addWidget(rotulo(QStringLiteral("Senha:")), 2, 0);
     campos->addWidget(Edit1, 2, 1);
     campos->addWidget(rotulo(QStringLiteral("Confirma:")), 3, 0);
@@ -809,9 +812,9 @@ void TFrmUsuario::SaiLogin()
         return;
     TADOQuery* q = Usuarios();
     if (texto != loginLembrado_ && !texto.isEmpty()) {
-        // Logins are compared exactly: letter case makes another login.
+        // Logins are in capitals; one stored in small letters by an older version is the same login.
         TADOQuery busca(nullptr, DM()->Connect);
-        busca.SQL.Add(QStringLiteral("select count(*) as TOTAL from usuario where logusu = binary :login"));
+        busca.SQL.Add(QStringLiteral("select count(*) as TOTAL from usuario where upper(logusu) = binary :login"));
         busca.ParamByName(QStringLiteral("login")).setValue(texto);
         busca.Open();
         if (busca.FieldByName(QStringLiteral("TOTAL"))->AsInteger() > 0) {

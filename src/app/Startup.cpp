@@ -6,12 +6,18 @@
 #include "data/DM.h"
 #include "data/DMDep.h"
 #include "platform/forms/KeyNavigation.h"
+#include "platform/os/SystemServices.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 TFrmSplash::TFrmSplash(QWidget* owner) : TForm(owner, QStringLiteral("FrmSplash"))
 {
@@ -81,13 +87,67 @@ StartedProgram startProgram()
     return started;
 }
 
+namespace {
+
+// The desktop's services, with the restart done in place: the running copy ends its windows
+// and its connections and then becomes the new copy in the same process. Whatever waits for
+// the program (a terminal, xvfb-run and its display, a session manager) goes on waiting for
+// the new copy instead of seeing the program end.
+class ProgramServices : public DesktopServices {
+public:
+    void restartProgram(int waitMs) override
+    {
+        restartRequested = true;
+        if (waitMs > 0)
+            QThread::msleep(static_cast<unsigned long>(waitMs));
+        // Every event loop, modal ones included, ends; runProgram then starts the new copy.
+        QCoreApplication::exit(0);
+    }
+    bool restartRequested = false;
+};
+
+} // namespace
+
+void execInPlace(const QString& program, const QStringList& arguments)
+{
+    // Only the standard streams go on to the new copy: sockets and files of this one close.
+#ifdef CLOSE_RANGE_CLOEXEC
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+#endif
+        for (int fd = 3; fd < 4096; ++fd)
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> storage;
+    storage.reserve(size_t(arguments.size()) + 1);
+    storage.push_back(path);
+    for (const QString& a : arguments)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(path.constData(), argv.data());
+    // Only reached when the program file cannot be started: this copy ends all the same.
+}
+
 int runProgram(QApplication& app)
 {
-    StartedProgram started = startProgram();
-    std::unique_ptr<TFrmPrincipal> principal(started.principal);
-    std::unique_ptr<TDM> dm(started.dm);
-    std::unique_ptr<TDMDep> dep(started.dep);
-    return app.exec();
+    ProgramServices services;
+    SystemServices::install(&services);
+    const QString program = QCoreApplication::applicationFilePath();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    int code = 0;
+    {
+        StartedProgram started = startProgram();
+        std::unique_ptr<TFrmPrincipal> principal(started.principal);
+        std::unique_ptr<TDM> dm(started.dm);
+        std::unique_ptr<TDMDep> dep(started.dep);
+        code = app.exec();
+    }
+    SystemServices::install(nullptr);
+    if (services.restartRequested)
+        execInPlace(program, arguments);
+    return code;
 }
 
 } // namespace zedmar

@@ -5,6 +5,8 @@
 
 #include "platform/forms/TForm.h"
 
+#include <QStringList>
+
 class QApplication;
 class QLabel;
 class TDM;
@@ -32,7 +34,13 @@ struct StartedProgram {
 /// it returns. The objects belong to the caller (main keeps them for the whole run).
 StartedProgram startProgram();
 
-/// startProgram(), then the message loop; returns the process's exit code.
+/// startProgram(), then the message loop; returns the process's exit code. A restart asked
+/// through SystemServices::restartProgram ends the loop and the start-up forms and then
+/// replaces this process with a new copy of the program (execInPlace).
 int runProgram(QApplication& app);
+
+/// Replaces the running process with `program` and `arguments` (same process id; descriptors
+/// other than the standard streams are closed). Returns only when the program cannot be run.
+void execInPlace(const QString& program, const QStringList& arguments);
 
 } // namespace zedmar

@@ -18,10 +18,15 @@
 #include "platform/os/SystemServices.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QThread>
 #include <QUrl>
+
+#include <exception>
+#include <memory>
 
 using namespace zedmar;
 
@@ -74,6 +79,12 @@ void click(TFrmPrincipal* principal, const char* item)
         menuItem->Click();
 }
 
+/// "Empty" as the login's tasks read a text column: null, or no characters at all.
+QString vazio(const QString& column)
+{
+    return QStringLiteral("char_length(coalesce(%1, '')) = 0").arg(column);
+}
+
 QString configIni(const char* key, const QString& def)
 {
     TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
@@ -84,6 +95,47 @@ QString configIni(const char* key, const QString& def)
 } // namespace
 
 namespace TarefasLogin {
+
+std::function<void(TADOConnection&)> AposConectar;
+
+void ExecutaComProgresso(const QString& connectionString, const QString& titulo,
+                         const std::function<void(TADOConnection&)>& work)
+{
+    std::exception_ptr erro;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            TADOConnection connection;
+            connection.setConnectionString(connectionString);
+            connection.Open();
+            if (AposConectar)
+                AposConectar(connection);
+            work(connection);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    std::unique_ptr<TFrmStatusNFe> progress;
+    QTimer aviso;
+    aviso.setSingleShot(true);
+    QObject::connect(&aviso, &QTimer::timeout, &loop, [&] {
+        progress = std::make_unique<TFrmStatusNFe>(nullptr);
+        progress->Mostra(titulo, QStringLiteral("Aguarde..."));
+    });
+    worker->start();
+    aviso.start(500);
+    // Only painting and timers run meanwhile: no click reaches a window in the middle of
+    // the login.
+    if (!worker->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    aviso.stop();
+    if (progress)
+        progress->Esconde();
+    if (erro)
+        std::rethrow_exception(erro);
+}
 
 void ConfiguraMobile(TFrmPrincipal* principal)
 {
@@ -128,47 +180,46 @@ bool AtualizaCodigosInternos(TDM* dm)
     if (configText(dm, "CODINTERNO") == QLatin1String("S"))
         return false;
     MessageDlg(QStringLiteral("Este processo pode levar alguns minutos."), MsgDlgType::Information, MsgButtons::OK);
-    TFrmStatusNFe progress(nullptr);
-    progress.Mostra(QStringLiteral("Atualizando códigos internos"), QStringLiteral("Aguarde..."));
-    TADOQuery* q = dm->QuProduto;
-    if (!q->Active())
-        q->Open();
+    // The rules for each visible product, on its values before the task: an empty internal
+    // code takes the product's code when the factory code is a barcode (13 characters or
+    // more), else the factory code; each supplier code beside a supplier description takes
+    // the factory code (unless that is the product's code); an empty first pair takes the
+    // internal code and the product's description. Two statements: the first pair first
+    // (its condition in the WHERE, read before anything is written), then the other codes;
+    // a first pair the first statement filled is no longer empty for the second.
+    const QString idepro = QStringLiteral("coalesce(IDEPRO, '')");
+    const QString novoCodigo = QStringLiteral("case when %1 then (case when char_length(%2) >= 13 then cast(CODPRO as char) else %2 end)"
+                                              " else CODIGO end")
+                                   .arg(vazio(QStringLiteral("CODIGO")), idepro);
+    const QString outroCodigo = QStringLiteral("binary %1 <> binary cast(CODPRO as char)").arg(idepro);
+    QStringList codigos, precisa{vazio(QStringLiteral("CODIGO"))};
+    for (int n = 1; n <= 10; ++n) {
+        const QString codigo = QStringLiteral("CODIGO%1").arg(n);
+        const QString fornecedor = QStringLiteral("(not %1 and %2 and %3)").arg(vazio(QStringLiteral("DESCRICAO%1").arg(n)), vazio(codigo), outroCodigo);
+        precisa << fornecedor;
+        codigos << QStringLiteral("%1 = case when %2 then %3 else %1 end").arg(codigo, fornecedor, idepro);
+    }
+    // The internal code comes last: the expressions before it read the code as it was.
+    codigos << QStringLiteral("CODIGO = ") + novoCodigo;
+
+    qint64 alterados = 0;
     // One transaction: a failure leaves the codes as they were and the marker unset, so the
     // next login does the whole work again.
-    TransactionGuard transaction(*dm->Connect);
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString codpro = q->FieldByName(QStringLiteral("CODPRO"))->AsString();
-        const QString idepro = q->FieldByName(QStringLiteral("IDEPRO"))->AsString();
-        QString codigo = q->FieldByName(QStringLiteral("CODIGO"))->AsString();
-        QMap<QString, QString> changes;
-        if (codigo.isEmpty()) {
-            codigo = idepro.size() >= 13 ? codpro : idepro;
-            changes.insert(QStringLiteral("CODIGO"), codigo);
-        }
-        for (int n = 1; n <= 10; ++n) {
-            const QString descricao = QStringLiteral("DESCRICAO%1").arg(n);
-            const QString codigoN = QStringLiteral("CODIGO%1").arg(n);
-            if (!q->FieldByName(descricao)->AsString().isEmpty() && q->FieldByName(codigoN)->AsString().isEmpty()
-                && idepro != codpro)
-                changes.insert(codigoN, idepro);
-        }
-        if (q->FieldByName(QStringLiteral("DESCRICAO1"))->AsString().isEmpty()
-            && changes.value(QStringLiteral("CODIGO1"), q->FieldByName(QStringLiteral("CODIGO1"))->AsString()).isEmpty()) {
-            changes.insert(QStringLiteral("CODIGO1"), codigo);
-            changes.insert(QStringLiteral("DESCRICAO1"), q->FieldByName(QStringLiteral("DESPRO"))->AsString());
-        }
-        if (changes.isEmpty())
-            continue;
-        q->Edit();
-        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-            q->FieldByName(it.key())->setAsString(it.value());
-        q->Post();
-    }
-    dm->Connect->Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
-    transaction.commit();
+    ExecutaComProgresso(dm->Connect->ConnectionString(), QStringLiteral("Atualizando códigos internos"), [&](TADOConnection& c) {
+        TransactionGuard transaction(c);
+        alterados += c.Execute(QStringLiteral("update produto set DESCRICAO1 = coalesce(DESPRO, ''), CODIGO1 = %1"
+                                              " where invisivel = \"N\" and %2 and %3")
+                                   .arg(novoCodigo, vazio(QStringLiteral("DESCRICAO1")), vazio(QStringLiteral("CODIGO1"))));
+        alterados += c.Execute(QStringLiteral("update produto set %1 where invisivel = \"N\" and (%2)")
+                                   .arg(codigos.join(QStringLiteral(", ")), precisa.join(QStringLiteral(" or "))));
+        c.Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
+        transaction.commit();
+    });
     dm->QuConfig->Close();
     dm->QuConfig->Open();
-    progress.Esconde();
+    // The data module's list shows the codes as they are now.
+    if (alterados > 0 && dm->QuProduto->Active())
+        dm->QuProduto->Requery();
     return true;
 }
 
@@ -204,24 +255,52 @@ bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep)
     if (server.isEmpty() || !dep->Conecta(server))
         return false;
 
+    // The depot's product query keeps the text the task gives it; the copy itself reads only
+    // the two columns it needs.
     TADOQuery* produtos = dep->QuProduto;
     produtos->Close();
     produtos->SQL.Clear();
     produtos->SQL.Add(QStringLiteral("select * from produto"));
     produtos->SQL.Add(QStringLiteral("where invisivel = \"N\""));
     produtos->SQL.Add(QStringLiteral("order by despro"));
-    produtos->Open();
-    TFrmStatusNFe progress(nullptr);
-    progress.Mostra(QStringLiteral("Verificando estoque do depósito"), QStringLiteral("Aguarde..."));
-    // The depot's values are bound, never spliced: a code is whatever the depot holds.
-    TransactionGuard transaction(*dm->Connect);
-    for (produtos->First(); !produtos->Eof(); produtos->Next())
-        dm->Connect->Execute(QStringLiteral("update produto set qtddep = :qtddep where IDEPRO = :idepro"),
-                             {{QStringLiteral("qtddep"), dep->QuProdutoqtdpro->AsFloat()},
-                              {QStringLiteral("idepro"), dep->QuProdutoIDEPRO->AsString()}});
-    progress.Esconde();
-    dm->Connect->Execute(QStringLiteral("update config set CONFESTDEP = :hoje"), {{QStringLiteral("hoje"), today}});
-    transaction.commit();
+    const QString deposito = dep->ConnectDep->ConnectionString();
+    ExecutaComProgresso(dm->Connect->ConnectionString(), QStringLiteral("Verificando estoque do depósito"), [&](TADOConnection& c) {
+        TADOConnection origem;
+        origem.setConnectionString(deposito);
+        origem.Open();
+        TADOQuery lidos(nullptr, &origem);
+        lidos.SQL.Add(QStringLiteral("select IDEPRO, QTDPRO from produto where invisivel = \"N\" order by despro"));
+        lidos.Open();
+        TransactionGuard transaction(c);
+        c.Execute(QStringLiteral("create temporary table zedmar_deposito (SEQ int not null primary key, IDEPRO varchar(18),"
+                                 " QTDPRO double, index (IDEPRO)) engine=InnoDB character set utf8mb4 collate utf8mb4_general_ci"));
+        // The depot's codes and quantities go in as literals written by the client's quoting:
+        // a code is whatever the depot holds, never SQL.
+        int seq = 0;
+        QString valores;
+        auto grava = [&] {
+            if (valores.isEmpty())
+                return;
+            c.Execute(QStringLiteral("insert into zedmar_deposito (SEQ, IDEPRO, QTDPRO) values ") + valores);
+            valores.clear();
+        };
+        for (TField* idepro = lidos.Fields(0), *qtd = lidos.Fields(1); !lidos.Eof(); lidos.Next()) {
+            if (!valores.isEmpty())
+                valores += u',';
+            valores += QStringLiteral("(%1,%2,%3)").arg(++seq).arg(c.literal(idepro->AsString()), c.literal(qtd->AsFloat()));
+            if (seq % 2000 == 0)
+                grava();
+        }
+        grava();
+        // A code the depot holds twice counts as its last row in description order, as when
+        // one update ran per depot product.
+        c.Execute(QStringLiteral("update produto p join (select d.IDEPRO, d.QTDPRO from zedmar_deposito d join"
+                                 " (select max(SEQ) as SEQ from zedmar_deposito group by IDEPRO) u on u.SEQ = d.SEQ) x"
+                                 " on p.IDEPRO = x.IDEPRO set p.QTDDEP = x.QTDPRO"));
+        c.Execute(QStringLiteral("update config set CONFESTDEP = :hoje"), {{QStringLiteral("hoje"), today}});
+        transaction.commit();
+        c.Execute(QStringLiteral("drop temporary table zedmar_deposito"));
+    });
     dm->QuConfig->Close();
     dm->QuConfig->Open();
     return true;
@@ -233,47 +312,37 @@ bool GeraInventario(TDM* dm)
     const QString year = today.toString(QStringLiteral("yyyy"));
     if (configText(dm, "INVENTANO") == year)
         return false;
+    const QString ano = today.addDays(-358).toString(QStringLiteral("yyyy"));
+    bool gerado = false;
     // The year is claimed and the snapshot written in one transaction: a second workstation
     // logging in at the same moment waits for the claim and then finds the year taken, and
     // a failure leaves neither a half snapshot nor a year marked as done.
-    TransactionGuard transaction(*dm->Connect);
-    const qint64 claimed = dm->Connect->Execute(
-        QStringLiteral("update config set INVENTANO = :ano where coalesce(INVENTANO, '') <> :ano"), {{QStringLiteral("ano"), year}});
-    if (claimed == 0)
+    ExecutaComProgresso(dm->Connect->ConnectionString(), QStringLiteral("Gerando Estoque de Inventário"), [&](TADOConnection& c) {
+        TransactionGuard transaction(c);
+        const qint64 claimed = c.Execute(QStringLiteral("update config set INVENTANO = :ano where coalesce(INVENTANO, '') <> :ano"),
+                                         {{QStringLiteral("ano"), year}});
+        if (claimed == 0)
+            return;
+        // One row per visible product, in the list's order. The total is quantity times cost
+        // in four decimals, rounded to three, as the program's money arithmetic does.
+        c.Execute(QStringLiteral("insert into inventario (ANO, CODPRO, CODIGO, IDEPRO, DESPRO, CODIGONCM, QTDPRO, UN, CUSPRO, TOTPRO,"
+                                 " PREPRO, CODGRU)"
+                                 " select :ano, p.CODPRO, p.CODIGO, p.IDEPRO, p.DESPRO, p.CODIGONCM, p.QTDPRO,"
+                                 " coalesce(left(u.DESUNI, 3), ''), p.CUSPRO,"
+                                 " round(round(cast(coalesce(p.QTDPRO, 0) as decimal(30, 4)) * cast(coalesce(p.CUSPRO, 0) as decimal(30, 4)), 4), 3),"
+                                 " p.PREPRO, p.CODGRU"
+                                 " from produto p left join unidade u on u.CODUNI = p.CODUNI"
+                                 " where p.invisivel = \"N\" order by p.despro"),
+                  {{QStringLiteral("ano"), ano}});
+        transaction.commit();
+        gerado = true;
+    });
+    if (!gerado)
         return false;
-    TFrmStatusNFe progress(nullptr);
-    progress.Mostra(QStringLiteral("Gerando Estoque de Inventário"), QStringLiteral("Aguarde..."));
-    TADOQuery* q = dm->QuProduto;
-    if (!q->Active())
-        q->Open();
-    const QString ano = today.addDays(-358).toString(QStringLiteral("yyyy"));
-    for (q->First(); !q->Eof(); q->Next()) {
-        const double qtd = q->FieldByName(QStringLiteral("QTDPRO"))->AsFloat();
-        const double custo = q->FieldByName(QStringLiteral("CUSPRO"))->AsFloat();
-        const Currency total = (Currency::fromDouble(qtd) * Currency::fromDouble(custo)).rounded(3);
-        TField* unidade = q->FindField(QStringLiteral("Unidade"));
-        dm->Connect->Execute(
-            QStringLiteral("insert into inventario (ANO, CODPRO, CODIGO, IDEPRO, DESPRO, CODIGONCM, QTDPRO, UN, CUSPRO, TOTPRO, PREPRO, CODGRU)"
-                           " values (:ano, :codpro, :codigo, :idepro, :despro, :codigoncm, :qtdpro, :un, :cuspro, :totpro, :prepro, :codgru)"),
-            {{QStringLiteral("ano"), ano},
-             {QStringLiteral("codpro"), q->FieldByName(QStringLiteral("CODPRO"))->Value()},
-             {QStringLiteral("codigo"), q->FieldByName(QStringLiteral("CODIGO"))->Value()},
-             {QStringLiteral("idepro"), q->FieldByName(QStringLiteral("IDEPRO"))->Value()},
-             {QStringLiteral("despro"), q->FieldByName(QStringLiteral("DESPRO"))->Value()},
-             {QStringLiteral("codigoncm"), q->FieldByName(QStringLiteral("CODIGONCM"))->Value()},
-             {QStringLiteral("qtdpro"), q->FieldByName(QStringLiteral("QTDPRO"))->Value()},
-             {QStringLiteral("un"), unidade ? unidade->AsString().left(3) : QString()},
-             {QStringLiteral("cuspro"), q->FieldByName(QStringLiteral("CUSPRO"))->Value()},
-             {QStringLiteral("totpro"), total.toString(3, u'.')},
-             {QStringLiteral("prepro"), q->FieldByName(QStringLiteral("PREPRO"))->Value()},
-             {QStringLiteral("codgru"), q->FieldByName(QStringLiteral("CODGRU"))->Value()}});
-    }
-    transaction.commit();
     dm->QuConfig->Close();
     dm->QuConfig->Open();
     if (dm->QuInventario->Active())
         dm->QuInventario->Requery();
-    progress.Esconde();
     return true;
 }
 
@@ -391,10 +460,13 @@ bool PaginaNoticias(TDM* dm)
     if (configDate(dm, "DATANEWS") == today)
         return false;
     const QString address = EnderecoNoticias();
-    if (!TFrmLogin::UrlDisponivel(address))
-        return false;
-    setConfig(dm, "DATANEWS", today);
-    SystemServices::instance().openUrl(QUrl::fromUserInput(address));
+    // Asked in the background: the login goes on at once and the page opens when it answers.
+    TFrmLogin::PerguntaUrl(address, dm, [dm, today, address](bool disponivel) {
+        if (!disponivel || !dm->Connect->Connected() || configDate(dm, "DATANEWS") == today)
+            return;
+        setConfig(dm, "DATANEWS", today);
+        SystemServices::instance().openUrl(QUrl::fromUserInput(address));
+    });
     return true;
 }
 

@@ -17,6 +17,16 @@ class TFrmPrincipal;
 
 namespace TarefasLogin {
 
+/// Runs `work` on a connection of its own to `connectionString` (the data module's server and
+/// database) in a worker thread, so that the window is never frozen: when it takes more than
+/// half a second the progress window shows `titulo` until it ends. The caller waits, with
+/// painting and timers running but no user input; an exception of the work is raised again
+/// here.
+void ExecutaComProgresso(const QString& connectionString, const QString& titulo,
+                         const std::function<void(TADOConnection&)>& work);
+/// Tests: runs on the worker's connection once it is open, before the work.
+extern std::function<void(TADOConnection&)> AposConectar;
+
 /// `config.ini` [CONFIGURACOES] MOBILECONF = "S" enables the main window's TimerMobile every
 /// MOBILECONFMIN minutes; anything else stops it.
 void ConfiguraMobile(TFrmPrincipal* principal);
@@ -27,8 +37,9 @@ void ConfiguraMobile(TFrmPrincipal* principal);
 bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const QString&)>& status);
 
 /// Once per installation (config.CODINTERNO not "S"): fills the internal codes of the visible
-/// products (CODIGO, CODIGO1..10 beside their descriptions, the first code and description).
-/// The marker is set after the work, which runs in one transaction. True when it ran.
+/// products (CODIGO, CODIGO1..10 beside their descriptions, the first code and description)
+/// with a few statements over all of them. The marker is set after the work, which runs in
+/// one transaction. True when it ran.
 bool AtualizaCodigosInternos(TDM* dm);
 
 /// Once per installation (config.WHATSCONF not "S"): customers with a mobile number longer
@@ -38,14 +49,15 @@ bool AtualizaContatos(TADOConnection* connection);
 
 /// Once a day with config.DEPCONFIG = "S" and the depot connection closed: connects to the
 /// depot named by the registry value EndereçoIPDep (port 3307) and copies each visible depot
-/// product's QTDPRO into the local product's QTDDEP of the same IDEPRO, then stores today in
-/// CONFESTDEP. A depot that does not answer leaves the connection closed and skips the task.
+/// product's QTDPRO into the local product's QTDDEP of the same IDEPRO (one join over a
+/// temporary copy of the depot's list), then stores today in CONFESTDEP, in one transaction.
+/// A depot that does not answer leaves the connection closed and skips the task.
 /// True when the stock was copied.
 bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep);
 
-/// Once a year (config.INVENTANO other than this year): the year is stored first, then one
-/// `inventario` row per visible product with ANO = the year of today minus 358 days.
-/// True when it ran.
+/// Once a year (config.INVENTANO other than this year): the year is claimed first, then one
+/// `inventario` row per visible product with ANO = the year of today minus 358 days, written
+/// by one INSERT ... SELECT in the same transaction. True when it ran.
 bool GeraInventario(TDM* dm);
 
 /// At most once a day while last month's invoices are not exported (config.EXPXMLAVISO,
@@ -63,7 +75,9 @@ void ControleCaixa(TDM* dm, TFrmPrincipal* principal);
 /// True when it was opened.
 bool VideoBoasVindas(TDM* dm);
 
-/// The product's news page, once a day (config.DATANEWS) when it answers. True when opened.
+/// The product's news page, once a day (config.DATANEWS) when it answers. The page is asked
+/// in the background: the login does not wait, and the page opens (and DATANEWS is written)
+/// when the answer comes. True when the question was asked.
 bool PaginaNoticias(TDM* dm);
 
 /// The pages of the two tasks above: config.ini [CONFIGURACOES] ENDERECOVIDEO and

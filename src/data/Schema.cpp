@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
 #include <functional>
@@ -119,11 +120,206 @@ struct DataStep {
     std::function<void(TADOConnection&)> run;
 };
 
+// ---- reference tables -----------------------------------------------------------------------
+
+// A comma-separated file of schema/reference (UTF-8, a header line, fields quoted where they
+// hold a comma or a quote), without its header.
+QList<QStringList> readCsv(const QString& name)
+{
+    const QString text = readResource(QStringLiteral(":/zedmar/data/schema/reference/") + name);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quotedField = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quotedField) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quotedField = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quotedField = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            row << field;
+            field.clear();
+            if (!(row.size() == 1 && row.first().isEmpty()))
+                rows << row;
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    if (!rows.isEmpty())
+        rows.removeFirst();
+    return rows;
+}
+
+// A description cut to its column's width, marked as cut.
+QString fitted(const QString& text, int width)
+{
+    return text.size() <= width ? text : text.left(width - 3).trimmed() + QStringLiteral("...");
+}
+
+// The rows of a reference table that the database lacks, by code, go into `table`. The rows
+// are staged in a temporary table in file order (SEQ); `columns` name the staged columns and
+// their SQL types, the first being the code. With `keyColumn`, a new database (or a free key)
+// gets the key the row has in the file (its position), so that the keys the settings name
+// point at the codes they were made for; the other missing rows take the next free keys.
+void insertMissing(TADOConnection& db, const QString& table, const QList<QPair<QString, QString>>& columns,
+                   const QList<QVariantList>& rows, const QString& keyColumn = {})
+{
+    QStringList defs{QStringLiteral("SEQ int not null primary key")}, names;
+    for (const auto& [name, type] : columns) {
+        defs << name + u' ' + type;
+        names << name;
+    }
+    const QString code = names.first();
+    db.Execute(QStringLiteral("drop temporary table if exists zedmar_referencia"));
+    TransactionGuard transaction(db);
+    db.Execute(QStringLiteral("create temporary table zedmar_referencia (%1, index (%2)) engine=InnoDB character set utf8mb4 "
+                              "collate utf8mb4_general_ci")
+                   .arg(defs.join(QStringLiteral(", ")), code));
+    QString values;
+    int seq = 0;
+    auto flush = [&] {
+        if (!values.isEmpty())
+            db.Execute(QStringLiteral("insert into zedmar_referencia (SEQ, %1) values ").arg(names.join(QStringLiteral(", "))) + values);
+        values.clear();
+    };
+    for (const QVariantList& row : rows) {
+        QStringList literals{QString::number(++seq)};
+        for (const QVariant& v : row)
+            literals << db.literal(v);
+        if (!values.isEmpty())
+            values += u',';
+        values += u'(' + literals.join(u',') + u')';
+        if (seq % 1000 == 0)
+            flush();
+    }
+    flush();
+    const QString missing = QStringLiteral("not exists (select 1 from %1 t where t.%2 = r.%2)").arg(table, code);
+    const QString list = names.join(QStringLiteral(", "));
+    const QString fromStaged = QStringLiteral("r.") + names.join(QStringLiteral(", r."));
+    if (!keyColumn.isEmpty())
+        db.Execute(QStringLiteral("insert into %1 (%2, %3) select r.SEQ, %4 from zedmar_referencia r where %5"
+                                  " and not exists (select 1 from %1 k where k.%2 = r.SEQ) order by r.SEQ")
+                       .arg(table, keyColumn, list, fromStaged, missing));
+    db.Execute(QStringLiteral("insert into %1 (%2) select %3 from zedmar_referencia r where %4 order by r.SEQ")
+                   .arg(table, list, fromStaged, missing));
+    transaction.commit();
+    db.Execute(QStringLiteral("drop temporary table zedmar_referencia"));
+}
+
+// The public tables a new installation needs before its first sale: the IBGE municipalities,
+// the CFOP, NCM and CEST tables, and the usual units and invoice models.
+void loadReferenceTables(TADOConnection& db)
+{
+    QHash<QString, QString> ufs;
+    for (const QStringList& r : readCsv(QStringLiteral("estados.csv")))
+        ufs.insert(r.value(0), r.value(1));
+    QList<QVariantList> cities;
+    for (const QStringList& r : readCsv(QStringLiteral("municipios.csv")))
+        cities << QVariantList{r.value(0), r.value(1).left(50), ufs.value(r.value(5)), r.value(5).toInt()};
+    insertMissing(db, QStringLiteral("cidade"),
+                  {{QStringLiteral("CODIBGE"), QStringLiteral("varchar(9)")}, {QStringLiteral("NOMCID"), QStringLiteral("varchar(50)")},
+                   {QStringLiteral("UFCID"), QStringLiteral("char(2)")}, {QStringLiteral("CODUF"), QStringLiteral("int")}},
+                  cities);
+
+    QList<QVariantList> cfops;
+    for (const QStringList& r : readCsv(QStringLiteral("cfop.csv")))
+        cfops << QVariantList{r.value(0).toInt(), fitted(r.value(1), 200)};
+    insertMissing(db, QStringLiteral("cof"),
+                  {{QStringLiteral("COFCOF"), QStringLiteral("int")}, {QStringLiteral("DESCOF"), QStringLiteral("varchar(200)")}}, cfops,
+                  QStringLiteral("CODCOF"));
+
+    QList<QVariantList> ncms;
+    for (const QStringList& r : readCsv(QStringLiteral("ncm.csv")))
+        ncms << QVariantList{r.value(0), fitted(r.value(1), 200)};
+    insertMissing(db, QStringLiteral("ncm"),
+                  {{QStringLiteral("CODIGO"), QStringLiteral("varchar(12)")}, {QStringLiteral("DESCRICAO"), QStringLiteral("varchar(200)")}},
+                  ncms);
+
+    // The file lists a CEST once for each NCM it covers; the table holds the code once.
+    QList<QVariantList> cests;
+    QSet<QString> seen;
+    for (const QStringList& r : readCsv(QStringLiteral("cest.csv")))
+        if (!seen.contains(r.value(0))) {
+            seen.insert(r.value(0));
+            cests << QVariantList{r.value(0), fitted(r.value(2), 200)};
+        }
+    insertMissing(db, QStringLiteral("cest"),
+                  {{QStringLiteral("CEST"), QStringLiteral("varchar(20)")}, {QStringLiteral("DESCRICAO"), QStringLiteral("varchar(200)")}},
+                  cests);
+
+    QList<QVariantList> units;
+    for (const char* unit : {"UN", "PC", "CX", "KG", "G", "L", "ML", "M", "M2", "M3", "DZ", "PCT", "FD", "PAR", "SC", "KIT"})
+        units << QVariantList{QString::fromLatin1(unit), QStringLiteral("S")};
+    insertMissing(db, QStringLiteral("unidade"),
+                  {{QStringLiteral("DESUNI"), QStringLiteral("char(40)")}, {QStringLiteral("MOBILEATUALIZA"), QStringLiteral("varchar(1)")}},
+                  units);
+
+    insertMissing(db, QStringLiteral("modelonfe"),
+                  {{QStringLiteral("CODIGO"), QStringLiteral("varchar(5)")}, {QStringLiteral("DESCRICAO"), QStringLiteral("varchar(100)")}},
+                  {{QStringLiteral("55"), QStringLiteral("NF-e - Nota Fiscal Eletrônica")},
+                   {QStringLiteral("65"), QStringLiteral("NFC-e - Nota Fiscal de Consumidor Eletrônica")},
+                   {QStringLiteral("01"), QStringLiteral("Nota Fiscal modelo 1/1A")},
+                   {QStringLiteral("02"), QStringLiteral("Nota Fiscal de Venda a Consumidor")},
+                   {QStringLiteral("04"), QStringLiteral("Nota Fiscal de Produtor")}});
+
+    // The settings' default CFOP keys, as the settings window fills them when they are empty:
+    // with the table above they are 5102, 6102, 1102, 2102, 5403 and 6403.
+    db.Execute(QStringLiteral("update config set COF1 = coalesce(COF1, 216), COF2 = coalesce(COF2, 331),"
+                              " COF1NFE = coalesce(COF1NFE, 2), COF2NFE = coalesce(COF2NFE, 100),"
+                              " COF3 = coalesce(COF3, 274), COF4 = coalesce(COF4, 391)"));
+}
+
+// Logins and passwords are typed in capitals at the login. Users an older version stored in
+// small letters could never log in: their logins (when no other user has the same one) and
+// their passwords still kept in clear are put in capitals.
+void capitalLogins(TADOConnection& db)
+{
+    TADOQuery users(nullptr, &db);
+    users.SQL.Add(QStringLiteral("select CODUSU, LOGUSU from usuario"));
+    users.Open();
+    QHash<QString, int> count;
+    QList<QPair<int, QString>> rows;
+    for (; !users.Eof(); users.Next()) {
+        const QString login = users.Fields(1)->AsString();
+        rows << qMakePair(users.Fields(0)->AsInteger(), login);
+        ++count[login.trimmed().toUpper()];
+    }
+    for (const auto& [code, login] : rows) {
+        const QString upper = login.trimmed().toUpper();
+        if (upper != login && count.value(upper) == 1)
+            db.Execute(QStringLiteral("update usuario set LOGUSU = :login where CODUSU = :codigo"),
+                       {{QStringLiteral("login"), upper}, {QStringLiteral("codigo"), code}});
+    }
+    db.Execute(QStringLiteral("update usuario set SENUSU = upper(SENUSU) where SENUSU not like '$Z1$%' and binary SENUSU <> binary upper(SENUSU)"));
+}
+
 const std::vector<DataStep>& dataSteps()
 {
     static const std::vector<DataStep> steps = {
         // 1: the baseline; the structural steps and the seed rows give everything it needs.
         {1, [](TADOConnection&) {}},
+        // 2: logins in capitals, as both the login and the users window type them.
+        {2, capitalLogins},
+        // 3: the reference tables, loaded once: rows a user deletes afterwards stay deleted.
+        {3, loadReferenceTables},
     };
     return steps;
 }

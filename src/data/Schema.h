@@ -73,7 +73,7 @@ struct SchemaReport {
 /// A failing statement throws the connection's EADOError with the server's text.
 class SchemaUpdater {
 public:
-    static constexpr int CurrentVersion = 1;
+    static constexpr int CurrentVersion = 3;
 
     explicit SchemaUpdater(TADOConnection& connection, const Schema& schema = Schema::builtIn());
     SchemaReport update();

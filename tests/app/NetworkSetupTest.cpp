@@ -6,6 +6,7 @@
 #include "app/FrmIP2.h"
 #include "app/FrmIPNomePC.h"
 #include "app/ShellFixture.h"
+#include "platform/core/DatabaseSettings.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -68,6 +69,8 @@ struct NetworkSetup : ::testing::Test {
         const TestDatabase& db = TestDatabase::instance();
         if (refused.contains(server))
             return TADOConnection::StandardConnectionString(QStringLiteral("127.0.0.1"), 1, db.name());
+        if (denied.contains(server))
+            return QStringLiteral("SERVER=%1;PORT=%2;UID=root;PASSWORD=outra").arg(db.host()).arg(db.port());
         return TADOConnection::StandardConnectionString(db.host(), db.port(), db.name());
     }
     QString value(const QString& name) const
@@ -82,6 +85,7 @@ struct NetworkSetup : ::testing::Test {
     std::unique_ptr<RecordingSystemServices> services;
     QStringList tried;
     QStringList refused;
+    QStringList denied;
     std::function<QString()> savedIp;
     std::function<QString(const QString&)> savedLookup;
     std::function<QString(const QString&)> savedText;
@@ -165,9 +169,15 @@ TEST_F(NetworkSetup, AServerFoundAndConnectedBecomesTheTerminalsAddressAndThePro
     EXPECT_TRUE(TFrmIPNomePC::IPConectado().isEmpty());
     EXPECT_TRUE(ip->Timer1->isActive());
 
+    // The server's account for terminals, as its set-up showed it.
+    EXPECT_TRUE(ip->EditSenha->isVisible());
+    EXPECT_EQ(ip->EditUsuario->text(), QStringLiteral("terminal"));
+    ip->EditSenha->setText(QStringLiteral("Kq7hT2mWx9"));
     ip->Timer1Timer();
     EXPECT_FALSE(ip->Timer1->isActive());
     EXPECT_EQ(ip->Edit1->text(), QStringLiteral("SERVIDOR"));
+    EXPECT_EQ(DatabaseSettings::accountFor(QStringLiteral("SERVIDOR")),
+              (DatabaseAccount{QStringLiteral("terminal"), QStringLiteral("Kq7hT2mWx9")}));
     EXPECT_EQ(value(QStringLiteral("EndereçoIP")), QStringLiteral("SERVIDOR"));
     EXPECT_EQ(value(QStringLiteral("Terminal")), QStringLiteral("SERVIDOR"));
     EXPECT_EQ(services->restarts, QList<int>{2000});
@@ -221,10 +231,21 @@ TEST_F(NetworkSetup, TheListTriesTheNameThenTheIpAndSaysWhenNeitherAnswers)
     EXPECT_EQ(list->PanelMsg->text(), QStringLiteral("Conexão realizada com sucesso."));
     EXPECT_EQ(list->cxButton1->text(), QStringLiteral("&Conectar"));
 
+    // A server that answers but does not take this workstation's account is there all the
+    // same: the terminal's own account is asked for afterwards.
+    list->Show();
+    tried.clear();
+    refused.clear();
+    denied = QStringList{QStringLiteral("CAIXA2")};
+    list->cxButton1Click();
+    EXPECT_EQ(tried, QStringList{QStringLiteral("CAIXA2")});
+    EXPECT_EQ(TFrmIPNomePC::NomeConectado(), QStringLiteral("CAIXA2"));
+    denied.clear();
+
     list->Show();
     EXPECT_TRUE(TFrmIPNomePC::IPConectado().isEmpty());
     list->StringGrid1->setCurrentCell(0, 0);
-    refused << QStringLiteral("127.0.0.1");
+    refused = QStringList{QStringLiteral("CAIXA2"), QStringLiteral("127.0.0.1")};
     list->cxButton1Click();
     EXPECT_TRUE(TFrmIPNomePC::IPConectado().isEmpty());
     EXPECT_EQ(list->PanelMsg->text(), QStringLiteral("Não foi possível conectar-se ao computador \"CAIXA2\"."));
@@ -252,19 +273,26 @@ TEST_F(NetworkSetup, TheSecondCompanysServerIsStoredTestedAndDisconnected)
     }
     EXPECT_EQ(value(QStringLiteral("EndereçoIP2")), QStringLiteral("<none>"));
 
-    // A server that does not answer: the message, and the values stay written.
+    // A server that does not answer: the message, and the values stay written, with the
+    // account typed for that server.
     refused = QStringList{QStringLiteral("DEPOSITO")};
     second->Edit1->setText(QStringLiteral("DEPOSITO"));
     second->ComboBox2->setCurrentText(QStringLiteral("3310"));
+    second->EditUsuario->setText(QStringLiteral("terminal"));
+    second->EditSenha->setText(QStringLiteral("Loja2pw"));
+    second->grab().save(test::workDir() + QStringLiteral("/servidor2.png"));
     QTest::mouseClick(second->cxButton2, Qt::LeftButton);
     EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Servidor do banco de dados (MySql) não disponível.\r\nErro:")));
     EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("3 - Verifique o Nome ou IP do Servidor (2) se esta correto.")));
     EXPECT_EQ(value(QStringLiteral("EndereçoIP2")), QStringLiteral("DEPOSITO"));
     EXPECT_EQ(value(QStringLiteral("EndereçoIP2Porta")), QStringLiteral("3310"));
+    EXPECT_EQ(DatabaseSettings::accountFor(QStringLiteral("deposito")),
+              (DatabaseAccount{QStringLiteral("terminal"), QStringLiteral("Loja2pw")}));
     EXPECT_EQ(second->cxButton2->text(), QStringLiteral("&Conectar"));
     EXPECT_TRUE(second->isVisible());
 
     second->Edit1->setText(QStringLiteral("127.0.0.1"));
+    second->EditUsuario->clear();
     QTest::mouseClick(second->cxButton2, Qt::LeftButton);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso."));
     EXPECT_EQ(tried.last(), QStringLiteral("127.0.0.1:3310"));

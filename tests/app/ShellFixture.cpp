@@ -1,6 +1,7 @@
 #include "app/ShellFixture.h"
 
 #include "app/FormCatalog.h"
+#include "app/PasswordHash.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -59,8 +60,11 @@ TDM* shellDataModule()
         setup.Execute(QStringLiteral("update u2 set CODUSU = 2, LOGUSU = 'JOAO', SENUSU = '123', NOMUSU = 'JOAO',"
                                      " CLIENTE = 'N', VENDARAPIDA = 'N', RELCOMPRA = 'N', REQUISICAO = 'N', NFENTRADA = 'N'"));
         setup.Execute(QStringLiteral("insert into usuario select * from u2"));
-        // An installation in use: the one-time code filling has run, so no login here is a first run.
+        // An installation in use: the one-time code filling has run and the administrator's
+        // first login has replaced the set-up's password, so no login here is a first run.
         setup.Execute(QStringLiteral("update config set CODINTERNO = 'S'"));
+        setup.Execute(QStringLiteral("update usuario set SENUSU = :senha where CODUSU = 1"),
+                      {{QStringLiteral("senha"), PasswordHash::make(QStringLiteral("QAXO"))}});
         return made;
     }();
     return dm;

@@ -37,8 +37,8 @@ int unusedLoopbackPort();
 
 /// The program's data module on the test database, made once with the current schema, a second
 /// user (code 2, "JOAO", password "123", without the client, quick-sale, purchase-report,
-/// requisition and entry-invoice rights) and the one-time code filling done, as in an
-/// installation in use. Its connection points at the test database and is left closed.
+/// requisition and entry-invoice rights), the one-time code filling done and the
+/// administrator's password (QAXO) stored hashed, as in an installation in use. Its connection points at the test database and is left closed.
 TDM* shellDataModule();
 
 /// A multiple-document child of the main window that frees itself when closed: what a menu

@@ -14,12 +14,16 @@
 #include "data/DM.h"
 #include "data/DMDep.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DatabaseSettings.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/server/EmbeddedServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +38,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWidget>
+#include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -92,17 +98,59 @@ TEST_F(Shell, StartShowsSetUpOnANewWorkstationAndLoginOnAConfiguredOne)
     }
 }
 
-TEST_F(Shell, SetUpAsServerPreparesTheLocalDatabaseStoresLocalhostAndRestarts)
+TEST_F(Shell, ANewHomeIsANewInstallationThatRunsTheSetUp)
+{
+    // The registry lives in the home: another home knows nothing of this one's set-up.
+    TRegistry::setStorageFile({});
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(QFile::exists(home + QStringLiteral("/registro.json")));
+    test::freshProgramHome(QStringLiteral("home-nova"));
+    TRegistry::setStorageFile({});
+    StartedProgram started = startProgram();
+    bool setUp = false;
+    for (TForm* form : TForm::forms())
+        setUp = setUp || (form->objectName() == QLatin1String("FrmIP") && form->isVisible());
+    EXPECT_TRUE(setUp);
+    delete started.dep;
+    delete started.dm;
+    delete started.principal;
+    TRegistry::setStorageFile(home + QStringLiteral("/registry.ini"));
+}
+
+TEST_F(Shell, SetUpAsServerPreparesTheLocalDatabaseStoresLocalhostShowsHowToLogInAndRestarts)
 {
     int prepared = 0;
-    TFrmIP::PreparaServidor = [&] { ++prepared; };
+    DatabaseSettings::storeAccount({QStringLiteral("terminal"), QStringLiteral("Antiga1")});
+    struct Restore {
+        decltype(TFrmIP::PreparaServidor) prepara = TFrmIP::PreparaServidor;
+        decltype(TFrmIP::IPLocal) ip = TFrmIP::IPLocal;
+        ~Restore()
+        {
+            TFrmIP::PreparaServidor = prepara;
+            TFrmIP::IPLocal = ip;
+        }
+    } restore;
+    TFrmIP::PreparaServidor = [&](const ServerSettings& settings) {
+        ++prepared;
+        EXPECT_EQ(settings.port, 3307);
+        return TFrmIP::ServidorPreparado{true, QStringLiteral("terminal"), QStringLiteral("Kq7hT2mWx9")};
+    };
+    TFrmIP::IPLocal = [] { return QStringLiteral("192.168.0.5"); };
     ScriptedDialogs dialogs;
     auto* ip = new TFrmIP(principal);
     ip->Show();
-    // A workstation that was a terminal shows its address and the terminal choice.
+    // A workstation that was a terminal shows its address, its account's user and the terminal
+    // choice; the stored password is never shown.
     EXPECT_TRUE(ip->RadioButton2->isChecked());
     EXPECT_EQ(ip->Edit1->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(ip->EditUsuario->text(), QStringLiteral("terminal"));
+    EXPECT_TRUE(ip->EditSenha->text().isEmpty());
     ip->RadioButton1->click();
+    EXPECT_FALSE(ip->EditSenha->isVisible());
+    ip->grab().save(test::workDir() + QStringLiteral("/setup-servidor.png"));
     QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
     EXPECT_EQ(prepared, 1);
     TRegistry reg;
@@ -110,18 +158,111 @@ TEST_F(Shell, SetUpAsServerPreparesTheLocalDatabaseStoresLocalhostAndRestarts)
     reg.OpenKey(QStringLiteral("Software\\Zedmar"), false);
     EXPECT_EQ(reg.ReadString(QStringLiteral("EndereçoIP")), QStringLiteral("localhost"));
     EXPECT_EQ(services->restarts, QList<int>{2000});
+    // The last screen: the first login and what a terminal's set-up asks for.
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString last = dialogs.messages().first();
+    for (const char* part : {"usuário QAXO e senha QAXO", "nova senha", "Servidor: 192.168.0.5", "Usuário do banco de dados: terminal",
+                             "Senha do banco de dados: Kq7hT2mWx9"})
+        EXPECT_TRUE(last.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(last);
+    // This workstation now reaches its server as root.
+    EXPECT_EQ(DatabaseSettings::account().user, QStringLiteral("root"));
 
-    // A terminal needs an address typed over the initial text.
+    // A terminal needs an address typed over the initial text, and the server's account.
     ip->RadioButton2->click();
     ip->Edit1->setText(QStringLiteral("\"Digite aqui o IP ou NOME DO COMPUTADOR/SERVIDOR\""));
     QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário informar o IP ou NOME do Computador/Servidor para conectar-se a ele."));
+    ip->Edit1->setText(QStringLiteral("servidor"));
+    ip->EditSenha->clear();
+    QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("É necessário informar o usuário e a senha do banco de dados do servidor.")));
+    ip->EditUsuario->setText(QStringLiteral("root"));
+    ip->EditSenha->setText(QStringLiteral("qwp8362"));
+    QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("O administrador do banco de dados (root) só entra no próprio servidor.")));
     EXPECT_EQ(services->restarts.size(), 1);
+    ip->EditUsuario->setText(QStringLiteral("terminal"));
+    ip->EditSenha->setText(QStringLiteral("Kq7hT2mWx9"));
+    ip->grab().save(test::workDir() + QStringLiteral("/setup-terminal.png"));
+    QTest::mouseClick(ip->cxButton2, Qt::LeftButton);
+    EXPECT_EQ(services->restarts.size(), 2);
+    EXPECT_EQ(DatabaseSettings::accountFor(QStringLiteral("servidor")),
+              (DatabaseAccount{QStringLiteral("terminal"), QStringLiteral("Kq7hT2mWx9")}));
+    const auto pieces = TADOConnection::ParseConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("servidor")));
+    EXPECT_EQ(pieces.value(QStringLiteral("UID")), QStringLiteral("terminal"));
+    EXPECT_EQ(pieces.value(QStringLiteral("PASSWORD")), QStringLiteral("Kq7hT2mWx9"));
+    DatabaseSettings::storeAccount({});
+}
+
+TEST_F(Shell, TheFirstLoginOfANewInstallationChoosesTheAdministratorsPassword)
+{
+    // The set-up stored the published password; its first use asks for a new one.
+    exec(QStringLiteral("update usuario set SENUSU = 'QAXO' where CODUSU = 1"));
+    ScriptedDialogs dialogs;
+    dialogs.cancelInput();
+    TFrmLogin* form = login(QStringLiteral("qaxo"), QStringLiteral("qaxo"));
+    EXPECT_EQ(form->pnl4->text(), QStringLiteral("É necessário definir uma nova senha."));
+    EXPECT_FALSE(principal->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1")), QStringLiteral("QAXO"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Nova senha"));
+
+    struct Attempt {
+        const char* nova;
+        const char* confirma;
+        const char* message;
+    };
+    for (const Attempt& a : {Attempt{"qaxo", "qaxo", "A nova senha não pode ficar em branco nem ser igual à senha padrão."},
+                             Attempt{"  ", "  ", "A nova senha não pode ficar em branco nem ser igual à senha padrão."},
+                             Attempt{"Caixa1", "caixa2", "Senha não confere"}}) {
+        dialogs.clear();
+        dialogs.type(QString::fromUtf8(a.nova)).type(QString::fromUtf8(a.confirma));
+        form->Password->setText(QStringLiteral("QAXO"));
+        QTest::mouseClick(form->cxButton2, Qt::LeftButton);
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(a.message)}) << a.nova;
+        EXPECT_FALSE(principal->isEnabled());
+    }
+
+    // The new password is kept as the login types it, in capitals, and the old one is gone.
+    dialogs.clear();
+    dialogs.type(QStringLiteral("Loja2025")).type(QStringLiteral("loja2025"));
+    form->Password->setText(QStringLiteral("QAXO"));
+    QTest::mouseClick(form->cxButton2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(principal->isEnabled());
+    const QString stored = scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1"));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("LOJA2025"), stored));
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXO"), stored));
+    principal->setEnabled(false);
+    TFrmLogin* old = login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    EXPECT_EQ(old->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
+    exec(QStringLiteral("update usuario set SENUSU = '%1' where CODUSU = 1").arg(PasswordHash::make(QStringLiteral("QAXO"))));
+}
+
+TEST_F(Shell, EnterInThePasswordLogsIn)
+{
+    KeyNavigation::install();
+    auto* form = new TFrmLogin(principal);
+    form->Show();
+    QApplication::setActiveWindow(form);
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, QStringLiteral("qaxo"));
+    // Enter in the user name moves on to the password, as everywhere.
+    QTest::keyClick(form->Edit1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form->Password);
+    QTest::keyClicks(form->Password, QStringLiteral("qaxo"));
+    QTest::keyClick(form->Password, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(TForm::exists(form));
+    EXPECT_TRUE(principal->isEnabled());
+    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
 }
 
 TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
 {
     exec(QStringLiteral("update usuario set SENUSU = 'QAXO' where CODUSU = 1"));
+    ScriptedDialogs dialogs;
     TFrmLogin* form = login(QStringLiteral("qaxo"), QStringLiteral("errada"));
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("QAXO"));
     EXPECT_EQ(form->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
@@ -132,8 +273,11 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     QTest::mouseClick(form->cxButton2, Qt::LeftButton);
     EXPECT_EQ(form->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
 
+    // The first login with the published password chooses a new one (typed in small letters,
+    // kept as the login types it).
     form->Edit1->setText(QStringLiteral("QAXO"));
     form->Password->setText(QStringLiteral("QAXO"));
+    dialogs.type(QStringLiteral("segura1")).type(QStringLiteral("segura1"));
     QTest::mouseClick(form->cxButton2, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(TForm::exists(form));
@@ -151,15 +295,15 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     EXPECT_EQ(dm->FindField(QStringLiteral("QuProdutoqtdpro"))->DisplayFormat(), QStringLiteral("#0.000"));
     const QString stored = scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 1"));
     EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("QAXO"), stored));
-    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXX"), stored));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("SEGURA1"), stored));
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QAXO"), stored));
 
     // The converted hash lets the same password in again; a stored lower-case name never matches.
     EXPECT_FALSE(principal->TimerMobileMSG->isActive());
     EXPECT_TRUE(principal->findChildren<QMdiSubWindow*>().isEmpty());
     exec(QStringLiteral("update config set CONFIGQTD = 'N', LEMBRETE = 'S', MOBILEDOMINIO = 'app.local',"
                         " MOBILEUSUARIO = 'loja', MOBILESENHA = 'x', MOBILEPORTA = 8080"));
-    TFrmLogin* again = login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    TFrmLogin* again = login(QStringLiteral("QAXO"), QStringLiteral("SEGURA1"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(TForm::exists(again));
     EXPECT_EQ(dm->FindField(QStringLiteral("QuProdutoqtdpro"))->DisplayFormat(), QStringLiteral("#0"));
@@ -174,6 +318,13 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     TFrmLogin* lower = login(QStringLiteral("joao"), QStringLiteral("123"));
     EXPECT_EQ(lower->pnl4->text(), QStringLiteral("Usuário e/ou Senha Incorreta."));
     exec(QStringLiteral("update usuario set LOGUSU = 'JOAO' where CODUSU = 2"));
+
+    // A password an older installation stored in clear is accepted once and hashed.
+    exec(QStringLiteral("update usuario set SENUSU = 'ABC123' where CODUSU = 2"));
+    login(QStringLiteral("joao"), QStringLiteral("abc123"));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("ABC123"), scalar(QStringLiteral("select SENUSU from usuario where CODUSU = 2"))));
+    exec(QStringLiteral("update usuario set SENUSU = '123' where CODUSU = 2"));
+    exec(QStringLiteral("update usuario set SENUSU = '%1' where CODUSU = 1").arg(PasswordHash::make(QStringLiteral("QAXO"))));
 }
 
 TEST_F(Shell, EmptyFieldsAreAskedFor)
@@ -444,4 +595,26 @@ TEST_F(Shell, TheCalculatorIsTheDesktopsOrTheProgramsOwn)
     QTest::keyClick(calc, Qt::Key_F4, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_FALSE(TForm::exists(calc));
+}
+
+TEST(Startup, ARestartGoesOnInTheSameProcessWithOnlyTheStandardStreams)
+{
+    // The restart replaces the running copy in place: whatever waits for the program (a
+    // terminal, xvfb-run's display) waits for the new copy. A stand-in program reports its
+    // process id and whether a file this copy had open reached it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int fd = ::open("/dev/null", O_RDONLY); // without close-on-exec
+            zedmar::execInPlace(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("[ $$ -eq %1 ] && [ ! -e /proc/$$/fd/%2 ] && exit 7; exit 3")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(fd)});
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(7), "");
+    // A program that cannot be run leaves this copy to end by itself.
+    zedmar::execInPlace(QStringLiteral("/nao/existe/zedmar"), {});
+    SUCCEED();
 }

@@ -7,6 +7,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/ShellFixture.h"
 #include "app/TarefasLogin.h"
+#include "app/FrmStatusNFe.h"
 #include "data/DM.h"
 #include "data/DMDep.h"
 #include "data/Schema.h"
@@ -15,22 +16,27 @@
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DB.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace zedmar;
 
@@ -123,8 +129,8 @@ using zedmar::test::TestDatabase;
 
 namespace {
 
-/// A loopback web server answering every request with one status line. It serves from a
-/// thread of its own, since the login waits for its answer without running its event loop.
+/// A loopback web server answering every request with one status line (0: never answering,
+/// the request held open). It serves from a thread of its own.
 class LoopbackPage {
 public:
     explicit LoopbackPage(int status)
@@ -133,6 +139,7 @@ public:
         std::future<quint16> port = listening.get_future();
         thread_ = std::thread([this, status, &listening] {
             QTcpServer server;
+            std::vector<std::unique_ptr<QTcpSocket>> held; // goes before the server, their parent
             server.listen(QHostAddress::LocalHost);
             listening.set_value(server.serverPort());
             while (!stop_) {
@@ -143,6 +150,10 @@ public:
                     continue;
                 socket->readAll();
                 ++requests;
+                if (status == 0) { // a page that never answers: the request is held open
+                    held.push_back(std::move(socket));
+                    continue;
+                }
                 QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 2\r\n";
                 if (status == 302)
                     answer += "Location: http://127.0.0.1:1/\r\n";
@@ -259,7 +270,7 @@ TEST_F(LoginTasksDb, DepotStockIsCopiedOnceADayWithTheDepotsCodesAsValues)
         SchemaUpdater(setup).update();
         setup.Execute(QStringLiteral("insert into produto (IDEPRO, DESPRO, QTDPRO, INVISIVEL) values"
                                      " ('D111', 'A', 5.5, 'N'), ('D7\"89', 'B', 3, 'N'), ('D222', 'C', 9, 'S'),"
-                                     " ('x\" or \"1\"=\"1', 'D', 77, 'N')"));
+                                     " ('x\" or \"1\"=\"1', 'D', 77, 'N'), ('d111', '0', 2, 'N')"));
     }
     QString asked;
     TDMDep::TextoConexao = [&](const QString& server) {
@@ -282,8 +293,9 @@ TEST_F(LoginTasksDb, DepotStockIsCopiedOnceADayWithTheDepotsCodesAsValues)
         const char* idepro;
         const char* qtddep;
     };
-    // Visible depot products give their quantity; hidden ones and local-only codes keep theirs;
-    // a depot code written like SQL is only a code.
+    // Visible depot products give their quantity (a code listed twice, its last row in
+    // description order); hidden ones and local-only codes keep theirs; a depot code written
+    // like SQL is only a code.
     for (const Row& r : {Row{"D111", "5.5"}, Row{"D7\"89", "3"}, Row{"D222", "1"}, Row{"D333", "2"}}) {
         TADOQuery q(nullptr, dm->Connect);
         q.SQL.Add(QStringLiteral("select QTDDEP from produto where IDEPRO = :i"));
@@ -357,13 +369,10 @@ TEST_F(LoginTasksDb, TheInventoryOfThePreviousYearIsWrittenOnceAYear)
     // A snapshot that fails leaves neither rows nor the year marked: the next login tries again.
     Clock::setFixed(QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     exec(QStringLiteral("alter table inventario modify CODGRU int not null"));
-    exec(QStringLiteral("set @modo = @@session.sql_mode"));
-    exec(QStringLiteral("set session sql_mode = 'STRICT_ALL_TABLES'"));
     exec(QStringLiteral("update produto set CODGRU = null where CODPRO = 9202"));
-    dm->QuProduto->Close();
-    dm->QuProduto->Open();
+    TarefasLogin::AposConectar = [](TADOConnection& c) { c.Execute(QStringLiteral("set session sql_mode = 'STRICT_ALL_TABLES'")); };
     EXPECT_ANY_THROW(TarefasLogin::GeraInventario(dm));
-    exec(QStringLiteral("set session sql_mode = @modo"));
+    TarefasLogin::AposConectar = nullptr;
     exec(QStringLiteral("alter table inventario modify CODGRU int null"));
     EXPECT_EQ(scalar(QStringLiteral("select INVENTANO from config")), QStringLiteral("2025"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from inventario")), QStringLiteral("2"));
@@ -517,26 +526,99 @@ TEST_F(LoginTasksDb, TheNewsPageOpensOnceADayWhenItAnswers)
     TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
     Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(8, 0)));
     exec(QStringLiteral("update config set DATANEWS = '2025-03-03'"));
+    auto settle = [] { QTest::qWait(300); };
 
     // A page that does not answer, or answers with an error, is not opened and not marked.
     ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"),
                     QStringLiteral("http://127.0.0.1:%1/noticias").arg(test::unusedLoopbackPort()));
-    EXPECT_FALSE(TarefasLogin::PaginaNoticias(dm));
+    EXPECT_TRUE(TarefasLogin::PaginaNoticias(dm));
+    settle();
     LoopbackPage missing(404);
     ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), missing.address());
-    EXPECT_FALSE(TarefasLogin::PaginaNoticias(dm));
-    EXPECT_EQ(missing.requests, 1);
+    EXPECT_TRUE(TarefasLogin::PaginaNoticias(dm));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return missing.requests == 1; }, 5000));
+    settle();
     EXPECT_TRUE(services->opened.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("select cast(DATANEWS as char) from config")), QStringLiteral("2025-03-03"));
 
+    // The page that answers opens when its answer comes, and the day is marked.
     LoopbackPage page(200);
     ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), page.address());
     EXPECT_TRUE(TarefasLogin::PaginaNoticias(dm));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !services->opened.isEmpty(); }, 5000));
     EXPECT_EQ(services->opened, QList<QUrl>{QUrl(page.address())});
     EXPECT_EQ(scalar(QStringLiteral("select cast(DATANEWS as char) from config")), QStringLiteral("2025-03-04"));
     // Once a day: the page is not even asked again.
     EXPECT_FALSE(TarefasLogin::PaginaNoticias(dm));
+    settle();
     EXPECT_EQ(page.requests, 1);
+}
+
+TEST_F(LoginTasksDb, ALoginNeverWaitsForTheNewsPage)
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    LoopbackPage silent(0), quick(200);
+    exec(QStringLiteral("update empresa set CODSERVEMP = '2'")); // no welcome video in the way
+    auto loginWith = [&](const LoopbackPage& news) {
+        ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECONOTICIAS"), news.address());
+        exec(QStringLiteral("update config set DATANEWS = null"));
+        dm->Connect->Close();
+        principal->setEnabled(false);
+        auto* login = new TFrmLogin(principal);
+        login->Show();
+        login->Edit1->setText(QStringLiteral("QAXO"));
+        login->Password->setText(QStringLiteral("QAXO"));
+        QElapsedTimer clock;
+        clock.start();
+        login->cxButton2Click();
+        const qint64 ms = clock.elapsed();
+        EXPECT_TRUE(principal->isEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ms;
+    };
+    const qint64 answering = loginWith(quick);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !services->opened.isEmpty(); }, 5000));
+    const qint64 neverAnswering = loginWith(silent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 1; }, 5000));
+    // The question waits up to ten seconds for its answer; the login does not wait for it.
+    EXPECT_LT(neverAnswering, answering + 1500) << neverAnswering << " ms against " << answering << " ms";
+    EXPECT_LT(neverAnswering, 5000);
+    EXPECT_EQ(services->opened, QList<QUrl>{QUrl(quick.address())});
+}
+
+TEST_F(LoginTasksDb, ATaskOverHalfASecondShowsItsNameWhileTheWindowKeepsPainting)
+{
+    auto progressWindows = [] {
+        QStringList titles;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* status = qobject_cast<TFrmStatusNFe*>(w); status && status->isVisible())
+                titles << status->LblTitulo->text();
+        return titles;
+    };
+    const QString text = dm->Connect->ConnectionString();
+    QStringList seen;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(100);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++ticks;
+        for (const QString& t : progressWindows())
+            if (!seen.contains(t))
+                seen << t;
+    });
+    probe.start();
+    TarefasLogin::ExecutaComProgresso(text, QStringLiteral("Rápida"), [](TADOConnection& c) { c.Execute(QStringLiteral("do sleep(0.1)")); });
+    EXPECT_TRUE(seen.isEmpty());
+    ticks = 0;
+    TarefasLogin::ExecutaComProgresso(text, QStringLiteral("Gerando Estoque de Inventário"),
+                                      [](TADOConnection& c) { c.Execute(QStringLiteral("do sleep(1.2)")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Gerando Estoque de Inventário")});
+    EXPECT_GE(ticks, 8); // the window's thread went on running its timers
+    EXPECT_TRUE(progressWindows().isEmpty());
+    // An error of the work reaches the caller.
+    EXPECT_THROW(TarefasLogin::ExecutaComProgresso(text, QStringLiteral("Falha"),
+                                                   [](TADOConnection& c) { c.Execute(QStringLiteral("select * from nao_existe")); }),
+                 EADOError);
 }
 
 TEST_F(LoginTasksDb, AnAddressIsAvailableWhenItAnswers200Or302)

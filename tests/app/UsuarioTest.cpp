@@ -148,32 +148,74 @@ TEST_F(Usuarios, ASaveIsRefusedWithoutLoginOrPasswordAndWithAWrongConfirmation)
     }
 }
 
-TEST_F(Usuarios, AnotherUsersLoginIsRefusedButOneDifferingOnlyInCaseIsAccepted)
+TEST_F(Usuarios, AnotherUsersLoginIsRefusedAlsoWhenTypedInSmallLetters)
 {
     ScriptedDialogs dialogs;
     TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
     ASSERT_NE(form, nullptr);
     form->NavegadorClick(TFrmUsuario::nbInsert);
-    digita(form->DBEdit2, QStringLiteral("JOAO"));
-    emit form->DBEdit2->editingFinished();
-    EXPECT_EQ(dialogs.last().text, QStringLiteral("Login já existente, escolha outro login."));
-    EXPECT_TRUE(form->DBEdit2->text().isEmpty());
-    EXPECT_TRUE(q()->FieldByName(QStringLiteral("LOGUSU"))->IsNull());
+    // Logins are in capitals, as the login window types them: "Joao" is JOAO's login.
+    for (const char* typed : {"JOAO", "Joao"}) {
+        digita(form->DBEdit2, QString::fromUtf8(typed));
+        emit form->DBEdit2->editingFinished();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Login já existente, escolha outro login.")) << typed;
+        EXPECT_TRUE(form->DBEdit2->text().isEmpty());
+        EXPECT_TRUE(q()->FieldByName(QStringLiteral("LOGUSU"))->IsNull());
+    }
 
-    digita(form->DBEdit2, QStringLiteral("Joao"));
+    digita(form->DBEdit2, QStringLiteral("Joana"));
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("JOANA"));
     digita(form->Edit1, QStringLiteral("X"));
     digita(form->Edit2, QStringLiteral("X"));
     const int before = int(dialogs.messages().size());
     grava(form);
     EXPECT_EQ(int(dialogs.messages().size()), before);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from usuario where LOGUSU = binary 'Joao'")), QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from usuario where LOGUSU = binary 'JOANA'")), QStringLiteral("1"));
 
     // The row's own login, left as it was, is no duplicate of itself.
     form->NavegadorClick(TFrmUsuario::nbEdit);
     digita(form->DBEdit3, QStringLiteral("Outro"));
     grava(form);
     EXPECT_EQ(int(dialogs.messages().size()), before);
-    EXPECT_EQ(scalar(QStringLiteral("select NOMUSU from usuario where LOGUSU = binary 'Joao'")), QStringLiteral("Outro"));
+    EXPECT_EQ(scalar(QStringLiteral("select NOMUSU from usuario where LOGUSU = binary 'JOANA'")), QStringLiteral("Outro"));
+}
+
+TEST_F(Usuarios, AUserCreatedInSmallLettersLogsInWithWhatWasTypedThere)
+{
+    ScriptedDialogs dialogs;
+    TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbInsert);
+    digita(form->DBEdit2, QStringLiteral("caixa1"));
+    digita(form->DBEdit3, QStringLiteral("Caixa Um"));
+    digita(form->Edit1, QStringLiteral("Caixa123"));
+    digita(form->Edit2, QStringLiteral("Caixa123"));
+    grava(form);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.last().text.toStdString();
+    const int codigo = scalar(QStringLiteral("select CODUSU from usuario where LOGUSU = 'CAIXA1'")).toInt();
+    ASSERT_GT(codigo, 2);
+    form->Close();
+
+    // Typed exactly as in the users window, the login lets the user in.
+    login(QStringLiteral("caixa1"), QStringLiteral("Caixa123"));
+    EXPECT_EQ(TFrmLogin::UsuarioAtual(), codigo);
+    EXPECT_TRUE(principal->isEnabled());
+
+    // So does an administrator who gives himself such a password.
+    principal->setEnabled(false);
+    form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbFirst);
+    QTest::keyClick(form->DBEdit3, Qt::Key_F7);
+    digita(form->Edit1, QStringLiteral("Admin2025"));
+    digita(form->Edit2, QStringLiteral("Admin2025"));
+    grava(form);
+    form->Close();
+    principal->setEnabled(false);
+    login(QStringLiteral("qaxo"), QStringLiteral("Admin2025"));
+    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
+    EXPECT_TRUE(principal->isEnabled());
+    exec(QStringLiteral("update usuario set SENUSU = '%1' where CODUSU = 1").arg(PasswordHash::make(QStringLiteral("QAXO"))));
 }
 
 TEST_F(Usuarios, AnExistingUserKeepsThePasswordUntilANewOneIsTypedInBothEdits)

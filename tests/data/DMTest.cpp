@@ -21,6 +21,8 @@ protected:
     {
         shared = new ScratchDatabase(QStringLiteral("dm"));
         SchemaUpdater(shared->connection()).update();
+        // The tests bring their own cities.
+        shared->exec(QStringLiteral("delete from cidade"));
     }
     static void TearDownTestSuite()
     {

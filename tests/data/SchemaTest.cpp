@@ -175,3 +175,93 @@ TEST_F(SchemaDatabase, OlderDatabaseIsBroughtUpToDateWithoutLosingData)
     EXPECT_TRUE(again.widenedColumns.isEmpty());
     EXPECT_TRUE(again.createdTables.isEmpty());
 }
+
+TEST_F(SchemaDatabase, ANewDatabaseHasTheReferenceTablesAndTheDefaultCfopsFitTheirUse)
+{
+    SchemaUpdater(scratch.connection()).update();
+    EXPECT_EQ(rows(QStringLiteral("cidade")), 5571);
+    EXPECT_EQ(scratch.text(QStringLiteral("select concat_ws('|', NOMCID, UFCID, CODUF) from cidade where CODIBGE = '3550308'")),
+              QStringLiteral("São Paulo|SP|35"));
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(distinct UFCID) from cidade")), 27);
+    EXPECT_EQ(rows(QStringLiteral("cof")), 461);
+    EXPECT_EQ(rows(QStringLiteral("ncm")), 9384);
+    EXPECT_EQ(scratch.text(QStringLiteral("select CODIGO from ncm where CODIGO like '0101%' order by CODIGO limit 1")).size(), 8);
+    EXPECT_EQ(rows(QStringLiteral("cest")), 786);
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cest group by CEST order by count(*) desc limit 1")), 1);
+    EXPECT_EQ(scratch.number(QStringLiteral("select max(char_length(DESCRICAO)) from cest")), 200);
+    EXPECT_EQ(scratch.text(QStringLiteral("select right(DESCRICAO, 3) from cest where char_length(DESCRICAO) = 200 limit 1")),
+              QStringLiteral("..."));
+    EXPECT_EQ(scratch.text(QStringLiteral("select group_concat(trim(DESUNI) order by CODUNI) from unidade")),
+              QStringLiteral("UN,PC,CX,KG,G,L,ML,M,M2,M3,DZ,PCT,FD,PAR,SC,KIT"));
+    EXPECT_EQ(scratch.text(QStringLiteral("select group_concat(CODIGO order by CODMOD) from modelonfe")), QStringLiteral("55,65,01,02,04"));
+
+    // The settings' default keys hold codes that fit them: an outgoing code of the state for
+    // sales inside it, of another state for sales outside, incoming codes for purchases.
+    struct Default {
+        const char* column;
+        int key;
+        int code;
+    };
+    for (const Default& d : {Default{"COF1", 216, 5102}, Default{"COF2", 331, 6102}, Default{"COF1NFE", 2, 1102},
+                             Default{"COF2NFE", 100, 2102}, Default{"COF3", 274, 5403}, Default{"COF4", 391, 6403}}) {
+        EXPECT_EQ(scratch.number(QStringLiteral("select %1 from config").arg(QLatin1String(d.column))), d.key) << d.column;
+        EXPECT_EQ(scratch.number(QStringLiteral("select COFCOF from cof where CODCOF = %1").arg(d.key)), d.code) << d.column;
+    }
+    // The codes the CFOP register never deletes are all there.
+    for (int code : {6102, 5102, 5101, 6101, 5405, 5403, 6403, 1102, 2102})
+        EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cof where COFCOF = %1").arg(code)), 1) << code;
+}
+
+TEST_F(SchemaDatabase, AnExistingDatabaseGetsOnlyTheMissingReferenceRowsAndOnlyOnce)
+{
+    SchemaUpdater up(scratch.connection());
+    up.update();
+    // An installation of an older version: its own cities and CFOPs, its own key 216, small
+    // letters in logins, and none of the reference rows.
+    for (const char* table : {"cidade", "cof", "ncm", "cest", "unidade", "modelonfe"})
+        scratch.exec(QStringLiteral("delete from ") + QLatin1String(table));
+    scratch.exec(QStringLiteral("insert into cidade (CODCID, NOMCID, UFCID, CODIBGE) values (1, 'SAMPA', 'SP', '3550308'),"
+                                " (2, 'MINHA VILA', 'SP', null)"));
+    scratch.exec(QStringLiteral("insert into cof (CODCOF, COFCOF, DESCOF) values (216, 5101, 'VENDA PRODUCAO'), (500, 5102, 'VENDA')"));
+    scratch.exec(QStringLiteral("insert into unidade (DESUNI) values ('un')"));
+    scratch.exec(QStringLiteral("update config set COF1 = 216, COF2 = null"));
+    scratch.exec(QStringLiteral("insert into usuario (CODUSU, LOGUSU, SENUSU) values (7, 'caixa1', 'Caixa123'),"
+                                " (8, 'joao', 'x'), (9, 'JOAO', 'y'), (10, 'ana', '$Z1$abc$def')"));
+    scratch.exec(QStringLiteral("alter table config comment = 'zedmar-schema=1'"));
+
+    up.update();
+    EXPECT_EQ(rows(QStringLiteral("cidade")), 5571 + 1);
+    EXPECT_EQ(scratch.text(QStringLiteral("select NOMCID from cidade where CODIBGE = '3550308'")), QStringLiteral("SAMPA"));
+    EXPECT_EQ(rows(QStringLiteral("cof")), 461); // 5101 and 5102 were there already
+    EXPECT_EQ(scratch.number(QStringLiteral("select COFCOF from cof where CODCOF = 216")), 5101);
+    EXPECT_EQ(scratch.number(QStringLiteral("select CODCOF from cof where COFCOF = 5102")), 500);
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cof where COFCOF = 5101")), 1);
+    // A free key still gets the code it stands for.
+    EXPECT_EQ(scratch.number(QStringLiteral("select COFCOF from cof where CODCOF = 331")), 6102);
+    EXPECT_EQ(scratch.number(QStringLiteral("select COF1 from config")), 216);
+    EXPECT_EQ(scratch.number(QStringLiteral("select COF2 from config")), 331);
+    EXPECT_EQ(rows(QStringLiteral("unidade")), 16);
+    EXPECT_EQ(rows(QStringLiteral("ncm")), 9384);
+
+    // Logins in small letters become capitals (unless another user has that login already);
+    // passwords an older version kept in clear too, hashes stay as they are.
+    struct User {
+        int code;
+        const char* login;
+        const char* password;
+    };
+    for (const User& u : {User{7, "CAIXA1", "CAIXA123"}, User{8, "joao", "X"}, User{9, "JOAO", "Y"}, User{10, "ANA", "$Z1$abc$def"}})
+        EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from usuario where CODUSU = %1 and LOGUSU = binary '%2'"
+                                                " and SENUSU = binary '%3'")
+                                     .arg(u.code)
+                                     .arg(QLatin1String(u.login), QLatin1String(u.password))),
+                  1)
+            << u.code;
+
+    // Loaded once: what the user deletes afterwards stays deleted.
+    scratch.exec(QStringLiteral("delete from cidade where CODIBGE = '3304557'"));
+    scratch.exec(QStringLiteral("delete from cof where COFCOF = 5949"));
+    up.update();
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cidade where CODIBGE = '3304557'")), 0);
+    EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from cof where COFCOF = 5949")), 0);
+}

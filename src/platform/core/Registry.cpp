@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "platform/core/ProgramHome.h"
+#include "platform/core/SecretStore.h"
 
 namespace {
 
@@ -34,14 +36,26 @@ QJsonObject loadAll()
 void saveAll(const QJsonObject& all)
 {
     const QString path = TRegistry::storageFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!zedmar::writeOwnerOnlyFile(path, QJsonDocument(all).toJson()))
         throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(path));
-    f.write(QJsonDocument(all).toJson());
-    if (!f.commit())
-        throw ERegistryException(QStringLiteral("Failed to set data for '%1'").arg(path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Older versions kept the file in the user's configuration folder, whatever the home. An
+// installation already in the home (its database, settings or INI files are there) takes it
+// over once; a new, empty home does not, so that it runs its own set-up.
+void adoptLegacyFile(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return;
+    const QString legacy =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zedmar/registro.json");
+    if (!QFileInfo::exists(legacy))
+        return;
+    const QDir home(QFileInfo(file).absolutePath());
+    const bool installed = home.exists(QStringLiteral("mysql5")) || home.exists(QStringLiteral("config.ini"))
+                           || home.exists(QStringLiteral("banco.ini"));
+    if (installed && QFile::copy(legacy, file))
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString normalise(QString key)
@@ -60,7 +74,11 @@ QString TRegistry::storageFile()
     const QString env = qEnvironmentVariable("ZEDMAR_REGISTRY");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zedmar/registro.json");
+    // Every setting of an installation lives under its home: another home is another
+    // installation, with its own set-up, never the settings of the last one used.
+    const QString file = zedmar::ProgramHome::root() + QStringLiteral("/registro.json");
+    adoptLegacyFile(file);
+    return file;
 }
 
 void TRegistry::setStorageFile(const QString& path)

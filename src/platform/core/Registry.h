@@ -46,8 +46,8 @@ public:
     bool ReadBool(const QString& name) const { return ReadInteger(name) != 0; }
     void WriteBool(const QString& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
-    /// The settings file: set here, else $ZEDMAR_REGISTRY, else Zedmar/registro.json in the
-    /// user's configuration folder.
+    /// The settings file: set here, else $ZEDMAR_REGISTRY, else registro.json in the program's
+    /// home folder (ProgramHome), so that each home is an installation of its own.
     static QString storageFile();
     static void setStorageFile(const QString& path);
 

@@ -84,8 +84,11 @@ QMap<QString, QString> TADOConnection::ParseConnectionString(const QString& text
 
 QString TADOConnection::StandardConnectionString(const QString& server, int port, const QString& database)
 {
-    return QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={MySQL ODBC 3.51 Driver};DESC=;DATABASE=%1;SERVER=%2;UID=root;PASSWORD=%3;PORT=%4;OPTION=3;STMT=;\"")
-        .arg(database, server, zedmar::DatabaseSettings::rootPassword())
+    // The account is the workstation's for that server (root on the server workstation, the
+    // terminal's own account elsewhere): see zedmar::DatabaseSettings.
+    const zedmar::DatabaseAccount account = zedmar::DatabaseSettings::accountFor(server);
+    return QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={MySQL ODBC 3.51 Driver};DESC=;DATABASE=%1;SERVER=%2;UID=%3;PASSWORD=%4;PORT=%5;OPTION=3;STMT=;\"")
+        .arg(database, server, account.user, account.password)
         .arg(port);
 }
 

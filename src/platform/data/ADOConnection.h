@@ -58,8 +58,8 @@ public:
     /// The pieces of a connection text, names in upper case: PROVIDER, DRIVER, DATABASE,
     /// SERVER, UID, PASSWORD, PORT, OPTION... (the extended properties' pieces included).
     static QMap<QString, QString> ParseConnectionString(const QString& text);
-    /// The system's connection text with `server` and `port`; the password is the setting
-    /// of zedmar::DatabaseSettings (its default is the value the system had built in).
+    /// The system's connection text with `server` and `port`; the account (user and password)
+    /// is the workstation's setting for that server (zedmar::DatabaseSettings::accountFor).
     static QString StandardConnectionString(const QString& server, int port = 3307, const QString& database = QStringLiteral("Zedmar"));
 
     // ------------------------------------------------------------------ for data sets

@@ -5,6 +5,7 @@
 //   zedmar-dbctl status --dir D
 // "start" takes the first free port from P on, and writes connection.ini (port, socket)
 // into D for the programs that connect to it.
+#include "platform/core/ProgramHome.h"
 #include "platform/server/EmbeddedServer.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zedmar-dbctl: falta --dir\n");
         return 2;
     }
+    // An instance of this tool belongs to its folder: its settings (root's password among
+    // them) are never those of the user's own installation.
+    zedmar::ProgramHome::setRoot(s.baseDir);
     try {
         EmbeddedServer probe(s);
         if (command == QLatin1String("start")) {

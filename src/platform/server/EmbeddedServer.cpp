@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
@@ -188,7 +189,7 @@ MYSQL* connectRoot(const QString& socket, const QString& password, bool withPass
 
 bool EmbeddedServer::ping() const
 {
-    const QString pw = s_.rootPassword.isEmpty() ? DatabaseSettings::rootPassword() : s_.rootPassword;
+    const QString pw = currentRootPassword();
     MYSQL* m = connectRoot(socketPath(), pw, true);
     if (!m)
         m = connectRoot(socketPath(), pw, false);
@@ -205,41 +206,146 @@ EmbeddedServer::Status EmbeddedServer::status() const
     return pid() > 0 && ping() ? Status::Running : Status::Stopped;
 }
 
+namespace {
+
+// A root session over this instance's socket, for the account statements.
+class RootSession {
+public:
+    RootSession(const QString& socket, const QString& password, bool withPassword)
+        : m_(connectRoot(socket, password, withPassword)) {}
+    ~RootSession()
+    {
+        if (m_)
+            mysql_close(m_);
+    }
+    RootSession(const RootSession&) = delete;
+    RootSession& operator=(const RootSession&) = delete;
+    explicit operator bool() const { return m_ != nullptr; }
+
+    /// `text` as a quoted SQL literal, through the client's own quoting.
+    QByteArray literal(const QString& text) const
+    {
+        const QByteArray raw = text.toUtf8();
+        QByteArray esc(raw.size() * 2 + 1, '\0');
+        esc.resize(int(mysql_real_escape_string(m_, esc.data(), raw.constData(), (unsigned long)raw.size())));
+        return '\'' + esc + '\'';
+    }
+    void run(const QByteArray& sql) const
+    {
+        if (mysql_real_query(m_, sql.constData(), (unsigned long)sql.size()) != 0)
+            throw ServerError(QStringLiteral("Falha ao configurar as contas do servidor: %1").arg(QString::fromUtf8(mysql_error(m_))));
+        if (MYSQL_RES* r = mysql_store_result(m_))
+            mysql_free_result(r);
+    }
+    qint64 count(const QByteArray& sql) const
+    {
+        if (mysql_real_query(m_, sql.constData(), (unsigned long)sql.size()) != 0)
+            return 0;
+        MYSQL_RES* r = mysql_store_result(m_);
+        qint64 n = 0;
+        if (r) {
+            if (MYSQL_ROW row = mysql_fetch_row(r); row && row[0])
+                n = QByteArray(row[0]).toLongLong();
+            mysql_free_result(r);
+        }
+        return n;
+    }
+
+private:
+    MYSQL* m_;
+};
+
+// The hosts root may log in from: this computer only (the socket, IPv4 and IPv6 loopback).
+const QList<QByteArray> kLocalHosts = {"localhost", "127.0.0.1", "::1"};
+
+// Account and database names go into statements as identifiers: only plain names are taken.
+QByteArray plainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,32}$"));
+    if (!plain.match(name).hasMatch())
+        throw ServerError(QStringLiteral("Nome inválido para conta ou base de dados: %1").arg(name));
+    return name.toLatin1();
+}
+
+// Root's accounts become the three local ones with `password`; root from any other host and
+// the anonymous accounts the installer makes go, so that nothing but the program's own
+// accounts can be reached from the network.
+void restrictRootTo(const RootSession& s, const QString& password)
+{
+    const QByteArray pw = s.literal(password);
+    for (const QByteArray& host : kLocalHosts) {
+        s.run("CREATE USER IF NOT EXISTS 'root'@'" + host + "' IDENTIFIED BY " + pw);
+        s.run("ALTER USER 'root'@'" + host + "' IDENTIFIED BY " + pw);
+        s.run("GRANT ALL PRIVILEGES ON *.* TO 'root'@'" + host + "' WITH GRANT OPTION");
+    }
+    s.run("DELETE FROM mysql.global_priv WHERE (User = 'root' AND Host NOT IN ('localhost', '127.0.0.1', '::1')) OR User = ''");
+    s.run("DELETE FROM mysql.db WHERE User = ''");
+    s.run("FLUSH PRIVILEGES");
+}
+
+} // namespace
+
+QString EmbeddedServer::currentRootPassword() const
+{
+    return s_.rootPassword.isEmpty() ? DatabaseSettings::rootPassword() : s_.rootPassword;
+}
+
 void EmbeddedServer::setRootPassword() const
 {
-    const QString pw = s_.rootPassword.isEmpty() ? DatabaseSettings::rootPassword() : s_.rootPassword;
-    MYSQL* m = connectRoot(socketPath(), pw, false);
-    if (!m)
-        return; // already has its password
-    // The password goes through the client's quoting, never spliced raw.
-    const QByteArray raw = pw.toUtf8();
-    QByteArray esc(raw.size() * 2 + 1, '\0');
-    esc.resize(int(mysql_real_escape_string(m, esc.data(), raw.constData(), raw.size())));
-    // The installer also makes root accounts for 127.0.0.1, ::1 and the host name without
-    // a password; being more specific they would win over root@'%', so they go.
-    const QList<QByteArray> cleanup = {
-        "DELETE FROM mysql.global_priv WHERE User = 'root' AND Host NOT IN ('localhost', '%')",
-        "FLUSH PRIVILEGES",
-    };
-    for (const QByteArray& sql : cleanup)
-        mysql_real_query(m, sql.constData(), (unsigned long)sql.size());
-    const QList<QByteArray> statements = {
-        "CREATE USER IF NOT EXISTS 'root'@'%' IDENTIFIED BY '" + esc + "'",
-        "GRANT ALL PRIVILEGES ON *.* TO 'root'@'%' WITH GRANT OPTION",
-        "ALTER USER 'root'@'%' IDENTIFIED BY '" + esc + "'",
-        "ALTER USER 'root'@'localhost' IDENTIFIED BY '" + esc + "'",
-        "FLUSH PRIVILEGES",
-    };
-    QString error;
-    for (const QByteArray& sql : statements) {
-        if (mysql_real_query(m, sql.constData(), sql.size()) != 0) {
-            error = QString::fromUtf8(mysql_error(m));
-            break;
-        }
+    // A new instance's root has no password yet; one that has it was done before.
+    RootSession s(socketPath(), currentRootPassword(), false);
+    if (!s)
+        return;
+    restrictRootTo(s, currentRootPassword());
+}
+
+void EmbeddedServer::restrictRoot() const
+{
+    RootSession s(socketPath(), currentRootPassword(), true);
+    if (!s)
+        throw ServerError(QStringLiteral("Não foi possível entrar como administrador no servidor da pasta %1.").arg(s_.baseDir));
+    restrictRootTo(s, currentRootPassword());
+}
+
+void EmbeddedServer::changeRootPassword(const QString& password)
+{
+    if (password.isEmpty())
+        throw ServerError(QStringLiteral("A senha do administrador do servidor não pode ficar em branco."));
+    {
+        RootSession s(socketPath(), currentRootPassword(), true);
+        if (!s)
+            throw ServerError(QStringLiteral("Não foi possível entrar como administrador no servidor da pasta %1.").arg(s_.baseDir));
+        restrictRootTo(s, password);
     }
-    mysql_close(m);
-    if (!error.isEmpty())
-        throw ServerError(QStringLiteral("Falha ao definir a senha do servidor: %1").arg(error));
+    s_.rootPassword = password;
+}
+
+void EmbeddedServer::setProgramAccount(const QString& user, const QString& password, const QString& database) const
+{
+    const QByteArray name = plainName(user);
+    const QByteArray db = plainName(database.toLower());
+    if (password.isEmpty())
+        throw ServerError(QStringLiteral("A senha da conta %1 não pode ficar em branco.").arg(user));
+    RootSession s(socketPath(), currentRootPassword(), true);
+    if (!s)
+        throw ServerError(QStringLiteral("Não foi possível entrar como administrador no servidor da pasta %1.").arg(s_.baseDir));
+    const QByteArray account = "'" + name + "'@'%'";
+    const QByteArray pw = s.literal(password);
+    s.run("CREATE USER IF NOT EXISTS " + account + " IDENTIFIED BY " + pw);
+    s.run("ALTER USER " + account + " IDENTIFIED BY " + pw);
+    // Whatever it held before goes: only the program's work on its own database stays.
+    s.run("REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + account);
+    s.run("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, INDEX, CREATE TEMPORARY TABLES, LOCK TABLES ON `" + db
+          + "`.* TO " + account);
+    s.run("FLUSH PRIVILEGES");
+}
+
+bool EmbeddedServer::hasAccount(const QString& user) const
+{
+    RootSession s(socketPath(), currentRootPassword(), true);
+    if (!s)
+        return false;
+    return s.count("SELECT COUNT(*) FROM mysql.global_priv WHERE User = " + s.literal(user)) > 0;
 }
 
 void EmbeddedServer::start(int timeoutMs)
@@ -277,6 +383,8 @@ void EmbeddedServer::start(int timeoutMs)
     while (t.elapsed() < timeoutMs) {
         if (ping()) {
             setRootPassword();
+            // An instance made by an older version may still let root in from the network.
+            restrictRoot();
             return;
         }
         if (!processAlive(started) && pid() == 0) {

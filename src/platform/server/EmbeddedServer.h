@@ -21,7 +21,7 @@ private:
 struct ServerSettings {
     QString baseDir;                               ///< folder of the instance (data/, my5.ini, socket, log)
     int port = 3307;
-    QString bindAddress = QStringLiteral("0.0.0.0"); ///< terminals connect by address
+    QString bindAddress = QStringLiteral("0.0.0.0"); ///< terminals connect by address (root only from here)
     QString socketPath;                            ///< empty: <baseDir>/mysqld.sock (or a short path in /tmp)
     QString rootPassword;                          ///< empty: DatabaseSettings::rootPassword()
     QString bufferPool = QStringLiteral("128M");
@@ -47,15 +47,29 @@ public:
     /// Writes the option file and creates the data folder with mariadb-install-db when it is
     /// not there yet ("mysqld --install"). Throws ServerError.
     void create();
-    /// Creates the instance on first use, starts the server and waits until it answers;
-    /// on first start sets the root password for local and network logins. An instance that
-    /// already runs is left as it is. Throws ServerError with the log's last lines.
+    /// Creates the instance on first use, starts the server and waits until it answers; on
+    /// first start gives root its password; then root is restricted to this computer
+    /// (restrictRoot). An instance that already runs is left as it is. Throws ServerError
+    /// with the log's last lines.
     void start(int timeoutMs = 120000);
     /// Stops the server this folder runs and waits for it to end.
     void stop(int timeoutMs = 60000);
     Status status() const;
     /// True when the server answers a login as root.
     bool ping() const;
+
+    /// Root may log in from this computer only (socket, 127.0.0.1, ::1), with the root
+    /// password of the settings; root from other hosts and anonymous accounts are removed.
+    /// start() does it every time. Throws ServerError.
+    void restrictRoot() const;
+    /// Gives root `password` (logged in with the current one); settings() keep the new one.
+    void changeRootPassword(const QString& password);
+    /// The account `user`@'%' (any host) with `password` and only the rights the program needs
+    /// on `database`: read and write rows, create and alter its tables and indexes, temporary
+    /// tables, table locks. Created when missing; rights it held before are taken away.
+    void setProgramAccount(const QString& user, const QString& password, const QString& database) const;
+    /// True when an account named `user` exists (on any host).
+    bool hasAccount(const QString& user) const;
     /// Process id from the pid file, 0 when there is none or it has ended.
     qint64 pid() const;
 
@@ -65,6 +79,7 @@ public:
 private:
     void writeConfig() const;
     void setRootPassword() const;
+    QString currentRootPassword() const;
     QString tailOfLog() const;
     ServerSettings s_;
 };

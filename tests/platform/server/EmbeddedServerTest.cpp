@@ -1,10 +1,13 @@
 #include "platform/core/ProgramHome.h"
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DB.h"
 #include "platform/server/EmbeddedServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -111,4 +114,116 @@ TEST(EmbeddedServerTest, AStalePidFileNeverStopsAnotherProcess)
     EXPECT_EQ(server.pid(), 0);
     server.stop(); // must not signal this process
     SUCCEED();
+}
+
+namespace {
+
+/// This computer's first address outside the loopback range: a login from it is a login from
+/// the network, as a terminal's would be. Empty when the machine has none.
+QString networkAddress()
+{
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a.toString();
+    return {};
+}
+
+QString connectionText(const QString& host, int port, const QString& user, const QString& password,
+                       const QString& database = QString())
+{
+    return QStringLiteral("DATABASE=%1;SERVER=%2;UID=%3;PASSWORD=%4;PORT=%5").arg(database, host, user, password).arg(port);
+}
+
+/// The server's error number for a login, 0 when it was let in.
+int loginError(const QString& text)
+{
+    TADOConnection c;
+    c.setConnectionString(text);
+    c.ConnectionTimeout = 5;
+    try {
+        c.Open();
+        return 0;
+    } catch (const EADOError& e) {
+        return e.ErrorCode;
+    }
+}
+
+} // namespace
+
+TEST(EmbeddedServerTest, RootStaysOnThisComputerAndTerminalsHaveAnAccountOfTheirOwn)
+{
+    const QString lan = networkAddress();
+    if (lan.isEmpty())
+        GTEST_SKIP() << "no address outside the loopback range";
+    zedmar::ServerSettings s;
+    s.baseDir = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/accounts/mysql5");
+    EmbeddedServer(s).stop();
+    QDir(s.baseDir).removeRecursively();
+    s.port = freePort();
+    s.bindAddress = QStringLiteral("0.0.0.0"); // as the server workstation listens, for its terminals
+    s.bufferPool = QStringLiteral("16M");
+    s.rootPassword = QStringLiteral("qwp8362"); // an installation of an older version
+    EmbeddedServer server(s);
+    struct StopAtEnd {
+        EmbeddedServer& server;
+        ~StopAtEnd() { server.stop(); }
+    } stopAtEnd{server};
+    server.start();
+
+    // An older version let root in from anywhere: the next start takes that away.
+    {
+        TADOConnection c;
+        c.setConnectionString(connectionText(QStringLiteral("127.0.0.1"), s.port, QStringLiteral("root"), s.rootPassword));
+        c.Open();
+        c.Execute(QStringLiteral("create user 'root'@'%' identified by 'qwp8362'"));
+        c.Execute(QStringLiteral("grant all privileges on *.* to 'root'@'%' with grant option"));
+        c.Execute(QStringLiteral("create database zedmar"));
+        c.Execute(QStringLiteral("create database outra"));
+        c.Execute(QStringLiteral("create table zedmar.cliente (codcli int)"));
+    }
+    EXPECT_EQ(loginError(connectionText(lan, s.port, QStringLiteral("root"), QStringLiteral("qwp8362"))), 0);
+    server.stop();
+    server.start();
+    server.changeRootPassword(QStringLiteral("Raiz9dA"));
+    server.setProgramAccount(QStringLiteral("terminal"), QStringLiteral("Term4xQ"), QStringLiteral("Zedmar"));
+    EXPECT_TRUE(server.hasAccount(QStringLiteral("terminal")));
+    EXPECT_FALSE(server.hasAccount(QStringLiteral("outro")));
+    EXPECT_TRUE(server.ping());
+
+    // From the network no account takes the built-in password, and root is refused whatever
+    // its password; from this computer root comes in with its own.
+    for (const char* user : {"root", "terminal", "", "mysql"})
+        EXPECT_NE(loginError(connectionText(lan, s.port, QLatin1String(user), QStringLiteral("qwp8362"))), 0) << user;
+    EXPECT_NE(loginError(connectionText(lan, s.port, QStringLiteral("root"), QStringLiteral("Raiz9dA"))), 0);
+    EXPECT_NE(loginError(connectionText(QStringLiteral("127.0.0.1"), s.port, QStringLiteral("root"), QStringLiteral("qwp8362"))), 0);
+    EXPECT_EQ(loginError(connectionText(QStringLiteral("127.0.0.1"), s.port, QStringLiteral("root"), QStringLiteral("Raiz9dA"))), 0);
+
+    // The terminal works on the program's database and nowhere else.
+    TADOConnection t;
+    t.setConnectionString(connectionText(lan, s.port, QStringLiteral("terminal"), QStringLiteral("Term4xQ"), QStringLiteral("Zedmar")));
+    t.Open();
+    t.Execute(QStringLiteral("insert into cliente values (1)"));
+    t.Execute(QStringLiteral("alter table cliente add column nomcli varchar(40)"));
+    t.Execute(QStringLiteral("create table produto (codpro int)"));
+    t.Execute(QStringLiteral("create index ix on produto (codpro)"));
+    EXPECT_EQ(value(t, QStringLiteral("select count(*) from cliente")), QStringLiteral("1"));
+    for (const char* refused : {"select * from mysql.global_priv", "create database terceira", "create table outra.x (a int)",
+                                "drop table zedmar.produto", "grant select on zedmar.* to 'terminal'@'%'",
+                                "create user 'novo'@'%' identified by 'x'", "select * from outra.x"})
+        EXPECT_THROW(t.Execute(QLatin1String(refused)), EADOError) << refused;
+    t.Close();
+
+    // Giving the account again takes away what it was given beyond the program's rights.
+    {
+        TADOConnection c;
+        c.setConnectionString(connectionText(QStringLiteral("127.0.0.1"), s.port, QStringLiteral("root"), QStringLiteral("Raiz9dA")));
+        c.Open();
+        c.Execute(QStringLiteral("grant all privileges on *.* to 'terminal'@'%'"));
+    }
+    server.setProgramAccount(QStringLiteral("terminal"), QStringLiteral("Novo7pW"), QStringLiteral("zedmar"));
+    EXPECT_NE(loginError(connectionText(lan, s.port, QStringLiteral("terminal"), QStringLiteral("Term4xQ"))), 0);
+    t.setConnectionString(connectionText(lan, s.port, QStringLiteral("terminal"), QStringLiteral("Novo7pW"), QStringLiteral("zedmar")));
+    t.Open();
+    EXPECT_THROW(t.Execute(QStringLiteral("create database terceira")), EADOError);
+    EXPECT_THROW(server.setProgramAccount(QStringLiteral("x'; drop"), QStringLiteral("p"), QStringLiteral("zedmar")), zedmar::ServerError);
 }

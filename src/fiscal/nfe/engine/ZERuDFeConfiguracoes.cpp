@@ -1,5 +1,6 @@
 #include "fiscal/nfe/engine/ZERuDFeConfiguracoes.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@
 
 namespace {
 
-QString newKey() { return QTime::currentTime().toString(QStringLiteral("hhmmsszzz")); }
+QString newKey() { return zedmar::Clock::time().toString(QStringLiteral("hhmmsszzz")); }
 
 struct Preset {
     TSSLLib lib;
@@ -460,7 +461,7 @@ QString TArquivosConf::BuildPath(const QString& base, const QString& literal, co
             add(!modelText.isEmpty() || !owner_ ? modelText : owner_->ModelName());
             break;
         case TTagOrdenacaoPath::opData: {
-            const QDateTime when = date.isValid() && !IsEmptyFiscalDate(date) ? date : QDateTime::currentDateTime();
+            const QDateTime when = date.isValid() && !IsEmptyFiscalDate(date) ? date : zedmar::Clock::now();
             const QString yyyy = when.toString(QStringLiteral("yyyy"));
             const QString mm = when.toString(QStringLiteral("MM"));
             if (SepararPorAno)
@@ -549,7 +550,7 @@ QString TArquivosConfNFe::GetEventPath(TEventTypeDFe type, const QString& cnpj, 
 
 QString TArquivosConfNFe::GetVoidingPath(const QString& cnpj, const QString& ie)
 {
-    return BuildPath(PathInu, QStringLiteral("Inu"), cnpj, ie, QString(), QDateTime::currentDateTime());
+    return BuildPath(PathInu, QStringLiteral("Inu"), cnpj, ie, QString(), zedmar::Clock::now());
 }
 
 void TRespTecConf::CopyFrom(const TRespTecConf& s)

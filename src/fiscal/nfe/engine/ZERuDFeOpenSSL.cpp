@@ -1,5 +1,7 @@
 #include "fiscal/nfe/engine/ZERuDFeOpenSSL.h"
 
+#include "platform/core/Clock.h"
+
 #include <QRegularExpression>
 #include <mutex>
 
@@ -156,7 +158,7 @@ QDateTime TDFeOpenSSL::CertTimeToLocal(const QByteArray& asn1Text, bool utcTime)
         if (c >= '0' && c <= '9')
             digits += QLatin1Char(c);
     if (utcTime)
-        digits.prepend(QString::number(QDate::currentDate().year()).left(2));
+        digits.prepend(QString::number(zedmar::Clock::today().year()).left(2));
     QDateTime t = QDateTime::fromString(digits.left(14), QStringLiteral("yyyyMMddHHmmss"));
     t.setTimeSpec(Qt::UTC);
     return t.toLocalTime();

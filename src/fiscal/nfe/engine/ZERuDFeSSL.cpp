@@ -5,8 +5,10 @@
 #include "fiscal/nfe/engine/ZERuDFeWinCrypt.h"
 #include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
+#include "platform/core/Clock.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +20,7 @@ namespace {
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
-QString newScrambleKey() { return QTime::currentTime().toString(QStringLiteral("hhmmsszzz")); }
+QString newScrambleKey() { return zedmar::Clock::time().toString(QStringLiteral("hhmmsszzz")); }
 
 } // namespace
 
@@ -152,9 +154,9 @@ void TDFeSSLCryptClass::LoadFromPfxUrl()
             LoadFromPfxFile();
             ReadCertificateInfo();
             rememberedCnpj = dados_.Cnpj;
-            const qint64 daysLeft = QDate::currentDate().daysTo(dados_.ValidTo.date());
-            usable = daysLeft > 15
-                || QDate::currentDate() <= QFileInfo(cache).lastModified().date();
+            const QDate today = zedmar::Clock::today();
+            const qint64 daysLeft = today.daysTo(dados_.ValidTo.date());
+            usable = daysLeft > 15 || today <= QFileInfo(cache).lastModified().date();
         } catch (const EZERuDFeException&) {
             usable = false;
         }
@@ -815,7 +817,8 @@ QString TDFeSSL::SendInThread(const QString& envelope, const QString& url,
     }
     auto worker = std::make_shared<Worker>();
     worker->transport = http_->CreateSame(this);
-    const QDateTime deadline = QDateTime::currentDateTime().addSecs(timeOut_ / 1000);
+    // Elapsed time, not the clock: a clock set back or forward must not stretch the wait.
+    const QDeadlineTimer deadline(qint64(timeOut_ / 1000) * 1000);
     worker->thread = std::thread([this, worker, envelope, url, soapAction, mimeType] {
         worker->busy = true;
         try {
@@ -834,7 +837,7 @@ QString TDFeSSL::SendInThread(const QString& envelope, const QString& url,
     });
     workers_.push_back(worker);
 
-    while (!worker->finished() && QDateTime::currentDateTime() <= deadline)
+    while (!worker->finished() && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     QString result, error;

@@ -1,5 +1,8 @@
 #include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -50,9 +53,9 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 
-DocPtr parse(const QByteArray& bytes)
+DocPtr parse(const QByteArray& bytes, int extraOptions = 0)
 {
-    return DocPtr(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kSafeParse));
+    return DocPtr(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kSafeParse | extraOptions));
 }
 
 QString localName(const QString& name)
@@ -72,20 +75,38 @@ bool nameIs(xmlNode* node, const QString& name, const char* ns)
     return node->ns && node->ns->href && qstrcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0;
 }
 
-// Depth-first in document order, the start node included.
+// Depth-first in document order, the start node included. Walks the tree without recursion,
+// so no nesting of outside XML can exhaust the stack here.
 xmlNode* findElement(xmlNode* start, const QString& name, const char* ns = nullptr)
 {
     if (!start)
         return nullptr;
     if (name.trimmed().isEmpty())
         return start;
-    if (nameIs(start, name, ns))
-        return start;
-    for (xmlNode* child = start->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE)
+    xmlNode* n = start;
+    while (n) {
+        if (nameIs(n, name, ns))
+            return n;
+        xmlNode* child = n->type == XML_ELEMENT_NODE ? n->children : nullptr;
+        while (child && child->type != XML_ELEMENT_NODE)
+            child = child->next;
+        if (child) {
+            n = child;
             continue;
-        if (xmlNode* found = findElement(child, name, ns))
-            return found;
+        }
+        // Next element after n, climbing back up but never above start.
+        while (n && n != start) {
+            xmlNode* next = n->next;
+            while (next && next->type != XML_ELEMENT_NODE)
+                next = next->next;
+            if (next) {
+                n = next;
+                break;
+            }
+            n = n->parent;
+        }
+        if (!n || n == start)
+            return nullptr;
     }
     return nullptr;
 }
@@ -116,22 +137,36 @@ xmlNode* findSignature(xmlDoc* doc, const QString& infElement)
     return nullptr;
 }
 
-struct Subset {
-    xmlNode* top;
-};
+// Calls f on `top` and every node below it (elements, text, everything), without recursion.
+template <class F>
+void forEachNodeBelow(xmlNode* top, F f)
+{
+    xmlNode* n = top;
+    while (n) {
+        f(n);
+        if (n->children && n->type != XML_ENTITY_REF_NODE) {
+            n = n->children;
+            continue;
+        }
+        while (n != top && !n->next)
+            n = n->parent;
+        if (n == top)
+            return;
+        n = n->next;
+    }
+}
 
-int isInSubset(void* user, xmlNodePtr node, xmlNodePtr parent)
+// The nodes of a subset carry this mark in their application slot while it is canonicalised,
+// so the library's question "is this node in the subset?", asked for every node of the
+// document, is answered at once instead of by walking up to the subset's top.
+char subsetMark;
+
+int isInSubset(void*, xmlNodePtr node, xmlNodePtr parent)
 {
     if (!node)
         return 0;
-    xmlNode* n = node;
-    if (node->type == XML_NAMESPACE_DECL || node->type == XML_ATTRIBUTE_NODE)
-        n = parent;
-    const xmlNode* top = static_cast<Subset*>(user)->top;
-    for (; n; n = n->parent)
-        if (n == top)
-            return 1;
-    return 0;
+    const xmlNode* n = node->type == XML_NAMESPACE_DECL || node->type == XML_ATTRIBUTE_NODE ? parent : node;
+    return n && n->_private == &subsetMark ? 1 : 0;
 }
 
 // Canonical XML 1.0 without comments of `node` (the whole document when null or the root).
@@ -144,8 +179,9 @@ QByteArray canonicalize(xmlDoc* doc, xmlNode* node)
     if (!node || node == xmlDocGetRootElement(doc)) {
         rc = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, buffer);
     } else {
-        Subset subset{node};
-        rc = xmlC14NExecute(doc, isInSubset, &subset, XML_C14N_1_0, nullptr, 0, buffer);
+        forEachNodeBelow(node, [](xmlNode* n) { n->_private = &subsetMark; });
+        rc = xmlC14NExecute(doc, isInSubset, nullptr, XML_C14N_1_0, nullptr, 0, buffer);
+        forEachNodeBelow(node, [](xmlNode* n) { n->_private = nullptr; });
     }
     QByteArray out;
     if (rc >= 0) {
@@ -309,31 +345,72 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString& ConteudoXML, const QString
     return out;
 }
 
-bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+namespace {
+
+struct SchemaDeleter {
+    void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
+using SchemaPtr = std::shared_ptr<xmlSchema>;
+
+/// The compiled schema of `file`, loaded once per process and shared by every thread (a
+/// compiled schema is only read while validating; each validation has a context of its own).
+/// A file changed on disk since it was loaded is loaded again. Null with `failure` set when
+/// the schema cannot be loaded; a failure is not kept, so a repaired file is tried again.
+SchemaPtr compiledSchema(const QString& file, QString& failure)
 {
-    Init();
-    MsgErro.clear();
-    DocPtr doc = parse(ConteudoXML.toUtf8());
-    if (!doc || !xmlDocGetRootElement(doc.get())) {
-        MsgErro = withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
-        return false;
-    }
-    const QByteArray path = ArqSchema.toLocal8Bit();
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        SchemaPtr schema;
+    };
+    static std::mutex mutex;
+    static auto* cache = new QHash<QString, Entry>(); // lives as long as the process
+    const QFileInfo info(file);
+    const QString key = info.absoluteFilePath();
+    std::lock_guard lock(mutex);
+    const auto it = cache->constFind(key);
+    if (it != cache->constEnd() && it->modified == info.lastModified() && it->size == info.size())
+        return it->schema;
+
+    const QByteArray path = file.toLocal8Bit();
     xmlSchemaParserCtxtPtr parserCtx = xmlSchemaNewParserCtxt(path.constData());
     if (!parserCtx) {
-        MsgErro = withLibError(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
-        return false;
+        failure = withLibError(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"));
+        return nullptr;
     }
     xmlSchemaSetParserStructuredErrors(parserCtx, keepErrorMutable, nullptr);
     xmlSchemaPtr schema = xmlSchemaParse(parserCtx);
     xmlSchemaFreeParserCtxt(parserCtx);
     if (!schema) {
-        MsgErro = withLibError(QStringLiteral("Erro: Schema inválido"));
+        failure = withLibError(QStringLiteral("Erro: Schema inválido"));
+        return nullptr;
+    }
+    SchemaPtr shared(schema, SchemaDeleter());
+    cache->insert(key, Entry{info.lastModified(), info.size(), shared});
+    return shared;
+}
+
+} // namespace
+
+bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
+{
+    Init();
+    MsgErro.clear();
+    // Only read here: the compact form of small text nodes saves most of the parse's
+    // allocations (a compact tree must not be changed afterwards).
+    DocPtr doc = parse(ConteudoXML.toUtf8(), XML_PARSE_COMPACT);
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        MsgErro = withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
         return false;
     }
-    xmlSchemaValidCtxtPtr validCtx = xmlSchemaNewValidCtxt(schema);
+    QString failure;
+    const SchemaPtr schema = compiledSchema(ArqSchema, failure);
+    if (!schema) {
+        MsgErro = failure;
+        return false;
+    }
+    xmlSchemaValidCtxtPtr validCtx = xmlSchemaNewValidCtxt(schema.get());
     if (!validCtx) {
-        xmlSchemaFree(schema);
         MsgErro = withLibError(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
         return false;
     }
@@ -341,7 +418,6 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     xmlSchemaSetValidStructuredErrors(validCtx, keepErrorMutable, nullptr);
     const int rc = xmlSchemaValidateDoc(validCtx, doc.get());
     xmlSchemaFreeValidCtxt(validCtx);
-    xmlSchemaFree(schema);
     if (rc == 0)
         return true;
     MsgErro = lastErrorCode != 0

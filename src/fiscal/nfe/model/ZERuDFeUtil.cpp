@@ -3,6 +3,7 @@
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "platform/core/CheckDigits.h"
+#include "platform/core/Clock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,7 +24,7 @@ QString fit(qint64 number, int width)
     return s.left(width);
 }
 
-int currentTwoDigitYear() { return QDate::currentDate().year() % 100; }
+int currentTwoDigitYear() { return zedmar::Clock::today().year() % 100; }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "platform/core/CheckDigits.h"
+#include "platform/core/Clock.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -34,6 +35,26 @@ QDateTime FiscalDateTime(int y, int m, int d, int h, int n, int s)
 QDateTime FiscalDateTime(QDate date, QTime time)
 {
     return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime FiscalDateTimeWithOffset(QDate date, QTime time, int offsetSeconds)
+{
+    // A zone of a fixed offset, not Qt::UTC, so that "+00:00" still counts as the value's own.
+    return QDateTime(date, time, QTimeZone(offsetSeconds));
+}
+
+bool HasOwnUtcOffset(const QDateTime& value)
+{
+    return value.isValid() && (value.timeSpec() == Qt::OffsetFromUTC || value.timeSpec() == Qt::TimeZone);
+}
+
+QString UtcOffsetText(int offsetSeconds)
+{
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QChar(offsetSeconds < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
 bool IsEmptyFiscalDate(const QDateTime& value)
@@ -174,6 +195,8 @@ QDateTime GetDateTimeAndOffsetForUF(const QString& uf, const QDateTime& value, Q
 
 QString GetUtcOffsetForUF(const QString& uf, const QDateTime& value)
 {
+    if (HasOwnUtcOffset(value))
+        return UtcOffsetText(value.offsetFromUtc());
     switch (TimeZoneConf().ModoDeteccao()) {
     case TTimeZoneModoDeteccao::tzTabelaUF: return UtcOffsetByUF(uf, value);
     case TTimeZoneModoDeteccao::tzManual: return TimeZoneConf().TimeZoneStr();
@@ -201,12 +224,8 @@ QString UtcOffsetByUF(const QString& ufIn, const QDateTime& value)
 
 QString SystemUtcOffsetText()
 {
-    const int seconds = QDateTime::currentDateTime().offsetFromUtc();
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("%1%2:%3")
-        .arg(QChar(seconds < 0 ? u'-' : u'+'))
-        .arg(minutes / 60, 2, 10, QChar(u'0'))
-        .arg(minutes % 60, 2, 10, QChar(u'0'));
+    // The machine zone's offset at the program's present moment.
+    return UtcOffsetText(zedmar::Clock::now().toLocalTime().offsetFromUtc());
 }
 
 QDate EasterSunday(int y)

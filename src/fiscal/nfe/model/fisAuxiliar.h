@@ -8,14 +8,22 @@
 #include <QString>
 
 // ---------------------------------------------------------------- fiscal date-times
-// Date-times of the fiscal model are naive local values (no zone: they carry Qt::UTC only
-// so that no daylight-saving gap of the machine can shift them). An invalid value, or
+// Date-times made here are naive local values (no zone: they carry Qt::UTC only so that no
+// daylight-saving gap of the machine can shift them) and are written with the configured
+// offset. A date-time read from a document keeps the UTC offset it was written with (its own
+// wall clock and offset), so that writing it again keeps the moment. An invalid value, or
 // 1899-12-30 00:00:00, is the empty date.
 
 using TDateTime = QDateTime;
 
 QDateTime FiscalDateTime(int y, int m, int d, int h = 0, int n = 0, int s = 0);
 QDateTime FiscalDateTime(QDate date, QTime time = QTime(0, 0));
+/// The wall clock `date` `time` at `offsetSeconds` from UTC, keeping that offset.
+QDateTime FiscalDateTimeWithOffset(QDate date, QTime time, int offsetSeconds);
+/// True for a value that carries its own UTC offset (read from a document), false for a naive one.
+bool HasOwnUtcOffset(const QDateTime& value);
+/// "+hh:mm" or "-hh:mm".
+QString UtcOffsetText(int offsetSeconds);
 /// The epoch of the day counts: 1899-12-30.
 QDate FiscalEpoch();
 /// True for an invalid value or 1899-12-30 (whatever the time).
@@ -58,6 +66,7 @@ QString DateTimeToXmlTextForUFCode(int ufCode, const QDateTime& value);
 QDateTime AdjustDateTimeForUF(const QString& uf, const QDateTime& value);
 QDateTime AdjustDateTimeForUFCode(int ufCode, const QDateTime& value);
 QDateTime GetDateTimeAndOffsetForUF(const QString& uf, const QDateTime& value, QString& offset);
+/// The value's own offset when it has one, otherwise the configured offset for the state.
 QString GetUtcOffsetForUF(const QString& uf, const QDateTime& value);
 QString UtcOffsetByUF(const QString& uf, const QDateTime& value);
 QString SystemUtcOffsetText();

@@ -339,6 +339,7 @@ void TGerador::WriteField(TXmlFieldType type, const QString& idIn, const QString
 {
     if (occurrence < 0)
         return;
+    const bool mandatory = occurrence >= 1;
     const QString id = idIn.trimmed();
     QString attributes = attributesIn.trimmed();
     const QString tag = Prefixo + tagIn.trimmed();
@@ -363,7 +364,7 @@ void TGerador::WriteField(TXmlFieldType type, const QString& idIn, const QString
             const qint64 n = t.toLongLong(&ok);
             v = ok ? QString::number(n) : QStringLiteral("0");
         }
-        empty = v == QLatin1StringView("0") && occurrence == 0;
+        empty = v == QLatin1StringView("0") && !mandatory;
         v = padLeft(v, minLength);
         break;
     }
@@ -443,14 +444,14 @@ void TGerador::WriteField(TXmlFieldType type, const QString& idIn, const QString
             } else {
                 v = QStringLiteral("0.00");
             }
-            empty = isZero && occurrence == 0;
+            empty = isZero && !mandatory;
             v = padLeft(v, minLength);
         }
         break;
     }
 
     QString message;
-    if (occurrence == 1 && empty && minLength > 0)
+    if (mandatory && empty && minLength > 0)
         message = QStringLiteral("Nenhum valor informado");
     else if (!v.isEmpty() && v.size() < minLength)
         message = QStringLiteral("Tamanho menor que o mínimo permitido");
@@ -470,7 +471,9 @@ void TGerador::WriteField(TXmlFieldType type, const QString& idIn, const QString
 
     const QString before = Opcoes.IdentarXML ? indentation() : QString();
     const QString after = Opcoes.IdentarXML ? QStringLiteral("\r\n") : QString();
-    if (occurrence == 1 && empty) {
+    if (mandatory && empty) {
+        if (occurrence == RequiredOutsideSchema)
+            return;
         if (Opcoes.TagVaziaNoFormatoResumido)
             ArquivoFormatoXML += before + u'<' + tag + attributes + QStringLiteral("/>") + after;
         else
@@ -573,7 +576,8 @@ void TGerador::FillTxtField(const QString& tag, const QString& value)
     for (QString& line : lines) {
         if (!line.contains(marker))
             continue;
-        const int p = line.toUpper().indexOf(placeholder);
+        // Searched in the line itself: a case-changed copy can be longer ("ß" becomes "SS").
+        const int p = line.indexOf(placeholder, 0, Qt::CaseInsensitive);
         if (p < 0)
             continue;
         line.replace(p, placeholder.size(), u'|' + value);

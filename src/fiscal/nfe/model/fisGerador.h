@@ -77,6 +77,11 @@ public:
     int IndentLevel = 0;
 };
 
+/// Occurrence of a value that the layout's own rules require but the schema leaves optional:
+/// an empty value draws the alert of a mandatory field and the element is left out, so the
+/// document stays valid against the schema.
+constexpr int RequiredOutsideSchema = 2;
+
 class TGerador {
 public:
     TGerador() = default;
@@ -100,7 +105,8 @@ public:
 
     /// Opens a group ("tag attr=...") or closes one ("/tag").
     void WriteGroup(const QString& tagText, const QString& id = QString(), bool indent = true);
-    /// Writes one leaf element. Occurrence 1 mandatory, 0 optional, negative not written.
+    /// Writes one leaf element. Occurrence 1 mandatory, 0 optional, RequiredOutsideSchema
+    /// mandatory for the alerts only, negative not written.
     void WriteField(TXmlFieldType type, const QString& id, const QString& tag, int minLength,
                     int maxLength, int occurrence, const TFieldValue& value,
                     const QString& description = QString(), bool parse = true,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 class TLeitor {
 public:
@@ -28,6 +29,9 @@ public:
     /// The typed value of a field of Grupo (empty text, 0 or an invalid date when absent).
     /// Decimals come back as their normalised decimal text.
     TFieldValue ReadField(TXmlFieldType type, const QString& tag, const QString& stopTag = QString());
+    /// True when the last ReadField found a value in the group (an element written "0.00" is
+    /// present; an absent or empty one is not).
+    bool LastFieldPresent() const { return lastFieldPresent_; }
     QString ReadCnpjCpf(const QString& stopTag = QString());
     QString ReadAttribute(const QString& name, const QString& tag = QString());
 
@@ -55,7 +59,30 @@ private:
         qsizetype offset = 0;
     };
     std::array<SearchMark, 12> marks_;
-    QString upperSource_;
-    QString upperGrupo_;
-    const QString& upperGrupo();
+    bool lastFieldPresent_ = false;
+
+    // Where each tag of Grupo first starts ("<name>") and first ends ("</name>"), found in one
+    // pass over the group and looked up by name without case (letters a-z only: a tag name is
+    // ASCII, and changing the case of the text itself could change its length, as "ß" does).
+    class TagIndex {
+    public:
+        struct Entry {
+            const QChar* name = nullptr;
+            qsizetype length = 0;
+            qsizetype start = -1; ///< position of the first "<name>", -1 when none
+            qsizetype end = -1;   ///< position of the first "</name>", -1 when none
+        };
+        /// Indexes `text` unless it is the text indexed last (same buffer).
+        void Build(const QString& text);
+        /// The entry of `name`, or null when the group has no such tag.
+        const Entry* Find(QStringView name) const;
+
+    private:
+        QString source_; // keeps the indexed buffer alive, so its address identifies it
+        std::vector<Entry> slots_;
+        qsizetype used_ = 0;
+        Entry& slot(QStringView name);
+        void grow();
+    };
+    TagIndex index_;
 };

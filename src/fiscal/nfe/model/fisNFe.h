@@ -12,6 +12,7 @@
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -738,4 +739,14 @@ public:
     TautXMLCollection autXML;
     TinfNFeSupl infNFeSupl;
     TinfRespTec infRespTec;
+
+    /// Optional values the last document read held as an explicit zero ("<vTotTrib>0.00"):
+    /// the writer writes these members back instead of leaving a zero out, so a document read
+    /// and written again keeps what it held. Filled by TNFeR; the addresses are those of this
+    /// document's own members.
+    QSet<const zedmar::Currency*> ExplicitZeros;
+    bool IsExplicitZero(const zedmar::Currency& member) const
+    {
+        return member == zedmar::Currency() && ExplicitZeros.contains(&member);
+    }
 };

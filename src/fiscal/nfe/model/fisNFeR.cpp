@@ -27,6 +27,7 @@ QString numberText(const TFieldValue& v)
 bool TNFeR::ReadXml()
 {
     TLeitor& L = Leitor;
+    NFe->ExplicitZeros.clear();
     L.Grupo = L.Arquivo;
     quote_ = L.Arquivo.contains(QLatin1StringView("versao=\"")) ? QChar(u'"') : QChar(u'\'');
 
@@ -58,13 +59,20 @@ bool TNFeR::ReadXml()
 #define TXT(tag) L.ReadField(X::xfText, QStringLiteral(tag)).ToText()
 #define RAW(tag) L.ReadField(X::xfDigits, QStringLiteral(tag)).ToText()
 #define INT(tag) L.ReadField(X::xfInteger, QStringLiteral(tag)).ToInt()
-#define DEC(tag) L.ReadField(X::xfDecimal4, QStringLiteral(tag)).ToCurrency()
+#define DECIMAL(member, tag) readDecimal(member, QStringLiteral(tag))
 #define DBL(tag) L.ReadField(X::xfDecimal10, QStringLiteral(tag)).ToDouble()
 #define DATE(tag) L.ReadField(X::xfDate, QStringLiteral(tag)).ToDateTimeOrNull()
 #define DATETIME(tag) L.ReadField(X::xfDateTime, QStringLiteral(tag)).ToDateTimeOrNull()
 #define TIME(tag) L.ReadField(X::xfTime, QStringLiteral(tag)).ToDateTimeOrNull()
 #define CODE(fn, tag) [&] { bool ok_ = false; return fn(ok_, TXT(tag)); }()
 #define FOUND(level, tag, k) !L.ExtractGroup(level, QStringLiteral(tag), QString(), k).isEmpty()
+
+void TNFeR::readDecimal(zedmar::Currency& member, const QString& tag)
+{
+    member = Leitor.ReadField(X::xfDecimal4, tag).ToCurrency();
+    if (member == zedmar::Currency() && Leitor.LastFieldPresent())
+        NFe->ExplicitZeros.insert(&member);
+}
 
 void TNFeR::readHeaderAndParties()
 {
@@ -187,7 +195,7 @@ void TNFeR::readHeaderAndParties()
         a.UF = TXT("UF");
         a.nDAR = TXT("nDAR");
         a.dEmi = DATE("dEmi");
-        a.vDAR = DEC("vDAR");
+        DECIMAL(a.vDAR, "vDAR");
         a.repEmi = TXT("repEmi");
         a.dPag = DATE("dPag");
     }
@@ -312,18 +320,18 @@ void TNFeR::readItem(TDetCollectionItem& det)
     p.EXTIPI = TXT("EXTIPI");
     p.SetCFOP(RAW("CFOP"));
     p.uCom = TXT("uCom");
-    p.qCom = DEC("qCom");
+    DECIMAL(p.qCom, "qCom");
     p.vUnCom = DBL("vUnCom");
-    p.vProd = DEC("vProd");
+    DECIMAL(p.vProd, "vProd");
     p.cEANTrib = TXT("cEANTrib");
     p.cBarraTrib = TXT("cBarraTrib");
     p.uTrib = TXT("uTrib");
-    p.qTrib = DEC("qTrib");
+    DECIMAL(p.qTrib, "qTrib");
     p.vUnTrib = DBL("vUnTrib");
-    p.vFrete = DEC("vFrete");
-    p.vSeg = DEC("vSeg");
-    p.vDesc = DEC("vDesc");
-    p.vOutro = DEC("vOutro");
+    DECIMAL(p.vFrete, "vFrete");
+    DECIMAL(p.vSeg, "vSeg");
+    DECIMAL(p.vDesc, "vDesc");
+    DECIMAL(p.vOutro, "vOutro");
     {
         bool ok = false;
         p.indTot = StrToTotalIndicator(ok, numberText(L.ReadField(X::xfDecimal2, QStringLiteral("indTot"))));
@@ -347,7 +355,7 @@ void TNFeR::readItem(TDetCollectionItem& det)
         di.dDesemb = DATE("dDesemb");
         bool ok = false;
         di.tpViaTransp = StrToTransportRoute(ok, QString::number(INT("tpViaTransp")));
-        di.vAFRMM = DEC("vAFRMM");
+        DECIMAL(di.vAFRMM, "vAFRMM");
         di.tpIntermedio = StrToImportIntermediation(ok, QString::number(INT("tpIntermedio")));
         di.CNPJ = TXT("CNPJ");
         if (di.CNPJ.isEmpty())
@@ -360,7 +368,7 @@ void TNFeR::readItem(TDetCollectionItem& det)
             adi.nAdicao = INT("nAdicao");
             adi.nSeqAdic = INT("nSeqAdic");
             adi.cFabricante = TXT("cFabricante");
-            adi.vDescDI = DEC("vDescDI");
+            DECIMAL(adi.vDescDI, "vDescDI");
             adi.nDraw = TXT("nDraw");
         }
     }
@@ -372,14 +380,14 @@ void TNFeR::readItem(TDetCollectionItem& det)
         L.ExtractGroup(4, QStringLiteral("exportInd"));
         e.nRE = TXT("nRE");
         e.chNFe = TXT("chNFe");
-        e.qExport = DEC("qExport");
+        DECIMAL(e.qExport, "qExport");
     }
 
     p.rastro.Clear();
     for (int k = 1; FOUND(3, "rastro", k); ++k) {
         TRastroCollectionItem& r = p.rastro.New();
         r.nLote = TXT("nLote");
-        r.qLote = DEC("qLote");
+        DECIMAL(r.qLote, "qLote");
         r.dFab = DATE("dFab");
         r.dVal = DATE("dVal");
         r.cAgreg = TXT("cAgreg");
@@ -419,10 +427,10 @@ void TNFeR::readItem(TDetCollectionItem& det)
         m.cProdANVISA = TXT("cProdANVISA");
         m.xMotivoIsencao = TXT("xMotivoIsencao");
         m.nLote = TXT("nLote");
-        m.qLote = DEC("qLote");
+        DECIMAL(m.qLote, "qLote");
         m.dFab = DATE("dFab");
         m.dVal = DATE("dVal");
-        m.vPMC = DEC("vPMC");
+        DECIMAL(m.vPMC, "vPMC");
     }
 
     p.arma.Clear();
@@ -437,55 +445,55 @@ void TNFeR::readItem(TDetCollectionItem& det)
     if (FOUND(3, "comb", 1)) {
         TComb& c = p.comb;
         c.cProdANP = INT("cProdANP");
-        c.pMixGN = DEC("pMixGN");
+        DECIMAL(c.pMixGN, "pMixGN");
         c.descANP = TXT("descANP");
-        c.pGLP = DEC("pGLP");
-        c.pGNn = DEC("pGNn");
-        c.pGNi = DEC("pGNi");
-        c.vPart = DEC("vPart");
+        DECIMAL(c.pGLP, "pGLP");
+        DECIMAL(c.pGNn, "pGNn");
+        DECIMAL(c.pGNi, "pGNi");
+        DECIMAL(c.vPart, "vPart");
         c.CODIF = RAW("CODIF");
-        c.qTemp = DEC("qTemp");
+        DECIMAL(c.qTemp, "qTemp");
         c.UFCons = TXT("UFCons");
-        c.pBio = DEC("pBio");
+        DECIMAL(c.pBio, "pBio");
         c.origComb.Clear();
         for (int k = 1; FOUND(4, "origComb", k); ++k) {
             TorigCombCollectionItem& o = c.origComb.New();
             o.indImport = CODE(StrToImportIndicator, "indImport");
             o.cUFOrig = INT("cUFOrig");
-            o.pOrig = DEC("pOrig");
+            DECIMAL(o.pOrig, "pOrig");
         }
         if (FOUND(4, "CIDE", 1)) {
-            c.CIDE.qBCProd = DEC("qBCProd");
-            c.CIDE.vAliqProd = DEC("vAliqProd");
-            c.CIDE.vCIDE = DEC("vCIDE");
+            DECIMAL(c.CIDE.qBCProd, "qBCProd");
+            DECIMAL(c.CIDE.vAliqProd, "vAliqProd");
+            DECIMAL(c.CIDE.vCIDE, "vCIDE");
         }
         if (FOUND(4, "encerrante", 1)) {
             c.encerrante.nBico = INT("nBico");
             c.encerrante.nBomba = INT("nBomba");
             c.encerrante.nTanque = INT("nTanque");
-            c.encerrante.vEncIni = DEC("vEncIni");
-            c.encerrante.vEncFin = DEC("vEncFin");
+            DECIMAL(c.encerrante.vEncIni, "vEncIni");
+            DECIMAL(c.encerrante.vEncFin, "vEncFin");
         }
         if (FOUND(4, "ICMSComb", 1)) {
-            c.ICMSComb.vBCICMS = DEC("vBCICMS");
-            c.ICMSComb.vICMS = DEC("vICMS");
-            c.ICMSComb.vBCICMSST = DEC("vBCICMSST");
-            c.ICMSComb.vICMSST = DEC("vICMSST");
+            DECIMAL(c.ICMSComb.vBCICMS, "vBCICMS");
+            DECIMAL(c.ICMSComb.vICMS, "vICMS");
+            DECIMAL(c.ICMSComb.vBCICMSST, "vBCICMSST");
+            DECIMAL(c.ICMSComb.vICMSST, "vICMSST");
         }
         if (FOUND(4, "ICMSInter", 1)) {
-            c.ICMSInter.vBCICMSSTDest = DEC("vBCICMSSTDest");
-            c.ICMSInter.vICMSSTDest = DEC("vICMSSTDest");
+            DECIMAL(c.ICMSInter.vBCICMSSTDest, "vBCICMSSTDest");
+            DECIMAL(c.ICMSInter.vICMSSTDest, "vICMSSTDest");
         }
         if (FOUND(4, "ICMSCons", 1)) {
-            c.ICMSCons.vBCICMSSTCons = DEC("vBCICMSSTCons");
-            c.ICMSCons.vICMSSTCons = DEC("vICMSSTCons");
+            DECIMAL(c.ICMSCons.vBCICMSSTCons, "vBCICMSSTCons");
+            DECIMAL(c.ICMSCons.vICMSSTCons, "vICMSSTCons");
             c.ICMSCons.UFCons = TXT("UFCons");
         }
     }
 
     TImposto& t = det.imposto;
     L.ExtractGroup(2, QStringLiteral("imposto"));
-    t.vTotTrib = DEC("vTotTrib");
+    DECIMAL(t.vTotTrib, "vTotTrib");
     if (FOUND(3, "ICMS", 1)) {
         TICMS& i = t.ICMS;
         bool ok = false;
@@ -493,62 +501,62 @@ void TNFeR::readItem(TDetCollectionItem& det)
         i.CST = CODE(StrToCstIcms, "CST");
         i.CSOSN = StrToCsosn(ok, QString::number(INT("CSOSN")));
         i.modBC = CODE(StrToIcmsBaseMode, "modBC");
-        i.pRedBC = DEC("pRedBC");
-        i.vBC = DEC("vBC");
-        i.pICMS = DEC("pICMS");
-        i.vICMSOp = DEC("vICMSOp");
-        i.pDif = DEC("pDif");
-        i.vICMSDif = DEC("vICMSDif");
-        i.vICMS = DEC("vICMS");
-        i.vBCFCP = DEC("vBCFCP");
-        i.pFCP = DEC("pFCP");
-        i.vFCP = DEC("vFCP");
+        DECIMAL(i.pRedBC, "pRedBC");
+        DECIMAL(i.vBC, "vBC");
+        DECIMAL(i.pICMS, "pICMS");
+        DECIMAL(i.vICMSOp, "vICMSOp");
+        DECIMAL(i.pDif, "pDif");
+        DECIMAL(i.vICMSDif, "vICMSDif");
+        DECIMAL(i.vICMS, "vICMS");
+        DECIMAL(i.vBCFCP, "vBCFCP");
+        DECIMAL(i.pFCP, "pFCP");
+        DECIMAL(i.vFCP, "vFCP");
         i.modBCST = CODE(StrToIcmsStBaseMode, "modBCST");
-        i.pMVAST = DEC("pMVAST");
-        i.pRedBCST = DEC("pRedBCST");
-        i.vBCST = DEC("vBCST");
-        i.pICMSST = DEC("pICMSST");
-        i.vICMSST = DEC("vICMSST");
-        i.vBCFCPST = DEC("vBCFCPST");
-        i.pFCPST = DEC("pFCPST");
-        i.vFCPST = DEC("vFCPST");
+        DECIMAL(i.pMVAST, "pMVAST");
+        DECIMAL(i.pRedBCST, "pRedBCST");
+        DECIMAL(i.vBCST, "vBCST");
+        DECIMAL(i.pICMSST, "pICMSST");
+        DECIMAL(i.vICMSST, "vICMSST");
+        DECIMAL(i.vBCFCPST, "vBCFCPST");
+        DECIMAL(i.pFCPST, "pFCPST");
+        DECIMAL(i.vFCPST, "vFCPST");
         i.UFST = TXT("UFST");
-        i.pBCOp = DEC("pBCOp");
-        i.vBCSTRet = DEC("vBCSTRet");
-        i.vICMSSTRet = DEC("vICMSSTRet");
-        i.vICMSDeson = DEC("vICMSDeson");
-        i.vBCFCPSTRet = DEC("vBCFCPSTRet");
-        i.pFCPSTRet = DEC("pFCPSTRet");
-        i.vFCPSTRet = DEC("vFCPSTRet");
-        i.pST = DEC("pST");
+        DECIMAL(i.pBCOp, "pBCOp");
+        DECIMAL(i.vBCSTRet, "vBCSTRet");
+        DECIMAL(i.vICMSSTRet, "vICMSSTRet");
+        DECIMAL(i.vICMSDeson, "vICMSDeson");
+        DECIMAL(i.vBCFCPSTRet, "vBCFCPSTRet");
+        DECIMAL(i.pFCPSTRet, "pFCPSTRet");
+        DECIMAL(i.vFCPSTRet, "vFCPSTRet");
+        DECIMAL(i.pST, "pST");
         i.motDesICMS = CODE(StrToIcmsReliefReason, "motDesICMS");
-        i.pCredSN = DEC("pCredSN");
-        i.vCredICMSSN = DEC("vCredICMSSN");
-        i.vBCSTDest = DEC("vBCSTDest");
-        i.vICMSSTDest = DEC("vICMSSTDest");
-        i.pRedBCEfet = DEC("pRedBCEfet");
-        i.vBCEfet = DEC("vBCEfet");
-        i.pICMSEfet = DEC("pICMSEfet");
-        i.vICMSEfet = DEC("vICMSEfet");
-        i.vICMSSTDeson = DEC("vICMSSTDeson");
+        DECIMAL(i.pCredSN, "pCredSN");
+        DECIMAL(i.vCredICMSSN, "vCredICMSSN");
+        DECIMAL(i.vBCSTDest, "vBCSTDest");
+        DECIMAL(i.vICMSSTDest, "vICMSSTDest");
+        DECIMAL(i.pRedBCEfet, "pRedBCEfet");
+        DECIMAL(i.vBCEfet, "vBCEfet");
+        DECIMAL(i.pICMSEfet, "pICMSEfet");
+        DECIMAL(i.vICMSEfet, "vICMSEfet");
+        DECIMAL(i.vICMSSTDeson, "vICMSSTDeson");
         i.motDesICMSST = CODE(StrToIcmsReliefReason, "motDesICMSST");
-        i.pFCPDif = DEC("pFCPDif");
-        i.vFCPDif = DEC("vFCPDif");
-        i.vFCPEfet = DEC("vFCPEfet");
-        i.adRemICMS = DEC("adRemICMS");
-        i.vICMSMono = DEC("vICMSMono");
-        i.adRemICMSReten = DEC("adRemICMSReten");
-        i.vICMSMonoReten = DEC("vICMSMonoReten");
-        i.vICMSMonoDif = DEC("vICMSMonoDif");
-        i.adRemICMSRet = DEC("adRemICMSRet");
-        i.vICMSMonoRet = DEC("vICMSMonoRet");
-        i.qBCMono = DEC("qBCMono");
-        i.qBCMonoReten = DEC("qBCMonoReten");
-        i.pRedAdRem = DEC("pRedAdRem");
+        DECIMAL(i.pFCPDif, "pFCPDif");
+        DECIMAL(i.vFCPDif, "vFCPDif");
+        DECIMAL(i.vFCPEfet, "vFCPEfet");
+        DECIMAL(i.adRemICMS, "adRemICMS");
+        DECIMAL(i.vICMSMono, "vICMSMono");
+        DECIMAL(i.adRemICMSReten, "adRemICMSReten");
+        DECIMAL(i.vICMSMonoReten, "vICMSMonoReten");
+        DECIMAL(i.vICMSMonoDif, "vICMSMonoDif");
+        DECIMAL(i.adRemICMSRet, "adRemICMSRet");
+        DECIMAL(i.vICMSMonoRet, "vICMSMonoRet");
+        DECIMAL(i.qBCMono, "qBCMono");
+        DECIMAL(i.qBCMonoReten, "qBCMonoReten");
+        DECIMAL(i.pRedAdRem, "pRedAdRem");
         i.motRedAdRem = CODE(StrToAdRemReductionReason, "motRedAdRem");
-        i.qBCMonoRet = DEC("qBCMonoRet");
-        i.vICMSMonoOp = DEC("vICMSMonoOp");
-        i.vICMSSubstituto = DEC("vICMSSubstituto");
+        DECIMAL(i.qBCMonoRet, "qBCMonoRet");
+        DECIMAL(i.vICMSMonoOp, "vICMSMonoOp");
+        DECIMAL(i.vICMSSubstituto, "vICMSSubstituto");
 
         if (FOUND(4, "ICMSPart", 1)) {
             if (i.CST == TIcmsCst::cst10)
@@ -565,15 +573,15 @@ void TNFeR::readItem(TDetCollectionItem& det)
 
     if (FOUND(3, "ICMSUFDest", 1)) {
         TICMSUFDest& u = t.ICMSUFDest;
-        u.vBCUFDest = DEC("vBCUFDest");
-        u.vBCFCPUFDest = DEC("vBCFCPUFDest");
-        u.pFCPUFDest = DEC("pFCPUFDest");
-        u.pICMSUFDest = DEC("pICMSUFDest");
-        u.pICMSInter = DEC("pICMSInter");
-        u.pICMSInterPart = DEC("pICMSInterPart");
-        u.vFCPUFDest = DEC("vFCPUFDest");
-        u.vICMSUFDest = DEC("vICMSUFDest");
-        u.vICMSUFRemet = DEC("vICMSUFRemet");
+        DECIMAL(u.vBCUFDest, "vBCUFDest");
+        DECIMAL(u.vBCFCPUFDest, "vBCFCPUFDest");
+        DECIMAL(u.pFCPUFDest, "pFCPUFDest");
+        DECIMAL(u.pICMSUFDest, "pICMSUFDest");
+        DECIMAL(u.pICMSInter, "pICMSInter");
+        DECIMAL(u.pICMSInterPart, "pICMSInterPart");
+        DECIMAL(u.vFCPUFDest, "vFCPUFDest");
+        DECIMAL(u.vICMSUFDest, "vICMSUFDest");
+        DECIMAL(u.vICMSUFRemet, "vICMSUFRemet");
     }
 
     if (FOUND(3, "IPI", 1)) {
@@ -590,68 +598,68 @@ void TNFeR::readItem(TDetCollectionItem& det)
             i.CST = StrToIpiCst(ok, QStringLiteral("03"));
         if (FOUND(3, "IPITrib", 1)) {
             i.CST = CODE(StrToIpiCst, "CST");
-            i.vBC = DEC("vBC");
-            i.qUnid = DEC("qUnid");
-            i.vUnid = DEC("vUnid");
-            i.pIPI = DEC("pIPI");
-            i.vIPI = DEC("vIPI");
+            DECIMAL(i.vBC, "vBC");
+            DECIMAL(i.qUnid, "qUnid");
+            DECIMAL(i.vUnid, "vUnid");
+            DECIMAL(i.pIPI, "pIPI");
+            DECIMAL(i.vIPI, "vIPI");
         }
         if (FOUND(3, "IPINT", 1))
             i.CST = CODE(StrToIpiCst, "CST");
     }
 
     if (FOUND(3, "II", 1)) {
-        t.II.vBC = DEC("vBC");
-        t.II.vDespAdu = DEC("vDespAdu");
-        t.II.vII = DEC("vII");
-        t.II.vIOF = DEC("vIOF");
+        DECIMAL(t.II.vBC, "vBC");
+        DECIMAL(t.II.vDespAdu, "vDespAdu");
+        DECIMAL(t.II.vII, "vII");
+        DECIMAL(t.II.vIOF, "vIOF");
     }
 
     if (FOUND(3, "PIS", 1)) {
         t.PIS.CST = CODE(StrToPisCst, "CST");
-        t.PIS.vBC = DEC("vBC");
-        t.PIS.pPIS = DEC("pPIS");
-        t.PIS.vPIS = DEC("vPIS");
-        t.PIS.qBCProd = DEC("qBCProd");
-        t.PIS.vAliqProd = DEC("vAliqProd");
+        DECIMAL(t.PIS.vBC, "vBC");
+        DECIMAL(t.PIS.pPIS, "pPIS");
+        DECIMAL(t.PIS.vPIS, "vPIS");
+        DECIMAL(t.PIS.qBCProd, "qBCProd");
+        DECIMAL(t.PIS.vAliqProd, "vAliqProd");
     }
     if (FOUND(3, "PISST", 1)) {
-        t.PISST.vBC = DEC("vBC");
-        t.PISST.pPIS = DEC("pPIS");
-        t.PISST.qBCProd = DEC("qBCProd");
-        t.PISST.vAliqProd = DEC("vAliqProd");
-        t.PISST.vPIS = DEC("vPIS");
+        DECIMAL(t.PISST.vBC, "vBC");
+        DECIMAL(t.PISST.pPIS, "pPIS");
+        DECIMAL(t.PISST.qBCProd, "qBCProd");
+        DECIMAL(t.PISST.vAliqProd, "vAliqProd");
+        DECIMAL(t.PISST.vPIS, "vPIS");
         t.PISST.indSomaPISST = CODE(StrToPisStSumIndicator, "indSomaPISST");
     }
     if (FOUND(3, "COFINS", 1)) {
         t.COFINS.CST = CODE(StrToCofinsCst, "CST");
-        t.COFINS.vBC = DEC("vBC");
-        t.COFINS.pCOFINS = DEC("pCOFINS");
-        t.COFINS.qBCProd = DEC("qBCProd");
-        t.COFINS.vAliqProd = DEC("vAliqProd");
-        t.COFINS.vCOFINS = DEC("vCOFINS");
+        DECIMAL(t.COFINS.vBC, "vBC");
+        DECIMAL(t.COFINS.pCOFINS, "pCOFINS");
+        DECIMAL(t.COFINS.qBCProd, "qBCProd");
+        DECIMAL(t.COFINS.vAliqProd, "vAliqProd");
+        DECIMAL(t.COFINS.vCOFINS, "vCOFINS");
     }
     if (FOUND(3, "COFINSST", 1)) {
-        t.COFINSST.vBC = DEC("vBC");
-        t.COFINSST.pCOFINS = DEC("pCOFINS");
-        t.COFINSST.qBCProd = DEC("qBCProd");
-        t.COFINSST.vAliqProd = DEC("vAliqProd");
-        t.COFINSST.vCOFINS = DEC("vCOFINS");
+        DECIMAL(t.COFINSST.vBC, "vBC");
+        DECIMAL(t.COFINSST.pCOFINS, "pCOFINS");
+        DECIMAL(t.COFINSST.qBCProd, "qBCProd");
+        DECIMAL(t.COFINSST.vAliqProd, "vAliqProd");
+        DECIMAL(t.COFINSST.vCOFINS, "vCOFINS");
         t.COFINSST.indSomaCOFINSST = CODE(StrToCofinsStSumIndicator, "indSomaCOFINSST");
     }
     if (FOUND(3, "ISSQN", 1)) {
         TISSQN& s = t.ISSQN;
-        s.vBC = DEC("vBC");
-        s.vAliq = DEC("vAliq");
-        s.vISSQN = DEC("vISSQN");
+        DECIMAL(s.vBC, "vBC");
+        DECIMAL(s.vAliq, "vAliq");
+        DECIMAL(s.vISSQN, "vISSQN");
         s.cMunFG = INT("cMunFG");
         s.cListServ = TXT("cListServ");
         s.cSitTrib = CODE(StrToIssqnTaxSituation, "cSitTrib");
-        s.vDeducao = DEC("vDeducao");
-        s.vOutro = DEC("vOutro");
-        s.vDescIncond = DEC("vDescIncond");
-        s.vDescCond = DEC("vDescCond");
-        s.vISSRet = DEC("vISSRet");
+        DECIMAL(s.vDeducao, "vDeducao");
+        DECIMAL(s.vOutro, "vOutro");
+        DECIMAL(s.vDescIncond, "vDescIncond");
+        DECIMAL(s.vDescCond, "vDescCond");
+        DECIMAL(s.vISSRet, "vISSRet");
         s.indISS = CODE(StrToIssEnforceability, "indISS");
         s.cServico = TXT("cServico");
         s.cMun = INT("cMun");
@@ -661,9 +669,9 @@ void TNFeR::readItem(TDetCollectionItem& det)
     }
 
     if (FOUND(2, "impostoDevol", 1)) {
-        det.pDevol = DEC("pDevol");
+        DECIMAL(det.pDevol, "pDevol");
         if (FOUND(3, "IPI", 1))
-            det.vIPIDevol = DEC("vIPIDevol");
+            DECIMAL(det.vIPIDevol, "vIPIDevol");
     }
 
     if (FOUND(2, "obsItem", 1)) {
@@ -688,62 +696,62 @@ void TNFeR::readTrailer()
     if (FOUND(1, "total", 1)) {
         if (FOUND(2, "ICMSTot", 1)) {
             TICMSTot& t = n.total.ICMSTot;
-            t.vBC = DEC("vBC");
-            t.vICMS = DEC("vICMS");
-            t.vICMSDeson = DEC("vICMSDeson");
-            t.vFCPUFDest = DEC("vFCPUFDest");
-            t.vICMSUFDest = DEC("vICMSUFDest");
-            t.vICMSUFRemet = DEC("vICMSUFRemet");
-            t.vFCP = DEC("vFCP");
-            t.vBCST = DEC("vBCST");
-            t.vST = DEC("vST");
-            t.vFCPST = DEC("vFCPST");
-            t.vFCPSTRet = DEC("vFCPSTRet");
-            t.qBCMono = DEC("qBCMono");
-            t.vICMSMono = DEC("vICMSMono");
-            t.qBCMonoReten = DEC("qBCMonoReten");
-            t.vICMSMonoReten = DEC("vICMSMonoReten");
-            t.qBCMonoRet = DEC("qBCMonoRet");
-            t.vICMSMonoRet = DEC("vICMSMonoRet");
-            t.vProd = DEC("vProd");
-            t.vFrete = DEC("vFrete");
-            t.vSeg = DEC("vSeg");
-            t.vDesc = DEC("vDesc");
-            t.vII = DEC("vII");
-            t.vIPI = DEC("vIPI");
-            t.vIPIDevol = DEC("vIPIDevol");
-            t.vPIS = DEC("vPIS");
-            t.vCOFINS = DEC("vCOFINS");
-            t.vOutro = DEC("vOutro");
-            t.vNF = DEC("vNF");
-            t.vTotTrib = DEC("vTotTrib");
+            DECIMAL(t.vBC, "vBC");
+            DECIMAL(t.vICMS, "vICMS");
+            DECIMAL(t.vICMSDeson, "vICMSDeson");
+            DECIMAL(t.vFCPUFDest, "vFCPUFDest");
+            DECIMAL(t.vICMSUFDest, "vICMSUFDest");
+            DECIMAL(t.vICMSUFRemet, "vICMSUFRemet");
+            DECIMAL(t.vFCP, "vFCP");
+            DECIMAL(t.vBCST, "vBCST");
+            DECIMAL(t.vST, "vST");
+            DECIMAL(t.vFCPST, "vFCPST");
+            DECIMAL(t.vFCPSTRet, "vFCPSTRet");
+            DECIMAL(t.qBCMono, "qBCMono");
+            DECIMAL(t.vICMSMono, "vICMSMono");
+            DECIMAL(t.qBCMonoReten, "qBCMonoReten");
+            DECIMAL(t.vICMSMonoReten, "vICMSMonoReten");
+            DECIMAL(t.qBCMonoRet, "qBCMonoRet");
+            DECIMAL(t.vICMSMonoRet, "vICMSMonoRet");
+            DECIMAL(t.vProd, "vProd");
+            DECIMAL(t.vFrete, "vFrete");
+            DECIMAL(t.vSeg, "vSeg");
+            DECIMAL(t.vDesc, "vDesc");
+            DECIMAL(t.vII, "vII");
+            DECIMAL(t.vIPI, "vIPI");
+            DECIMAL(t.vIPIDevol, "vIPIDevol");
+            DECIMAL(t.vPIS, "vPIS");
+            DECIMAL(t.vCOFINS, "vCOFINS");
+            DECIMAL(t.vOutro, "vOutro");
+            DECIMAL(t.vNF, "vNF");
+            DECIMAL(t.vTotTrib, "vTotTrib");
         }
         if (FOUND(2, "ISSQNtot", 1)) {
             TISSQNtot& s = n.total.ISSQNtot;
-            s.vServ = DEC("vServ");
-            s.vBC = DEC("vBC");
-            s.vISS = DEC("vISS");
-            s.vPIS = DEC("vPIS");
-            s.vCOFINS = DEC("vCOFINS");
+            DECIMAL(s.vServ, "vServ");
+            DECIMAL(s.vBC, "vBC");
+            DECIMAL(s.vISS, "vISS");
+            DECIMAL(s.vPIS, "vPIS");
+            DECIMAL(s.vCOFINS, "vCOFINS");
             if (from3) {
                 s.dCompet = DATE("dCompet");
-                s.vDeducao = DEC("vDeducao");
-                s.vOutro = DEC("vOutro");
-                s.vDescIncond = DEC("vDescIncond");
-                s.vDescCond = DEC("vDescCond");
-                s.vISSRet = DEC("vISSRet");
+                DECIMAL(s.vDeducao, "vDeducao");
+                DECIMAL(s.vOutro, "vOutro");
+                DECIMAL(s.vDescIncond, "vDescIncond");
+                DECIMAL(s.vDescCond, "vDescCond");
+                DECIMAL(s.vISSRet, "vISSRet");
                 s.cRegTrib = CODE(StrToIssqnSpecialRegime, "cRegTrib");
             }
         }
         if (FOUND(2, "retTrib", 1)) {
             TretTrib& r = n.total.retTrib;
-            r.vRetPIS = DEC("vRetPIS");
-            r.vRetCOFINS = DEC("vRetCOFINS");
-            r.vRetCSLL = DEC("vRetCSLL");
-            r.vBCIRRF = DEC("vBCIRRF");
-            r.vIRRF = DEC("vIRRF");
-            r.vBCRetPrev = DEC("vBCRetPrev");
-            r.vRetPrev = DEC("vRetPrev");
+            DECIMAL(r.vRetPIS, "vRetPIS");
+            DECIMAL(r.vRetCOFINS, "vRetCOFINS");
+            DECIMAL(r.vRetCSLL, "vRetCSLL");
+            DECIMAL(r.vBCIRRF, "vBCIRRF");
+            DECIMAL(r.vIRRF, "vIRRF");
+            DECIMAL(r.vBCRetPrev, "vBCRetPrev");
+            DECIMAL(r.vRetPrev, "vRetPrev");
         }
     }
 
@@ -761,10 +769,10 @@ void TNFeR::readTrailer()
             t.transporta.UF = TXT("UF");
         }
         if (FOUND(2, "retTransp", 1)) {
-            t.retTransp.vServ = DEC("vServ");
-            t.retTransp.vBCRet = DEC("vBCRet");
-            t.retTransp.pICMSRet = DEC("pICMSRet");
-            t.retTransp.vICMSRet = DEC("vICMSRet");
+            DECIMAL(t.retTransp.vServ, "vServ");
+            DECIMAL(t.retTransp.vBCRet, "vBCRet");
+            DECIMAL(t.retTransp.pICMSRet, "pICMSRet");
+            DECIMAL(t.retTransp.vICMSRet, "vICMSRet");
             t.retTransp.CFOP = RAW("CFOP");
             t.retTransp.cMunFG = strictInt(TXT("cMunFG"));
         }
@@ -787,8 +795,8 @@ void TNFeR::readTrailer()
             v.esp = TXT("esp");
             v.marca = TXT("marca");
             v.nVol = TXT("nVol");
-            v.pesoL = DEC("pesoL");
-            v.pesoB = DEC("pesoB");
+            DECIMAL(v.pesoL, "pesoL");
+            DECIMAL(v.pesoB, "pesoB");
             v.lacres.Clear();
             for (int j = 1; FOUND(3, "lacres", j); ++j)
                 v.lacres.New().nLacre = TXT("nLacre");
@@ -798,16 +806,16 @@ void TNFeR::readTrailer()
     if (FOUND(1, "cobr", 1)) {
         if (FOUND(1, "fat", 1)) {
             n.cobr.fat.nFat = TXT("nFat");
-            n.cobr.fat.vOrig = DEC("vOrig");
-            n.cobr.fat.vDesc = DEC("vDesc");
-            n.cobr.fat.vLiq = DEC("vLiq");
+            DECIMAL(n.cobr.fat.vOrig, "vOrig");
+            DECIMAL(n.cobr.fat.vDesc, "vDesc");
+            DECIMAL(n.cobr.fat.vLiq, "vLiq");
         }
         n.cobr.dup.Clear();
         for (int k = 1; FOUND(1, "dup", k); ++k) {
             TDupCollectionItem& d = n.cobr.dup.New();
             d.nDup = TXT("nDup");
             d.dVenc = DATE("dVenc");
-            d.vDup = DEC("vDup");
+            DECIMAL(d.vDup, "vDup");
         }
     }
 
@@ -816,7 +824,7 @@ void TNFeR::readTrailer()
         QString repeated = QStringLiteral("pag");
         if (version >= 4.0) {
             if (FOUND(1, "pag", 1))
-                n.pag.vTroco = DEC("vTroco");
+                DECIMAL(n.pag.vTroco, "vTroco");
             repeated = QStringLiteral("detPag");
         }
         for (int k = 1; !L.ExtractGroup(1, repeated, QString(), k).isEmpty(); ++k) {
@@ -824,7 +832,7 @@ void TNFeR::readTrailer()
             p.indPag = CODE(StrToPaymentIndicator, "indPag");
             p.tPag = CODE(StrToPaymentForm, "tPag");
             p.xPag = TXT("xPag");
-            p.vPag = DEC("vPag");
+            DECIMAL(p.vPag, "vPag");
             if (FOUND(2, "card", 1)) {
                 p.tpIntegra = CODE(StrToPaymentIntegration, "tpIntegra");
                 p.CNPJ = TXT("CNPJ");
@@ -885,20 +893,20 @@ void TNFeR::readTrailer()
         c.qTotMes = DBL("qTotMes");
         c.qTotAnt = DBL("qTotAnt");
         c.qTotGer = DBL("qTotGer");
-        c.vFor = DEC("vFor");
-        c.vTotDed = DEC("vTotDed");
-        c.vLiqFor = DEC("vLiqFor");
+        DECIMAL(c.vFor, "vFor");
+        DECIMAL(c.vTotDed, "vTotDed");
+        DECIMAL(c.vLiqFor, "vLiqFor");
         c.forDia.Clear();
         for (int k = 1; FOUND(2, "forDia", k); ++k) {
             TForDiaCollectionItem& f = c.forDia.New();
             f.dia = strictInt(L.ReadAttribute(QStringLiteral("dia"), QStringLiteral("forDia")));
-            f.qtde = DEC("qtde");
+            DECIMAL(f.qtde, "qtde");
         }
         c.deduc.Clear();
         for (int k = 1; FOUND(2, "deduc", k); ++k) {
             TDeducCollectionItem& d = c.deduc.New();
             d.xDed = TXT("xDed");
-            d.vDed = DEC("vDed");
+            DECIMAL(d.vDed, "vDed");
         }
     }
 

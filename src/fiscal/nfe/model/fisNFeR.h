@@ -21,6 +21,8 @@ public:
 private:
     QChar quote_ = u'"';
 
+    /// Reads a decimal of Grupo into `member`, noting an explicit zero in the model.
+    void readDecimal(zedmar::Currency& member, const QString& tag);
     void readHeaderAndParties();
     void readItems();
     void readItem(TDetCollectionItem& item);

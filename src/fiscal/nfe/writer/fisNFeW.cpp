@@ -165,6 +165,14 @@ void TNFeW::F(TXmlFieldType type, const QString& id, const QString& tag, int min
                        description.isNull() ? taxDescription(tag) : description);
 }
 
+void TNFeW::FDecimal(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
+                     int occ, const Currency& member, const QString& description)
+{
+    if (occ == 0 && NFe->IsExplicitZero(member))
+        occ = 1;
+    F(type, id, tag, minLen, maxLen, occ, TFieldValue(member), description);
+}
+
 void TNFeW::Rate(const QString& id, const QString& tag, int occ, const Currency& value,
                  const QString& description)
 {
@@ -390,8 +398,12 @@ void TNFeW::WriteIde()
     if (v < 4)
         F(T::xfText, "B05", "indPag", 1, 1, 1, PaymentIndicatorToStr(e.indPag), "Indicador da forma de pagamento");
     F(T::xfInteger, "B06", "mod", 2, 2, 1, e.mod, "Modelo");
+    if (e.mod != 55 && e.mod != 65)
+        Alert("B06", "mod", "Modelo", Invalid);
     F(T::xfInteger, "B07", "serie", 1, 3, 1, e.serie, "Série do Documento Fiscal");
     F(T::xfInteger, "B08", "nNF", 1, 9, 1, e.nNF, "Número do Documento Fiscal");
+    if (e.nNF <= 0)
+        Alert("B08", "nNF", "Número do Documento Fiscal", NoValue);
     if (v >= 3) {
         F(T::xfText, "B09", "dhEmi", 25, 25, 1, DateTimeToXmlTextForUFCode(e.cUF, e.dEmi), "Data de emissão");
         if (e.mod == 55 && !IsEmptyFiscalDate(e.dSaiEnt))
@@ -446,6 +458,13 @@ void TNFeW::WriteNFref()
 {
     const TNFrefCollection& list = NFe->ide.NFref;
     for (int i = 0; i < list.Count(); ++i) {
+        const TNFrefCollectionItem& r = list[i];
+        // A reference without any document would be an empty group, which the layout refuses.
+        if (r.refNFe.isEmpty() && r.refNFeSig.isEmpty() && r.refNF.nNF <= 0 && r.refNFP.nNF <= 0
+            && r.refCTe.isEmpty() && r.refECF.nCOO.isEmpty()) {
+            Alert("B12a", "NFref", "Documento Fiscal Referenciado", NoValue);
+            continue;
+        }
         Gerador.WriteGroup(QStringLiteral("NFref"), QStringLiteral("B12a"));
         WriteRefNFe(i);
         WriteRefNF(i);
@@ -510,6 +529,8 @@ void TNFeW::WriteRefNFP(int i)
     Gerador.WriteCnpjCpf(QStringLiteral("B20d"), QStringLiteral("B20e"), r.CNPJCPF, true, true);
     F(T::xfText, "B20f", "IE", 1, 14, 1, r.IE, "Inscrição Estadual");
     F(T::xfInteger, "B20f", "mod", 2, 2, 1, r.mod.trimmed().toInt(), "Modelo");
+    if (r.mod.trimmed().toInt() != 1 && r.mod.trimmed().toInt() != 4)
+        Alert("B20f", "mod", "Modelo", Invalid);
     F(T::xfInteger, "B20g", "serie", 1, 3, 1, r.serie, "Série do Documento Fiscal");
     F(T::xfInteger, "B20h", "nNF", 1, 9, 1, r.nNF, "Número do Documento Fiscal");
     Gerador.WriteGroup(QStringLiteral("/refNFP"));
@@ -549,12 +570,12 @@ void TNFeW::WriteEmit()
     WriteEnderEmit();
     Gerador.SetTxtLevel(QStringLiteral("C01"));
     F(T::xfText, "C17", "IE", 0, 14, 1, ieText(e.IE), "Inscrição Estadual");
-    if (Opcoes.ValidarInscricoes && IssueProcessToStr(NFe->ide.procEmi) != QLatin1StringView("1")) {
-        if (e.IE.isEmpty())
-            Alert("C17", "IE", "Inscrição Estadual", NoValue);
-        else if (!IsValidIE(e.IE, IbgeUFCodeToAbbrev(NFe->ide.cUF)))
-            Alert("C17", "IE", "Inscrição Estadual", Invalid);
-    }
+    // The layout has no issuer without a registration ("ISENTO" at least).
+    if (blank(ieText(e.IE)))
+        Alert("C17", "IE", "Inscrição Estadual", NoValue);
+    else if (Opcoes.ValidarInscricoes && IssueProcessToStr(NFe->ide.procEmi) != QLatin1StringView("1")
+             && !IsValidIE(e.IE, IbgeUFCodeToAbbrev(NFe->ide.cUF)))
+        Alert("C17", "IE", "Inscrição Estadual", Invalid);
     F(T::xfText, "C18", "IEST", 2, 14, 0, e.IEST, "Inscricao Estadual do Substituto Tributário");
     F(T::xfText, "C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
     if (!e.IM.isEmpty())
@@ -624,7 +645,7 @@ void TNFeW::WriteDest()
     const QString name = NFe->ide.tpAmb == TfisTipoAmbiente::taHomologacao
         ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
         : d.xNome;
-    F(T::xfText, "E04", "xNome", 2, 60, nfe ? 1 : 0, name, "Razão Social ou nome do destinatário");
+    F(T::xfText, "E04", "xNome", 2, 60, nfe ? RequiredOutsideSchema : 0, name, "Razão Social ou nome do destinatário");
     QString uf;
     if (nfe || !d.enderDest.xLgr.isEmpty())
         uf = WriteEnderDest();
@@ -758,6 +779,8 @@ void TNFeW::WriteDet()
         WriteObsItem(i);
         Gerador.WriteGroup(QStringLiteral("/det"));
     }
+    if (list.Count() == 0)
+        Alert("H01", "det", "Detalhamento de Produtos e Serviços", NoValue);
     if (list.Count() > 990)
         CountAlert("H02", "nItem", "Numero do item", 990);
 }
@@ -892,6 +915,8 @@ void TNFeW::WriteAdi(int i, int di)
         Gerador.WriteGroup(QStringLiteral("adi"), QStringLiteral("I25"));
         F(T::xfInteger, "I26", "nAdicao", 1, 3, 0, a.nAdicao, "Numero da Adição");
         F(T::xfInteger, "I27", "nSeqAdic", 1, 5, 1, a.nSeqAdic, "Numero seqüencial do item dentro da adição");
+        if (a.nSeqAdic <= 0)
+            Alert("I27", "nSeqAdic", "Numero seqüencial do item dentro da adição", NoValue);
         F(T::xfText, "I28", "cFabricante", 1, 60, 1, a.cFabricante, "Fabricante");
         F(T::xfDecimal2, "I29", "vDescDI", 0, 15, 0, a.vDescDI, "Valor do desconto do item da DI – adição");
         F(T::xfText, "I29a", "nDraw", 1, 20, 0, a.nDraw, "Número do Drawback");
@@ -899,6 +924,8 @@ void TNFeW::WriteAdi(int i, int di)
             Alert("I29a", "nDraw", "Número do Drawback", Invalid);
         Gerador.WriteGroup(QStringLiteral("/adi"));
     }
+    if (l.Count() == 0)
+        Alert("I25", "adi", "Adições", NoValue);
     if (l.Count() > 999)
         CountAlert("I25", "adi", "Numero do item", 999);
 }
@@ -962,26 +989,30 @@ void TNFeW::WriteVeicProd(int i)
         F(T::xfText, "J07", "cilin", 1, 4, 1, c.cilin, "Cilindradas");
     else
         F(T::xfText, "J07", "CM3", 4, 4, 1, c.cilin, "Cilindradas");
-    F(T::xfText, "J08", "pesoL", 0, 9, 1, c.pesoL, "Peso Líquido (em kg)");
-    F(T::xfText, "J09", "pesoB", 0, 9, 1, c.pesoB, "Peso Bruto (em kg)");
-    F(T::xfText, "J10", "nSerie", 0, 9, 1, c.nSerie, "Número de série");
+    F(T::xfText, "J08", "pesoL", 1, 9, 1, c.pesoL, "Peso Líquido (em kg)");
+    F(T::xfText, "J09", "pesoB", 1, 9, 1, c.pesoB, "Peso Bruto (em kg)");
+    F(T::xfText, "J10", "nSerie", 1, 9, 1, c.nSerie, "Número de série");
     F(T::xfText, "J11", "tpComb", 1, 2, 1, c.tpComb, "Tipo de combustível");
-    F(T::xfText, "J12", "nMotor", 0, 21, 1, c.nMotor, "Número de Motor");
+    F(T::xfText, "J12", "nMotor", 1, 21, 1, c.nMotor, "Número de Motor");
     if (v2)
         F(T::xfText, "J13", "CMT", 1, 9, 1, c.CMT, "Capacidade Máxima de Tração");
     else
         F(T::xfText, "J13", "CMKG", 9, 9, 1, c.CMT, "Capacidade Máxima de Tração");
-    F(T::xfText, "J14", "dist", 0, 4, 1, c.dist, "Distância entre os eixos");
+    F(T::xfText, "J14", "dist", 1, 4, 1, c.dist, "Distância entre os eixos");
     F(T::xfInteger, "J16", "anoMod", 0, 4, 1, c.anoMod, "Ano do Modelo de Fabricação");
+    if (c.anoMod <= 0)
+        Alert("J16", "anoMod", "Ano do Modelo de Fabricação", NoValue);
     F(T::xfInteger, "J17", "anoFab", 0, 4, 1, c.anoFab, "Ano de Fabricação");
-    F(T::xfText, "J18", "tpPint", 0, 1, 1, c.tpPint, "Tipo de Pintura");
+    if (c.anoFab <= 0)
+        Alert("J17", "anoFab", "Ano de Fabricação", NoValue);
+    F(T::xfText, "J18", "tpPint", 1, 1, 1, c.tpPint, "Tipo de Pintura");
     F(T::xfInteger, "J19", "tpVeic", 0, 2, 1, c.tpVeic, "Tipo de Veículo");
     F(T::xfInteger, "J20", "espVeic", 0, 1, 1, c.espVeic, "Espécie de veículo");
-    F(T::xfText, "J21", "VIN", 0, 1, 1, c.VIN, "Condição do VIN");
+    F(T::xfText, "J21", "VIN", 1, 1, 1, c.VIN, "Condição do VIN");
     F(T::xfText, "J22", "condVeic", 0, 1, 1, VehicleConditionToStr(c.condVeic), "Condições do Veículo");
-    F(T::xfText, "J23", "cMod", 0, 6, 1, c.cMod, "Modelo do Veículo");
+    F(T::xfText, "J23", "cMod", 1, 6, 1, c.cMod, "Modelo do Veículo");
     if (v2) {
-        F(T::xfText, "J24", "cCorDENATRAN", 0, 2, 1, c.cCorDENATRAN, "Código da Cor DENATRAN");
+        F(T::xfText, "J24", "cCorDENATRAN", 1, 2, 1, c.cCorDENATRAN, "Código da Cor DENATRAN");
         F(T::xfInteger, "J25", "lota", 1, 3, 1, c.lota, "Indicador de lotação");
         F(T::xfInteger, "J26", "tpRest", 1, 1, 1, c.tpRest, "Restrição");
     }
@@ -1114,7 +1145,11 @@ void TNFeW::WriteOrigComb(int i)
         Gerador.WriteGroup(QStringLiteral("origComb"), QStringLiteral("LA18"));
         F(T::xfText, "LA19", "indImport", 1, 1, 1, ImportIndicatorToStr(l[k].indImport), "indicador de importação");
         F(T::xfInteger, "LA20", "cUFOrig", 2, 2, 1, l[k].cUFOrig, "Código do UF (Unidade da Federação)");
+        if (!IsValidUFCode(l[k].cUFOrig))
+            Alert("LA20", "cUFOrig", "Código do UF (Unidade da Federação)", Invalid);
         F(T::xfDecimal4, "LA21", "pOrig", 1, 7, 1, l[k].pOrig, "Percentual originário para a UF");
+        if (!pos(l[k].pOrig))
+            Alert("LA21", "pOrig", "Percentual originário para a UF", NoValue);
         Gerador.WriteGroup(QStringLiteral("/origComb"));
     }
     if (l.Count() > 30)
@@ -1816,6 +1851,8 @@ void TNFeW::WriteIcmsUfDest(int i)
     Rate("NA05", "pFCPUFDest", 1, u.pFCPUFDest, "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP) na UF de destino");
     Rate("NA07", "pICMSUFDest", 1, u.pICMSUFDest, "Alíquota interna da UF do destinatário");
     F(T::xfDecimal2, "NA09", "pICMSInter", 1, 5, 1, u.pICMSInter, "Alíquota interestadual das UF envolvidas");
+    if (u.pICMSInter != Currency(4) && u.pICMSInter != Currency(7) && u.pICMSInter != Currency(12))
+        Alert("NA09", "pICMSInter", "Alíquota interestadual das UF envolvidas", Invalid);
     Rate("NA11", "pICMSInterPart", 1, u.pICMSInterPart, "Percentual provisório de partilha entre os Estados");
     F(T::xfDecimal2, "NA13", "vFCPUFDest", 1, 15, 1, u.vFCPUFDest, "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) da UF de destino");
     F(T::xfDecimal2, "NA15", "vICMSUFDest", 1, 15, 1, u.vICMSUFDest, "Valor do ICMS de partilha para a UF do destinatário");
@@ -2094,7 +2131,8 @@ void TNFeW::WriteCobr()
 void TNFeW::WriteFat()
 {
     const TFat& f = NFe->cobr.fat;
-    const int occ = Opcoes.CamposFatObrigatorios && ver() >= 4 ? 1 : 0;
+    // The schema keeps every field of fat optional: a missing one is alerted, never written empty.
+    const int occ = Opcoes.CamposFatObrigatorios && ver() >= 4 ? RequiredOutsideSchema : 0;
     Gerador.WriteGroup(QStringLiteral("fat"), QStringLiteral("Y02"));
     F(T::xfText, "Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
     F(T::xfDecimal2, "Y04", "vOrig", 1, 15, occ, f.vOrig, "Valor original da fatura");
@@ -2106,12 +2144,14 @@ void TNFeW::WriteFat()
 void TNFeW::WriteDup()
 {
     const TDupCollection& l = NFe->cobr.dup;
-    const int occ = ver() >= 4 ? 1 : 0;
+    const int occ = ver() >= 4 ? RequiredOutsideSchema : 0;
     for (int k = 0; k < l.Count(); ++k) {
         Gerador.WriteGroup(QStringLiteral("dup"), QStringLiteral("Y07"));
         F(T::xfText, "Y08", "nDup", 1, 60, occ, l[k].nDup, "Número da duplicata");
         F(T::xfDate, "Y09", "dVenc", 10, 10, occ, l[k].dVenc, "Data de vencimento da duplicata");
         F(T::xfDecimal2, "Y10", "vDup", 1, 15, 1, l[k].vDup, "Valor da duplicata");
+        if (!pos(l[k].vDup))
+            Alert("Y10", "vDup", "Valor da duplicata", NoValue);
         Gerador.WriteGroup(QStringLiteral("/dup"));
     }
     if (l.Count() > 120)
@@ -2146,6 +2186,8 @@ void TNFeW::WritePag()
             body(l[k]);
             Gerador.WriteGroup(QStringLiteral("/detPag"));
         }
+        if (l.Count() == 0)
+            Alert("YA01a", "detPag", "Grupo Detalhamento da Forma de Pagamento", NoValue);
         F(T::xfDecimal2, "YA09", "vTroco", 1, 15, 0, l.vTroco, "Valor do troco");
         Gerador.WriteGroup(QStringLiteral("/pag"));
     } else {
@@ -2331,6 +2373,10 @@ void TNFeW::WriteInfRespTec()
     if (IdCSRT != 0 && !CSRT.isEmpty()) {
         F(T::xfInteger, "#086", "idCSRT", 2, 2, 1, IdCSRT, "Identificador do CSRT");
         F(T::xfText, "#087", "hashCSRT", 28, 28, 1, ComputeCsrtHash(CSRT, key_), "Hash do token do código de segurança do responsável técnico");
+    } else if (!r.hashCSRT.isEmpty()) {
+        // Read from a document: written back as it was, so the document keeps its signature.
+        F(T::xfInteger, "#086", "idCSRT", 2, 2, 1, r.idCSRT, "Identificador do CSRT");
+        F(T::xfText, "#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do token do código de segurança do responsável técnico");
     }
     Gerador.WriteGroup(QStringLiteral("/infRespTec"));
 }

@@ -7,6 +7,7 @@
 #include "fiscal/nfe/model/fisNFe.h"
 
 #include <QString>
+#include <concepts>
 #include <memory>
 
 /// Name suffix of the normal-regime ICMS group ("ICMS" + suffix) of a CST member; the
@@ -79,6 +80,17 @@ private:
     // Field helpers: every value goes through the generator, which escapes it.
     void F(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
            int occ, const TFieldValue& value, const QString& description = QString());
+    /// A decimal member of the document: an optional zero that the document read held is
+    /// written back (only a Currency itself binds here, not a value converted to one).
+    template <class V>
+        requires std::same_as<V, zedmar::Currency>
+    void F(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
+           int occ, const V& member, const QString& description = QString())
+    {
+        FDecimal(type, id, tag, minLen, maxLen, occ, member, description);
+    }
+    void FDecimal(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
+                  int occ, const zedmar::Currency& member, const QString& description);
     void Rate(const QString& id, const QString& tag, int occ, const zedmar::Currency& value,
               const QString& description = QString());
     void Alert(const QString& id, const QString& tag, const QString& description,

@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/engine/ZERuDFeOpenSSL.h"
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
+#include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ TEST(Certificate, LoadingTheA1FileFillsTheDataAndKeepsItAsBytes)
     EXPECT_EQ(d.Thumbprint.size(), 40);
     EXPECT_FALSE(d.DerBase64.isEmpty());
     EXPECT_TRUE(d.SubjectName().contains(QLatin1String("CN=EMPRESA TESTE LTDA:11222333000181")));
-    EXPECT_EQ(d.ValidTo.date(), QDate::currentDate().addDays(365));
-    EXPECT_LE(d.ValidFrom, QDateTime::currentDateTime());
+    EXPECT_EQ(d.ValidTo.date(), zedmar::Clock::today().addDays(365));
+    EXPECT_LE(d.ValidFrom, zedmar::Clock::now());
     EXPECT_TRUE(ssl.ArquivoPFX().isEmpty());
     EXPECT_EQ(ssl.DadosPFX(), a1Pfx());
     EXPECT_EQ(ssl.GetCertCnpj(), "11222333000181");
@@ -214,8 +215,10 @@ TEST(Certificate, VersionAndTimeTexts)
     auto& crypt = static_cast<TDFeOpenSSL&>(ssl.SSLCryptClass());
     EXPECT_FALSE(crypt.OldLibrary());
     EXPECT_TRUE(crypt.GetVersion().startsWith(QLatin1String("OpenSSL 3")));
+    // A two-digit year takes the century of the program's clock.
+    zedmar::Clock::setFixed(QDateTime(QDate(2124, 3, 1), QTime(8, 0)));
     const QDateTime t = TDFeOpenSSL::CertTimeToLocal("251231235959Z", true);
-    const QString century = QString::number(QDate::currentDate().year()).left(2);
-    EXPECT_EQ(t.toUTC(), QDateTime(QDate((century + QStringLiteral("25")).toInt(), 12, 31), QTime(23, 59, 59), Qt::UTC));
+    zedmar::Clock::reset();
+    EXPECT_EQ(t.toUTC(), QDateTime(QDate(2125, 12, 31), QTime(23, 59, 59), Qt::UTC));
     EXPECT_EQ(t.timeSpec(), Qt::LocalTime);
 }

@@ -1,9 +1,13 @@
 #include "EngineTestSupport.h"
 
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
+#include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
 
 #include <QProcess>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace zedmar::test;
 
@@ -25,6 +29,7 @@ struct SignFixture : ::testing::Test {
     {
         return ssl.Validar(xml, schemaFolder() + QStringLiteral("nfe_v4.00.xsd"), error);
     }
+    bool validates2(const QString& xml, const QString& schema, QString& error) { return ssl.Validar(xml, schema, error); }
     // Verifies with the command-line XML security tool, trusting the test authority.
     bool verifiedByXmlSec(const QString& xml, QString& output)
     {
@@ -150,4 +155,74 @@ TEST_F(SignFixture, AHandlerBeforeSigningCanTakeOver)
 {
     ssl.AntesDeAssinar = [](QString& xml, QString&, QString&, QString&, QString&, QString&) { xml = QStringLiteral("<assinado/>"); };
     EXPECT_EQ(sign(unsignedNFe()), "<assinado/>");
+}
+
+TEST_F(SignFixture, DeeplyNestedOutsideXmlIsRefusedWithAClearError)
+{
+    // Far deeper than any document of the layout: the parser refuses it instead of walking it.
+    const int depth = 100000;
+    QString deep = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\">");
+    deep += QStringLiteral("<a>").repeated(depth) + QStringLiteral("</a>").repeated(depth);
+    deep += QStringLiteral("</infNFe></NFe>");
+    QString error;
+    EXPECT_FALSE(validates(deep, error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("Erro: Falha ao interpretar o XML"))) << qPrintable(error);
+    EXPECT_TRUE(raisedText([&] { sign(deep); }).startsWith(QLatin1String("Erro: Falha ao interpretar o XML")));
+    EXPECT_TRUE(raisedText([&] { ssl.ValidarAssinatura(deep, error, QStringLiteral("infNFe")); })
+                    .startsWith(QLatin1String("Erro: Falha ao interpretar o XML")));
+
+    // Nesting the layout allows is walked without recursion: a signature found under it.
+    const QString nested = QStringLiteral("<r>") + QStringLiteral("<a>").repeated(200) + QStringLiteral("<b Id=\"x\">y</b>")
+        + QStringLiteral("</a>").repeated(200) + QStringLiteral("</r>");
+    EXPECT_EQ(QString::fromUtf8(TDFeSSLXmlSignLibXml2::CanonicalizeElement(nested, QStringLiteral("b"))), "<b Id=\"x\">y</b>");
+}
+
+TEST_F(SignFixture, SchemaSetsAreLoadedOnceAndSharedByThreads)
+{
+    const QString signedXml = sign(unsignedNFe());
+    QString broken = signedXml;
+    broken.replace(QStringLiteral("<natOp>VENDA DE MERCADORIA</natOp>"), QStringLiteral("<natOp></natOp>"));
+    const QString schema = schemaFolder() + QStringLiteral("nfe_v4.00.xsd");
+
+    // Several threads validate at once against the one loaded schema set, each with its answer.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            TDFeSSL own;
+            own.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+            for (int i = 0; i < 5; ++i) {
+                QString error;
+                const bool expectValid = (t + i) % 2 == 0;
+                if (own.Validar(expectValid ? signedXml : broken, schema, error) != expectValid)
+                    ++wrong;
+                if (!expectValid && !error.contains(QLatin1String("natOp")))
+                    ++wrong;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(SignFixture, ASchemaChangedOnDiskOrBrokenIsNotServedFromMemory)
+{
+    const QString dir = scratchFolder();
+    const QString file = dir + QStringLiteral("/nota.xsd");
+    const QString doc = QStringLiteral("<nota>doze</nota>");
+    QString error;
+    writeFile(file, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"nota\" type=\"xs:naoexiste\"/></xs:schema>");
+    EXPECT_FALSE(validates2(doc, file, error)) << "a broken schema";
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Erro: Schema inválido"))) << qPrintable(error);
+
+    // Repaired: the failure was not kept.
+    writeFile(file, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"nota\" type=\"xs:string\"/></xs:schema>");
+    EXPECT_TRUE(validates2(doc, file, error)) << qPrintable(error);
+    EXPECT_TRUE(validates2(doc, file, error)) << qPrintable(error);
+
+    // A stricter schema replaces it: the next validation sees the new one.
+    writeFile(file, "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"nota\" type=\"xs:positiveInteger\"/></xs:schema>");
+    QFile(file).setFileTime(QFileInfo(file).lastModified().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_FALSE(validates2(doc, file, error));
+    EXPECT_TRUE(error.contains(QLatin1String("positiveInteger"))) << qPrintable(error);
 }

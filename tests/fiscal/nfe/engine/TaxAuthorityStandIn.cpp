@@ -1,7 +1,9 @@
 #include "TaxAuthorityStandIn.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -102,6 +104,17 @@ void TaxAuthorityStandIn::on(const QString& action, TaxAuthorityAnswer answer)
 {
     QMutexLocker lock(&mutex_);
     answers_.append({action, std::move(answer)});
+}
+
+bool TaxAuthorityStandIn::waitForFailedHandshakes(int count, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (server_->failedHandshakes() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 QList<TaxAuthorityRequest> TaxAuthorityStandIn::received() const

@@ -41,6 +41,10 @@ public:
     QString url(const QString& path) const { return server_->baseUrl() + path; }
     QList<TaxAuthorityRequest> received() const;
     TestHttpsServer& server() { return *server_; }
+    /// Waits until the server has counted `count` failed handshakes. The client may learn of a
+    /// refusal before the server's thread has counted it, so a test waits for the server's
+    /// outcome instead of reading the counter at once. False when the time runs out.
+    bool waitForFailedHandshakes(int count, int timeoutMs = 10000);
 
     /// A SOAP 1.2 envelope around `body` (the answer's nfeResultMsg content).
     static QByteArray soapAnswer(const QString& service, const QString& body);

@@ -93,8 +93,8 @@ TEST_F(TransportFixture, AnA1FromAnAuthorityTheServerDoesNotTrustIsRefusedInTheH
     const QString url = sefaz.url(QStringLiteral("/ws/nfestatusservico4.asmx"));
     EXPECT_TRUE(raisedText([&] { ssl.Send(statusEnvelope(), url, QString::fromLatin1(kStatusAction)); })
                     .startsWith(QLatin1String("Erro Interno: ")));
+    EXPECT_TRUE(sefaz.waitForFailedHandshakes(1));
     EXPECT_TRUE(sefaz.received().isEmpty());
-    EXPECT_GE(sefaz.server().failedHandshakes(), 1);
 }
 
 TEST_F(TransportFixture, AFaultWithStatus500RaisesTheCompositeTextEndingWithTheFault)

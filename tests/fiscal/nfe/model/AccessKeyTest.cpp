@@ -3,6 +3,7 @@
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/ZERuDFeUtil.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
+#include "platform/core/Clock.h"
 
 #include "QtPrinters.h"
 
@@ -102,11 +103,15 @@ TEST(AccessKey, CsrtHash)
 
 TEST(DocumentChecks, ExportDrawbackRecopiNve)
 {
-    const QString yy = QString::number(QDate::currentDate().year() % 100).rightJustified(2, u'0');
+    // The year rules follow the program's clock.
+    zedmar::Clock::setFixed(QDateTime(QDate(2031, 6, 15), QTime(9, 0)));
+    const QString yy = QStringLiteral("31");
     EXPECT_TRUE(IsValidExportRegistry("000000000000"));
     EXPECT_TRUE(IsValidExportRegistry(""));
     EXPECT_FALSE(IsValidExportRegistry("12345678901"));
     EXPECT_TRUE(IsValidExportRegistry(yy + "0000000001"));
+    EXPECT_TRUE(IsValidExportRegistry("320000000001"));
+    EXPECT_FALSE(IsValidExportRegistry("330000000001"));
     EXPECT_FALSE(IsValidExportRegistry(yy + "0000000000"));
     // Drawback: year plus six digits plus the modulo-11 digit.
     QString act = yy + "123456";
@@ -124,6 +129,7 @@ TEST(DocumentChecks, ExportDrawbackRecopiNve)
     EXPECT_TRUE(IsValidNveCode("ab1234"));
     EXPECT_FALSE(IsValidNveCode("A11234"));
     EXPECT_FALSE(IsValidNveCode("AB123"));
+    zedmar::Clock::reset();
 }
 
 TEST(SignatureTemplate, TemplateAndHelpers)

@@ -70,6 +70,12 @@ TEST(Gerador, FieldFormatsAndAlerts)
          "TAG: ID:X1/v(Valor) - Conteúdo inválido."},
         {"reader-only type", T::xfDecimal7, 0, 8, 1, Currency(5), "<v></v>", ""},
         {"not part of the document", T::xfText, 1, 2, -1, TFieldValue("abcdef"), "", ""},
+        {"required outside the schema, empty text", T::xfText, 1, 60, RequiredOutsideSchema, TFieldValue(""), "",
+         "TAG: ID:X1/v(Valor) - Nenhum valor informado."},
+        {"required outside the schema, no date", T::xfDate, 10, 10, RequiredOutsideSchema, QDateTime(), "",
+         "TAG: ID:X1/v(Valor) - Nenhum valor informado."},
+        {"required outside the schema, zero", T::xfDecimal2, 1, 15, RequiredOutsideSchema, Currency(0), "<v>0.00</v>", ""},
+        {"required outside the schema, text", T::xfText, 1, 60, RequiredOutsideSchema, TFieldValue("12"), "<v>12</v>", ""},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);

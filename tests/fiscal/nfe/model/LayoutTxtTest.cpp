@@ -55,3 +55,19 @@ TEST(LayoutTxt, FillsRecordsWhileWriting)
                            "H|1|info 2", "H|2|info 3", "H|3|", "W"}));
     EXPECT_TRUE(g.ArquivoFormatoTXT.endsWith("W\r\n"));
 }
+
+TEST(LayoutTxt, AValueWhoseUpperCaseIsLongerLeavesTheNextFieldsInPlace)
+{
+    TGerador g;
+    g.LayoutArquivoTXT = SplitTxtLayout(NFeTxtLayout("4.00"));
+    g.Opcoes.RetirarAcentos = false;
+    g.WriteGroup("ide", "B01");
+    g.WriteField(T::xfInteger, "B02", "cUF", 2, 2, 1, 35);
+    g.WriteField(T::xfText, "B03", "cNF", 8, 8, 1, TFieldValue("00001234"));
+    g.WriteField(T::xfText, "B04", "natOp", 1, 60, 1, TFieldValue("Venda de Weißbier"));
+    g.WriteField(T::xfInteger, "B06", "mod", 2, 2, 1, 55);
+    g.WriteGroup("/ide");
+    g.FinishTxt("NFe1");
+    EXPECT_TRUE(g.ArquivoFormatoTXT.contains(QStringLiteral("\r\nB|35|00001234|Venda de Weißbier|55|")))
+        << g.ArquivoFormatoTXT.toStdString();
+}

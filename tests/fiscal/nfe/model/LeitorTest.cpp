@@ -52,6 +52,40 @@ TEST(Leitor, RepeatedGroupSearchRestartsWhenTheParentChanges)
     EXPECT_EQ(l.ExtractGroup(1, "x", "", 2), "");
 }
 
+TEST(Leitor, ADateTimeKeepsItsOwnUtcOffset)
+{
+    struct Case {
+        const char* text;
+        bool own;
+        int offset;
+    };
+    const Case cases[] = {
+        {"2020-01-01T12:00:00+01:00", true, 3600},
+        {"2020-01-01T12:00:00-03:00", true, -3 * 3600},
+        {"2020-01-01T12:00:00-0430", true, -(4 * 3600 + 30 * 60)},
+        {"2020-01-01T12:00:00Z", true, 0},
+        {"2020-01-01T12:00:00+00:00", true, 0},
+        {"2020-01-01T12:00:00.250-02:00", true, -2 * 3600},
+        {"2020-01-01T12:00:00", false, 0},
+        {"2020-01-01T12:00:00+1:00", false, 0}, // not an offset: the wall clock alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TLeitor l;
+        l.Grupo = QStringLiteral("<dhEmi>") + QString::fromLatin1(c.text) + QStringLiteral("</dhEmi>");
+        const QDateTime v = l.ReadField(T::xfDateTime, QStringLiteral("dhEmi")).ToDateTimeOrNull();
+        EXPECT_EQ(v.date(), QDate(2020, 1, 1));
+        EXPECT_EQ(v.time(), QTime(12, 0));
+        EXPECT_EQ(HasOwnUtcOffset(v), c.own);
+        if (c.own) {
+            EXPECT_EQ(v.offsetFromUtc(), c.offset);
+            // Written again with its own offset, whatever the configured zone says.
+            EXPECT_EQ(DateTimeToXmlTextForUF(QStringLiteral("SP"), v),
+                      QStringLiteral("2020-01-01T12:00:00") + UtcOffsetText(c.offset));
+        }
+    }
+}
+
 TEST(Leitor, ReadsTypedFields)
 {
     TLeitor l;
@@ -64,7 +98,8 @@ TEST(Leitor, ReadsTypedFields)
     EXPECT_EQ(l.ReadField(T::xfText, "xNome").ToText(), "Loja & Cia");
     EXPECT_EQ(l.ReadField(T::xfText, "xCampo").ToText(), "com atributo");
     EXPECT_EQ(l.ReadField(T::xfInteger, "cNF").ToInt(), 12);
-    EXPECT_EQ(l.ReadField(T::xfDateTime, "dhEmi").ToDateTimeOrNull(), FiscalDateTime(2024, 1, 15, 10, 20, 30));
+    EXPECT_EQ(l.ReadField(T::xfDateTime, "dhEmi").ToDateTimeOrNull(),
+              FiscalDateTimeWithOffset(QDate(2024, 1, 15), QTime(10, 20, 30), -3 * 3600));
     EXPECT_EQ(l.ReadField(T::xfDate, "dEmi").ToDateTimeOrNull(), FiscalDateTime(2024, 1, 15));
     EXPECT_EQ(l.ReadField(T::xfTime, "t").ToDateTimeOrNull().time(), QTime(13, 14, 15));
     EXPECT_EQ(l.ReadField(T::xfDigits, "raw").ToText(), "a&amp;b");

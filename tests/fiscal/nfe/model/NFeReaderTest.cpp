@@ -102,7 +102,7 @@ TEST(NFeReader, HeaderRulesByVersion)
 
     TNFe v3;
     read(v3, document("3.10", ide));
-    EXPECT_EQ(v3.ide.dEmi, FiscalDateTime(2024, 1, 15, 10, 20, 30));
+    EXPECT_EQ(v3.ide.dEmi, FiscalDateTimeWithOffset(QDate(2024, 1, 15), QTime(10, 20, 30), -3 * 3600));
     EXPECT_FALSE(v3.ide.hSaiEnt.isValid());
     EXPECT_EQ(v3.ide.idDest, TDestinationIndicator::doInterestadual);
     EXPECT_EQ(v3.ide.indPres, TPresenceIndicator::pcPresencial);
@@ -237,4 +237,61 @@ TEST(NFeReader, ApostrophesAndZeroCode)
     // No ICMS group: the item keeps the model's defaults; no IPI: no CST preset either.
     EXPECT_EQ(nfe.det[0].imposto.ICMS.CST, TIcmsCst::cst00);
     EXPECT_EQ(nfe.det[0].imposto.IPI.CST, TIpiCst::ipi00);
+}
+
+TEST(NFeReader, TextsWhoseUpperCaseIsLongerDoNotShiftTheFieldsAfterThem)
+{
+    auto item = [](const QString& xProd) {
+        return "<det nItem=\"1\"><prod><cProd>77</cProd><cEAN>SEM GTIN</cEAN><xProd>" + xProd
+            + "</xProd><NCM>22030000</NCM><CFOP>5405</CFOP><uCom>GFA</uCom><qCom>12.0000</qCom>"
+              "<vUnCom>8.9000000000</vUnCom><vProd>106.80</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+              "<uTrib>GFA</uTrib><qTrib>12.0000</qTrib><vUnTrib>8.9000000000</vUnTrib><indTot>1</indTot></prod>"
+              "<imposto><vTotTrib>31.50</vTotTrib></imposto><infAdProd>"
+            + xProd + " gelada</infAdProd></det><total><ICMSTot><vNF>106.80</vNF></ICMSTot></total>";
+    };
+    TNFe plain;
+    read(plain, document("4.00", item("Weissbier 500ml")));
+    const QStringList expected = DumpNFe(plain);
+    ASSERT_EQ(plain.det.Count(), 1);
+    EXPECT_EQ(plain.det[0].prod.NCM, "22030000");
+
+    // "ß" and the ligatures grow in upper case; "İ" and "ŉ" change length too.
+    for (const QString& name : {QStringLiteral("Weißbier 500ml"), QStringLiteral("ﬁltro ﬂor ﬀ ﬃ ß"),
+                                QStringLiteral("İstanbul ŉ ǰ ΐ ßßßßßßßßßßßßßßßßßßßßßßßßßßßßßßßß")}) {
+        SCOPED_TRACE(name.toStdString());
+        TNFe hostile;
+        read(hostile, document("4.00", item(name)));
+        ASSERT_EQ(hostile.det.Count(), 1);
+        EXPECT_EQ(hostile.det[0].prod.xProd, name);
+        EXPECT_EQ(hostile.det[0].infAdProd, name + " gelada");
+        QStringList dump = DumpNFe(hostile);
+        for (QString& line : dump)
+            if (line.startsWith(QLatin1String("det[0].prod.xProd=")) || line.startsWith(QLatin1String("det[0].infAdProd=")))
+                line = expected.filter(line.section(u'=', 0, 0) + u'=').value(0);
+        EXPECT_EQ(dump, expected);
+    }
+}
+
+TEST(NFeReader, DeepOrLongTextIsReadWithoutRecursion)
+{
+    // The reader only searches text: nesting 100,000 deep and a 1 MB field cost their length.
+    const int depth = 100000;
+    const QString longText(1024 * 1024, u'a');
+    QString body;
+    body.reserve(longText.size() + depth * 7 + 200);
+    body += QStringLiteral("<ide><natOp>");
+    body += longText;
+    body += QStringLiteral("</natOp><nNF>7</nNF></ide><infAdic><infCpl>fim</infCpl>");
+    for (int i = 0; i < depth; ++i)
+        body += QStringLiteral("<x>");
+    for (int i = 0; i < depth; ++i)
+        body += QStringLiteral("</x>");
+    body += QStringLiteral("<obsCont xCampo=\"c\"><xTexto>t</xTexto></obsCont></infAdic>");
+    TNFe nfe;
+    read(nfe, document("4.00", body));
+    EXPECT_EQ(nfe.ide.natOp.size(), longText.size());
+    EXPECT_EQ(nfe.ide.nNF, 7);
+    EXPECT_EQ(nfe.infAdic.infCpl, "fim");
+    ASSERT_EQ(nfe.infAdic.obsCont.Count(), 1);
+    EXPECT_EQ(nfe.infAdic.obsCont[0].xTexto, "t");
 }

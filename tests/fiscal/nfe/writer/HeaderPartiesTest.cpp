@@ -171,7 +171,10 @@ TEST(NFeWriterParties, NfceWithoutBuyerHasNoDestButAnNfeHasAZeroFilledOne)
     nfe.dest = TDest();
     QStringList alerts;
     const QString xml = build(nfe, nullptr, &alerts);
-    EXPECT_TRUE(xml.contains(QStringLiteral("<dest><CNPJ>00000000000000</CNPJ><xNome/><enderDest>"))) << Between(xml, "<dest>", "</dest>");
+    // The name the schema leaves optional is alerted but not written empty.
+    EXPECT_TRUE(xml.contains(QStringLiteral("<dest><CNPJ>00000000000000</CNPJ><enderDest>"))) << Between(xml, "<dest>", "</dest>");
+    EXPECT_EQ(alerts.filter(QStringLiteral("ID:E04/xNome(Razão Social ou nome do destinatário) - Nenhum valor informado.")).size(), 1)
+        << alerts.join(u'\n');
 }
 
 TEST(NFeWriterParties, ForeignRecipientAndHomologation)
