@@ -13,6 +13,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/os/SystemServices.h"
 
@@ -577,8 +578,8 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
     // Creation: the user's reference resolution, the salesperson groups for the administrator.
     if (!q->Active())
         q->Open();
-    if (!q->IsEmpty())
-        ScaleFromReference(q->FieldByName(QStringLiteral("RESOLUCAO"))->AsString(), ScaleRule::Wide1024);
+    // The logged-in user's size, not that of the row the window happens to show.
+    ScaleToUser(this, ScaleRule::Wide1024);
     GroupVendas->setVisible(Administrador());
     GroupMobile->setVisible(Administrador());
     CarregaVendedores();
@@ -695,10 +696,7 @@ QString TFrmUsuario::TextoUsuario() const
 void TFrmUsuario::AtualizaStatus()
 {
     TADOQuery* q = Usuarios();
-    const int total = q->Active() ? q->RecordCount() : 0;
-    const int atual = q->Active() && !q->IsEmpty() ? q->RecNo() : 0;
-    LabelRegistro->setText(QStringLiteral("Registro ") + QString::number(atual) + QStringLiteral(" de ")
-                           + QString::number(total));
+    LabelRegistro->setText(TDBNavigator::TextoRegistro(q));
     const bool editando = Editando();
     BotoesNavegador.at(nbInsert)->setEnabled(!editando);
     BotoesNavegador.at(nbDelete)->setEnabled(!editando);

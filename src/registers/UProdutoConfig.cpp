@@ -14,6 +14,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FieldDataLink.h"
 #include "platform/forms/KeyNavigation.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/print/DataSetRowSource.h"
 #include "platform/print/Report.h"
@@ -1261,9 +1262,7 @@ void TFrmProdutoConfig::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 void TFrmProdutoConfig::AtualizaStatus()
 {
     TADOQuery* q = produto();
-    const int recNo = q->Active() ? q->RecNo() : 0;
-    const int count = q->Active() ? q->RecordCount() : 0;
-    GroupBox1->setTitle(QStringLiteral("Registro ") + QString::number(recNo) + QStringLiteral(" de ") + QString::number(count));
+    GroupBox1->setTitle(TDBNavigator::TextoRegistro(q));
 }
 
 void TFrmProdutoConfig::chooseRadio(int index)
