@@ -118,7 +118,7 @@ const ReportRule reportRules[] = {
 void AplicaPermissoesMenu(TFrmPrincipal* p)
 {
     // The logged-in user's rights, whatever row the users window shows.
-    const QHash<QString, QString> usuario = Session::current().row();
+    const QHash<QString, QString> usuario = zedmar::Session::current().row();
     TADOQuery* config = DM()->QuConfig;
     auto u = [&](const char* c) { return usuario.value(QString::fromLatin1(c).toUpper()); };
     auto show = [&](const char* list, bool visible) {
