@@ -2,6 +2,7 @@
 
 #include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/brasil/BancoBrasil.h"
+#include "collections/banks/itau/BancoItau.h"
 #include "collections/boleto/ZERuBanco.h"
 
 namespace zedmar {
@@ -27,6 +28,7 @@ void RegisterBankClasses()
         const BankLine table[] = {
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
             {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
+            {TZERuTipoCobranca::cobItau, make<TZERuBancoItau>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);

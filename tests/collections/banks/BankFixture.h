@@ -14,10 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
-
-/// QStrings in failure messages as their text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zedmar::test {
 
