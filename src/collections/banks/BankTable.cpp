@@ -2,6 +2,7 @@
 
 #include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/brasil/BancoBrasil.h"
+#include "collections/banks/caixa/BancoCaixa.h"
 #include "collections/banks/itau/BancoItau.h"
 #include "collections/boleto/ZERuBanco.h"
 
@@ -29,6 +30,7 @@ void RegisterBankClasses()
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
             {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
             {TZERuTipoCobranca::cobItau, make<TZERuBancoItau>},
+            {TZERuTipoCobranca::cobCaixaEconomica, make<TZERuCaixaEconomica>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
