@@ -4,6 +4,7 @@
 #include "collections/banks/brasil/BancoBrasil.h"
 #include "collections/banks/caixa/BancoCaixa.h"
 #include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/santander/BancoSantander.h"
 #include "collections/boleto/ZERuBanco.h"
 
 namespace zedmar {
@@ -31,6 +32,7 @@ void RegisterBankClasses()
             {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
             {TZERuTipoCobranca::cobItau, make<TZERuBancoItau>},
             {TZERuTipoCobranca::cobCaixaEconomica, make<TZERuCaixaEconomica>},
+            {TZERuTipoCobranca::cobSantander, make<TZERuBancoSantander>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
