@@ -2,6 +2,7 @@
 // version), segments P, Q and R of every title, the trailers and the return reader.
 
 #include "collections/banks/brasil/BancoBrasil.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -24,22 +25,6 @@ std::pair<int, int> versions(int fileVersion)
             return v;
     return known[0];
 }
-
-// Positions 1 to 17 of every segment.
-Record segment(const TZERuRemessa& file, int sequence, const char* kind, const QString& movement)
-{
-    Record r(240);
-    r.put(1, 3, "001", "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{movement}, "Código de Movimento");
-    return r;
-}
-
-Currency positive(Currency v) { return v > Currency() ? v : Currency(); }
 
 QChar characteristic(TZERuCaracTitulo carac)
 {
@@ -213,7 +198,7 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     // The segments are built before the counter moves, so a refused value leaves it as it was.
     const int first = file.LotRecordCount + 1;
 
-    Record p = segment(file, first, "P", movement);
+    Record p = banks::segment240(Numero, file, first, "P", movement);
     p.put(18, 22, Padded{c.Agencia()}, "Agência");
     p.put(23, 23, Ident{c.AgenciaDigito, u'0'}, "Dígito da Agência");
     p.put(24, 35, Padded{c.Conta()}, "Conta");
@@ -233,10 +218,10 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.put(110, 117, t.DocumentDate, "Data de Emissão");
     p.put(118, 118, Padded{interestCode, u' '}, "Código de Juros de Mora");
     p.put(119, 126, DateOrZeros{t.InterestValue > Currency() ? t.InterestDate() : QDate()}, "Data de Juros de Mora");
-    p.put(127, 141, positive(t.InterestValue), "Juros de Mora por Dia/Taxa");
+    p.put(127, 141, banks::positive(t.InterestValue), "Juros de Mora por Dia/Taxa");
     p.put(142, 142, discount, "Código do Desconto 1");
     p.put(143, 150, DateOrZeros{t.DiscountAmount1 > Currency() ? t.DiscountDate1() : QDate()}, "Data do Desconto 1");
-    p.put(151, 165, positive(t.DiscountAmount1), "Valor do Desconto 1");
+    p.put(151, 165, banks::positive(t.DiscountAmount1), "Valor do Desconto 1");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
     p.put(181, 195, t.AbatementAmount, "Valor do Abatimento");
     p.put(196, 220, Ident{t.CompanyTitleId}, "Seu Número");
@@ -253,7 +238,7 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.zeros(230, 239, "Número do Contrato");
     p.blanks(240, 240);
 
-    Record q = segment(file, first + 1, "Q", movement);
+    Record q = banks::segment240(Numero, file, first + 1, "Q", movement);
     q.put(18, 18, s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1', "Tipo de Inscrição do Sacado");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CNPJ/CPF do Sacado");
     q.put(34, 73, Text{s.Name}, "Nome do Sacado");
@@ -270,15 +255,15 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     q.blanks(213, 240);
 
     const bool fine = t.FinePercent > 0;
-    Record r = segment(file, first + 2, "R", movement);
+    Record r = banks::segment240(Numero, file, first + 2, "R", movement);
     r.put(18, 18, discount, "Código do Desconto 2");
     const bool second = t.DiscountAmount2() > Currency() && t.DiscountDate2().isValid() && t.DiscountDate2() > t.DiscountDate1();
     r.put(19, 26, DateOrZeros{second ? t.DiscountDate2() : QDate()}, "Data do Desconto 2");
-    r.put(27, 41, positive(t.DiscountAmount2()), "Valor do Desconto 2");
+    r.put(27, 41, banks::positive(t.DiscountAmount2()), "Valor do Desconto 2");
     r.put(42, 42, discount, "Código do Desconto 3");
     const bool third = t.DiscountAmount3() > Currency() && t.DiscountDate3().isValid() && t.DiscountDate3() > t.DiscountDate2();
     r.put(43, 50, DateOrZeros{third ? t.DiscountDate3() : QDate()}, "Data do Desconto 3");
-    r.put(51, 65, positive(t.DiscountAmount3()), "Valor do Desconto 3");
+    r.put(51, 65, banks::positive(t.DiscountAmount3()), "Valor do Desconto 3");
     r.put(66, 66, fine ? (t.FineIsValue ? u'1' : u'2') : u'0', "Código da Multa");
     // A fine without a date of its own is sent without one, never as 30/12/1899.
     r.put(67, 74, DateOrZeros{fine ? t.FineDate() : QDate()}, "Data da Multa");

@@ -4,6 +4,7 @@
 
 #include "collections/banks/caixa/BancoCaixa.h"
 #include "collections/boleto/BoletoException.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -14,22 +15,6 @@ namespace zedmar {
 using namespace cnab;
 
 namespace {
-
-// Positions 1 to 17 of every segment.
-Record segment(const TZERuRemessa& file, int sequence, const char* kind, const QString& movement)
-{
-    Record r(240);
-    r.put(1, 3, "104", "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{movement}, "Código de Movimento");
-    return r;
-}
-
-Currency positive(Currency v) { return v > Currency() ? v : Currency(); }
 
 bool after(const QDate& date, const QDate& due) { return date.isValid() && date > due; }
 
@@ -160,7 +145,7 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     // The segments are built before the counters move, so a refused value leaves them as they were.
     int sequence = file.LotRecordCount;
 
-    Record p = segment(file, ++sequence, "P", movement);
+    Record p = banks::segment240(Numero, file, ++sequence, "P", movement);
     p.put(18, 22, Padded{digitsOf(c.Agencia())}, "Agência");
     p.put(23, 23, Ident{c.AgenciaDigito, u'0'}, "Dígito da Agência");
     p.put(24, 30, Ident{BeneficiaryCode(), u'0'}, "Código do Beneficiário");
@@ -182,10 +167,10 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     p.put(110, 117, t.DocumentDate, "Data de Emissão");
     p.put(118, 118, Exact{interestCode}, "Código de Juros de Mora");
     p.put(119, 126, DateOrZeros{interest ? t.InterestDate() : QDate()}, "Data de Juros de Mora");
-    p.put(127, 141, positive(t.InterestValue), "Juros de Mora");
+    p.put(127, 141, banks::positive(t.InterestValue), "Juros de Mora");
     p.put(142, 142, !discount ? u'0' : t.DiscountKind1() == 2 ? u'2' : u'1', "Código do Desconto");
     p.put(143, 150, DateOrZeros{discount ? t.DiscountDate1() : QDate()}, "Data do Desconto");
-    p.put(151, 165, positive(t.DiscountAmount1), "Valor do Desconto");
+    p.put(151, 165, banks::positive(t.DiscountAmount1), "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
     p.put(181, 195, t.AbatementAmount, "Valor do Abatimento");
     p.put(196, 220, Ident{t.CompanyTitleId.isEmpty() ? t.DocumentNumber : t.CompanyTitleId}, "Uso da Empresa");
@@ -198,7 +183,7 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     p.zeros(230, 239, "Uso Exclusivo CAIXA");
     p.blanks(240, 240);
 
-    Record q = segment(file, ++sequence, "Q", movement);
+    Record q = banks::segment240(Numero, file, ++sequence, "Q", movement);
     q.put(18, 18, s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1', "Tipo de Inscrição do Pagador");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "Número de Inscrição do Pagador");
     q.put(34, 73, Text{s.Name}, "Nome do Pagador");
@@ -218,7 +203,7 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     q.blanks(213, 240);
 
     const bool fine = t.FinePercent > 0;
-    Record r = segment(file, ++sequence, "R", movement);
+    Record r = banks::segment240(Numero, file, ++sequence, "R", movement);
     r.put(18, 18, "0", "Código do Desconto 2");
     r.zeros(19, 26, "Data do Desconto 2");
     r.zeros(27, 41, "Valor do Desconto 2");
@@ -238,7 +223,7 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     QString messages;
     if (!t.Messages.isEmpty()) {
         const bool blocks = t.Messages.size() > 2;
-        Record m = segment(file, ++sequence, "S", movement);
+        Record m = banks::segment240(Numero, file, ++sequence, "S", movement);
         m.put(18, 18, blocks ? u'3' : u'2', "Tipo de Impressão");
         if (blocks) {
             m.put(19, 218, Text{messageText(t.Messages)}, "Mensagens 3 a 7");

@@ -4,6 +4,7 @@
 // file's lot.
 
 #include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -12,26 +13,6 @@
 namespace zedmar {
 
 using namespace cnab;
-
-namespace {
-
-// Positions 1 to 17 of every segment.
-Record segment(const TZERuRemessa& file, int sequence, const char* kind, const QString& movement)
-{
-    Record r(240);
-    r.put(1, 3, "341", "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{movement}, "Código de Movimento");
-    return r;
-}
-
-Currency positive(Currency v) { return v > Currency() ? v : Currency(); }
-
-} // namespace
 
 void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 {
@@ -43,7 +24,7 @@ void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     // The segments are built before the counters move, so a refused value leaves them as they were.
     const int first = file.LotRecordCount + 1;
 
-    Record p = segment(file, first, "P", movement);
+    Record p = banks::segment240(Numero, file, first, "P", movement);
     p.put(18, 18, "0", "Zero");
     p.put(19, 22, Padded{digitsOf(c.Agencia())}, "Agência");
     p.blanks(23, 23);
@@ -67,10 +48,10 @@ void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.put(110, 117, t.DocumentDate, "Data de Emissão");
     p.put(118, 118, "0", "Zero");
     p.put(119, 126, DateOrZeros{t.InterestValue > Currency() ? t.InterestDate() : QDate()}, "Data de Juros de Mora");
-    p.put(127, 141, positive(t.InterestValue), "Juros de Mora");
+    p.put(127, 141, banks::positive(t.InterestValue), "Juros de Mora");
     p.put(142, 142, "0", "Zero");
     p.put(143, 150, DateOrZeros{t.DiscountAmount1 > Currency() ? t.DiscountDate1() : QDate()}, "Data do Desconto");
-    p.put(151, 165, positive(t.DiscountAmount1), "Valor do Desconto");
+    p.put(151, 165, banks::positive(t.DiscountAmount1), "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
     p.put(181, 195, t.AbatementAmount, "Valor do Abatimento");
     p.put(196, 220, Ident{t.CompanyTitleId}, "Uso da Empresa");
@@ -81,7 +62,7 @@ void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.zeros(227, 239, "Zeros");
     p.blanks(240, 240);
 
-    Record q = segment(file, first + 1, "Q", movement);
+    Record q = banks::segment240(Numero, file, first + 1, "Q", movement);
     q.put(18, 18, Exact{PayerKindCode(t)}, "Tipo de Inscrição do Sacado");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CNPJ/CPF do Sacado");
     q.put(34, 63, Text{s.Name}, "Nome do Sacado");
@@ -106,11 +87,11 @@ void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
         && (t.DiscountAmount2() > Currency() || t.DiscountAmount3() > Currency() || fine);
     QString r;
     if (segmentR) {
-        Record rec = segment(file, first + 2, "R", movement);
+        Record rec = banks::segment240(Numero, file, first + 2, "R", movement);
         auto discount = [&](int at, const QDate& date, Currency amount, const char* caption) {
             rec.put(at, at, "0", caption);
             rec.put(at + 1, at + 8, DateOrZeros{amount > Currency() ? date : QDate()}, caption);
-            rec.put(at + 9, at + 23, positive(amount), caption);
+            rec.put(at + 9, at + 23, banks::positive(amount), caption);
         };
         discount(18, t.DiscountDate2(), t.DiscountAmount2(), "Desconto 2");
         discount(42, t.DiscountDate3(), t.DiscountAmount3(), "Desconto 3");

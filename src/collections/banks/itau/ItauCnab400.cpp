@@ -4,6 +4,7 @@
 // common one of TZERuBancoClass.
 
 #include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -28,15 +29,6 @@ bool directCollection(const TZERuTitulo& t)
 QString address(const QString& street, const QString& number, const QString& complement)
 {
     return street + u' ' + number + u' ' + complement;
-}
-
-/// What the title's PIX data says, read as the QR accessor would fill it from the bank's
-/// web-service answer.
-QString pixTxId(const TZERuTitulo& t)
-{
-    if (t.PixQRCode().Emv.isEmpty() && !t.RetornoWeb().Emv.isEmpty())
-        return t.RetornoWeb().TxId;
-    return t.PixQRCode().TxId;
 }
 
 } // namespace
@@ -238,7 +230,7 @@ void TZERuBancoItau::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
         Record p(400);
         p.put(1, 1, "3", "Identificação do Registro");
         p.put(2, 78, Ident{c.PIX.Chave}, "Chave PIX");
-        p.put(79, 142, Ident{pixTxId(t)}, "TXID");
+        p.put(79, 142, Ident{banks::pixTxId(t)}, "TXID");
         p.blanks(143, 394);
         p.put(395, 400, sequence++, "Sequencial do registro");
         p.upperCase();

@@ -1,6 +1,7 @@
 // Itaú's occurrence, command and reason codes (CNAB 400 and 240), as its manual lists them.
 
 #include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
@@ -522,16 +523,21 @@ const ReasonList reasons[] = {
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
 /// The layout's own codes first, then those both layouts share.
+std::span<const ReturnCode> ownReturns(TZERuLayoutRemessa layout)
+{
+    if (cnab240(layout))
+        return return240;
+    return return400;
+}
+
 const ReturnCode* returnByCode(TZERuLayoutRemessa layout, int code)
 {
-    const ReturnCode* r = cnab240(layout) ? byCode(return240, code) : byCode(return400, code);
-    return r ? r : byCode(returnBoth, code);
+    return banks::returnByCode(ownReturns(layout), returnBoth, code);
 }
 
 const ReturnCode* returnByKind(TZERuLayoutRemessa layout, TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = cnab240(layout) ? byKind(return240, kind) : byKind(return400, kind);
-    return r ? r : byKind(returnBoth, kind);
+    return banks::returnByKind(ownReturns(layout), returnBoth, kind);
 }
 
 } // namespace

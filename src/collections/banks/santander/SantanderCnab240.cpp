@@ -4,6 +4,7 @@
 
 #include "collections/banks/santander/BancoSantander.h"
 #include "collections/boleto/BoletoException.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -15,20 +16,6 @@ using namespace cnab;
 
 namespace {
 
-// Positions 1 to 17 of every segment.
-Record segment(const TZERuRemessa& file, int sequence, const char* kind, const QString& movement)
-{
-    Record r(240);
-    r.put(1, 3, "033", "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{movement}, "Código de Movimento");
-    return r;
-}
-
 const char* pixKeyKind(TZERuPIXTipoChave kind)
 {
     switch (kind) {
@@ -39,15 +26,6 @@ const char* pixKeyKind(TZERuPIXTipoChave kind)
     case TZERuPIXTipoChave::tchAleatoria: return "5";
     default: return " ";
     }
-}
-
-/// The TXID of the title's PIX data, taken from the bank's web-service answer when the title
-/// has no code of its own.
-QString pixTxId(const TZERuTitulo& t)
-{
-    if (t.PixQRCode().Emv.isEmpty() && !t.RetornoWeb().Emv.isEmpty())
-        return t.RetornoWeb().TxId;
-    return t.PixQRCode().TxId;
 }
 
 } // namespace
@@ -111,7 +89,7 @@ void TZERuBancoSantander::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     int sequence = file.LotRecordCount;
     QStringList segments;
 
-    Record p = segment(file, ++sequence, "P", movement);
+    Record p = banks::segment240(Numero, file, ++sequence, "P", movement);
     p.put(18, 21, Padded{agency.left(4)}, "Agência");
     p.put(22, 22, Padded{agency.mid(4, 1)}, "Dígito da Agência");
     p.put(23, 31, Padded{account.left(9)}, "Conta Corrente");
@@ -156,7 +134,7 @@ void TZERuBancoSantander::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
 
     if (movement == QLatin1String("01")) {
         const QString cep = digitsOf(s.PostalCode);
-        Record q = segment(file, ++sequence, "Q", movement);
+        Record q = banks::segment240(Numero, file, ++sequence, "Q", movement);
         q.put(18, 18, Exact{PayerKindCode(t).mid(1, 1)}, "Tipo de Inscrição do Pagador");
         q.put(19, 33, Padded{digitsOf(s.Document)}, "CNPJ/CPF do Pagador");
         q.put(34, 73, Text{s.Name.trimmed()}, "Nome do Pagador");
@@ -176,7 +154,7 @@ void TZERuBancoSantander::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
         segments << q.text();
 
         if (t.FinePercent > 0) {
-            Record r = segment(file, ++sequence, "R", movement);
+            Record r = banks::segment240(Numero, file, ++sequence, "R", movement);
             auto discount = [&](int at, int kind, const QDate& date, Currency amount, const char* caption) {
                 const bool set = kind != 0 && date.isValid();
                 r.put(at, at, Exact{DiscountKindCode(kind)}, caption);
@@ -195,16 +173,16 @@ void TZERuBancoSantander::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
             segments << r.text();
         }
         if (c.PIX.TipoChavePIX != TZERuPIXTipoChave::tchNenhuma) {
-            Record y = segment(file, ++sequence, "Y", movement);
+            Record y = banks::segment240(Numero, file, ++sequence, "Y", movement);
             y.put(18, 19, "03", "Identificação do Registro Opcional");
             y.blanks(20, 80);
             y.put(81, 81, pixKeyKind(c.PIX.TipoChavePIX), "Tipo de Chave PIX");
             y.put(82, 158, Ident{c.PIX.Chave}, "Chave PIX");
-            y.put(159, 193, Ident{pixTxId(t)}, "TXID");
+            y.put(159, 193, Ident{banks::pixTxId(t)}, "TXID");
             y.blanks(194, 240);
             segments << y.text();
         }
-        Record m = segment(file, ++sequence, "S", movement);
+        Record m = banks::segment240(Numero, file, ++sequence, "S", movement);
         m.put(18, 18, "2", "Tipo de Impressão");
         m.put(19, 218, Exact{MessageLines37(t)}, "Mensagens 3 a 7");
         m.blanks(219, 240);

@@ -2,6 +2,7 @@
 // part both layouts share, as its manuals list them.
 
 #include "collections/banks/santander/BancoSantander.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
@@ -381,16 +382,21 @@ const ReasonList reasons400[] = {
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
 /// The layout's own codes first, then those both layouts share.
+std::span<const ReturnCode> ownReturns(TZERuLayoutRemessa layout)
+{
+    if (cnab240(layout))
+        return return240;
+    return return400;
+}
+
 const ReturnCode* returnByCode(TZERuLayoutRemessa layout, int code)
 {
-    const ReturnCode* r = cnab240(layout) ? byCode(return240, code) : byCode(return400, code);
-    return r ? r : byCode(returnBoth, code);
+    return banks::returnByCode(ownReturns(layout), returnBoth, code);
 }
 
 const ReturnCode* returnByKind(TZERuLayoutRemessa layout, TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = cnab240(layout) ? byKind(return240, kind) : byKind(return400, kind);
-    return r ? r : byKind(returnBoth, kind);
+    return banks::returnByKind(ownReturns(layout), returnBoth, kind);
 }
 
 } // namespace
