@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <memory>
 
 namespace zedmar {
 namespace {
@@ -135,8 +136,7 @@ void CopiaSegurancaDados(QWidget* owner)
                    mb::YesNo) != MsgResult::Yes)
         return;
 
-    auto* progresso = new TFrmStatusNFe(owner);
-    progresso->Mostra(QStringLiteral("Efetuando Backup dos Dados"), QStringLiteral("Aguarde..."));
+    auto progresso = std::make_unique<ProgressoAguarde>(owner, QStringLiteral("Efetuando Backup dos Dados"));
     const QString copia = PastaCopiaDados(Clock::now());
     QString erro;
     config->Close();
@@ -158,8 +158,7 @@ void CopiaSegurancaDados(QWidget* owner)
             erro = e.Message;
         }
     }
-    progresso->Esconde();
-    delete progresso;
+    progresso.reset();
     if (!copiou || !voltou || !erro.isEmpty()) {
         if (!copiou)
             QDir(copia).removeRecursively();

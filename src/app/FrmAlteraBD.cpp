@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace zedmar;
 
 namespace {
@@ -120,7 +122,7 @@ TFrmAlteraBD::TFrmAlteraBD(QWidget* owner) : TForm(owner, QStringLiteral("FrmAlt
     }
     AbrePastaDestino(QString());
     AbrePastaRestauracao(pastaPrograma());
-    resize(820, 560);
+    setMinimumSize(820, 560);
     Show();
 }
 
@@ -363,12 +365,8 @@ void TFrmAlteraBD::Restaura()
         return;
     }
 
-    auto* progresso = new TFrmStatusNFe(this);
-    progresso->Mostra(QStringLiteral("Efetuando Restauração dos Dados"), QStringLiteral("Aguarde..."));
-    auto termina = [progresso] {
-        progresso->Esconde();
-        delete progresso;
-    };
+    auto progresso = std::make_unique<ProgressoAguarde>(this, QStringLiteral("Efetuando Restauração dos Dados"));
+    auto termina = [&progresso] { progresso.reset(); };
     TDM* dm = DM();
     dm->CloseQueries();
     dm->Connect->Close();

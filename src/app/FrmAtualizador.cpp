@@ -139,7 +139,7 @@ TFrmAtualizador::TFrmAtualizador(QWidget* owner) : TForm(owner, QStringLiteral("
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
     Timer1->setSingleShot(true);
-    resize(560, 240);
+    setMinimumSize(560, 240);
     Edit1->setText(VersaoInstalada());
     bind(bDownload, &QPushButton::clicked, this, [this] { bDownloadClick(); });
     bind(cxButton1, &QPushButton::clicked, this, [this] { Close(); });

@@ -67,7 +67,7 @@ TFrmEditorSQL::TFrmEditorSQL(QWidget* owner) : TForm(owner, QStringLiteral("FrmE
     botoes->addStretch(1);
     botoes->addWidget(cxButton1);
     outer->addLayout(botoes);
-    resize(700, 360);
+    setMinimumSize(700, 360);
     bind(cxButton3, &QPushButton::clicked, this, [this] { Executa(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { Memo1->clear(); });
     bind(cxButton1, &QPushButton::clicked, this, [this] { Close(); });
@@ -152,7 +152,7 @@ TFrmConsultaGlobal::TFrmConsultaGlobal(QWidget* owner) : TForm(owner, QStringLit
     botoes->addStretch(1);
     botoes->addWidget(cxButton5);
     outer->addLayout(botoes);
-    resize(760, 460);
+    setMinimumSize(760, 460);
     bind(BtnArquivo, &QPushButton::clicked, this, [this] {
         if (const auto escolhido = OpenFileDialog(QStringLiteral("Abrir"), QStringLiteral("*.sql"))) {
             FilenameEdit1->setText(*escolhido);

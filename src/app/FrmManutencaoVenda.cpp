@@ -187,12 +187,7 @@ void TFrmManutencaoVenda::Exclui(int numero)
         data = dataDaSecao();
     if (MessageBox(pergunta, QStringLiteral("Atenção"), mb::YesNo) != MsgResult::Yes)
         return;
-    auto* progresso = new TFrmStatusNFe(this);
-    progresso->Mostra(QString::fromUtf8(s.progresso), QStringLiteral("Aguarde..."));
-    const auto esconde = qScopeGuard([progresso] {
-        progresso->Esconde();
-        delete progresso;
-    });
+    ProgressoAguarde progresso(this, QString::fromUtf8(s.progresso));
     if (s.janela)
         if (TForm* janela = FormCatalog::instance().openForm(QLatin1String(s.janela)))
             janela->Close();
@@ -230,7 +225,7 @@ void TFrmManutencaoVenda::Exclui(int numero)
     TADOQuery* consulta = dm->Query(QLatin1String(s.consulta));
     consulta->Close();
     consulta->Open();
-    progresso->Esconde();
+    progresso.Esconde();
     ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
     edit->clear();
 }
@@ -240,12 +235,7 @@ void TFrmManutencaoVenda::TrocaCodigos()
     if (MessageBox(QStringLiteral("Tem certeza que deseja efetuar a troca ?\r\nAtenção: Esta operação é irreversível."), QString(),
                    mb::YesNo) != MsgResult::Yes)
         return;
-    auto* progresso = new TFrmStatusNFe(this);
-    progresso->Mostra(QStringLiteral("Efetuando troca"), QStringLiteral("Aguarde..."));
-    const auto esconde = qScopeGuard([progresso] {
-        progresso->Esconde();
-        delete progresso;
-    });
+    ProgressoAguarde progresso(this, QStringLiteral("Efetuando troca"));
     TADOQuery* produto = DM()->QuProduto;
     produto->Close();
     produto->Open();
@@ -262,7 +252,7 @@ void TFrmManutencaoVenda::TrocaCodigos()
                   codigos.mid(i, 1000).join(u',') + u')');
     produto->Close();
     produto->Open();
-    progresso->Esconde();
+    progresso.Esconde();
     ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
 }
 

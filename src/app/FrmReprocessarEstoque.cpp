@@ -88,25 +88,6 @@ bool pergunta(const QString& texto, const QString& titulo = kAviso)
     return MessageBox(texto, titulo, mb::YesNo) == MsgResult::Yes;
 }
 
-/// The progress window for the time of a step, hidden also when the step fails.
-class Progresso {
-public:
-    Progresso(QWidget* owner, const QString& titulo) : janela_(new TFrmStatusNFe(owner))
-    {
-        janela_->Mostra(titulo, QStringLiteral("Aguarde..."));
-    }
-    ~Progresso()
-    {
-        janela_->Esconde();
-        delete janela_;
-    }
-    Progresso(const Progresso&) = delete;
-    Progresso& operator=(const Progresso&) = delete;
-
-private:
-    TFrmStatusNFe* janela_;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------- the shared window
@@ -455,7 +436,7 @@ void TFrmEstoqueConferencia::Calcula(const QString& pergunta_)
     if (!periodo_)
         mensagem(QStringLiteral("Esta operação pode levar alguns minutos."));
     {
-        Progresso progresso(this, QStringLiteral("Calculando Estoque"));
+        ProgressoAguarde progresso(this, QStringLiteral("Calculando Estoque"));
         OpcoesEstoque o = Opcoes();
         if (auto* janela = dynamic_cast<TFrmEstoquePorPeriodoConf*>(this)) {
             o.de = janela->DateEdit1->date();
@@ -569,7 +550,7 @@ void TFrmReprocessarEstoque::Reprocessa()
             QString(), mb::YesNo) != MsgResult::Yes)
         return;
     {
-        Progresso progresso(this, QStringLiteral("Reprocessando Estoque"));
+        ProgressoAguarde progresso(this, QStringLiteral("Reprocessando Estoque"));
         TADOConnection& c = *DM()->Connect;
         TField* codigo = q->FieldByName(QStringLiteral("CODPRO"));
         TField* quantidade = q->FieldByName(QStringLiteral("QTDREPROCESSA"));

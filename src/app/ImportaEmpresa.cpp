@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <memory>
+
 namespace zedmar {
 namespace {
 
@@ -153,12 +155,8 @@ void ImportaEmpresa::Executa()
     }
 
     TDM* dm = DM();
-    auto* progresso = new TFrmStatusNFe;
-    progresso->Mostra(QStringLiteral("Importando dados"), QStringLiteral("Aguarde..."));
-    auto fecha = [progresso] {
-        progresso->Esconde();
-        delete progresso;
-    };
+    auto progresso = std::make_unique<ProgressoAguarde>(nullptr, QStringLiteral("Importando dados"));
+    auto fecha = [&progresso] { progresso.reset(); };
     const QString arquivo = ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Exportado.sql"));
     QFile::remove(arquivo);
     QString erro;

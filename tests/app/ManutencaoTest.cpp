@@ -513,8 +513,14 @@ TEST_F(Manutencao, Screenshots)
         const char* slot;
         const char* arquivo;
     };
+    // The updater asks a loopback port where nothing listens.
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    const QString ninguem = QStringLiteral("https://127.0.0.1:%1").arg(test::unusedLoopbackPort());
+    ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECOATUALIZACAO"), ninguem);
+    ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECOATUALIZACAO2"), ninguem);
     for (const Janela& j : {Janela{"Backup2", "TFrmAlteraBD", "backup.png"}, Janela{"EditorSQL1", "TFrmEditorSQL", "editor-sql.png"},
-                            Janela{"ConsultaGlobal1", "TFrmConsultaGlobal", "consulta-global.png"}}) {
+                            Janela{"ConsultaGlobal1", "TFrmConsultaGlobal", "consulta-global.png"},
+                            Janela{"ProcurarAtualizaes1", "TFrmAtualizador", "atualizador.png"}}) {
         auto* form = abre<TForm>(j.item, j.slot);
         ASSERT_NE(form, nullptr);
         QCoreApplication::processEvents();
