@@ -6,6 +6,7 @@
 #include "app/FrmLogin.h"
 #include "app/FrmStatusNFe.h"
 #include "app/MainMenu.h"
+#include "app/UsuarioLogado.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -138,27 +139,14 @@ QIcon glyph(const QString& hint, int index)
     return QIcon(pixmap);
 }
 
-TADOQuery* usuario()
-{
-    return DM() ? DM()->QuUsuario : nullptr;
-}
-
 QString userFlag(const QString& column)
 {
-    TADOQuery* q = usuario();
-    if (!q || !q->Active())
-        return {};
-    TField* f = q->FindField(column);
-    return f ? f->AsString() : QString();
+    return zedmar::DireitoUsuario(column);
 }
 
 int currentUserCode()
 {
-    TADOQuery* q = usuario();
-    if (!q || !q->Active() || q->IsEmpty())
-        return TFrmLogin::UsuarioAtual();
-    TField* f = q->FindField(QStringLiteral("CODUSU"));
-    return f ? f->AsString().toInt() : TFrmLogin::UsuarioAtual();
+    return zedmar::CodigoUsuarioLogado();
 }
 
 QString registryAddress()

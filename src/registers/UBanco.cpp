@@ -1,4 +1,5 @@
 #include "registers/UBanco.h"
+#include "app/UsuarioLogado.h"
 
 #include "app/Funcoes.h"
 #include "data/DM.h"
@@ -78,9 +79,7 @@ TFrmBanco::TFrmBanco(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmB
 
 void TFrmBanco::ChecaPermissao()
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (usuario->Active() && !usuario->IsEmpty() &&
-        usuario->FieldByName(QStringLiteral("BANCO2"))->AsString() == QLatin1String("N")) {
+    if (zedmar::DireitoUsuario(QStringLiteral("BANCO2")) == QLatin1String("N")) {
         CancelaEdicao();
         AtualizaStatus();
         Refuse(QStringLiteral("Usuário sem permissão."));

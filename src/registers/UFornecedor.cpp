@@ -1,4 +1,5 @@
 #include "registers/UFornecedor.h"
+#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
@@ -364,11 +365,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
 
 QString TFrmFornecedor::permissao(const QString& coluna)
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (!usuario->Active() || usuario->IsEmpty())
-        return {};
-    TField* f = usuario->FindField(coluna);
-    return f ? f->AsString() : QString();
+    return zedmar::DireitoUsuario(coluna);
 }
 
 void TFrmFornecedor::recusa(const QString& coluna)

@@ -1,4 +1,5 @@
 #include "registers/UFuncionario.h"
+#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
@@ -356,10 +357,7 @@ TFrmFuncionario::~TFrmFuncionario() = default;
 
 QString TFrmFuncionario::permissao() const
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (!usuario->Active() || usuario->IsEmpty())
-        return {};
-    return usuario->FieldByName(QStringLiteral("FUNCIONARIO2"))->AsString();
+    return zedmar::DireitoUsuario(QStringLiteral("FUNCIONARIO2"));
 }
 
 void TFrmFuncionario::ChecaPermissao()

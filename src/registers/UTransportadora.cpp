@@ -1,4 +1,5 @@
 #include "registers/UTransportadora.h"
+#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
@@ -370,9 +371,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
 
 bool TFrmTransportadora::semPermissao() const
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    return usuario->Active() && !usuario->IsEmpty() &&
-           usuario->FieldByName(QStringLiteral("TRANSPORTADORA2"))->AsString() == QLatin1String("N");
+    return zedmar::DireitoUsuario(QStringLiteral("TRANSPORTADORA2")) == QLatin1String("N");
 }
 
 bool TFrmTransportadora::veiculoEditando() const

@@ -1,4 +1,5 @@
 #include "registers/UVendedor.h"
+#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
@@ -335,9 +336,7 @@ void TFrmVendedor::AtualizaInativo()
 
 void TFrmVendedor::ChecaPermissao()
 {
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (usuario->Active() && !usuario->IsEmpty() &&
-        usuario->FieldByName(QStringLiteral("VENDEDOR2"))->AsString() == QLatin1String("N")) {
+    if (zedmar::DireitoUsuario(QStringLiteral("VENDEDOR2")) == QLatin1String("N")) {
         CancelaEdicao();
         AtualizaStatus();
         Refuse(kSemPermissao);
@@ -603,9 +602,7 @@ void TFrmVendedor::cxButton8Click()
     if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
                    mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
-    TADOQuery* usuario = DM()->QuUsuario;
-    const bool administrador = usuario->Active() && !usuario->IsEmpty() &&
-                               usuario->FieldByName(QStringLiteral("CODUSU"))->AsInteger() == 1;
+    const bool administrador = zedmar::UsuarioLogado(QStringLiteral("CODUSU")).toInt() == 1;
     if (!administrador) {
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
         return;

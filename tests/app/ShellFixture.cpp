@@ -81,6 +81,21 @@ void MdiChildForm::FormClose(TCloseAction& action)
     action = caFree;
 }
 
+ServerSettings scratchLocalServer(const QString& homeName)
+{
+    // The instance's settings follow the program home, which the fixture empties: a server
+    // still running there from an earlier run is stopped first.
+    ProgramHome::setRoot(workDir() + u'/' + homeName);
+    ServerSettings settings = ServerSettings::forProgramHome();
+    settings.port = unusedLoopbackPort();
+    settings.bindAddress = QStringLiteral("127.0.0.1");
+    settings.bufferPool = QStringLiteral("16M");
+    EmbeddedServer leftover(settings);
+    if (leftover.status() == EmbeddedServer::Status::Running)
+        leftover.stop();
+    return settings;
+}
+
 ShellFixture::ShellFixture(QString homeName) : homeName_(std::move(homeName)) {}
 
 void ShellFixture::SetUp()

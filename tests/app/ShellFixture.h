@@ -17,6 +17,7 @@
 #include "data/DM.h"
 #include "platform/forms/TForm.h"
 #include "platform/os/RecordingSystemServices.h"
+#include "platform/server/EmbeddedServer.h"
 
 #include <QString>
 #include <functional>
@@ -34,6 +35,11 @@ QString freshProgramHome(const QString& name);
 
 /// A loopback port where nothing listens: one that was free a moment ago.
 int unusedLoopbackPort();
+
+/// The server workstation's own instance for the program home `homeName` below the scratch
+/// folder (made the program home now), on a free loopback port with a small buffer pool; an
+/// instance still running there from an earlier run is stopped.
+ServerSettings scratchLocalServer(const QString& homeName);
 
 /// The program's data module on the test database, made once with the current schema, a second
 /// user (code 2, "JOAO", password "123", without the client, quick-sale, purchase-report,

@@ -459,3 +459,27 @@ TEST_F(Usuarios, ClosingSavesAPendingEditAndARefusedSaveKeepsTheWindowOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Usuarios, TheAdministratorKeepsHisOwnRightsWhileTheWindowShowsAnotherUser)
+{
+    ScriptedDialogs dialogs;
+    exec(QStringLiteral("update usuario set CLIENTE = 'S', CONSULTAGLOBAL = 'S' where CODUSU = 1"));
+    exec(QStringLiteral("update usuario set CLIENTE = 'N', CONSULTAGLOBAL = 'N' where CODUSU = 2"));
+    TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbNext);
+    ASSERT_EQ(q()->FieldByName(QStringLiteral("CODUSU"))->AsInteger(), 2);
+
+    for (const char* column : {"CLIENTE", "ConsultaGlobal"})
+        EXPECT_NO_THROW(principal->ChecaPermissao(QLatin1String(column))) << column;
+    principal->EditaRelatorio(QStringLiteral("Clientes.rtm"));
+    for (const QString& m : dialogs.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("sem permissão")) || m.contains(QStringLiteral("Somente o Administrador")))
+            << m.toStdString();
+    EXPECT_EQ(q()->FieldByName(QStringLiteral("CODUSU"))->AsInteger(), 2) << "the window's row is left where it was";
+    form->Close();
+}
+
+} // namespace
