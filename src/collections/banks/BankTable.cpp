@@ -1,6 +1,7 @@
 #include "collections/banks/BankTable.h"
 
 #include "collections/banks/bradesco/BancoBradesco.h"
+#include "collections/banks/sicredi/BancoSicredi.h"
 #include "collections/boleto/ZERuBanco.h"
 
 namespace zedmar {
@@ -25,6 +26,7 @@ void RegisterBankClasses()
     static const bool done = [] {
         const BankLine table[] = {
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
+            {TZERuTipoCobranca::cobSicred, make<TZERuBancoSicredi>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
