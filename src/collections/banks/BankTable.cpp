@@ -1,5 +1,6 @@
 #include "collections/banks/BankTable.h"
 
+#include "collections/banks/banrisul/BancoBanrisul.h"
 #include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/sicredi/BancoSicredi.h"
 #include "collections/boleto/ZERuBanco.h"
@@ -27,6 +28,7 @@ void RegisterBankClasses()
         const BankLine table[] = {
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
             {TZERuTipoCobranca::cobSicred, make<TZERuBancoSicredi>},
+            {TZERuTipoCobranca::cobBanrisul, make<TZERuBanrisul>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
