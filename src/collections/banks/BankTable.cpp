@@ -2,6 +2,7 @@
 
 #include "collections/banks/banrisul/BancoBanrisul.h"
 #include "collections/banks/bradesco/BancoBradesco.h"
+#include "collections/banks/mercantil/BancoMercantil.h"
 #include "collections/banks/sicredi/BancoSicredi.h"
 #include "collections/boleto/ZERuBanco.h"
 
@@ -29,6 +30,7 @@ void RegisterBankClasses()
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
             {TZERuTipoCobranca::cobSicred, make<TZERuBancoSicredi>},
             {TZERuTipoCobranca::cobBanrisul, make<TZERuBanrisul>},
+            {TZERuTipoCobranca::cobBancoMercantil, make<TZERuBancoMercantil>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
