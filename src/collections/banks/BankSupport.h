@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces several bank classes share while reading their return files.
+// Small pieces several bank classes share.
 
 #include "collections/boleto/ZERuBancoClass.h"
 
@@ -25,5 +25,11 @@ private:
     TZERuBancoClass& bank_;
     int saved_;
 };
+
+/// Two check digits over a digit text: modulus 10 (weights 2 and 1 from the right, a product
+/// above 9 counting its digits), then modulus 11 over the text and that digit (weights 2 to 7
+/// from the right); a remainder of 1 raises the first digit by one (9 becomes 0) and works the
+/// second again. Banrisul's nosso número and free field and Banestes' free field.
+QString Modulus10And11Digits(const QString& digits);
 
 } // namespace zedmar

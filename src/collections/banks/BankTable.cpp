@@ -1,5 +1,6 @@
 #include "collections/banks/BankTable.h"
 
+#include "collections/banks/banestes/BancoBanestes.h"
 #include "collections/banks/banrisul/BancoBanrisul.h"
 #include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/mercantil/BancoMercantil.h"
@@ -31,6 +32,7 @@ void RegisterBankClasses()
             {TZERuTipoCobranca::cobSicred, make<TZERuBancoSicredi>},
             {TZERuTipoCobranca::cobBanrisul, make<TZERuBanrisul>},
             {TZERuTipoCobranca::cobBancoMercantil, make<TZERuBancoMercantil>},
+            {TZERuTipoCobranca::cobBanestes, make<TZERuBancoBanestes>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
