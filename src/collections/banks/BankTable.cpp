@@ -1,5 +1,6 @@
 #include "collections/banks/BankTable.h"
 
+#include "collections/banks/amazonia/BancoAmazonia.h"
 #include "collections/banks/banestes/BancoBanestes.h"
 #include "collections/banks/banrisul/BancoBanrisul.h"
 #include "collections/banks/bradesco/BancoBradesco.h"
@@ -33,6 +34,7 @@ void RegisterBankClasses()
             {TZERuTipoCobranca::cobBanrisul, make<TZERuBanrisul>},
             {TZERuTipoCobranca::cobBancoMercantil, make<TZERuBancoMercantil>},
             {TZERuTipoCobranca::cobBanestes, make<TZERuBancoBanestes>},
+            {TZERuTipoCobranca::cobBancoDaAmazonia, make<TZERuBancoAmazonia>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);
