@@ -1,4 +1,6 @@
 #include "collections/banks/BankSupport.h"
+#include "collections/boleto/CnabField.h"
+#include "collections/boleto/ZERuTitulo.h"
 
 namespace zedmar {
 
@@ -50,6 +52,56 @@ QString Modulus10And11Digits(const QString& digits)
         first = (first + 1) % 10;
     }
     return QString::number(first) + u'0';
+}
+
+cnab::Record Segment240(int bank, int sequence, const char* segment, const QString& command)
+{
+    cnab::Record r(240);
+    r.put(1, 3, bank, "Número do Banco");
+    r.put(4, 7, "0001", "Lote de Serviço");
+    r.put(8, 8, "3", "Tipo de Registro");
+    r.put(9, 13, sequence, "Sequencial do registro no lote");
+    r.put(14, 14, segment, "Segmento");
+    r.blanks(15, 15);
+    r.put(16, 17, cnab::Exact{command}, "Código de Movimento");
+    return r;
+}
+
+QChar InscriptionKind240(TZERuPessoa kind)
+{
+    switch (kind) {
+    case TZERuPessoa::pFisica: return u'1';
+    case TZERuPessoa::pJuridica: return u'2';
+    default: return u'9';
+    }
+}
+
+void ReadPayer240(const cnab::Fields& t, TZERuSacado& payer)
+{
+    const QStringView kind = t.view(133, 133);
+    if (kind == u"1") {
+        payer.PersonKind = TZERuPessoa::pFisica;
+        payer.Document = t.text(138, 148);
+    } else if (kind == u"2") {
+        payer.PersonKind = TZERuPessoa::pJuridica;
+        payer.Document = t.text(135, 148);
+    } else {
+        payer.PersonKind = TZERuPessoa::pOutras;
+        payer.Document = t.text(134, 148);
+    }
+}
+
+void ReadSegmentU(const cnab::Fields& u, TZERuTitulo& title)
+{
+    title.InterestValue = u.amount(18, 32);
+    title.DiscountAmount1 = u.amount(33, 47);
+    title.AbatementAmount = u.amount(48, 62);
+    title.IOFAmount = u.amount(63, 77);
+    title.PaidAmount = u.amount(78, 92);
+    title.ReceivedAmount = u.amount(93, 107);
+    title.OtherExpenses = u.amount(108, 122);
+    title.OtherCredits = u.amount(123, 137);
+    title.OccurrenceDate = u.date(138, 145);
 }
 
 } // namespace zedmar

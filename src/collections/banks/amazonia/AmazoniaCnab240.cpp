@@ -1,6 +1,7 @@
 // Banco da Amazônia remittance: CNAB 240 with segments P, Q and R for every title; the trailers
 // count the records written. The bank takes no CNAB 400 remittance.
 
+#include "collections/banks/BankSupport.h"
 #include "collections/banks/amazonia/BancoAmazonia.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -50,20 +51,6 @@ QString withoutLeadingZeros(const QString& text)
     while (i + 1 < text.size() && text[i] == u'0')
         ++i;
     return text.mid(i);
-}
-
-/// Positions 1 to 17 of every segment.
-Record segment(int sequence, const char* kind, const QString& command)
-{
-    Record r(240);
-    r.put(1, 3, "003", "Número do Banco");
-    r.put(4, 7, "0001", "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{command}, "Código de Movimento");
-    return r;
 }
 
 } // namespace
@@ -167,7 +154,7 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     const bool interest = t.InterestValue > Currency();
     const bool discount = t.DiscountAmount1 > Currency();
 
-    Record p = segment(first, "P", command);
+    Record p = Segment240(Numero, first, "P", command);
     p.put(18, 22, Padded{c.Agencia()}, "Agência");
     p.put(23, 23, Ident{c.AgenciaDigito, u'0'}, "Dígito da Agência");
     p.put(24, 35, Padded{c.Conta()}, "Conta Corrente");
@@ -204,7 +191,7 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.zeros(230, 239, "Número do Contrato");
     p.blanks(240, 240);
 
-    Record q = segment(first + 1, "Q", command);
+    Record q = Segment240(Numero, first + 1, "Q", command);
     q.put(18, 18, inscriptionKind(s.PersonKind), "Tipo de Inscrição do Pagador");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CPF/CNPJ do Pagador");
     q.put(34, 73, TextRight{foldAccents(s.Name)}, "Nome do Pagador");
@@ -221,7 +208,7 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     q.blanks(213, 240);
 
     const bool fine = t.FinePercent > 0;
-    Record r = segment(first + 2, "R", command);
+    Record r = Segment240(Numero, first + 2, "R", command);
     r.put(18, 18, "0", "Código do Desconto 2");
     r.zeros(19, 26, "Data do Desconto 2");
     r.zeros(27, 41, "Valor do Desconto 2");

@@ -2,6 +2,7 @@
 // upper-cased), the lot trailer with the titles counted by carteira group, the file trailer and
 // the return reader (segments T and U).
 
+#include "collections/banks/BankSupport.h"
 #include "collections/banks/banestes/BancoBanestes.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -67,18 +68,6 @@ QChar protestCode(int option)
 }
 
 QChar kindOf(TZERuPessoa kind) { return kind == TZERuPessoa::pJuridica ? u'2' : u'1'; }
-
-/// Positions 1 to 17 of every segment.
-Record segment(int sequence, const char* kind, const QString& command)
-{
-    Record r(240);
-    r.put(1, 8, "02100013", "Banco, Lote e Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{command}, "Código de Movimento");
-    return r;
-}
 
 Text message(const TZERuTitulo& t, int i) { return Text{i < t.Messages.size() ? t.Messages[i] : QString()}; }
 
@@ -147,7 +136,7 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     const QDate& due = t.DueDate();
     const int first = file.LotRecordCount + 1;
 
-    Record p = segment(first, "P", command);
+    Record p = Segment240(Numero, first, "P", command);
     p.put(18, 22, "00000", "Agência");
     p.blanks(23, 23);
     p.put(24, 35, Digits{c.Conta()}, "Conta Corrente");
@@ -193,7 +182,7 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.zeros(230, 239, "Número do Contrato");
     p.blanks(240, 240);
 
-    Record q = segment(first + 1, "Q", command);
+    Record q = Segment240(Numero, first + 1, "Q", command);
     q.put(18, 18, kindOf(s.PersonKind), "Tipo de Inscrição do Pagador");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CPF/CNPJ do Pagador");
     q.put(34, 73, Text{s.Name}, "Nome do Pagador");
@@ -213,7 +202,7 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     q.put(221, 222, "00", "Zeros");
     q.blanks(223, 240);
 
-    Record r = segment(first + 2, "R", command);
+    Record r = Segment240(Numero, first + 2, "R", command);
     const int discountKind2 = t.DiscountKind2();
     r.put(18, 18, Exact{DiscountKindCode(discountKind2)}, "Código do Desconto 2");
     r.put(19, 26, DateOrZeros{discountKind2 == 0 || discountKind2 == 7 ? QDate() : t.DiscountDate2()},
@@ -237,7 +226,7 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     r.zeros(229, 231, "Aviso para Débito Automático");
     r.blanks(232, 240);
 
-    Record m = segment(first + 3, "S", command);
+    Record m = Segment240(Numero, first + 3, "S", command);
     m.put(18, 18, "3", "Tipo de Impressão");
     m.put(19, 58, message(t, 0), "Mensagem 1");
     m.put(59, 98, message(t, 1), "Mensagem 2");
@@ -339,17 +328,9 @@ void TZERuBancoBanestes::ReadReturn240(TZERuArquivoRetorno& file)
             t.CompanyTitleId = d.text(106, 130);
             t.CollectionFee = d.amount(199, 213);
             TZERuSacado& s = t.Sacado();
-            const QString payer = d.text(133, 133);
-            if (payer == QLatin1String("1")) {
-                s.PersonKind = TZERuPessoa::pFisica;
-                s.Document = d.text(138, 148);
-            } else if (payer == QLatin1String("2")) {
-                s.PersonKind = TZERuPessoa::pJuridica;
-                s.Document = d.text(135, 148);
-            } else {
-                s.PersonKind = TZERuPessoa::pOutras;
-                s.Document = d.text(134, 148).trimmed();
-            }
+            ReadPayer240(d, s);
+            if (s.PersonKind == TZERuPessoa::pOutras)
+                s.Document = s.Document.trimmed();
             s.Name = d.text(149, 188);
             for (int col = 214; col <= 220; col += 2) {
                 const QString reason = d.text(col, col + 1);
@@ -360,16 +341,8 @@ void TZERuBancoBanestes::ReadReturn240(TZERuArquivoRetorno& file)
             }
             t.DocumentKind = documentKindOfCode(d.number(222, 223));
         } else if (d.is(8, 8, QLatin1StringView("3")) && d.is(14, 14, QLatin1StringView("U")) && current) {
-            TZERuTitulo& t = *current;
-            t.InterestValue = d.amount(18, 32);
-            t.DiscountAmount1 = d.amount(33, 47);
-            t.AbatementAmount = d.amount(48, 62);
-            t.IOFAmount = d.amount(63, 77);
-            t.PaidAmount = d.amount(78, 92);
-            t.ReceivedAmount = d.amount(93, 107);
-            t.OtherExpenses = d.amount(108, 122);
-            t.OtherCredits = d.amount(123, 137);
-            t.OccurrenceDate = fileDate(d.date(138, 145));
+            ReadSegmentU(d, *current);
+            current->OccurrenceDate = fileDate(current->OccurrenceDate);
         }
     };
     read(file.Header());

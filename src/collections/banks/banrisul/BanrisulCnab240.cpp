@@ -2,6 +2,7 @@
 // a fine, the lot and file trailers, and the return reader (segments T and U). Layout versions
 // above 102 are the bank's newer form: several fields of the headers and segments P and R change.
 
+#include "collections/banks/BankSupport.h"
 #include "collections/banks/banrisul/BancoBanrisul.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -17,15 +18,6 @@ using namespace cnab;
 
 namespace {
 
-QChar inscriptionKind(TZERuPessoa kind)
-{
-    switch (kind) {
-    case TZERuPessoa::pFisica: return u'1';
-    case TZERuPessoa::pJuridica: return u'2';
-    default: return u'9';
-    }
-}
-
 QChar carteiraOf(TZERuCaracTitulo carac)
 {
     switch (carac) {
@@ -34,20 +26,6 @@ QChar carteiraOf(TZERuCaracTitulo carac)
     case TZERuCaracTitulo::tcDescontada: return u'4';
     default: return u'1';
     }
-}
-
-/// Positions 1 to 17 of every segment.
-Record segment(int sequence, const char* kind, const QString& command)
-{
-    Record r(240);
-    r.put(1, 3, "041", "Número do Banco");
-    r.put(4, 7, "0001", "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{command}, "Código de Movimento");
-    return r;
 }
 
 /// The write-off code: the title's second instruction when it is one the bank knows ("0", "1"
@@ -78,7 +56,7 @@ void TZERuBanrisul::WriteHeader240(TZERuRemessa& file)
     h.put(4, 7, "0000", "Lote de Serviço");
     h.put(8, 8, "0", "Tipo de Registro");
     h.blanks(9, 17);
-    h.put(18, 18, inscriptionKind(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
+    h.put(18, 18, InscriptionKind240(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     // A CPF is zero-filled to the field's 14 positions; a wider document is refused.
     h.put(19, 32, Padded{document}, "CPF/CNPJ do Beneficiário");
     h.put(33, 45, Digits{c.Convenio}, "Código do Convênio");
@@ -113,7 +91,7 @@ void TZERuBanrisul::WriteHeader240(TZERuRemessa& file)
         l.put(12, 13, "00", "Forma de Lançamento");
     l.put(14, 16, LayoutVersaoLote, "Versão do Layout do Lote");
     l.blanks(17, 17);
-    l.put(18, 18, inscriptionKind(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
+    l.put(18, 18, InscriptionKind240(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     l.put(19, 33, Padded{document}, "CPF/CNPJ do Beneficiário");
     l.put(34, 46, Digits{c.Convenio}, "Código do Convênio");
     l.blanks(47, 53);
@@ -146,7 +124,7 @@ void TZERuBanrisul::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     const QDate& due = t.DueDate();
     const int first = file.LotRecordCount + 1;
 
-    Record p = segment(first, "P", command);
+    Record p = Segment240(Numero, first, "P", command);
     p.put(18, 22, Digits{c.Agencia()}, "Agência");
     p.put(23, 23, Padded{c.AgenciaDigito.trimmed(), u' '}, "Dígito da Agência");
     p.put(24, 35, Digits{c.Conta()}, "Conta Corrente");
@@ -209,7 +187,7 @@ void TZERuBanrisul::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
         p.zeros(230, 239, "Número do Contrato");
     p.put(240, 240, newer ? u'1' : u' ', "Uso Livre");
 
-    Record q = segment(first + 1, "Q", command);
+    Record q = Segment240(Numero, first + 1, "Q", command);
     q.put(18, 18, s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1', "Tipo de Inscrição do Pagador");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CPF/CNPJ do Pagador");
     q.put(34, 73, Text{s.Name}, "Nome do Pagador");
@@ -226,14 +204,7 @@ void TZERuBanrisul::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 
     QStringList segments{p.text(), q.text()};
     if (t.FinePercent > 0) {
-        Record r(240);
-        r.put(1, 3, "041", "Número do Banco");
-        r.put(4, 7, "0001", "Lote de Serviço");
-        r.put(8, 8, "3", "Tipo de Registro");
-        r.put(9, 13, first + 2, "Sequencial do registro no lote");
-        r.put(14, 14, "R", "Segmento");
-        r.blanks(15, 15);
-        r.put(16, 17, Exact{command}, "Código de Movimento");
+        Record r = Segment240(Numero, first + 2, "R", command);
         r.put(18, 18, "0", "Código do Desconto 2");
         r.zeros(19, 26, "Data do Desconto 2");
         r.zeros(27, 41, "Valor do Desconto 2");
@@ -349,19 +320,8 @@ void TZERuBanrisul::ReadReturn240(TZERuArquivoRetorno& file)
         if (std::exchange(lotHeader, false) || !d.is(14, 14, QLatin1StringView("T")))
             continue;
         TZERuTitulo& t = b.AddTitle();
-        TZERuSacado& s = t.Sacado();
-        const QString payer = d.text(133, 133);
-        if (payer == QLatin1String("1")) {
-            s.PersonKind = TZERuPessoa::pFisica;
-            s.Document = d.text(138, 148);
-        } else if (payer == QLatin1String("2")) {
-            s.PersonKind = TZERuPessoa::pJuridica;
-            s.Document = d.text(135, 148);
-        } else {
-            s.PersonKind = TZERuPessoa::pOutras;
-            s.Document = d.text(134, 148);
-        }
-        s.Name = d.text(149, 188).trimmed();
+        ReadPayer240(d, t.Sacado());
+        t.Sacado().Name = d.text(149, 188).trimmed();
         t.DocumentNumber = d.text(59, 73).trimmed();
         t.CompanyTitleId = d.text(106, 130);
         if (t.CompanyTitleId.trimmed().isEmpty())
@@ -384,15 +344,7 @@ void TZERuBanrisul::ReadReturn240(TZERuArquivoRetorno& file)
         if (!file.NextDetail(line))
             break;
         const Fields u(line);
-        t.InterestValue = u.amount(18, 32);
-        t.DiscountAmount1 = u.amount(33, 47);
-        t.AbatementAmount = u.amount(48, 62);
-        t.IOFAmount = u.amount(63, 77);
-        t.PaidAmount = u.amount(78, 92);
-        t.ReceivedAmount = u.amount(93, 107);
-        t.OtherExpenses = u.amount(108, 122);
-        t.OtherCredits = u.amount(123, 137);
-        t.OccurrenceDate = u.date(138, 145);
+        ReadSegmentU(u, t);
         t.CreditDate = u.date(146, 153);
     }
 }

@@ -16,15 +16,6 @@ using namespace cnab;
 
 namespace {
 
-QChar inscriptionKind(TZERuPessoa kind)
-{
-    switch (kind) {
-    case TZERuPessoa::pFisica: return u'1';
-    case TZERuPessoa::pJuridica: return u'2';
-    default: return u'9';
-    }
-}
-
 QString issueCode(const TZERuCedente& c)
 {
     switch (c.ResponEmissao) {
@@ -53,20 +44,6 @@ QString documentKindCode(const QString& kind)
     return QStringLiteral("99");
 }
 
-// Positions 1 to 17 of every segment.
-Record segment(int sequence, const char* kind, const QString& command)
-{
-    Record r(240);
-    r.put(1, 3, "748", "Número do Banco");
-    r.put(4, 7, "0001", "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Exact{command}, "Código de Movimento");
-    return r;
-}
-
 } // namespace
 
 void TZERuBancoSicredi::WriteHeader240(TZERuRemessa& file)
@@ -80,7 +57,7 @@ void TZERuBancoSicredi::WriteHeader240(TZERuRemessa& file)
     h.put(4, 7, "0000", "Lote de Serviço");
     h.put(8, 8, "0", "Tipo de Registro");
     h.blanks(9, 17);
-    h.put(18, 18, inscriptionKind(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
+    h.put(18, 18, InscriptionKind240(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     h.put(19, 32, Padded{document}, "CPF/CNPJ do Beneficiário");
     h.blanks(33, 52, "Código do Convênio");
     h.put(53, 57, Digits{c.Agencia()}, "Cooperativa");
@@ -110,7 +87,7 @@ void TZERuBancoSicredi::WriteHeader240(TZERuRemessa& file)
     l.blanks(12, 13);
     l.put(14, 16, LayoutVersaoLote, "Versão do Layout do Lote");
     l.blanks(17, 17);
-    l.put(18, 18, inscriptionKind(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
+    l.put(18, 18, InscriptionKind240(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     l.put(19, 33, Padded{document}, "CPF/CNPJ do Beneficiário");
     l.blanks(34, 53, "Código do Convênio");
     l.put(54, 58, Digits{c.Agencia()}, "Cooperativa");
@@ -150,7 +127,7 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     if (command == QLatin1String("75") || command == QLatin1String("76"))
         protestCode = u'9';
 
-    Record p = segment(first, "P", command);
+    Record p = Segment240(Numero, first, "P", command);
     p.put(18, 22, Digits{c.Agencia()}, "Cooperativa");
     p.blanks(23, 23, "Dígito da Cooperativa");
     p.put(24, 35, Digits{c.Conta()}, "Conta Corrente");
@@ -192,8 +169,8 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     QString address = s.Street;
     if (!s.Number.isEmpty())
         address += QStringLiteral(", ") + s.Number;
-    Record q = segment(first + 1, "Q", command);
-    q.put(18, 18, inscriptionKind(s.PersonKind), "Tipo de Inscrição do Pagador");
+    Record q = Segment240(Numero, first + 1, "Q", command);
+    q.put(18, 18, InscriptionKind240(s.PersonKind), "Tipo de Inscrição do Pagador");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CPF/CNPJ do Pagador");
     q.put(34, 73, Text{foldAccents(s.Name)}, "Nome do Pagador");
     q.put(74, 113, Text{address.trimmed()}, "Endereço do Pagador");
@@ -209,7 +186,7 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     q.put(210, 212, "000", "Banco Correspondente");
     q.blanks(213, 240);
 
-    Record r = segment(first + 2, "R", command);
+    Record r = Segment240(Numero, first + 2, "R", command);
     r.put(18, 18, Exact{DiscountKindCode(t.DiscountKind2())}, "Código do Desconto 2");
     r.put(19, 26, DateOrZeros{t.DiscountAmount2().isZero() ? QDate() : t.DiscountDate2()}, "Data do Desconto 2");
     r.put(27, 41, t.DiscountAmount2(), "Valor do Desconto 2");
@@ -231,7 +208,7 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 
     QStringList segments;
     if (pix) {
-        Record y = segment(first + 3, "Y", QStringLiteral("01"));
+        Record y = Segment240(Numero, first + 3, "Y", QStringLiteral("01"));
         y.put(18, 19, "04", "Identificação do Registro Opcional");
         y.blanks(20, 81);
         y.put(82, 158, Ident{c.PIX.Chave.trimmed()}, "Chave PIX");
@@ -297,19 +274,8 @@ void TZERuBancoSicredi::ReadReturn240(TZERuArquivoRetorno& file)
         if (d.is(14, 14, QLatin1StringView("T"))) {
             t = &b.AddTitle();
             after = 0;
-            TZERuSacado& s = t->Sacado();
-            const QString kind = d.text(133, 133);
-            if (kind == QLatin1String("1")) {
-                s.PersonKind = TZERuPessoa::pFisica;
-                s.Document = d.text(138, 148);
-            } else if (kind == QLatin1String("2")) {
-                s.PersonKind = TZERuPessoa::pJuridica;
-                s.Document = d.text(135, 148);
-            } else {
-                s.PersonKind = TZERuPessoa::pOutras;
-                s.Document = d.text(134, 148);
-            }
-            s.Name = d.text(149, 188).trimmed();
+            ReadPayer240(d, t->Sacado());
+            t->Sacado().Name = d.text(149, 188).trimmed();
             t->DocumentNumber = d.text(59, 73).trimmed();
             t->CompanyTitleId = d.text(106, 130).trimmed();
             t->StoreCarteira(d.text(58, 58));
@@ -332,15 +298,7 @@ void TZERuBancoSicredi::ReadReturn240(TZERuArquivoRetorno& file)
             continue;
         if (after == 1) {
             // The line after a segment T is its segment U.
-            t->InterestValue = d.amount(18, 32);
-            t->DiscountAmount1 = d.amount(33, 47);
-            t->AbatementAmount = d.amount(48, 62);
-            t->IOFAmount = d.amount(63, 77);
-            t->PaidAmount = d.amount(78, 92);
-            t->ReceivedAmount = d.amount(93, 107);
-            t->OtherExpenses = d.amount(108, 122);
-            t->OtherCredits = d.amount(123, 137);
-            t->OccurrenceDate = d.date(138, 145);
+            ReadSegmentU(d, *t);
             t->CreditDate = d.text(146, 147).trimmed().isEmpty() ? t->OccurrenceDate : d.date(146, 153);
         } else if (d.is(14, 14, QLatin1StringView("Y"))) {
             const QString url = d.text(82, 158).trimmed();
