@@ -21,16 +21,6 @@ using namespace zedmar::test;
 
 namespace {
 
-QString messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BoletoException& e) {
-        return e.text();
-    }
-    return {};
-}
-
 struct Bradesco : ::testing::Test {
     TZERuBoleto boleto;
 
