@@ -1,20 +1,25 @@
-// CNAB 400 remittance of 100,000 Bradesco titles, and reading the bank's answer to it back
-// into titles.
+// Bradesco CNAB 400 files of 10,000 and 100,000 titles: the whole remittance job (building the
+// titles and writing the file) beside a plain buffered write of the same bytes, and reading the
+// bank's answer back into titles with the peak memory it takes.
 
 #include "collections/banks/BankTable.h"
-#include "collections/boleto/ZERuBoleto.h"
 #include "collections/banks/BradescoStandIn.h"
+#include "collections/boleto/ZERuBoleto.h"
 
-#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <malloc.h>
+#include <string>
 
 using namespace zedmar;
 
 namespace {
 
-constexpr int Titles = 100000;
-
-void fill(TZERuBoleto& b)
+void fill(TZERuBoleto& b, const QString& dir)
 {
     RegisterBankClasses();
     b.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
@@ -27,73 +32,157 @@ void fill(TZERuBoleto& b)
     c.ContaDigito = QStringLiteral("6");
     c.CodigoCedente = QStringLiteral("4567890");
     b.DataArquivo = QDate(2025, 3, 5);
+    b.DirArqRemessa = dir;
+    b.NomeArqRemessa = QStringLiteral("remessa.rem");
 }
 
-void addTitles(TZERuBoleto& b)
+void addTitles(TZERuBoleto& b, int count)
 {
-    for (int i = 1; i <= Titles; ++i) {
+    for (int i = 1; i <= count; ++i) {
         TZERuTitulo& t = b.AddTitle();
         t.StoreCarteira(QStringLiteral("09"));
         t.StoreNossoNumero(QString::number(i));
         t.DocumentNumber = QString::number(i);
-        t.CompanyTitleId = QStringLiteral("VENDA %1").arg(i);
+        t.CompanyTitleId = QStringLiteral("VENDA ") + QString::number(i);
         t.StoreDueDate(QDate(2025, 3, 10).addDays(i % 60));
         t.DocumentDate = QDate(2025, 3, 1);
         t.StoreAmount(Currency::fromRaw(qint64(i) * 1234500));
         t.FinePercent = 2;
-        t.Sacado.PersonKind = TZERuPessoa::pFisica;
-        t.Sacado.Name = QStringLiteral("Cliente %1").arg(i);
-        t.Sacado.Document = QStringLiteral("52998224725");
-        t.Sacado.Street = QStringLiteral("Rua das Flores");
-        t.Sacado.Number = QString::number(i % 900);
-        t.Sacado.District = QStringLiteral("Centro");
-        t.Sacado.PostalCode = QStringLiteral("13010100");
+        TZERuSacado& s = t.Sacado();
+        s.PersonKind = TZERuPessoa::pFisica;
+        s.Name = QStringLiteral("Cliente ") + QString::number(i);
+        s.Document = QStringLiteral("52998224725");
+        s.Street = QStringLiteral("Rua das Flores");
+        s.Number = QString::number(i % 900);
+        s.District = QStringLiteral("Centro");
+        s.PostalCode = QStringLiteral("13010100");
         t.Messages << QStringLiteral("Não receber após 30 dias");
     }
 }
 
-QByteArray remittance(TZERuBoleto& b)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    b.GenerateRemittanceToStream(1, buffer);
-    return buffer.data();
-}
-
-void BM_Cnab400Remittance100k(benchmark::State& state)
+// The whole job a user waits for: titles built from the rows, then the file written.
+QString writeRemittance(const QString& dir, int count)
 {
     TZERuBoleto b;
-    fill(b);
-    addTitles(b);
-    for (auto _ : state) {
-        const QByteArray bytes = remittance(b);
-        benchmark::DoNotOptimize(bytes.data());
-        state.counters["bytes"] = double(bytes.size());
-    }
+    fill(b, dir);
+    addTitles(b, count);
+    return b.GenerateRemittance(1);
 }
-BENCHMARK(BM_Cnab400Remittance100k)->Unit(benchmark::kMillisecond);
 
-void BM_Cnab400ReadBack100k(benchmark::State& state)
+void BM_RemittanceJob(benchmark::State& state)
 {
-    TZERuBoleto writer;
-    fill(writer);
-    addTitles(writer);
-    QStringList lines = QString::fromLatin1(remittance(writer)).split(QStringLiteral("\r\n"));
-    lines.removeLast();
-    QByteArray answer = test::BradescoReturnFor(lines);
-
-    TZERuBoleto reader;
-    fill(reader);
-    for (auto _ : state) {
-        QBuffer buffer(&answer);
-        buffer.open(QIODevice::ReadOnly);
-        reader.ReadReturn(&buffer);
-        benchmark::DoNotOptimize(reader.ListadeBoletos().Count());
-    }
-    if (reader.ListadeBoletos().Count() != Titles)
-        state.SkipWithError("títulos lidos não conferem");
+    QTemporaryDir dir;
+    qint64 size = 0;
+    for (auto _ : state)
+        size = QFile(writeRemittance(dir.path(), int(state.range(0)))).size();
+    state.counters["bytes"] = double(size);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_Cnab400ReadBack100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemittanceJob)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The two halves of the job apart: making the titles, and writing the file of titles made.
+void BM_TitlesOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TZERuBoleto b;
+        fill(b, dir.path());
+        addTitles(b, int(state.range(0)));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TitlesOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FileOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TZERuBoleto b;
+    fill(b, dir.path());
+    addTitles(b, int(state.range(0)));
+    for (auto _ : state)
+        b.GenerateRemittance(1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FileOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reference: the same bytes, already made, written line by line through a buffered file.
+void BM_PlainBufferedWrite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QFile made(writeRemittance(dir.path(), int(state.range(0))));
+    made.open(QIODevice::ReadOnly);
+    QList<QByteArray> lines;
+    while (!made.atEnd())
+        lines << made.readLine();
+    const QString path = dir.filePath(QStringLiteral("plain.rem"));
+    for (auto _ : state) {
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        for (const QByteArray& line : lines)
+            out.write(line);
+        out.close();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainBufferedWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+qint64 statusKiB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ':';
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size()));
+    return 0;
+}
+
+// Freed memory goes back to the system first, so what the read holds is what the peak grows by.
+void resetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Reads the bank's answer to a remittance of N titles from its file; reports the growth of the
+// peak resident memory over what the process held before, beside the file's size.
+void BM_ReturnRead(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    const QString returnPath = dir.filePath(QStringLiteral("retorno.ret"));
+    {
+        QFile sent(writeRemittance(dir.path(), count));
+        sent.open(QIODevice::ReadOnly);
+        QStringList lines = QString::fromLatin1(sent.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        QFile answer(returnPath);
+        answer.open(QIODevice::WriteOnly);
+        answer.write(test::BradescoReturnFor(lines));
+    }
+    const double fileSize = double(QFileInfo(returnPath).size());
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TZERuBoleto reader;
+        fill(reader, dir.path());
+        reader.NomeArqRetorno = returnPath;
+        resetPeak();
+        const qint64 before = statusKiB("VmRSS");
+        state.ResumeTiming();
+        reader.ReadReturn();
+        state.PauseTiming();
+        growth = double(statusKiB("VmHWM") - before) * 1024.0;
+        if (reader.ListadeBoletos().Count() != count)
+            state.SkipWithError("títulos lidos não conferem");
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = fileSize / 1048576.0;
+    state.counters["peak_growth_MiB"] = growth / 1048576.0;
+    state.counters["peak_per_file"] = growth / fileSize;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ReturnRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

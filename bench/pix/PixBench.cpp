@@ -1,6 +1,8 @@
 // The PIX window polls a charge every few seconds and draws its QR code from the BR Code:
 // these measure the text work around each request (BR Code, CRC, JSON both ways).
 #include "collections/pix/BRCode.h"
+#include "collections/pix/PixException.h"
+#include "collections/pix/PixJson.h"
 #include "collections/pix/PixSchemasCob.h"
 #include "collections/pix/PixUtil.h"
 
@@ -37,6 +39,28 @@ static void BM_BRCodeParse(benchmark::State& state)
 }
 BENCHMARK(BM_BRCodeParse);
 
+// A shop's static QR codes (key, name, city, amount): build 100,000 and read each back.
+static void BM_StaticBuildAndParse100k(benchmark::State& state)
+{
+    TZERuBRCode code;
+    TZERuBRCode parsed;
+    const QString name = QStringLiteral("Padaria Sao Jose");
+    const QString city = QStringLiteral("Sao Paulo");
+    const QString key = QStringLiteral("+5511987654321");
+    for (auto _ : state) {
+        for (int i = 0; i < 100000; ++i) {
+            code.Clear();
+            code.SetChavePix(key);
+            code.SetMerchantName(name);
+            code.SetMerchantCity(city);
+            code.SetTransactionAmount(Currency::fromRaw(10000 + i * 100));
+            parsed.SetAsString(code.AsString());
+            benchmark::DoNotOptimize(parsed.TransactionAmount());
+        }
+    }
+}
+BENCHMARK(BM_StaticBuildAndParse100k)->Unit(benchmark::kMillisecond);
+
 static void BM_CRC16(benchmark::State& state)
 {
     const QString text(200, u'7');
@@ -62,5 +86,21 @@ static void BM_ChargeAnswerRead(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChargeAnswerRead);
+
+// An answer with a very wide object: read up to the limit by hash, refused beyond it.
+static void BM_JsonWideObject(benchmark::State& state)
+{
+    QString text = QStringLiteral("{");
+    for (int i = 0; i < state.range(0); ++i)
+        text += QStringLiteral("\"m%1\":%1,").arg(i);
+    text.back() = u'}';
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(zedmar::pix::JsonObject::parse(text).members().size());
+        } catch (const EZERuPixException&) {
+        }
+    }
+}
+BENCHMARK(BM_JsonWideObject)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

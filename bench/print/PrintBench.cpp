@@ -1,5 +1,5 @@
-// A 10,000-row report to PDF: time of the layout run, of the PDF writing, and the peak
-// memory of the process (VmHWM) after the whole job.
+// Reports of 10,000 and 50,000 rows: time of the layout run, of the layout to PDF, and the peak
+// memory of the process (VmHWM, reset before each PDF benchmark).
 
 #include "platform/print/PdfDevice.h"
 #include "platform/print/Renderer.h"
@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace zedmar::print;
 
@@ -62,9 +63,9 @@ long peakKb()
     return 0;
 }
 
-void BM_Render10k(benchmark::State& state)
+void BM_Render(benchmark::State& state)
 {
-    auto r = rows(10000);
+    auto r = rows(int(state.range(0)));
     const ReportLayout l = layout();
     int pages = 0;
     for (auto _ : state) {
@@ -74,7 +75,25 @@ void BM_Render10k(benchmark::State& state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_Render10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+/// The layout run alone with its pages handed on as they are finished (and dropped).
+void BM_RenderToSink(benchmark::State& state)
+{
+    auto r = rows(int(state.range(0)));
+    ReportLayout l = layout();
+    l.findComponent("varPagina")->systemVariable = SystemVariableKind::PageNumber;
+    int pages = 0;
+    for (auto _ : state) {
+        RenderOptions options;
+        options.pageSink = [&](const RenderedPage&) { ++pages; };
+        options.keepBandRecords = false;
+        pages = 0;
+        renderReport(l, [&](const QString&) { return r.get(); }, options);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_RenderToSink)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 /// Invoice item rows: a description memo that wraps on every other row, a frame and the column
 /// dividers growing with it, the rule under the row following the band, a unit after its
@@ -120,22 +139,50 @@ void BM_RenderItemRows10k(benchmark::State& state)
 }
 BENCHMARK(BM_RenderItemRows10k)->Unit(benchmark::kMillisecond);
 
-void BM_Report10kToPdf(benchmark::State& state)
+/// Peak resident memory since the last reset: each benchmark reads its own high-water mark.
+void resetPeak()
 {
-    auto r = rows(10000);
-    const ReportLayout l = layout();
+    malloc_trim(0);
+    QFile f("/proc/self/clear_refs");
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+/// A price list of `rows` rows to PDF. With "Página N" in the footer the pages go to the PDF as
+/// they are finished; "Página N de M" keeps them until the last page is known. The rows
+/// themselves (held in memory) count in the peak.
+void reportToPdf(benchmark::State& state, bool pageTotal)
+{
+    const int count = int(state.range(0));
+    resetPeak();
+    auto r = rows(count);
+    ReportLayout l = layout();
+    if (!pageTotal)
+        l.findComponent("varPagina")->systemVariable = SystemVariableKind::PageNumber;
     qint64 bytes = 0;
     for (auto _ : state) {
-        RenderedDocument doc = renderReport(l, [&](const QString&) { return r.get(); });
+        // What Report::print does for a PDF: pages go to the file as the run finishes them.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        PdfDevice::write(doc, &buffer);
+        PdfDevice::writePages(
+            [&](const PageSink& sink) {
+                RenderOptions options;
+                options.pageSink = sink;
+                options.keepBandRecords = false;
+                renderReport(l, [&](const QString&) { return r.get(); }, options);
+            },
+            &buffer);
         bytes = buffer.size();
     }
     state.counters["pdf_kb"] = double(bytes) / 1024;
     state.counters["peak_rss_mb"] = double(peakKb()) / 1024;
 }
-BENCHMARK(BM_Report10kToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReportToPdf(benchmark::State& state) { reportToPdf(state, false); }
+BENCHMARK(BM_ReportToPdf)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReportToPdfWithPageTotal(benchmark::State& state) { reportToPdf(state, true); }
+BENCHMARK(BM_ReportToPdfWithPageTotal)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

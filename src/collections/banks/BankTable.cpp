@@ -1,6 +1,6 @@
 #include "collections/banks/BankTable.h"
 
-#include "collections/banks/BancoBradesco.h"
+#include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/boleto/ZERuBanco.h"
 
 namespace zedmar {

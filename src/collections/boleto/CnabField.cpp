@@ -2,6 +2,9 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "platform/core/CheckDigits.h"
+#include "platform/core/Clock.h"
+
+#include <chrono>
 
 #include <cmath>
 #include <cstdlib>
@@ -26,30 +29,30 @@ QString padRight(const QString& value, int n, QChar fill)
     return value + QString(n - value.size(), fill);
 }
 
-static void refuseWide(const QString& value, int n, const QString& field)
+void checkWidth(const QString& value, int n, Caption field)
 {
     if (value.size() > n)
         throw BoletoException(
             QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres no arquivo; valor "
                            "informado: \"%3\"")
-                .arg(field)
+                .arg(field.text())
                 .arg(n)
                 .arg(value));
 }
 
-QString fitLeft(const QString& value, int n, const QString& field, QChar fill)
+QString fitLeft(const QString& value, int n, Caption field, QChar fill)
 {
-    refuseWide(value, n, field);
+    checkWidth(value, n, field);
     return padLeft(value, n, fill);
 }
 
-QString fitRight(const QString& value, int n, const QString& field, QChar fill)
+QString fitRight(const QString& value, int n, Caption field, QChar fill)
 {
-    refuseWide(value, n, field);
+    checkWidth(value, n, field);
     return padRight(value, n, fill);
 }
 
-QString fitDigits(const QString& digits, int n, const QString& field)
+QString fitDigits(const QString& digits, int n, Caption field)
 {
     QString d = digitsOf(digits);
     int i = 0;
@@ -58,24 +61,24 @@ QString fitDigits(const QString& digits, int n, const QString& field)
     return fitLeft(d.mid(i), n, field);
 }
 
-QString fitNumber(qint64 value, int n, const QString& field)
+QString fitNumber(qint64 value, int n, Caption field)
 {
     if (value < 0)
         throw BoletoException(
-            QStringLiteral("O campo \"%1\" não aceita valor negativo: %2").arg(field).arg(value));
+            QStringLiteral("O campo \"%1\" não aceita valor negativo: %2").arg(field.text()).arg(value));
     return fitLeft(QString::number(value), n, field);
 }
 
-QString fitAmount(Currency value, int n, const QString& field)
+QString fitAmount(Currency value, int n, Caption field)
 {
     if (value < Currency())
         throw BoletoException(QStringLiteral("O campo \"%1\" não aceita valor negativo: %2")
-                                  .arg(field, value.toString(2, u',')));
+                                  .arg(field.text(), value.toString(2, u',')));
     const QString digits = QString::number(cents(value));
     if (digits.size() > n)
         throw BoletoException(
             QStringLiteral("O valor %1 do campo \"%2\" não cabe nas %3 posições do arquivo")
-                .arg(value.toString(2, u','), field)
+                .arg(value.toString(2, u','), field.text())
                 .arg(n));
     return padLeft(digits, n);
 }
@@ -143,28 +146,57 @@ Currency roundABNT(Currency value, int decimals)
 
 QString digitsOf(const QString& text) { return digitsOnly(text); }
 
-QString upperAscii(QString text)
+QString upperCase(QString text)
 {
-    // Taken by value: a record handed over with std::move is changed in place.
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+    // Taken by value: a record handed over with std::move is changed in place. The banks
+    // refuse lower-case letters, accented ones too; capitals outside the remittance charset
+    // would only turn into "?" there, so the mapping stays within it.
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    const qsizetype size = text.size();
+    // a-z first, in one pass without branches (other characters are left as they are), then
+    // the accented letters when there are any.
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        any |= p[i];
+        p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
+    }
+    if (any < 0x80)
+        return text;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = p[i];
+        if (u < 0xE0)
+            continue;
+        if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
+            p[i] = char16_t(u - 32);
+        else if (u == 0xFF) // ÿ
+            p[i] = 0x178;
+        else if (u == 0x161 || u == 0x17E) // š ž
+            p[i] = char16_t(u - 1);
+        else if (u == 0x153) // œ
+            p[i] = 0x152;
+    }
     return text;
 }
 
-QString foldAccents(const QString& text)
+char16_t foldAccent(char16_t u)
 {
     static const char* const table = // 192 .. 255
         "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbB"
         "aaaaaaaceeeeiiiionooooo/0uuuuyby";
+    if (u >= 192 && u <= 255)
+        return char16_t(table[u - 192]);
+    if (u == 0x178) // Ÿ, the capital of ÿ
+        return u'Y';
+    if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
+        return u' ';
+    return u;
+}
+
+QString foldAccents(const QString& text)
+{
     QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 192 && u <= 255)
-            c = QChar(table[u - 192]);
-        else if ((u < 32 || u > 126) && u != 8 && u != 10 && u != 13)
-            c = u' ';
-    }
+    for (QChar& c : out)
+        c = QChar(foldAccent(c.unicode()));
     return out;
 }
 
@@ -197,11 +229,27 @@ QString formatDate(const QDate& date, const QString& pattern)
     return out;
 }
 
+QDate today()
+{
+    if (Clock::isFixed())
+        return Clock::today();
+    // Reading the system clock and its time zone costs more than a whole return line, and a
+    // return makes a title and reads several dates per line.
+    using Steady = std::chrono::steady_clock;
+    thread_local Steady::time_point readAt;
+    thread_local QDate date;
+    const Steady::time_point now = Steady::now();
+    if (!date.isValid() || now - readAt > std::chrono::seconds(1)) {
+        date = Clock::today();
+        readAt = now;
+    }
+    return date;
+}
+
 static int centuryYear(int twoDigits)
 {
     // Two-digit years fall in the hundred years that end fifty years after the current one.
-    // The year is taken once: reading the clock per date costs more than a whole return line.
-    static const int threshold = QDate::currentDate().year() - 50;
+    const int threshold = today().year() - 50;
     int year = twoDigits + (threshold / 100) * 100;
     if (year < threshold)
         year += 100;
@@ -236,41 +284,65 @@ QDate parseDateDigits(const QString& digits)
     return {};
 }
 
-int toIntDef(const QString& text, int fallback)
+int toIntDef(QStringView text, int fallback)
 {
-    QString t = text;
-    int start = 0;
-    while (start < t.size() && t[start] == u' ')
-        ++start;
-    t = t.mid(start);
-    if (t.isEmpty())
+    // Blanks before the number are allowed, nothing else: one sign, then ASCII digits.
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    if (i == text.size())
         return fallback;
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+    bool negative = false;
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
         return fallback;
-    for (QChar c : t)
-        if (!(c.isDigit() || c == u'-' || c == u'+'))
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t d = text[i].unicode();
+        if (d < u'0' || d > u'9')
             return fallback;
-    return int(v);
+        value = value * 10 + (d - u'0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            return fallback;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        return fallback;
+    return int(value);
 }
 
-bool isNumber(const QString& text)
+bool isNumber(QStringView text)
 {
     static const int sentinel = std::numeric_limits<int>::min() + 7;
     return toIntDef(text, sentinel) != sentinel;
 }
 
-Currency amountFromCents(const QString& text)
+Currency amountFromCents(QStringView text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    if (i == t.size())
         return {};
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok)
+    qint64 cents = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t d = t[i].unicode();
+        // An amount too large for ten-thousandths is no amount at all.
+        if (d < u'0' || d > u'9' || cents > std::numeric_limits<qint64>::max() / 1000)
+            return {};
+        cents = cents * 10 + (d - u'0');
+    }
+    if (cents > std::numeric_limits<qint64>::max() / 100)
         return {};
-    return Currency::fromRaw(v * 100);
+    return Currency::fromRaw((negative ? -cents : cents) * 100);
 }
 
 QString cols(const QString& line, int from, int to)

@@ -364,11 +364,11 @@ QString OccurrenceTypeDescription(TZERuOccurrenceType kind)
     return QString::fromUtf8(descriptions[kind]);
 }
 
-bool IsRemittanceCommand(TZERuOccurrenceType kind) { return kind <= 90; }
+bool IsRemittanceCommand(TZERuOccurrenceType kind) { return kind <= toeRemessaBoletoHibrido; }
 
 bool IsReturnOccurrence(TZERuOccurrenceType kind)
 {
-    return kind >= 91 && kind < OccurrenceTypeCount && kind != OccurrenceNenhum;
+    return kind >= 91 && kind < OccurrenceTypeCount && kind != toeTipoOcorrenciaNenhum;
 }
 
 } // namespace zedmar

@@ -74,14 +74,14 @@ public:
     {
         return class_->BuildDigitableLine(b, t);
     }
-    void WriteHeader400(int n, QStringList& l) { class_->WriteHeader400(n, l); }
-    QString WriteHeader240(int n) { return class_->WriteHeader240(n); }
-    void WriteDetail400(const TZERuTitulo& t, QStringList& l) { class_->WriteDetail400(t, l); }
-    QString WriteDetail240(const TZERuTitulo& t) { return class_->WriteDetail240(t); }
-    void WriteTrailer400(QStringList& l) { class_->WriteTrailer400(l); }
-    QString WriteTrailer240(QStringList& l) { return class_->WriteTrailer240(l); }
-    void ReadReturn400(const QStringList& l) { class_->ReadReturn400(l); }
-    void ReadReturn240(const QStringList& l) { class_->ReadReturn240(l); }
+    void WriteHeader400(TZERuRemessa& f) { class_->WriteHeader400(f); }
+    void WriteHeader240(TZERuRemessa& f) { class_->WriteHeader240(f); }
+    void WriteDetail400(const TZERuTitulo& t, TZERuRemessa& f) { class_->WriteDetail400(t, f); }
+    void WriteDetail240(const TZERuTitulo& t, TZERuRemessa& f) { class_->WriteDetail240(t, f); }
+    void WriteTrailer400(TZERuRemessa& f) { class_->WriteTrailer400(f); }
+    void WriteTrailer240(TZERuRemessa& f) { class_->WriteTrailer240(f); }
+    void ReadReturn400(TZERuArquivoRetorno& f) { class_->ReadReturn400(f); }
+    void ReadReturn240(TZERuArquivoRetorno& f) { class_->ReadReturn240(f); }
     QString RemittanceFileName() { return class_->RemittanceFileName(); }
     QString AgencyAccountForPrint(const TZERuTitulo& t) { return class_->AgencyAccountForPrint(t); }
     virtual QString InstructionKindText(int k) { return class_->InstructionKindText(k); }

@@ -2,7 +2,10 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
+#include "collections/boleto/CnabFile.h"
+#include "collections/boleto/CnabRecord.h"
 #include "collections/boleto/ZERuBoleto.h"
+#include "platform/core/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,17 +14,6 @@ namespace zedmar {
 
 using namespace cnab;
 
-namespace {
-
-// Resets the lot counters however the trailer ends, so that a failed file does not leave
-// its counts to the next one.
-struct LotCounterReset {
-    TZERuBancoClass& bank;
-    ~LotCounterReset() { bank.ResetLotCounters(); }
-};
-
-} // namespace
-
 TZERuBancoClass::TZERuBancoClass(TZERuBanco* owner) : Banco(owner) {}
 
 TZERuBancoClass::~TZERuBancoClass() = default;
@@ -29,13 +21,6 @@ TZERuBancoClass::~TZERuBancoClass() = default;
 TZERuBoleto& TZERuBancoClass::Boleto() const { return Banco->Boleto(); }
 TZERuCedente& TZERuBancoClass::Cedente() const { return Banco->Boleto().Cedente(); }
 TZERuLayoutRemessa TZERuBancoClass::Layout() const { return Banco->Boleto().LayoutRemessa; }
-
-void TZERuBancoClass::ResetLotCounters()
-{
-    LotRecordCount = 0;
-    LotTitleCount = 0;
-    LotTotalAmount = Currency();
-}
 
 QString TZERuBancoClass::UnknownOccurrenceText(TZERuOccurrenceType kind)
 {
@@ -159,7 +144,7 @@ QString TZERuBancoClass::DocumentKindCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::PayerKindCode(const TZERuTitulo& t)
 {
-    switch (t.Sacado.PersonKind) {
+    switch (t.Sacado().PersonKind) {
     case TZERuPessoa::pFisica: return QStringLiteral("01");
     case TZERuPessoa::pJuridica: return QStringLiteral("02");
     default: return QStringLiteral("99");
@@ -168,7 +153,7 @@ QString TZERuBancoClass::PayerKindCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::GuarantorKindCode(const TZERuTitulo& t)
 {
-    switch (t.Sacado.Guarantor.PersonKind) {
+    switch (t.Sacado().Guarantor().PersonKind) {
     case TZERuPessoa::pFisica: return QStringLiteral("1");
     case TZERuPessoa::pJuridica: return QStringLiteral("2");
     case TZERuPessoa::pOutras: return QStringLiteral("9");
@@ -183,16 +168,16 @@ QString TZERuBancoClass::IssuerCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::InstructionCodes400(const TZERuTitulo& t)
 {
-    const QString code1 = fitLeft(t.Instruction1.trimmed(), 2, QStringLiteral("Instrução 1"));
-    const QString code2 = fitLeft(t.Instruction2.trimmed(), 2, QStringLiteral("Instrução 2"));
+    const QString code1 = fitLeft(t.Instruction1().trimmed(), 2, QStringLiteral("Instrução 1"));
+    const QString code2 = fitLeft(t.Instruction2().trimmed(), 2, QStringLiteral("Instrução 2"));
     if (t.ProtestDate().isValid() && t.ProtestDate() > t.DueDate())
         return (code1 == QLatin1String("00") ? QStringLiteral("06") : code1)
             + fitNumber(wholeDaysBetween(t.DueDate(), t.ProtestDate()), 2,
                         QStringLiteral("Dias de Protesto"));
     if (OccurrenceToRemittanceCode(t.Occurrence.Kind) == QLatin1String("31"))
         return QStringLiteral("9999");
-    if (t.WriteOffDate.isValid() && t.WriteOffDate > t.DueDate())
-        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate), 2,
+    if (t.WriteOffDate().isValid() && t.WriteOffDate() > t.DueDate())
+        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate()), 2,
                                  QStringLiteral("Dias para Baixa"));
     return code1 + code2;
 }
@@ -210,7 +195,7 @@ QString TZERuBancoClass::TitleCharacteristicCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::ProtestOptionCode(const TZERuTitulo& t)
 {
-    switch (t.ProtestCode) {
+    switch (t.ProtestCode()) {
     case 1: return QStringLiteral("1");
     case 2: return QStringLiteral("2");
     case 3: return QStringLiteral("3");
@@ -246,22 +231,22 @@ QString TZERuBancoClass::InterestCode(const TZERuTitulo& t)
 
 QString TZERuBancoClass::InterestDateText(const TZERuTitulo& t, const QString& format)
 {
-    if (t.InterestValue > Currency() && t.InterestDate.isValid())
-        return formatDate(t.InterestDate, format);
+    if (t.InterestValue > Currency() && t.InterestDate().isValid())
+        return formatDate(t.InterestDate(), format);
     return zeros(format.size());
 }
 
 QString TZERuBancoClass::DiscountCode(const TZERuTitulo& t)
 {
     if (t.DiscountAmount1 > Currency())
-        return t.DiscountKind1 == 2 ? QStringLiteral("2") : QStringLiteral("1");
+        return t.DiscountKind1() == 2 ? QStringLiteral("2") : QStringLiteral("1");
     return QStringLiteral("0");
 }
 
 QString TZERuBancoClass::DiscountDateText(const TZERuTitulo& t, const QString& format)
 {
-    if (t.DiscountAmount1 > Currency() && t.DiscountDate1.isValid())
-        return formatDate(t.DiscountDate1, format);
+    if (t.DiscountAmount1 > Currency() && t.DiscountDate1().isValid())
+        return formatDate(t.DiscountDate1(), format);
     return zeros(format.size());
 }
 
@@ -274,8 +259,8 @@ QString TZERuBancoClass::FineDateText(const TZERuTitulo& t, const QString& forma
 {
     if (t.FinePercent <= 0)
         return zeros(format.size());
-    if (t.FineDate.isValid())
-        return formatDate(t.FineDate, format);
+    if (t.FineDate().isValid())
+        return formatDate(t.FineDate(), format);
     const QDate due = t.DueDate().isValid() ? t.DueDate() : QDate(1899, 12, 30);
     return formatDate(due.addDays(1), format);
 }
@@ -304,14 +289,15 @@ int TZERuBancoClass::ReturnCarteiraColumn()
 
 QString TZERuBancoClass::ReturnOccurrenceDate240(const QString& line)
 {
-    return cols(line, 138, 139) + u'/' + cols(line, 140, 141) + u'/' + cols(line, 142, 145);
+    const Fields d(line);
+    return d.text(138, 139) + u'/' + d.text(140, 141) + u'/' + d.text(142, 145);
 }
 
-QString TZERuBancoClass::ReturnCompanyTitleId(const QString& line) { return cols(line, 106, 130); }
+QString TZERuBancoClass::ReturnCompanyTitleId(const QString& line) { return Fields(line).text(106, 130); }
 
 QString TZERuBancoClass::ReturnHeaderDocument240(const QString& line)
 {
-    return digitsOf(cols(line, 19, 32));
+    return digitsOf(Fields(line).text(19, 32));
 }
 
 QString TZERuBancoClass::ReturnDocumentNumber(const QString& line)
@@ -321,8 +307,9 @@ QString TZERuBancoClass::ReturnDocumentNumber(const QString& line)
 
 void TZERuBancoClass::ReturnRejectionReasons400(const QString& line, TZERuTitulo& t)
 {
+    const Fields d(line);
     for (int col = 214; col <= 222; col += 2) {
-        const QString code = cols(line, col, col + 1);
+        const QString code = d.text(col, col + 1);
         if (code.trimmed().isEmpty() || code == QLatin1String("00"))
             continue;
         t.ReasonCodes << code;
@@ -443,13 +430,13 @@ QString TZERuBancoClass::DiscountKindCode(int discountKind)
 }
 
 QString TZERuBancoClass::OccurrenceText(TZERuOccurrenceType) { return {}; }
-TZERuOccurrenceType TZERuBancoClass::OccurrenceFromReturnCode(int) { return 0; }
+TZERuOccurrenceType TZERuBancoClass::OccurrenceFromReturnCode(int) { return toeRemessaRegistrar; }
 QString TZERuBancoClass::OccurrenceToReturnCode(TZERuOccurrenceType) { return {}; }
 QString TZERuBancoClass::ReasonTextByNumber(TZERuOccurrenceType, int) { return {}; }
 QString TZERuBancoClass::ReasonTextByCode(TZERuOccurrenceType, const QString&) { return {}; }
 QString TZERuBancoClass::InstructionKindText(int) { return {}; }
 QString TZERuBancoClass::InstructionKindCode(int) { return {}; }
-TZERuOccurrenceType TZERuBancoClass::OccurrenceFromRemittanceCode(int) { return 0; }
+TZERuOccurrenceType TZERuBancoClass::OccurrenceFromRemittanceCode(int) { return toeRemessaRegistrar; }
 QString TZERuBancoClass::OccurrenceToRemittanceCode(TZERuOccurrenceType)
 {
     return QStringLiteral("01");
@@ -500,100 +487,160 @@ QString TZERuBancoClass::CarteiraForPrint(const TZERuTitulo& t) { return t.Carte
 
 // --- remittance records -------------------------------------------------------------------
 
-void TZERuBancoClass::WriteHeader400(int fileNumber, QStringList& lines)
+void TZERuBancoClass::WriteHeader400(TZERuRemessa& file)
 {
     const TZERuBoleto& b = Boleto();
-    const QDate date = b.DataArquivo.isValid() ? b.DataArquivo : TZERuBoleto::Now().date();
-    QString r = QStringLiteral("01REMESSA01") + padRight(QStringLiteral("COBRANCA"), 15)
-        + fitLeft(Cedente().CodigoCedente, 20, QStringLiteral("Código do Cedente"))
-        + padRight(Cedente().Nome, 30)
-        + fitNumber(Numero, 3, QStringLiteral("Número do Banco")) + padRight(Nome, 15)
-        + formatDate(date, QStringLiteral("ddmmyy")) + blanks(7)
-        + padLeft(HeaderSystemCode, 3, u' ')
-        + fitNumber(fileNumber, 7, QStringLiteral("Número do Arquivo")) + blanks(277)
-        + QStringLiteral("000001");
-    lines << upperAscii(r);
+    Record r(400);
+    r.put(1, 11, "01REMESSA01", "Identificação do Arquivo");
+    r.put(12, 26, Text{QStringLiteral("COBRANCA")}, "Literal de Serviço");
+    r.put(27, 46, Padded{Cedente().CodigoCedente}, "Código do Cedente");
+    r.put(47, 76, Text{Cedente().Nome}, "Nome do Cedente");
+    r.put(77, 79, Numero, "Número do Banco");
+    r.put(80, 94, Text{Nome}, "Nome do Banco");
+    r.put(95, 100, b.DataArquivo.isValid() ? b.DataArquivo : file.Now.date(), "Data de Gravação");
+    r.blanks(101, 107);
+    r.put(108, 110, TextRight{HeaderSystemCode}, "Código do Sistema");
+    r.put(111, 117, file.FileNumber, "Número do Arquivo");
+    r.blanks(118, 394);
+    r.put(395, 400, "000001", "Sequencial do registro");
+    r.upperCase();
+    file.Add(r.text());
 }
 
-QString TZERuBancoClass::WriteHeader240(int fileNumber)
+namespace {
+
+// Positions 59 to 72 (60 to 73 in the lot header): the beneficiary's code when the bank has
+// one, otherwise the account with its digit and the agency/account digit.
+void accountGroup(Record& r, int first, TZERuBancoClass& bank)
+{
+    const QString code = bank.HeaderBeneficiaryCode240().trimmed();
+    if (!code.isEmpty()) {
+        r.put(first, first + 13, Padded{code}, "Código do Cedente");
+        return;
+    }
+    r.put(first, first + 11, Padded{bank.Cedente().Conta()}, "Conta");
+    r.put(first + 12, first + 12, Exact{bank.AccountDigitField()}, "Dígito da Conta");
+    r.put(first + 13, first + 13, Exact{bank.AgencyAccountDigitField()}, "Dígito da Agência/Conta");
+}
+
+} // namespace
+
+void TZERuBancoClass::WriteHeader240(TZERuRemessa& file)
 {
     TZERuCedente& c = Cedente();
     if (c.ContaDigito.size() > 1 && c.DigitoVerificadorAgenciaConta.trimmed().isEmpty())
         c.DigitoVerificadorAgenciaConta = c.ContaDigito.right(1);
-    const QString bank = fitNumber(Numero, 3, QStringLiteral("Número do Banco"));
-    const QString code = HeaderBeneficiaryCode240().trimmed();
-    const QString account = !code.isEmpty()
-        ? fitLeft(code, 14, QStringLiteral("Código do Cedente"))
-        : fitLeft(c.Conta(), 12, QStringLiteral("Conta")) + AccountDigitField()
-            + AgencyAccountDigitField();
     const QString document = digitsOf(c.CNPJCPF());
-    const QDateTime now = TZERuBoleto::Now();
+    const QDateTime& now = file.Now;
 
-    const QString file = bank + QStringLiteral("0000") + u'0' + blanks(9) + BeneficiaryKindCode()
-        + fitLeft(document, 14, QStringLiteral("CNPJ/CPF do Cedente")) + ConvenioField(20)
-        + fitLeft(digitsOf(c.Agencia()), 5, QStringLiteral("Agência")) + AgencyDigitField()
-        + account + padRight(c.Nome, 30) + padRight(Nome, 30) + blanks(10) + u'1'
-        + formatDate(now.date(), QStringLiteral("ddmmyyyy")) + now.time().toString(u"HHmmss")
-        + fitNumber(fileNumber, 6, QStringLiteral("Número do Arquivo"))
-        + fitNumber(LayoutVersaoArquivo, 3, QStringLiteral("Versão do Layout do Arquivo"))
-        + fitLeft(DensidadeGravacao, 5, QStringLiteral("Densidade de Gravação"))
-        + ReservedProductionField();
+    Record h(240);
+    h.put(1, 3, Numero, "Número do Banco");
+    h.put(4, 7, "0000", "Lote de Serviço");
+    h.put(8, 8, "0", "Tipo de Registro");
+    h.blanks(9, 17);
+    h.put(18, 18, Exact{BeneficiaryKindCode()}, "Tipo de Inscrição do Cedente");
+    h.put(19, 32, Padded{document}, "CNPJ/CPF do Cedente");
+    h.put(33, 52, Exact{ConvenioField(20)}, "Convênio");
+    h.put(53, 57, Padded{digitsOf(c.Agencia())}, "Agência");
+    h.put(58, 58, Exact{AgencyDigitField()}, "Dígito da Agência");
+    accountGroup(h, 59, *this);
+    h.put(73, 102, Text{c.Nome}, "Nome do Cedente");
+    h.put(103, 132, Text{Nome}, "Nome do Banco");
+    h.blanks(133, 142);
+    h.put(143, 143, "1", "Código Remessa");
+    h.put(144, 151, now.date(), "Data de Geração");
+    h.put(152, 157, Exact{now.time().toString(u"HHmmss")}, "Hora de Geração");
+    h.put(158, 163, file.FileNumber, "Número do Arquivo");
+    h.put(164, 166, LayoutVersaoArquivo, "Versão do Layout do Arquivo");
+    h.put(167, 171, Padded{DensidadeGravacao}, "Densidade de Gravação");
+    h.put(172, 240, Exact{ReservedProductionField()}, "Reservado");
+    file.Add(h.text());
 
-    const QString lot = bank + QStringLiteral("0001") + u'1' + u'R' + QStringLiteral("01")
-        + blanks(2) + fitNumber(LayoutVersaoLote, 3, QStringLiteral("Versão do Layout do Lote"))
-        + u' ' + BeneficiaryKindCode()
-        + fitLeft(document, 15, QStringLiteral("CNPJ/CPF do Cedente")) + ConvenioField(20)
-        + fitLeft(c.Agencia(), 5, QStringLiteral("Agência")) + AgencyDigitField() + account
-        + padRight(c.Nome, 30) + blanks(80)
-        + fitNumber(fileNumber, 8, QStringLiteral("Número do Arquivo"))
-        + formatDate(now.date(), QStringLiteral("ddmmyyyy")) + zeros(8) + blanks(33);
-    return file + QStringLiteral("\r\n") + lot;
+    Record l(240);
+    l.put(1, 3, Numero, "Número do Banco");
+    l.put(4, 7, file.LotNumber, "Lote de Serviço");
+    l.put(8, 8, "1", "Tipo de Registro");
+    l.put(9, 9, "R", "Tipo de Operação");
+    l.put(10, 11, "01", "Tipo de Serviço");
+    l.blanks(12, 13);
+    l.put(14, 16, LayoutVersaoLote, "Versão do Layout do Lote");
+    l.blanks(17, 17);
+    l.put(18, 18, Exact{BeneficiaryKindCode()}, "Tipo de Inscrição do Cedente");
+    l.put(19, 33, Padded{document}, "CNPJ/CPF do Cedente");
+    l.put(34, 53, Exact{ConvenioField(20)}, "Convênio");
+    l.put(54, 58, Padded{c.Agencia()}, "Agência");
+    l.put(59, 59, Exact{AgencyDigitField()}, "Dígito da Agência");
+    accountGroup(l, 60, *this);
+    l.put(74, 103, Text{c.Nome}, "Nome do Cedente");
+    l.blanks(104, 143, "Mensagem 1");
+    l.blanks(144, 183, "Mensagem 2");
+    l.put(184, 191, file.FileNumber, "Número do Arquivo");
+    l.put(192, 199, now.date(), "Data de Gravação");
+    l.zeros(200, 207, "Data do Crédito");
+    l.blanks(208, 240);
+    file.Add(l.text());
 }
 
-void TZERuBancoClass::WriteDetail400(const TZERuTitulo&, QStringList&) {}
+void TZERuBancoClass::WriteDetail400(const TZERuTitulo&, TZERuRemessa&) {}
 
-QString TZERuBancoClass::WriteDetail240(const TZERuTitulo&) { return {}; }
-
-void TZERuBancoClass::WriteTrailer400(QStringList& lines)
+void TZERuBancoClass::WriteDetail240(const TZERuTitulo&, TZERuRemessa& file)
 {
-    lines << upperAscii(u'9' + blanks(393)
-                        + fitNumber(lines.size() + 1, 6, QStringLiteral("Sequencial do registro")));
+    // No segments of its own: the frame still writes one empty line for the title.
+    file.Add(QString());
 }
 
-QString TZERuBancoClass::WriteTrailer240(QStringList& lines)
+void TZERuBancoClass::WriteTrailer400(TZERuRemessa& file)
 {
-    LotCounterReset reset{*this};
-    if (LotRecordCount == 0)
-        LotRecordCount = 3 * int(lines.size()) - 3;
-    const QString bank = fitNumber(Numero, 3, QStringLiteral("Número do Banco"));
-    const QString lotTrailer = bank + QStringLiteral("0001") + u'5' + blanks(9)
-        + fitNumber(LotRecordCount + 2, 6, QStringLiteral("Quantidade de registros do lote"))
-        + fitNumber(LotTitleCount, 6, QStringLiteral("Quantidade de títulos do lote"))
-        + fitAmount(LotTotalAmount, 17, QStringLiteral("Valor total do lote"))
-        + zeros(6) + zeros(17) + zeros(6) + zeros(17) + zeros(6) + zeros(17) + blanks(8)
-        + blanks(117);
-    const QString fileTrailer = bank + QStringLiteral("9999") + u'9' + blanks(9)
-        + QStringLiteral("000001")
-        + fitNumber(LotRecordCount + 4, 6, QStringLiteral("Quantidade de registros do arquivo"))
-        + QStringLiteral("000000") + blanks(205);
-    return lotTrailer + QStringLiteral("\r\n") + fileTrailer;
+    Record r(400);
+    r.put(1, 1, "9", "Identificação do Registro");
+    r.blanks(2, 394);
+    r.put(395, 400, file.LineCount() + 1, "Sequencial do registro");
+    r.upperCase();
+    file.Add(r.text());
+}
+
+void TZERuBancoClass::WriteTrailer240(TZERuRemessa& file)
+{
+    // A detail writer that keeps no count is taken to write three segments per title.
+    if (file.LotRecordCount == 0)
+        file.LotRecordCount = 3 * file.TitleCount();
+    Record lot(240);
+    lot.put(1, 3, Numero, "Número do Banco");
+    lot.put(4, 7, file.LotNumber, "Lote de Serviço");
+    lot.put(8, 8, "5", "Tipo de Registro");
+    lot.blanks(9, 17);
+    lot.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
+    lot.put(24, 29, file.LotTitleCount, "Quantidade de títulos do lote");
+    lot.put(30, 46, file.LotTotalAmount, "Valor total do lote");
+    lot.zeros(47, 52);
+    lot.zeros(53, 69);
+    lot.zeros(70, 75);
+    lot.zeros(76, 92);
+    lot.zeros(93, 98);
+    lot.zeros(99, 115);
+    lot.blanks(116, 123);
+    lot.blanks(124, 240);
+    file.Add(lot.text());
+
+    Record f(240);
+    f.put(1, 3, Numero, "Número do Banco");
+    f.put(4, 7, "9999", "Lote de Serviço");
+    f.put(8, 8, "9", "Tipo de Registro");
+    f.blanks(9, 17);
+    f.put(18, 23, "000001", "Quantidade de lotes do arquivo");
+    f.put(24, 29, file.LotRecordCount + 4, "Quantidade de registros do arquivo");
+    f.put(30, 35, "000000", "Quantidade de contas");
+    f.blanks(36, 240);
+    file.Add(f.text());
 }
 
 // --- return files -------------------------------------------------------------------------
 
-static QDate dateIfNumber(const QString& digits)
+static void readReasons400(TZERuBancoClass& bank, const Fields& line, TZERuTitulo& t)
 {
-    return toIntDef(digits, 0) > 0 ? parseDateDigits(digits) : QDate();
-}
-
-static void readReasons400(TZERuBancoClass& bank, const QString& line, TZERuTitulo& t)
-{
-    QString c = cols(line, 109, 110);
-    if (c == QLatin1String("  "))
-        c = QStringLiteral("00");
-    const int code = toIntDef(c, 0);
+    const int code = line.is(109, 110, QLatin1StringView("  ")) ? 0 : line.number(109, 110);
     if (code == 19) {
-        const QString r = cols(line, 295, 295);
+        const QString r = line.text(295, 295);
         t.ReasonCodes << r;
         t.ReasonTexts << (r == QLatin1String("A") ? QStringLiteral("A - Aceito")
                                                   : QStringLiteral("D - Desprezado"));
@@ -603,7 +650,7 @@ static void readReasons400(TZERuBancoClass& bank, const QString& line, TZERuTitu
     auto isZero = [](const QString& r) { return isNumber(r) && toIntDef(r, 1) == 0; };
     static const QList<int> alwaysFirst = {2, 6, 9, 10, 12, 13, 14, 15, 17};
     for (int i = 0; i < 5; ++i) {
-        QString r = cols(line, 319 + 2 * i, 320 + 2 * i);
+        QString r = line.text(319 + 2 * i, 320 + 2 * i);
         if (r == QLatin1String("  "))
             r = QStringLiteral("00");
         if (i == 0 && !alwaysFirst.contains(code) && isZero(r)) {
@@ -618,30 +665,33 @@ static void readReasons400(TZERuBancoClass& bank, const QString& line, TZERuTitu
     }
 }
 
-void TZERuBancoClass::ReadReturn400(const QStringList& lines)
+void TZERuBancoClass::ReadReturn400(TZERuArquivoRetorno& file)
 {
     TZERuBoleto& b = Boleto();
     TZERuCedente& c = Cedente();
-    const QString& header = lines.at(0);
-    if (toIntDef(cols(header, 77, 79), -1) != Numero)
+    const Fields header(file.Header());
+    if (header.number(77, 79, -1) != Numero)
         RaiseNotThisBank();
 
-    const QString code = cols(header, 27, 46).trimmed();
-    const QString name = cols(header, 47, 76).trimmed();
-    b.NumeroArquivo = toIntDef(cols(header, 109, 113), 0);
-    if (toIntDef(cols(header, 95, 100), 0) > 0)
-        b.DataArquivo = parseDateDigits(cols(header, 95, 100));
-    if (toIntDef(cols(header, 380, 385), 0) > 0)
-        b.DataCreditoLanc = parseDateDigits(cols(header, 380, 385));
+    const QString code = header.text(27, 46).trimmed();
+    const QString name = header.text(47, 76).trimmed();
+    b.NumeroArquivo = header.number(109, 113);
+    if (header.number(95, 100) > 0)
+        b.DataArquivo = header.date(95, 100);
+    if (header.number(380, 385) > 0)
+        b.DataCreditoLanc = header.date(380, 385);
 
-    if (lines.size() < 2)
+    const QString* second = file.SecondLine();
+    if (!second)
         throw BoletoException(QStringLiteral("O Arquivo de Retorno não tem registro de detalhe."));
-    const QString& first = lines.at(1);
-    const QString agency = first.mid(25, AgencyLength()).trimmed();
-    const QString account = first.mid(29, AccountLength()).trimmed();
-    const QString accountDigit = first.mid(29 + AccountLength(), 1);
-    const int kind = toIntDef(cols(first, 2, 3), 0);
-    const QString document = kind == 11 ? cols(first, 7, 17) : cols(first, 4, 17);
+    const Fields first(*second);
+    const int agencyEnd = 25 + AgencyLength();
+    const int accountEnd = 29 + AccountLength();
+    const QString agency = first.text(26, agencyEnd).trimmed();
+    const QString account = first.text(30, accountEnd).trimmed();
+    const QString accountDigit = first.text(accountEnd + 1, accountEnd + 1);
+    const int kind = first.number(2, 3);
+    const QString document = kind == 11 ? first.text(7, 17) : first.text(4, 17);
 
     CheckReturnBeneficiary(agency, account, false, QString());
     if (!b.LeCedenteRetorno && code != padLeft(c.CodigoCedente, 20, u'0'))
@@ -662,92 +712,99 @@ void TZERuBancoClass::ReadReturn400(const QStringList& lines)
     }
 
     b.ListadeBoletos().Clear();
-    for (int i = 1; i < lines.size() - 1; ++i) {
-        const QString& line = lines.at(i);
+    const int carteira = ReturnCarteiraColumn();
+    QString line;
+    while (file.NextDetail(line)) {
         if (line.startsWith(u'4')) {
             ReadReturnLineHook(b.ListadeBoletos().Last(), line);
             continue;
         }
         if (!line.startsWith(u'1'))
             continue;
+        const Fields d(line);
         TZERuTitulo& t = b.AddTitle();
-        t.CompanyTitleId = cols(line, 38, 62);
-        t.DocumentNumber = cols(line, 117, 126);
-        t.Occurrence.Kind = OccurrenceFromReturnCode(toIntDef(cols(line, 109, 110), 0));
-        readReasons400(*this, line, t);
-        t.OccurrenceDate = dateIfNumber(cols(line, 111, 116));
-        t.StoreDueDate(dateIfNumber(cols(line, 147, 152)));
-        t.StoreAmount(amountFromCents(cols(line, 153, 165)));
-        t.IOFAmount = amountFromCents(cols(line, 215, 227));
-        t.AbatementAmount = amountFromCents(cols(line, 228, 240));
-        t.DiscountAmount1 = amountFromCents(cols(line, 241, 253));
-        t.ReceivedAmount = amountFromCents(cols(line, 254, 266));
+        t.CompanyTitleId = d.text(38, 62);
+        t.DocumentNumber = d.text(117, 126);
+        t.Occurrence.Kind = OccurrenceFromReturnCode(d.number(109, 110));
+        readReasons400(*this, d, t);
+        t.OccurrenceDate = d.date(111, 116);
+        t.StoreDueDate(d.date(147, 152));
+        t.StoreAmount(d.amount(153, 165));
+        t.IOFAmount = d.amount(215, 227);
+        t.AbatementAmount = d.amount(228, 240);
+        t.DiscountAmount1 = d.amount(241, 253);
+        t.ReceivedAmount = d.amount(254, 266);
         t.PaidAmount = t.ReceivedAmount;
-        t.InterestValue = amountFromCents(cols(line, 267, 279));
-        t.OtherCredits = amountFromCents(cols(line, 280, 292));
-        t.StoreCarteira(line.mid(ReturnCarteiraColumn() - 1, 3));
+        t.InterestValue = d.amount(267, 279);
+        t.OtherCredits = d.amount(280, 292);
+        t.StoreCarteira(d.text(carteira, carteira + 2));
         t.StoreNossoNumero(ReturnNossoNumero(line));
-        t.CollectionFee = amountFromCents(cols(line, 176, 188));
-        t.OtherExpenses = amountFromCents(cols(line, 189, 201));
-        t.Settlement.Bank = toIntDef(cols(line, 166, 168), -1);
-        t.Settlement.Agency = cols(line, 169, 172);
+        t.CollectionFee = d.amount(176, 188);
+        t.OtherExpenses = d.amount(189, 201);
+        t.Settlement.Bank = d.number(166, 168, -1);
+        t.Settlement.Agency = d.text(169, 172);
         t.Settlement.Origin.clear();
-        t.CreditDate = dateIfNumber(cols(line, 296, 301));
+        t.CreditDate = d.date(296, 301);
     }
 }
 
-static QDate date240(const QString& text)
+// "dd/mm/yyyy" of the digits at `first` (ddmmyyyy); zeros are no date.
+static QDate date240(const Fields& line, int first)
 {
+    const QString text = line.text(first, first + 1) + u'/' + line.text(first + 2, first + 3) + u'/'
+        + line.text(first + 4, first + 7);
     return text == QLatin1String("00/00/0000") ? QDate() : parseDate(text);
 }
 
-void TZERuBancoClass::ReadReturn240(const QStringList& lines)
+void TZERuBancoClass::ReadReturn240(TZERuArquivoRetorno& file)
 {
     TZERuBoleto& b = Boleto();
     TZERuCedente& c = Cedente();
-    const QString& header = lines.at(0);
-    if (toIntDef(cols(header, 1, 3), -1) != Numero)
+    const Fields header(file.Header());
+    if (header.number(1, 3, -1) != Numero)
         RaiseNotThisBank();
 
-    b.DataArquivo = parseDate(cols(header, 144, 145) + u'/' + cols(header, 146, 147) + u'/'
-                              + cols(header, 148, 151));
-    b.NumeroArquivo = toIntDef(cols(header, 158, 163), 0);
-    const QString name = cols(header, 73, 102).trimmed();
-    const QString document = ReturnHeaderDocument240(header);
-    const QString convenio = cols(header, 33, 52).trimmed();
+    b.DataArquivo = date240(header, 144);
+    b.NumeroArquivo = header.number(158, 163);
+    const QString name = header.text(73, 102).trimmed();
+    const QString document = ReturnHeaderDocument240(file.Header());
+    const QString convenio = header.text(33, 52).trimmed();
 
     CheckReturnBeneficiary(QString(), QString(), false, document);
     if (b.LeCedenteRetorno) {
         c.Nome = name;
         c.SetCNPJCPF(document);
         c.Convenio = convenio;
-        c.SetAgencia(cols(header, 53, 57).trimmed());
-        c.AgenciaDigito = cols(header, 58, 58).trimmed();
+        c.SetAgencia(header.text(53, 57).trimmed());
+        c.AgenciaDigito = header.text(58, 58).trimmed();
         if (!HeaderBeneficiaryCode240().trimmed().isEmpty()) {
-            c.CodigoCedente = cols(header, 59, 72).trimmed();
+            c.CodigoCedente = header.text(59, 72).trimmed();
         } else {
-            c.SetConta(cols(header, 59, 70).trimmed());
-            c.ContaDigito = cols(header, 71, 71).trimmed();
+            c.SetConta(header.text(59, 70).trimmed());
+            c.ContaDigito = header.text(71, 71).trimmed();
         }
-        c.SetTipoInscricao(cols(header, 18, 18) == QLatin1String("1") ? TZERuPessoa::pFisica
-                                                                        : TZERuPessoa::pJuridica);
+        c.SetTipoInscricao(header.is(18, 18, QLatin1StringView("1")) ? TZERuPessoa::pFisica
+                                                                       : TZERuPessoa::pJuridica);
     }
 
     b.ListadeBoletos().Clear();
-    for (int i = 1; i < lines.size() - 1; ++i) {
-        const QString& line = lines.at(i);
-        if (cols(line, 8, 8) != QLatin1String("3"))
+    const int carteira = ReturnCarteiraColumn();
+    QString line;
+    while (file.NextDetail(line)) {
+        const Fields d(line);
+        if (!d.is(8, 8, QLatin1StringView("3")))
             continue;
-        if (cols(line, 14, 14) == QLatin1String("T"))
+        const bool segmentT = d.is(14, 14, QLatin1StringView("T"));
+        if (segmentT)
             b.AddTitle();
         TZERuTitulo* t = b.ListadeBoletos().Last();
         if (!t)
             continue;
-        if (cols(line, 14, 14) == QLatin1String("T")) {
+        if (segmentT) {
             t->CompanyTitleId = ReturnCompanyTitleId(line);
             t->DocumentNumber = ReturnDocumentNumber(line);
-            t->StoreCarteira(line.mid(ReturnCarteiraColumn() - 1, CarteiraLength));
-            const QString carac = cols(line, 58, 58);
+            t->StoreCarteira(d.text(carteira, carteira + CarteiraLength - 1));
+            const QString carac = d.text(58, 58);
             bool ok = false;
             const int caracCode = carac.toInt(&ok);
             if (!ok)
@@ -761,25 +818,23 @@ void TZERuBancoClass::ReadReturn240(const QStringList& lines)
             case 5: t->CaracTitulo = TZERuCaracTitulo::tcVendor; break;
             default: break;
             }
-            const QString due = cols(line, 74, 75) + u'/' + cols(line, 76, 77) + u'/'
-                + cols(line, 78, 81);
-            t->StoreDueDate(date240(due));
-            t->StoreAmount(amountFromCents(cols(line, 82, 96)));
+            t->StoreDueDate(date240(d, 74));
+            t->StoreAmount(d.amount(82, 96));
             t->StoreNossoNumero(ReturnNossoNumero(line));
-            t->CollectionFee = amountFromCents(cols(line, 199, 213));
-            t->Occurrence.Kind = OccurrenceFromReturnCode(toIntDef(cols(line, 16, 17), 0));
+            t->CollectionFee = d.amount(199, 213);
+            t->Occurrence.Kind = OccurrenceFromReturnCode(d.number(16, 17));
             ReturnRejectionReasons400(line, *t);
         } else {
-            t->InterestValue = amountFromCents(cols(line, 18, 32));
-            t->DiscountAmount1 = amountFromCents(cols(line, 33, 47));
-            t->AbatementAmount = amountFromCents(cols(line, 48, 62));
-            t->IOFAmount = amountFromCents(cols(line, 63, 77));
-            t->ReceivedAmount = amountFromCents(cols(line, 78, 92));
-            t->OtherExpenses = amountFromCents(cols(line, 108, 122));
-            t->OtherCredits = amountFromCents(cols(line, 123, 137));
-            t->OccurrenceDate = date240(ReturnOccurrenceDate240(line));
-            t->CreditDate = date240(cols(line, 146, 147) + u'/' + cols(line, 148, 149) + u'/'
-                                    + cols(line, 150, 153));
+            t->InterestValue = d.amount(18, 32);
+            t->DiscountAmount1 = d.amount(33, 47);
+            t->AbatementAmount = d.amount(48, 62);
+            t->IOFAmount = d.amount(63, 77);
+            t->ReceivedAmount = d.amount(78, 92);
+            t->OtherExpenses = d.amount(108, 122);
+            t->OtherCredits = d.amount(123, 137);
+            const QString occurred = ReturnOccurrenceDate240(line);
+            t->OccurrenceDate = occurred == QLatin1String("00/00/0000") ? QDate() : parseDate(occurred);
+            t->CreditDate = date240(d, 146);
             ReturnExtraFields(line, *t);
         }
     }
@@ -806,7 +861,7 @@ QString TZERuBancoClass::RemittanceFileName()
     const QDir dir(b.DirArqRemessa);
     if (!b.NomeArqRemessa.isEmpty())
         return dir.filePath(b.NomeArqRemessa);
-    const QString day = formatDate(TZERuBoleto::Now().date(), QStringLiteral("ddmm"));
+    const QString day = formatDate(Clock::today(), QStringLiteral("ddmm"));
     for (int n = 1; n <= 99; ++n) {
         const QString path =
             dir.filePath(QStringLiteral("cb%1%2.rem").arg(day).arg(n, 2, 10, QChar(u'0')));

@@ -3,9 +3,10 @@
 // component uses. A bank class overrides the operations in which its layout differs from the
 // common FEBRABAN form written here; an operation it leaves alone behaves as the base.
 //
-// Adding a bank: derive in src/collections/banks/BancoXxx.{h,cpp}, set the constants in the
-// constructor, override what differs, and add one line to the bank table
-// (collections/banks/BankTable.cpp).
+// A bank class keeps its constants and nothing about any one file: the state of a remittance
+// travels in the TZERuRemessa handed to the writers, a return is read from the
+// TZERuArquivoRetorno handed to the readers. How to add a bank: docs/architecture/
+// collections-boleto.md, "Adding a bank".
 
 #include "collections/boleto/BoletoTypes.h"
 #include "collections/boleto/CalcDigito.h"
@@ -18,8 +19,10 @@
 
 namespace zedmar {
 
+class TZERuArquivoRetorno;
 class TZERuBanco;
 class TZERuBoleto;
+class TZERuRemessa;
 class TZERuCedente;
 class TZERuTitulo;
 
@@ -51,16 +54,10 @@ public:
     int NossoNumeroWeightStart = 0;
     QString HeaderSystemCode;
     QString DensidadeGravacao;
-    // CNAB 240 lot counters: kept by detail writers, reset by the trailer and by the
-    // remittance frame before each file.
-    int LotRecordCount = 0;
-    int LotTitleCount = 0;
-    Currency LotTotalAmount;
 
     TZERuBoleto& Boleto() const;
     TZERuCedente& Cedente() const;
     TZERuLayoutRemessa Layout() const;
-    void ResetLotCounters();
 
     // The operations, in their declared order.
     virtual QString DefaultPaymentPlace();                                          // 0
@@ -133,14 +130,17 @@ public:
     virtual QString BuildDigitableLine(const QString& barcode, const TZERuTitulo& t); // 65
     virtual QString AgencyAccountForPrint(const TZERuTitulo& t);                    // 66
     virtual QString CarteiraForPrint(const TZERuTitulo& t);                         // 67
-    virtual void WriteHeader400(int fileNumber, QStringList& lines);                // 68
-    virtual QString WriteHeader240(int fileNumber);                                 // 69
-    virtual void WriteDetail400(const TZERuTitulo& t, QStringList& lines);          // 70
-    virtual QString WriteDetail240(const TZERuTitulo& t);                           // 71
-    virtual void WriteTrailer400(QStringList& lines);                               // 72
-    virtual QString WriteTrailer240(QStringList& lines);                            // 73
-    virtual void ReadReturn400(const QStringList& lines);                           // 74
-    virtual void ReadReturn240(const QStringList& lines);                           // 75
+    // The writers add their records to the file (TZERuRemessa::Add); a CNAB 400 record is
+    // numbered LineCount() + 1, a CNAB 240 detail writer keeps the file's lot counters when it
+    // needs exact trailer counts.
+    virtual void WriteHeader400(TZERuRemessa& file);                                // 68
+    virtual void WriteHeader240(TZERuRemessa& file);                                // 69
+    virtual void WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file);          // 70
+    virtual void WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file);          // 71
+    virtual void WriteTrailer400(TZERuRemessa& file);                               // 72
+    virtual void WriteTrailer240(TZERuRemessa& file);                               // 73
+    virtual void ReadReturn400(TZERuArquivoRetorno& file);                          // 74
+    virtual void ReadReturn240(TZERuArquivoRetorno& file);                          // 75
     virtual void ReadReturnLineHook(TZERuTitulo* t, const QString& line);           // 76
     virtual double InterestAmount(const TZERuTitulo& t);                            // 77
     virtual double FineAmount(const TZERuTitulo& t);                                // 78

@@ -2,6 +2,8 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
+#include "collections/boleto/CnabFile.h"
+#include "platform/core/Clock.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,22 +11,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <chrono>
 
 namespace zedmar {
 
 using namespace cnab;
 
 namespace {
-
-std::function<QDateTime()>& clock()
-{
-    static std::function<QDateTime()> c;
-    return c;
-}
 
 // "R$ #,##0.00" / ",0.00": comma for decimals, point for thousands.
 QString groupedAmount(Currency value)
@@ -90,27 +82,6 @@ QString discountText(int kind, const QDate& date, Currency amount, Currency docu
 
 } // namespace
 
-QDateTime TZERuBoleto::Now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
-
-QDate TZERuBoleto::Today()
-{
-    if (clock())
-        return clock()().date();
-    // Titles are made by the hundred thousand when a return file is read; the system clock
-    // and its time zone are asked once a second at most.
-    using Steady = std::chrono::steady_clock;
-    static Steady::time_point readAt;
-    static QDate today;
-    const Steady::time_point now = Steady::now();
-    if (!today.isValid() || now - readAt > std::chrono::seconds(1)) {
-        today = QDate::currentDate();
-        readAt = now;
-    }
-    return today;
-}
-
-void TZERuBoleto::SetClock(std::function<QDateTime()> c) { clock() = std::move(c); }
-
 TZERuBoleto::TZERuBoleto()
     : cedente_(std::make_unique<TZERuCedente>(this)), banco_(std::make_unique<TZERuBanco>(this))
 {
@@ -173,27 +144,27 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
             list << QStringLiteral("Protestar em %1 dias corridos após o vencimento")
                         .arg(wholeDaysBetween(due, t.ProtestDate()));
     }
-    if (t.NegativacaoDate.isValid()) {
-        if (t.NegativacaoDayKind == 1)
+    if (t.NegativacaoDate().isValid()) {
+        if (t.NegativacaoDayKind() == 1)
             list << QStringLiteral("Negativar no %1º dia útil após o vencimento")
-                        .arg(qMax(t.DiasDeNegativacao, 1));
+                        .arg(qMax(t.DiasDeNegativacao(), 1));
         else
             list << QStringLiteral("Negativar em %1 dias corridos após o vencimento")
-                        .arg(wholeDaysBetween(due, t.NegativacaoDate));
+                        .arg(wholeDaysBetween(due, t.NegativacaoDate()));
     }
     if (!t.AbatementAmount.isZero()) {
         QString s = QStringLiteral("Conceder abatimento de ") + money(t.AbatementAmount);
-        if (t.AbatementDate.isValid())
-            s += QStringLiteral(" para pagamento ate ") + ddmmyyyy(t.AbatementDate);
+        if (t.AbatementDate().isValid())
+            s += QStringLiteral(" para pagamento ate ") + ddmmyyyy(t.AbatementDate());
         list << s;
     }
     if (!t.DiscountAmount1.isZero()) {
-        list << discountText(t.DiscountKind1, t.DiscountDate1, t.DiscountAmount1, t.DocumentAmount());
-        if (!t.DiscountAmount2.isZero())
-            list << discountText(t.DiscountKind2, t.DiscountDate2, t.DiscountAmount2,
+        list << discountText(t.DiscountKind1(), t.DiscountDate1(), t.DiscountAmount1, t.DocumentAmount());
+        if (!t.DiscountAmount2().isZero())
+            list << discountText(t.DiscountKind2(), t.DiscountDate2(), t.DiscountAmount2(),
                                  t.DocumentAmount());
-        if (!t.DiscountAmount3.isZero())
-            list << discountText(t.DiscountKind3, t.DiscountDate3, t.DiscountAmount3,
+        if (!t.DiscountAmount3().isZero())
+            list << discountText(t.DiscountKind3(), t.DiscountDate3(), t.DiscountAmount3(),
                                  t.DocumentAmount());
     }
     if (!t.InterestValue.isZero()) {
@@ -202,8 +173,8 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
         const QString value = rate ? plainNumber(t.InterestValue) + QStringLiteral("% ao mês")
                                    : money(t.InterestValue) + QStringLiteral(" por dia");
         QString when;
-        if (t.InterestDate.isValid())
-            when = t.InterestDate != due ? QStringLiteral("a partir de ") + ddmmyyyy(t.InterestDate)
+        if (t.InterestDate().isValid())
+            when = t.InterestDate() != due ? QStringLiteral("a partir de ") + ddmmyyyy(t.InterestDate())
                                          : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(value, when);
     }
@@ -211,16 +182,16 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
         const Currency amount = t.FineIsValue
             ? Currency::fromDouble(t.FinePercent)
             : Currency::fromDouble(roundABNT(t.FinePercent / 100.0 * t.DocumentAmount().toDouble(), 2));
-        const QString when = (t.FineDate.isValid() && t.FineDate > due)
-            ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate)
+        const QString when = (t.FineDate().isValid() && t.FineDate() > due)
+            ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate())
             : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.")
                     .arg(groupedAmount(amount), when);
     }
-    if (t.LastPaymentDate.isValid()) {
-        if (t.LastPaymentDate > due)
+    if (t.LastPaymentDate().isValid()) {
+        if (t.LastPaymentDate() > due)
             list << QStringLiteral("Não Receber após %1 dias")
-                        .arg(wholeDaysBetween(due, t.LastPaymentDate));
+                        .arg(wholeDaysBetween(due, t.LastPaymentDate()));
         else
             list << QStringLiteral("Não Receber após o Vencimento");
     }
@@ -228,119 +199,80 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
 
 // --- remittance ---------------------------------------------------------------------------
 
-QByteArray EncodeRemittance(const QString& text)
+void TZERuBoleto::checkRemittance()
 {
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
+    if (lista_.isEmpty())
+        throw BoletoException(QStringLiteral("Lista de Boletos está vazia"));
+    CheckBeneficiaryData();
 }
 
-QStringList DecodeReturn(const QByteArray& bytes)
+QString TZERuBoleto::remittancePath()
 {
-    QStringDecoder decoder("windows-1252");
-    const QString text = decoder.decode(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    // Bank 77 names its files from the remittance number (NumeroArquivo, set by the caller).
+    if (banco_->Numero() == 77)
+        NomeArqRemessa.clear();
+    return !NomeArqRemessa.isEmpty() ? QDir(DirArqRemessa).filePath(NomeArqRemessa) : banco_->RemittanceFileName();
+}
+
+void TZERuBoleto::writeRemittance(int number, QIODevice& device, const QString& path)
+{
+    TZERuBancoClass& bank = banco_->BancoClass();
+    // Everything that belongs to this one file lives in it, so each file counts its own lot.
+    TZERuRemessa file(device, number, Clock::now(), RemoveAcentosArqRemessa);
+    if (LayoutRemessa == TZERuLayoutRemessa::c240) {
+        bank.WriteHeader240(file);
+        for (int i = 0; i < lista_.Count(); ++i) {
+            file.CountTitle();
+            bank.WriteDetail240(lista_[i], file);
+        }
+        bank.WriteTrailer240(file);
+    } else {
+        bank.WriteHeader400(file);
+        for (int i = 0; i < lista_.Count(); ++i) {
+            file.CountTitle();
+            bank.WriteDetail400(lista_[i], file);
+        }
+        bank.WriteTrailer400(file);
     }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
+    if (!file.Flush())
+        throw BoletoException(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n") + path);
 }
 
 QString TZERuBoleto::GenerateRemittance(int number)
 {
-    if (lista_.isEmpty())
-        throw BoletoException(QStringLiteral("Lista de Boletos está vazia"));
-    CheckBeneficiaryData();
+    checkRemittance();
     if (!DirArqRemessa.isEmpty())
         QDir().mkpath(DirArqRemessa);
     if (DirArqRemessa.isEmpty() || !QFileInfo(DirArqRemessa).isDir())
         throw BoletoException(QStringLiteral("Diretório inválido:\r\n") + DirArqRemessa);
-
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    const QString path = GenerateRemittanceToStream(number, buffer);
-    if (!path.isEmpty()) {
-        // Written beside and renamed, so a failed write never leaves half a file in place of
-        // an earlier one.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.size()
-            || !file.commit())
-            throw BoletoException(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n")
-                                  + path);
+    if (banco_->Numero() == 77)
+        NumeroArquivo = number;
+    const QString path = remittancePath();
+    if (path.isEmpty()) {
+        // Nowhere to write: the records are still made, so every refusal is raised.
+        QBuffer discard;
+        discard.open(QIODevice::WriteOnly);
+        writeRemittance(number, discard, path);
+        return path;
     }
+    // Written beside and renamed, so a failed write never leaves half a file in place of an
+    // earlier one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw BoletoException(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n") + path);
+    writeRemittance(number, file, path);
+    if (!file.commit())
+        throw BoletoException(QStringLiteral("Não foi possível gravar o arquivo de remessa:\r\n") + path);
     return path;
-}
-
-QStringList TZERuBoleto::buildRemittance(int number)
-{
-    TZERuBancoClass& bank = banco_->BancoClass();
-    // Each file counts its own lot, even when an earlier one stopped half-way.
-    bank.ResetLotCounters();
-    QStringList list;
-    if (LayoutRemessa == TZERuLayoutRemessa::c240) {
-        list << bank.WriteHeader240(number);
-        for (int i = 0; i < lista_.Count(); ++i)
-            list << bank.WriteDetail240(lista_[i]);
-        const QString trailer = bank.WriteTrailer240(list);
-        list << trailer;
-    } else {
-        bank.WriteHeader400(number, list);
-        for (int i = 0; i < lista_.Count(); ++i)
-            bank.WriteDetail400(lista_[i], list);
-        bank.WriteTrailer400(list);
-    }
-    // The entries are laid out as if joined by line breaks and split again: an entry may
-    // hold several records, and an empty entry is an empty line.
-    QStringList lines;
-    lines.reserve(list.size() + 8);
-    for (const QString& raw : list) {
-        const QString entry = RemoveAcentosArqRemessa ? foldAccents(raw) : raw;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < entry.size(); ++i) {
-            const QChar c = entry[i];
-            if (c != u'\r' && c != u'\n')
-                continue;
-            lines << entry.mid(start, i - start);
-            if (c == u'\r' && i + 1 < entry.size() && entry[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-        lines << (start == 0 ? entry : entry.mid(start));
-    }
-    return lines;
 }
 
 QString TZERuBoleto::GenerateRemittanceToStream(int number, QIODevice& stream)
 {
-    if (lista_.isEmpty())
-        throw BoletoException(QStringLiteral("Lista de Boletos está vazia"));
-    CheckBeneficiaryData();
-    if (banco_->Numero() == 77) {
+    checkRemittance();
+    if (banco_->Numero() == 77)
         NumeroArquivo = number;
-        NomeArqRemessa.clear();
-    }
-    const QString path = !NomeArqRemessa.isEmpty() ? QDir(DirArqRemessa).filePath(NomeArqRemessa)
-                                                   : banco_->RemittanceFileName();
-    const QStringList lines = buildRemittance(number);
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
-    QByteArray bytes;
-    bytes.reserve(size);
-    QStringEncoder encoder("windows-1252");
-    for (const QString& line : lines) {
-        bytes += encoder.encode(line);
-        bytes += "\r\n";
-    }
-    stream.write(bytes);
+    const QString path = remittancePath();
+    writeRemittance(number, stream, path);
     return path;
 }
 
@@ -350,28 +282,25 @@ void TZERuBoleto::ReadReturn(QIODevice* stream)
 {
     lista_.Clear();
     QString path;
-    QByteArray bytes;
+    QFile file;
     if (stream) {
         if (!stream->isOpen())
             stream->open(QIODevice::ReadOnly);
         stream->seek(0);
-        bytes = stream->readAll();
     } else {
         if (NomeArqRetorno.isEmpty())
             throw BoletoException(QStringLiteral("NomeArqRetorno deve ser informado."));
-        path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno
-                                                 : QDir(DirArqRetorno).filePath(NomeArqRetorno);
-        QFile file(path);
+        path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno : QDir(DirArqRetorno).filePath(NomeArqRetorno);
+        file.setFileName(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
             throw BoletoException(QStringLiteral("Arquivo não encontrado:\r\n") + path);
-        bytes = file.readAll();
     }
-    const QStringList lines = DecodeReturn(bytes);
-    if (lines.isEmpty())
+    TZERuArquivoRetorno lines(stream ? *stream : static_cast<QIODevice&>(file));
+    if (lines.IsEmpty())
         throw BoletoException(QStringLiteral("O Arquivo de Retorno:\r\n") + path
                               + QStringLiteral("\r\nestá vazio.\r\n Não há dados para processar"));
 
-    const QString& header = lines.at(0);
+    const QString& header = lines.Header();
     QString bankCode;
     if (header.size() == 240) {
         if (cols(header, 143, 143) != QLatin1String("2"))

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,34 +82,28 @@ public:
     void CheckBeneficiaryData();
     void AddStandardMessages(const TZERuTitulo& t, QStringList& list) const;
 
-    /// Writes the remittance file and returns its path.
+    /// Writes the remittance file and returns its path. The records go straight into a file
+    /// beside the final one, which replaces it only when complete: a refused title leaves no
+    /// file and no earlier remittance is lost.
     QString GenerateRemittance(int number);
-    /// Builds the remittance into `stream` (bytes in Windows-1252, lines ended by CR LF) and
-    /// returns the path the content belongs to.
+    /// Writes the remittance into `stream` as it is made (bytes in Windows-1252, lines ended
+    /// by CR LF) and returns the path the content belongs to. When a title is refused the
+    /// exception leaves what was already written in the stream, to be thrown away.
     QString GenerateRemittanceToStream(int number, QIODevice& stream);
-    /// Reads `NomeArqRetorno` (or the stream when given) into the title list.
+    /// Reads `NomeArqRetorno` (or the stream when given) into the title list, line by line.
     void ReadReturn(QIODevice* stream = nullptr);
 
     static TZERuTipoCobranca TipoCobrancaByBankNumber(int number, const QString& extraCode);
 
-    /// The clock the files read ("today", the CNAB 240 header time); tests freeze it.
-    static QDateTime Now();
-    /// Today's date of the same clock, read from the system at most once a second.
-    static QDate Today();
-    static void SetClock(std::function<QDateTime()> clock);
-
 private:
-    QStringList buildRemittance(int number);
+    void checkRemittance();
+    QString remittancePath();
+    void writeRemittance(int number, QIODevice& device, const QString& path);
 
     std::unique_ptr<TZERuCedente> cedente_;
     std::unique_ptr<TZERuBanco> banco_;
     TListadeBoletos lista_;
     TZERuBoletoFCClass* fc_ = nullptr;
 };
-
-/// Text of a remittance in the banks' charset.
-QByteArray EncodeRemittance(const QString& text);
-/// Lines of a return file without their line breaks.
-QStringList DecodeReturn(const QByteArray& bytes);
 
 } // namespace zedmar

@@ -53,8 +53,9 @@ QString TZERuOcorrencia::Description() const
 namespace {
 
 // Dynamic PIX copy-and-paste text of a boleto: the location URL the bank returned, the
-// beneficiary, no amount and no TXID ("***"). Name and city are optional here, so the
-// builder's mandatory-field checks are off; the length limits still apply.
+// beneficiary, no amount and no TXID ("***"). Every reader of a BR Code needs the merchant's
+// name and city, so a beneficiary without them is refused rather than given a code that
+// payers' banks reject; a postal code is written only when there is one.
 QString dynamicPixCode(const QString& name, const QString& city, const QString& postalCode,
                        const QString& url)
 {
@@ -65,7 +66,17 @@ QString dynamicPixCode(const QString& name, const QString& city, const QString& 
         // The boleto folds accents with its own table, as its files do.
         code.SetMerchantName(foldAccents(name.trimmed().left(25)));
         code.SetMerchantCity(foldAccents(city.trimmed().left(15)));
-        code.SetPostalCode(postalCode);
+        if (code.MerchantName().trimmed().isEmpty())
+            throw BoletoException(QStringLiteral(
+                "Nome do cedente não informado: o QR Code PIX do boleto exige o nome do beneficiário"));
+        if (code.MerchantCity().trimmed().isEmpty())
+            throw BoletoException(QStringLiteral(
+                "Cidade do cedente não informada: o QR Code PIX do boleto exige a cidade do beneficiário"));
+        const QString digits = digitsOf(postalCode);
+        if (digits.size() > 8)
+            throw BoletoException(QStringLiteral("CEP do cedente inválido para o QR Code PIX: %1").arg(postalCode));
+        if (!digits.isEmpty())
+            code.SetPostalCode(padLeft(digits, 8, u'0'));
         return code.AsString();
     } catch (const EZERuPixException& e) {
         throw BoletoException(e.message());
@@ -77,11 +88,10 @@ QString dynamicPixCode(const QString& name, const QString& city, const QString& 
 void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
                                         const TZERuTitulo& titulo)
 {
-    if (url.isEmpty() || txId.isEmpty())
+    if (url.trimmed().isEmpty() || txId.trimmed().isEmpty())
         throw BoletoException(QStringLiteral("URL e TXID é obrigatório!"));
     const TZERuCedente& c = titulo.ZERuBoleto->Cedente();
-    const QString code =
-        dynamicPixCode(c.Nome, c.Cidade, padLeft(c.CEP.trimmed(), 8, u'0'), url);
+    const QString code = dynamicPixCode(c.Nome, c.Cidade, c.CEP, url);
     Url = url;
     TxId = txId;
     Emv = code;
@@ -91,7 +101,7 @@ void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
 
 TZERuTitulo::TZERuTitulo(TZERuBoleto* boleto) : ZERuBoleto(boleto)
 {
-    ProcessingDate = TZERuBoleto::Today();
+    ProcessingDate = today();
     if (boleto) {
         LocalPagamento = boleto->Banco().LocalPagamento();
         BankIssues = boleto->Cedente().ResponEmissao != TZERuResponEmissao::tbCliEmite;
@@ -176,17 +186,22 @@ void TZERuTitulo::recomputeProtest()
 
 void TZERuTitulo::RecomputeNegativacao()
 {
-    recomputePair(dueDate_, NegativacaoDate, DiasDeNegativacao, NegativacaoDayKind);
+    // Nothing to recompute on a title whose instructions were never set.
+    if (instructions_)
+        recomputePair(dueDate_, instructions_->NegativacaoDate, instructions_->DiasDeNegativacao,
+                      instructions_->NegativacaoDayKind);
 }
 
 TZERuBoletoPIXQRCode& TZERuTitulo::GetPixQRCode()
 {
-    if (PixQRCode.Emv.isEmpty() && !RetornoWeb.Emv.isEmpty()) {
-        PixQRCode.Emv = RetornoWeb.Emv;
-        PixQRCode.Url = RetornoWeb.Url;
-        PixQRCode.TxId = RetornoWeb.TxId;
+    TZERuBoletoPIXQRCode& pix = PixQRCode();
+    const TZERuBoletoRetornoWS& web = RetornoWeb();
+    if (pix.Emv.isEmpty() && !web.Emv.isEmpty()) {
+        pix.Emv = web.Emv;
+        pix.Url = web.Url;
+        pix.TxId = web.TxId;
     }
-    return PixQRCode;
+    return pix;
 }
 
 } // namespace zedmar

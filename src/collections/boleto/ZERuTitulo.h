@@ -2,6 +2,13 @@
 // One boleto title (slip) with its payer, settlement data, occurrence, NF-e references and
 // boleto-PIX data. The setters of nosso número, carteira, interest code, due date, protest
 // date and amount apply the bank's rules; every other field is plain.
+//
+// Titles are made by the hundred thousand (a remittance, the reading of a return), so a title
+// keeps inline only what most titles hold. The payer, the guarantor, the remittance
+// instructions and the rarely used parts (print extras, boleto-PIX data, NF-e list, payment
+// limits) are reached through functions named as the fields, which return the field to read
+// or assign (t.DiscountDate2() = date); their part is made on the first change, and reading a
+// field of a part never made gives its empty value without making it.
 
 #include "collections/boleto/BoletoTypes.h"
 #include "collections/boleto/OccurrenceType.h"
@@ -18,6 +25,27 @@ namespace zedmar {
 class TZERuBoleto;
 class TZERuTitulo;
 
+namespace detail {
+
+/// A part made on first change.
+template <class T>
+T& made(std::unique_ptr<T>& part)
+{
+    if (!part)
+        part = std::make_unique<T>();
+    return *part;
+}
+
+/// A part as it is, or the part's empty value when it was never made.
+template <class T>
+const T& orEmpty(const std::unique_ptr<T>& part)
+{
+    static const T empty;
+    return part ? *part : empty;
+}
+
+} // namespace detail
+
 class TZERuSacadoAvalista {
 public:
     TZERuPessoa PersonKind = TZERuPessoa::pFisica;
@@ -26,13 +54,18 @@ public:
 
 class TZERuSacado {
 public:
-    TZERuSacadoAvalista Guarantor;
+    /// The guarantor (sacador/avalista), made on first change.
+    TZERuSacadoAvalista& Guarantor() { return detail::made(guarantor_); }
+    const TZERuSacadoAvalista& Guarantor() const { return detail::orEmpty(guarantor_); }
     TZERuPessoa PersonKind = TZERuPessoa::pFisica;
     QString Name, Document, Street, Number, Complement, District, City, State, PostalCode, Email;
     /// Free text of 12 characters some CNAB 400 records carry; the forms leave it empty.
     QString FreeText;
 
-    QString GetGuarantorName() const { return Guarantor.Name; }
+    QString GetGuarantorName() const { return Guarantor().Name; }
+
+private:
+    std::unique_ptr<TZERuSacadoAvalista> guarantor_;
 };
 
 class TZERuTituloLiquidacao {
@@ -53,7 +86,7 @@ using TZERuListadeNFes = std::vector<TZERuDadosNFe>;
 class TZERuOcorrencia {
 public:
     explicit TZERuOcorrencia(TZERuTitulo* titulo) : Titulo(titulo) {}
-    TZERuOccurrenceType Kind = OccurrenceRemessaRegistrar;
+    TZERuOccurrenceType Kind = toeRemessaRegistrar;
     int InstructionKind = 0; ///< 0-6, used with the change-other-data command
     TZERuTitulo* Titulo;
     /// The bank class's text for the kind.
@@ -83,16 +116,13 @@ public:
     TZERuTitulo(const TZERuTitulo&) = delete;
     TZERuTitulo& operator=(const TZERuTitulo&) = delete;
 
-    QString Instruction1, Instruction2, Instruction3;
     QString LocalPagamento;
     TZERuOcorrencia Occurrence{this};
-    int DiscountKind1 = 0, DiscountKind2 = 0, DiscountKind3 = 0;
     int InstalmentNumber = 0;
     double FinePercent = 0;
     bool FineIsValue = false;
     QString CompanyTitleId;
     int ProtestDayKind = 0;
-    int NegativacaoDayKind = 0;
     bool NormalPrint = true;
     int InstalmentCount = 0;
     QDate DocumentDate;
@@ -100,48 +130,73 @@ public:
     QString DocumentKind = QStringLiteral("DM");
     int Acceptance = 1;
     QDate ProcessingDate;
-    QString CorrespondentNossoNumero;
-    QString BankUse;
-    QString CurrencyKind;
     QStringList Messages;
-    QStringList InformationLines;
-    TZERuSacado Sacado;
     TZERuTituloLiquidacao Settlement;
-    QStringList DetailLines;
     bool PrintBackPage = false;
-    QString LogoFile;
-    QString Competence;
     QStringList ReasonCodes, ReasonTexts;
     QDate OccurrenceDate, CreditDate;
-    QDate AbatementDate;
-    QDate DiscountDate1, DiscountDate2, DiscountDate3;
-    QDate InterestDate, FineDate;
     int DiasDeProtesto = 0;
-    QDate NegativacaoDate;
-    int DiasDeNegativacao = 0;
-    QDate WriteOffDate;
-    QDate LastPaymentDate;
     Currency CollectionFee, AbatementAmount;
-    Currency DiscountAmount1, DiscountAmount2, DiscountAmount3;
-    /// Discount without a date that some CNAB 400 records carry.
-    Currency UndatedDiscountAmount;
+    Currency DiscountAmount1;
     Currency InterestValue;
     Currency IOFAmount, OtherExpenses, OtherCredits, ReceivedAmount;
     TZERuBoleto* ZERuBoleto;
-    QString SettlementCode, SettlementText;
     bool BankIssues = false;
-    int ProtestCode = 0;
-    bool DiscountFlag = false;
     int InterestKind = 0;
-    int FineKind = 0;
     Currency PaidAmount;
     TZERuCaracTitulo CaracTitulo = TZERuCaracTitulo::tcSimples;
-    TZERuListadeNFes NFeList;
     int PaymentKind = 0;
     int PartialPayments = 0;
-    Currency MinimumValue, MaximumValue, MinimumPercent, MaximumPercent;
-    TZERuBoletoPIXQRCode PixQRCode;
-    TZERuBoletoRetornoWS RetornoWeb;
+
+    TZERuSacado& Sacado() { return detail::made(sacado_); }
+    const TZERuSacado& Sacado() const { return detail::orEmpty(sacado_); }
+
+#define ZEDMAR_TITLE_PART(part, Type, Name)                                                                            \
+    Type& Name() { return detail::made(part).Name; }                                                                  \
+    const Type& Name() const { return detail::orEmpty(part).Name; }
+    // Remittance instructions beyond the common ones.
+    ZEDMAR_TITLE_PART(instructions_, QString, Instruction1)
+    ZEDMAR_TITLE_PART(instructions_, QString, Instruction2)
+    ZEDMAR_TITLE_PART(instructions_, QString, Instruction3)
+    ZEDMAR_TITLE_PART(instructions_, int, DiscountKind1)
+    ZEDMAR_TITLE_PART(instructions_, int, DiscountKind2)
+    ZEDMAR_TITLE_PART(instructions_, int, DiscountKind3)
+    ZEDMAR_TITLE_PART(instructions_, QDate, DiscountDate1)
+    ZEDMAR_TITLE_PART(instructions_, QDate, DiscountDate2)
+    ZEDMAR_TITLE_PART(instructions_, QDate, DiscountDate3)
+    ZEDMAR_TITLE_PART(instructions_, Currency, DiscountAmount2)
+    ZEDMAR_TITLE_PART(instructions_, Currency, DiscountAmount3)
+    /// Discount without a date that some CNAB 400 records carry.
+    ZEDMAR_TITLE_PART(instructions_, Currency, UndatedDiscountAmount)
+    ZEDMAR_TITLE_PART(instructions_, QDate, AbatementDate)
+    ZEDMAR_TITLE_PART(instructions_, QDate, InterestDate)
+    ZEDMAR_TITLE_PART(instructions_, QDate, FineDate)
+    ZEDMAR_TITLE_PART(instructions_, int, FineKind)
+    ZEDMAR_TITLE_PART(instructions_, int, NegativacaoDayKind)
+    ZEDMAR_TITLE_PART(instructions_, QDate, NegativacaoDate)
+    ZEDMAR_TITLE_PART(instructions_, int, DiasDeNegativacao)
+    ZEDMAR_TITLE_PART(instructions_, QDate, WriteOffDate)
+    ZEDMAR_TITLE_PART(instructions_, QDate, LastPaymentDate)
+    ZEDMAR_TITLE_PART(instructions_, int, ProtestCode)
+    ZEDMAR_TITLE_PART(instructions_, bool, DiscountFlag)
+    // Rarely used parts.
+    ZEDMAR_TITLE_PART(extras_, QString, SettlementCode)
+    ZEDMAR_TITLE_PART(extras_, QString, SettlementText)
+    ZEDMAR_TITLE_PART(extras_, QString, CorrespondentNossoNumero)
+    ZEDMAR_TITLE_PART(extras_, QString, BankUse)
+    ZEDMAR_TITLE_PART(extras_, QString, CurrencyKind)
+    ZEDMAR_TITLE_PART(extras_, QStringList, InformationLines)
+    ZEDMAR_TITLE_PART(extras_, QStringList, DetailLines)
+    ZEDMAR_TITLE_PART(extras_, QString, LogoFile)
+    ZEDMAR_TITLE_PART(extras_, QString, Competence)
+    ZEDMAR_TITLE_PART(extras_, TZERuListadeNFes, NFeList)
+    ZEDMAR_TITLE_PART(extras_, Currency, MinimumValue)
+    ZEDMAR_TITLE_PART(extras_, Currency, MaximumValue)
+    ZEDMAR_TITLE_PART(extras_, Currency, MinimumPercent)
+    ZEDMAR_TITLE_PART(extras_, Currency, MaximumPercent)
+    ZEDMAR_TITLE_PART(extras_, TZERuBoletoPIXQRCode, PixQRCode)
+    ZEDMAR_TITLE_PART(extras_, TZERuBoletoRetornoWS, RetornoWeb)
+#undef ZEDMAR_TITLE_PART
 
     const QString& NossoNumero() const { return nossoNumero_; }
     const QString& Carteira() const { return carteira_; }
@@ -167,8 +222,35 @@ public:
     TZERuBoletoPIXQRCode& GetPixQRCode();
 
 private:
+    struct Instructions {
+        QString Instruction1, Instruction2, Instruction3;
+        int DiscountKind1 = 0, DiscountKind2 = 0, DiscountKind3 = 0;
+        QDate DiscountDate1, DiscountDate2, DiscountDate3;
+        Currency DiscountAmount2, DiscountAmount3, UndatedDiscountAmount;
+        QDate AbatementDate, InterestDate, FineDate;
+        int FineKind = 0;
+        int NegativacaoDayKind = 0;
+        QDate NegativacaoDate;
+        int DiasDeNegativacao = 0;
+        QDate WriteOffDate, LastPaymentDate;
+        int ProtestCode = 0;
+        bool DiscountFlag = false;
+    };
+    struct Extras {
+        QString SettlementCode, SettlementText;
+        QString CorrespondentNossoNumero, BankUse, CurrencyKind;
+        QStringList InformationLines, DetailLines;
+        QString LogoFile, Competence;
+        TZERuListadeNFes NFeList;
+        Currency MinimumValue, MaximumValue, MinimumPercent, MaximumPercent;
+        TZERuBoletoPIXQRCode PixQRCode;
+        TZERuBoletoRetornoWS RetornoWeb;
+    };
     void recomputeProtest();
 
+    std::unique_ptr<TZERuSacado> sacado_;
+    std::unique_ptr<Instructions> instructions_;
+    std::unique_ptr<Extras> extras_;
     QString nossoNumero_;
     QString carteira_;
     QString interestCode_;

@@ -5,7 +5,8 @@
 #include "platform/core/Currency.h"
 
 #include <QString>
-#include <map>
+#include <QStringView>
+#include <vector>
 
 /// One field: ID 0..99 and a value of at most 99 characters.
 class TZERuTLV {
@@ -20,7 +21,8 @@ private:
     QString value_;
 };
 
-/// One level of fields, kept ordered by ID.
+/// One level of fields, kept ordered by ID in one flat array (a code has a dozen fields, so a
+/// short scan beats any tree).
 class TZERuEMVList {
 public:
     virtual ~TZERuEMVList() = default;
@@ -31,13 +33,31 @@ public:
     void SetValue(int id, const QString& value);
     bool IsEmpty() const { return fields_.empty(); }
     int Count() const { return int(fields_.size()); }
-    /// Every field with a non-blank value, in ID order.
+    /// Every field with a non-blank value, in ID order, without the blanks around it.
     virtual QString AsString();
-    /// Parses a text into the fields ("String EMV inválida" for a malformed field).
+    /// Parses a text into the fields by the builder's rule (blanks around a value dropped, a
+    /// value of blanks no field); a malformed field, or one whose length runs past the text,
+    /// raises "String EMV inválida" and leaves the fields as they were.
     virtual void SetAsString(const QString& text);
 
 protected:
-    std::map<int, QString> fields_;
+    struct Field {
+        int id;
+        QString value;
+    };
+    using Fields = std::vector<Field>;
+
+    /// Room for every field written out, and the writing itself ("IILLvalue" each) from `d`;
+    /// returns the position after the last field.
+    qsizetype writtenSize() const;
+    QChar* writeTo(QChar* d) const;
+    /// One level of fields into `fields`; `lastStart` receives where the last field begins.
+    static void parseLevel(QStringView text, Fields& fields, qsizetype* lastStart = nullptr);
+    static void swapFields(TZERuEMVList& list, Fields& fields) { std::swap(list.fields_, fields); }
+    const Field* find(int id) const;
+    void put(int id, const QString& value);
+
+    Fields fields_;
 };
 
 class TZERuBRCode : public TZERuEMVList {
@@ -51,12 +71,16 @@ public:
     void Clear() override;
     virtual void SetDefaults();
     QString AsString() override;
+    /// Reads a whole BR Code: it must start with field 00, end with field 63 holding four
+    /// hexadecimal digits, every field must fit inside the text and the CRC must match the
+    /// text before it; otherwise the PIX exception names the rule that failed and the fields
+    /// keep what they held.
     void SetAsString(const QString& text) override;
 
     int PayloadFormatIndicator() const { return Value(0).toInt(); }
-    void SetPayloadFormatIndicator(int v) { SetValue(0, QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'))); }
+    void SetPayloadFormatIndicator(int v);
     int PointOfInitiationMethod() const { return Value(1).toInt(); }
-    void SetPointOfInitiationMethod(int v) { SetValue(1, QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'))); }
+    void SetPointOfInitiationMethod(int v);
     /// Sub-field 01 of the PIX template: the receiver's key of a static code.
     QString ChavePix() const { return pix_.Value(1); }
     void SetChavePix(const QString& v) { pix_.SetValue(1, v.trimmed()); }
@@ -67,7 +91,7 @@ public:
     QString MerchantCategoryCode() const { return Value(52); }
     void SetMerchantCategoryCode(int v);
     int TransactionCurrency() const { return Value(53).toInt(); }
-    void SetTransactionCurrency(int v) { SetValue(53, QStringLiteral("%1").arg(v, 3, 10, QChar(u'0'))); }
+    void SetTransactionCurrency(int v);
     QString TransactionAmount() const { return Value(54); }
     void SetTransactionAmount(zedmar::Currency amount);
     QString CountryCode() const { return Value(58); }
@@ -97,6 +121,7 @@ protected:
 private:
     void BuildTemplate(int id, TZERuEMVList& list, const QString& gui);
     TZERuEMVList pix_, other_, additional_, unreserved_;
+    Fields parsed_[5]; ///< working space of SetAsString, kept so a reused code allocates less
 };
 
 class TZERuPIXQRCodeDinamico : public TZERuBRCode {

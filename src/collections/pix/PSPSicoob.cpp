@@ -1,6 +1,7 @@
 #include "collections/pix/PSPSicoob.h"
 
 #include "collections/pix/PixUtil.h"
+#include "platform/core/Clock.h"
 
 using zedmar::pix::httpsHost;
 
@@ -70,6 +71,6 @@ void TZERuPSPSicoob::Authenticate()
     if (token.isEmpty())
         RaiseLogged(EZERuPixHttpException(QStringLiteral("Access Token para o ambiente Sandbox não foi informado!")));
     token_ = TokenSandbox;
-    validadeToken_ = QDateTime::currentDateTime().addSecs(86400);
+    validadeToken_ = zedmar::Clock::now().addSecs(86400);
     autenticado_ = true;
 }

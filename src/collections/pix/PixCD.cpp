@@ -2,6 +2,7 @@
 
 #include "collections/pix/BRCode.h"
 #include "collections/pix/PixEndPoints.h"
+#include "platform/core/Clock.h"
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/HttpCompression.h"
 
@@ -125,7 +126,7 @@ bool TZERuScrambledText::Set(const QString& value)
 {
     if (!key_.isEmpty() && Scramble(value, key_) == stored_)
         return false;
-    key_ = QTime::currentTime().toString(QStringLiteral("HHmmsszzz"));
+    key_ = zedmar::Clock::time().toString(QStringLiteral("HHmmsszzz"));
     stored_ = Scramble(value, key_);
     return true;
 }
@@ -181,7 +182,7 @@ void TZERuPixCD::WriteLogFile(const QString& line)
     QFile file(ArqLOG);
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
         return;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz"));
+    const QString stamp = zedmar::Clock::now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz"));
     file.write((stamp + QStringLiteral(" - ") + line + CRLF).toUtf8());
 }
 
@@ -609,7 +610,7 @@ void TZERuPSP::Authenticate() { autenticado_ = true; }
 
 void TZERuPSP::CheckTokenExpiry()
 {
-    if (validadeToken_.isValid() && QDateTime::currentDateTime() > validadeToken_) {
+    if (validadeToken_.isValid() && zedmar::Clock::now() > validadeToken_) {
         if (LogLevel() > 2)
             WriteLog(QStringLiteral("RenovarToken"));
         RenewToken();
@@ -646,7 +647,7 @@ void TZERuPSP::ReadTokenAnswer(const QString& method, const QString& url, int re
     if (token.trimmed().isEmpty())
         RaiseLogged(EZERuPixHttpException(QStringLiteral("Erro de Autenticação")));
     token_ = token;
-    validadeToken_ = QDateTime::currentDateTime().addSecs(lifetime);
+    validadeToken_ = zedmar::Clock::now().addSecs(lifetime);
     autenticado_ = true;
 }
 

@@ -110,6 +110,9 @@ public:
 
     JsonValue parseDocument()
     {
+        if (s_.size() > JsonMaxText)
+            throw EZERuPixException(
+                QStringLiteral("Resposta JSON recusada: mais de %1 caracteres").arg(JsonMaxText));
         JsonValue v = value();
         skip();
         if (pos_ != s_.size())
@@ -191,6 +194,20 @@ private:
         }
     }
 
+    // Entered for every object and array, so the nesting and with it the stack stay bounded.
+    struct Level {
+        Parser& p;
+        explicit Level(Parser& parser) : p(parser)
+        {
+            if (++p.depth_ > JsonMaxDepth)
+                throw EZERuPixException(QStringLiteral("Resposta JSON recusada: mais de %1 níveis de objetos e "
+                                                       "listas, na posição %2")
+                                            .arg(JsonMaxDepth)
+                                            .arg(p.pos_ + 1));
+        }
+        ~Level() { --p.depth_; }
+    };
+
     JsonValue value()
     {
         skip();
@@ -198,6 +215,7 @@ private:
             fail();
         const QChar c = s_[pos_];
         if (c == u'{') {
+            const Level level(*this);
             ++pos_;
             JsonObject obj;
             if (take(u'}'))
@@ -207,11 +225,17 @@ private:
                 const QString name = string();
                 expect(u':');
                 obj.set(name, value());
+                if (obj.members().size() > size_t(JsonMaxMembers))
+                    throw EZERuPixException(
+                        QStringLiteral("Resposta JSON recusada: objeto com mais de %1 membros, na posição %2")
+                            .arg(JsonMaxMembers)
+                            .arg(pos_ + 1));
             } while (take(u','));
             expect(u'}');
             return JsonValue::object(std::move(obj));
         }
         if (c == u'[') {
+            const Level level(*this);
             ++pos_;
             JsonArray items;
             if (take(u']'))
@@ -243,6 +267,7 @@ private:
 
     const QString& s_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace
@@ -270,28 +295,49 @@ QString JsonValue::toJson() const
     return {};
 }
 
+qsizetype JsonObject::indexOf(const QString& name) const
+{
+    // Small objects (every PIX message) are searched; a large one is indexed once, so reading
+    // an object of n members costs n lookups, not n².
+    constexpr size_t indexFrom = 16;
+    if (members_.size() < indexFrom) {
+        for (size_t i = 0; i < members_.size(); ++i)
+            if (members_[i].first == name)
+                return qsizetype(i);
+        return -1;
+    }
+    if (index_.size() != qsizetype(members_.size())) {
+        index_.clear();
+        index_.reserve(qsizetype(members_.size()));
+        // Names appear once each (set replaces), so every member gets its own entry.
+        for (size_t i = 0; i < members_.size(); ++i)
+            index_.insert(members_[i].first, qsizetype(i));
+    }
+    return index_.value(name, -1);
+}
+
 const JsonValue* JsonObject::find(const QString& name) const
 {
-    for (const auto& [n, v] : members_)
-        if (n == name)
-            return &v;
-    return nullptr;
+    const qsizetype i = indexOf(name);
+    return i < 0 ? nullptr : &members_[size_t(i)].second;
 }
 
 JsonValue* JsonObject::find(const QString& name)
 {
-    for (auto& [n, v] : members_)
-        if (n == name)
-            return &v;
-    return nullptr;
+    const qsizetype i = indexOf(name);
+    return i < 0 ? nullptr : &members_[size_t(i)].second;
 }
 
 void JsonObject::set(const QString& name, JsonValue value)
 {
-    if (JsonValue* v = find(name))
-        *v = std::move(value);
-    else
-        members_.emplace_back(name, std::move(value));
+    const qsizetype i = indexOf(name);
+    if (i >= 0) {
+        members_[size_t(i)].second = std::move(value);
+        return;
+    }
+    members_.emplace_back(name, std::move(value));
+    if (!index_.isEmpty())
+        index_.insert(name, qsizetype(members_.size() - 1));
 }
 
 JsonObject& JsonObject::objectMember(const QString& name)

@@ -3,6 +3,7 @@
 // because the written messages list their members in a fixed order; numbers keep their
 // written text so that 64-bit identifiers and amounts are not bent through a double.
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -52,6 +53,17 @@ private:
 
 class JsonObject {
 public:
+    JsonObject() = default;
+    JsonObject(const JsonObject& other) : members_(other.members_) {}
+    JsonObject(JsonObject&&) noexcept = default;
+    JsonObject& operator=(const JsonObject& other)
+    {
+        members_ = other.members_;
+        index_.clear();
+        return *this;
+    }
+    JsonObject& operator=(JsonObject&&) noexcept = default;
+
     bool contains(const QString& name) const { return find(name) != nullptr; }
     const JsonValue* find(const QString& name) const;
     JsonValue* find(const QString& name);
@@ -67,10 +79,22 @@ public:
     static JsonObject parse(const QString& text);
 
 private:
+    qsizetype indexOf(const QString& name) const;
+
     std::vector<std::pair<QString, JsonValue>> members_;
+    /// Positions by name, built once an object is large enough for a search to cost.
+    mutable QHash<QString, qsizetype> index_;
 };
 
-/// Parses any JSON value; raises EZERuPixException for text that is not JSON.
+/// What an answer may hold: PIX messages nest a few levels and list at most a page of items;
+/// anything far beyond is refused before it can exhaust the stack or the memory.
+inline constexpr int JsonMaxDepth = 64;
+inline constexpr qsizetype JsonMaxMembers = 10000;
+inline constexpr qsizetype JsonMaxText = 16 * 1024 * 1024;
+
+/// Parses any JSON value; raises EZERuPixException for text that is not JSON, nests deeper
+/// than JsonMaxDepth, has an object of more than JsonMaxMembers members or is longer than
+/// JsonMaxText characters.
 JsonValue parseJson(const QString& text);
 
 } // namespace zedmar::pix

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 namespace zedmar::pix {
 
 bool isAlphanumeric(const QString& text)
@@ -52,6 +54,14 @@ QString validateUf(const QString& uf)
 
 QString cleanText(const QString& text)
 {
+    // Most names are plain ASCII already: handed back as they are, without decomposing.
+    bool plain = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        plain = plain && ((u >= 32 && u < 127) || u == 8 || u == 10 || u == 13);
+    }
+    if (plain)
+        return text;
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -148,13 +158,73 @@ QString ValidateEndToEndId(const QString& e2eid)
 
 QString FormatPixAmount(zedmar::Currency amount) { return amount.toString(2, u'.'); }
 
-QString PixCRC16(const QString& text)
-{
-    quint16 crc = 0xFFFF;
-    for (const char ch : text.toUtf8()) {
-        crc ^= quint16(quint8(ch)) << 8;
+namespace {
+
+// CRC-16/CCITT-FALSE, a byte at a time: polynomial 0x1021, no reflection.
+constexpr std::array<quint16, 256> crcTable = [] {
+    std::array<quint16, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        quint16 crc = quint16(byte << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+        table[size_t(byte)] = crc;
     }
-    return QStringLiteral("%1").arg(crc, 4, 16, QChar(u'0')).toUpper();
+    return table;
+}();
+
+// Two bytes at a time with two independent look-ups (the CRC is linear over XOR): for a
+// register hi:lo and bytes a, b the next register is pairTable[hi ^ a] ^ crcTable[lo ^ b].
+constexpr std::array<quint16, 256> pairTable = [] {
+    std::array<quint16, 256> table{};
+    for (size_t a = 0; a < 256; ++a)
+        table[a] = quint16(crcTable[crcTable[a] >> 8] ^ ((crcTable[a] & 0xFF) << 8));
+    return table;
+}();
+
+struct Crc {
+    quint16 value = 0xFFFF;
+    void feed(uint byte) { value = quint16((value << 8) ^ crcTable[((value >> 8) ^ byte) & 0xFF]); }
+    void feedPair(uint a, uint b) { value = quint16(pairTable[(value >> 8) ^ a] ^ crcTable[(value & 0xFF) ^ b]); }
+};
+
+} // namespace
+
+QString PixCRC16(QStringView text)
+{
+    // Fed as UTF-8 without building the encoded copy; a text with a broken surrogate pair
+    // takes the encoder's own way, which decides how such a character is written.
+    Crc crc;
+    const char16_t* p = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = p[i];
+        if (u < 0x80 && i + 1 < text.size() && p[i + 1] < 0x80) {
+            crc.feedPair(u, p[i + 1]);
+            ++i;
+        } else if (u < 0x80) {
+            crc.feed(u);
+        } else if (u < 0x800) {
+            crc.feed(0xC0 | (u >> 6));
+            crc.feed(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            crc.feed(0xE0 | (u >> 12));
+            crc.feed(0x80 | ((u >> 6) & 0x3F));
+            crc.feed(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t cp = QChar::surrogateToUcs4(u, text[i + 1].unicode());
+            ++i;
+            crc.feed(0xF0 | (cp >> 18));
+            crc.feed(0x80 | ((cp >> 12) & 0x3F));
+            crc.feed(0x80 | ((cp >> 6) & 0x3F));
+            crc.feed(0x80 | (cp & 0x3F));
+        } else {
+            crc = Crc();
+            for (const char ch : text.toUtf8())
+                crc.feed(quint8(ch));
+            break;
+        }
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    const QChar digits[4] = {QChar(hex[crc.value >> 12]), QChar(hex[(crc.value >> 8) & 0xF]),
+                             QChar(hex[(crc.value >> 4) & 0xF]), QChar(hex[crc.value & 0xF])};
+    return QString(digits, 4);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Currency.h"
 
 #include <QString>
+#include <QStringView>
 
 enum TZERuPIXTipoChave { tchNenhuma, tchEmail, tchCPF, tchCNPJ, tchCelular, tchAleatoria };
 
@@ -19,7 +20,8 @@ QString ValidateEndToEndId(const QString& e2eid);
 /// Two decimals, "." as separator, no grouping.
 QString FormatPixAmount(zedmar::Currency amount);
 /// CRC-16/CCITT-FALSE of the UTF-8 text as four upper-case hexadecimal digits.
-QString PixCRC16(const QString& text);
+QString PixCRC16(QStringView text);
+inline QString PixCRC16(const QString& text) { return PixCRC16(QStringView(text)); }
 
 namespace zedmar::pix {
 

@@ -1,6 +1,11 @@
 #include "platform/print/DisplayFormat.h"
 
 #include "platform/core/Format.h"
+#include "platform/print/PrintError.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace zedmar::print {
 
@@ -78,17 +83,38 @@ bool isNumeric(const QVariant& value)
     }
 }
 
+namespace {
+[[noreturn]] void outOfRange(const QVariant& value)
+{
+    throw PrintError(QStringLiteral("Valor fora dos limites de um número do relatório: %1").arg(value.toString()));
+}
+} // namespace
+
 Currency toCurrency(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
-        return Currency::fromRaw(value.toLongLong() * Currency::Scale);
-    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
-        return Currency::fromRaw(std::int64_t(value.toULongLong()) * Currency::Scale);
-    case QMetaType::Double: case QMetaType::Float:
-        return Currency::fromDouble(value.toDouble());
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong: {
+        const qlonglong whole = value.toLongLong();
+        if (whole > largest || whole < -largest)
+            outOfRange(value);
+        return Currency::fromRaw(whole * Currency::Scale);
+    }
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong: {
+        const qulonglong whole = value.toULongLong();
+        if (whole > qulonglong(largest))
+            outOfRange(value);
+        return Currency::fromRaw(std::int64_t(whole) * Currency::Scale);
+    }
+    case QMetaType::Double: case QMetaType::Float: {
+        // A number beyond the range would read as zero: refused like an integer out of range.
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= double(largest))
+            outOfRange(value);
+        return Currency::fromDouble(d);
+    }
     case QMetaType::Bool:
         return Currency(value.toBool() ? 1 : 0);
     default:

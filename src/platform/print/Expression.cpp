@@ -1,10 +1,14 @@
 #include "platform/print/Expression.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/PrintError.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zedmar::print {
@@ -14,6 +18,7 @@ struct Expression::Node {
     QString op; // operator or function name (lower case)
     QVariant value;
     std::vector<std::shared_ptr<const Node>> args;
+    int depth = 1; ///< of the tree below and including this node
 };
 
 using NodePtr = std::shared_ptr<const Expression::Node>;
@@ -21,6 +26,47 @@ using NodePtr = std::shared_ptr<const Expression::Node>;
 namespace {
 
 QVariant number(Currency c) { return QVariant::fromValue(c); }
+
+[[noreturn]] void outOfRange()
+{
+    throw PrintError(QStringLiteral("Valor fora dos limites no cálculo do relatório (o maior é 922.337.203.685.477,5807)."));
+}
+
+Currency fromWide(__int128 raw)
+{
+    if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+        outOfRange();
+    return Currency::fromRaw(std::int64_t(raw));
+}
+
+/// a / b rounded half away from zero, as the fixed-point type rounds.
+__int128 roundedQuotient(__int128 a, __int128 b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    const __int128 q = a / b;
+    const __int128 r = a % b;
+    if (2 * (r < 0 ? -r : r) >= b)
+        return a < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+Currency checkedRound(Currency value, int decimals)
+{
+    __int128 unit = 1;
+    for (int i = std::clamp(decimals, 0, 4); i < 4; ++i)
+        unit *= 10;
+    return fromWide(roundedQuotient(value.raw(), unit) * unit);
+}
+
+/// A count or position taken from a number: its whole part, held inside the range of int.
+int wholeNumber(Currency value)
+{
+    return int(std::clamp<std::int64_t>(value.raw() / Currency::Scale, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
 
 bool isCurrency(const QVariant& v) { return v.typeId() == QMetaType::fromType<Currency>().id(); }
 
@@ -59,6 +105,11 @@ public:
 
     NodePtr parseAll()
     {
+        if (s_.size() > Expression::MaxLength)
+            throw PrintError(QStringLiteral("Expressão longa demais: %1 caracteres, o limite é %2 (%3)")
+                                 .arg(s_.size())
+                                 .arg(Expression::MaxLength)
+                                 .arg(excerpt()));
         NodePtr n = parseOr();
         skipBlanks();
         if (pos_ < s_.size())
@@ -69,8 +120,37 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw PrintError(QStringLiteral("Expressão inválida (%1, posição %2): %3").arg(what).arg(pos_ + 1).arg(s_));
+        throw PrintError(QStringLiteral("Expressão inválida (%1, posição %2): %3").arg(what).arg(pos_ + 1).arg(excerpt()));
     }
+
+    /// The text as shown in a message: a long one is cut.
+    QString excerpt() const
+    {
+        constexpr int shown = 80;
+        return s_.size() <= shown ? s_ : s_.left(shown) + QStringLiteral("...");
+    }
+
+    [[noreturn]] void tooDeep() const
+    {
+        throw PrintError(QStringLiteral("Expressão complexa demais: mais de %1 níveis de parênteses, funções ou operações "
+                                        "encadeadas (posição %2): %3")
+                             .arg(Expression::MaxDepth)
+                             .arg(pos_ + 1)
+                             .arg(excerpt()));
+    }
+
+    /// Counts the nesting of the parser's own recursion (parentheses, arguments, signs).
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser)
+        {
+            if (++p.nesting_ > Expression::MaxDepth)
+                p.tooDeep();
+        }
+        ~Nest() { --p.nesting_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    };
 
     void skipBlanks()
     {
@@ -106,18 +186,25 @@ private:
         return true;
     }
 
-    static NodePtr make(Expression::Node::Kind kind, QString op, std::vector<NodePtr> args, QVariant value = {})
+    /// The tree's depth is bounded too: a sum of many terms nests without parentheses, and
+    /// evaluating (and freeing) a tree recurses as deep as it is.
+    NodePtr make(Expression::Node::Kind kind, QString op, std::vector<NodePtr> args, QVariant value = {}) const
     {
         auto n = std::make_shared<Expression::Node>();
         n->kind = kind;
         n->op = std::move(op);
-        n->args = std::move(args);
         n->value = std::move(value);
+        for (const NodePtr& a : args)
+            n->depth = std::max(n->depth, a->depth + 1);
+        if (n->depth > Expression::MaxDepth)
+            tooDeep();
+        n->args = std::move(args);
         return n;
     }
 
     NodePtr parseOr()
     {
+        const Nest nest(*this);
         NodePtr left = parseAnd();
         while (acceptWord("or"))
             left = make(Expression::Node::Binary, QStringLiteral("or"), {left, parseAnd()});
@@ -134,8 +221,10 @@ private:
 
     NodePtr parseNot()
     {
-        if (acceptWord("not"))
+        if (acceptWord("not")) {
+            const Nest nest(*this);
             return make(Expression::Node::Unary, QStringLiteral("not"), {parseNot()});
+        }
         return parseComparison();
     }
 
@@ -177,10 +266,14 @@ private:
 
     NodePtr parseUnary()
     {
-        if (accept("-"))
+        if (accept("-")) {
+            const Nest nest(*this);
             return make(Expression::Node::Unary, QStringLiteral("-"), {parseUnary()});
-        if (accept("+"))
+        }
+        if (accept("+")) {
+            const Nest nest(*this);
             return parseUnary();
+        }
         return parsePrimary();
     }
 
@@ -220,7 +313,8 @@ private:
             while (pos_ < s_.size() && (s_[pos_].isDigit() || s_[pos_] == u'.'))
                 ++pos_;
             Currency value;
-            if (!Currency::tryParse(s_.mid(start, pos_ - start), value))
+            // A literal has no sign: one that reads as negative lies beyond the range.
+            if (!Currency::tryParse(s_.mid(start, pos_ - start), value) || value.raw() < 0)
                 fail(QStringLiteral("número inválido"));
             return make(Expression::Node::Constant, {}, {}, number(value));
         }
@@ -274,6 +368,7 @@ private:
 
     QString s_;
     int pos_ = 0;
+    int nesting_ = 0;
 };
 
 int compareValues(const QVariant& a, const QVariant& b)
@@ -322,14 +417,14 @@ QVariant callFunction(const Expression::Node& n, const ExpressionScope& scope)
         return text(*a[0], scope).trimmed();
     if (fn == QLatin1String("copy") || fn == QLatin1String("substr")) {
         const QString s = text(*a[0], scope);
-        const int start = std::max(1, int(num(*a[1], scope).raw() / Currency::Scale));
-        const int count = a.size() > 2 ? int(num(*a[2], scope).raw() / Currency::Scale) : int(s.size());
+        const int start = std::max(1, wholeNumber(num(*a[1], scope)));
+        const int count = a.size() > 2 ? wholeNumber(num(*a[2], scope)) : int(s.size());
         return s.mid(start - 1, std::max(0, count));
     }
     if (fn == QLatin1String("left"))
-        return text(*a[0], scope).left(std::max<qsizetype>(0, num(*a[1], scope).raw() / Currency::Scale));
+        return text(*a[0], scope).left(std::max(0, wholeNumber(num(*a[1], scope))));
     if (fn == QLatin1String("right"))
-        return text(*a[0], scope).right(std::max<qsizetype>(0, num(*a[1], scope).raw() / Currency::Scale));
+        return text(*a[0], scope).right(std::max(0, wholeNumber(num(*a[1], scope))));
     if (fn == QLatin1String("length"))
         return number(Currency(int(text(*a[0], scope).size())));
     if (fn == QLatin1String("pos"))
@@ -347,17 +442,17 @@ QVariant callFunction(const Expression::Node& n, const ExpressionScope& scope)
     if (fn == QLatin1String("formatmask"))
         return applyMask(text(*a[0], scope), text(*a[1], scope));
     if (fn == QLatin1String("round"))
-        return number(num(*a[0], scope).rounded(a.size() > 1 ? int(num(*a[1], scope).raw() / Currency::Scale) : 0));
+        return number(checkedRound(num(*a[0], scope), a.size() > 1 ? wholeNumber(num(*a[1], scope)) : 0));
     if (fn == QLatin1String("trunc"))
         return number(num(*a[0], scope).truncated(0));
     if (fn == QLatin1String("abs")) {
         const Currency c = num(*a[0], scope);
-        return number(c.raw() < 0 ? -c : c);
+        return number(c.raw() < 0 ? checkedNegate(c) : c);
     }
     if (fn == QLatin1String("today") || fn == QLatin1String("date"))
-        return QDate::currentDate();
+        return Clock::today();
     if (fn == QLatin1String("now"))
-        return QDateTime::currentDateTime();
+        return Clock::now();
     if (fn == QLatin1String("year") || fn == QLatin1String("month") || fn == QLatin1String("day")) {
         const QDate d = asDateTime(eval(*a[0], scope)).date();
         if (!d.isValid())
@@ -397,7 +492,7 @@ QVariant eval(const Expression::Node& n, const ExpressionScope& scope)
     case Expression::Node::Unary:
         if (n.op == QLatin1String("not"))
             return !isTrue(eval(*n.args[0], scope));
-        return number(-num(*n.args[0], scope));
+        return number(checkedNegate(num(*n.args[0], scope)));
     case Expression::Node::Binary:
         break;
     }
@@ -427,22 +522,22 @@ QVariant eval(const Expression::Node& n, const ExpressionScope& scope)
             return asText(l) + asText(r);
         if (isDateLike(l))
             return asDateTime(l).date().addDays(toCurrency(r).raw() / Currency::Scale);
-        return number(toCurrency(l) + toCurrency(r));
+        return number(checkedAdd(toCurrency(l), toCurrency(r)));
     }
     if (op == QLatin1String("-")) {
         if (isDateLike(l) && isDateLike(r))
             return number(Currency(int(asDateTime(r).date().daysTo(asDateTime(l).date()))));
         if (isDateLike(l))
             return asDateTime(l).date().addDays(-(toCurrency(r).raw() / Currency::Scale));
-        return number(toCurrency(l) - toCurrency(r));
+        return number(checkedSubtract(toCurrency(l), toCurrency(r)));
     }
     if (op == QLatin1String("*"))
-        return number(toCurrency(l) * toCurrency(r));
+        return number(checkedMultiply(toCurrency(l), toCurrency(r)));
     // Division by zero prints as zero rather than stopping the whole report.
     const Currency divisor = toCurrency(r);
     if (divisor.isZero())
         return number(Currency());
-    return number(toCurrency(l) / divisor);
+    return number(checkedDivide(toCurrency(l), divisor));
 }
 
 } // namespace
@@ -468,6 +563,24 @@ QVariant Expression::evaluate(const ExpressionScope& scope) const
     if (!root_)
         return {};
     return eval(*root_, scope);
+}
+
+Currency checkedAdd(Currency a, Currency b) { return fromWide(__int128(a.raw()) + b.raw()); }
+
+Currency checkedSubtract(Currency a, Currency b) { return fromWide(__int128(a.raw()) - b.raw()); }
+
+Currency checkedNegate(Currency a) { return fromWide(-__int128(a.raw())); }
+
+Currency checkedMultiply(Currency a, Currency b)
+{
+    return fromWide(roundedQuotient(__int128(a.raw()) * b.raw(), Currency::Scale));
+}
+
+Currency checkedDivide(Currency a, Currency b)
+{
+    if (b.isZero())
+        throw PrintError(QStringLiteral("Divisão por zero no cálculo do relatório."));
+    return fromWide(roundedQuotient(__int128(a.raw()) * Currency::Scale, b.raw()));
 }
 
 bool isTrue(const QVariant& value)

@@ -9,7 +9,10 @@
 //   round(n, decimals), trunc, abs, today(), now(), year, month, day, incday(d, n),
 //   isempty(x), coalesce(a, b)
 //
-// Numbers are fixed point with four decimals, so running sums of money stay exact.
+// Numbers are fixed point with four decimals, so running sums of money stay exact. A result
+// beyond the fixed-point range is the report's error, never a wrapped value. A text longer than
+// MaxLength, or nested (parentheses, calls, chained operations) deeper than MaxDepth, is refused
+// when it is parsed, so no template can exhaust the stack.
 
 #include "platform/core/Currency.h"
 #include <QString>
@@ -28,6 +31,9 @@ public:
 
 class Expression {
 public:
+    static constexpr int MaxLength = 10000;
+    static constexpr int MaxDepth = 256;
+
     Expression();
     ~Expression();
     Expression(const Expression&);
@@ -50,5 +56,13 @@ private:
 
 /// Truth of a value: true, non-zero numbers and the texts "S", "X", "T", "true".
 bool isTrue(const QVariant& value);
+
+/// Fixed-point arithmetic of report values: a result out of range throws PrintError.
+Currency checkedAdd(Currency a, Currency b);
+Currency checkedSubtract(Currency a, Currency b);
+Currency checkedNegate(Currency a);
+Currency checkedMultiply(Currency a, Currency b);
+/// Division by zero is the caller's choice (an expression prints zero); here it throws too.
+Currency checkedDivide(Currency a, Currency b);
 
 } // namespace zedmar::print

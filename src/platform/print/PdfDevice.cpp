@@ -34,37 +34,82 @@ QByteArray xmpMetadata(const QString& title, const QString& author, const QStrin
     return xmp.toUtf8();
 }
 
-void render(const RenderedDocument& doc, QPdfWriter& writer, const PdfOptions& options)
-{
-    const QString title = options.title.isEmpty() ? doc.title : options.title;
-    const QString author = options.author.isEmpty() ? doc.author : options.author;
-    writer.setTitle(title);
-    writer.setCreator(options.creator);
-    writer.setResolution(options.resolution);
-    writer.setDocumentXmpMetadata(xmpMetadata(title, author, options.subject, options.keywords, options.creator));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (doc.pages.empty()) {
-        QPainter painter(&writer); // an empty report still gives a valid, blank page
-        return;
+/// Pages painted into a PDF one after the other.
+class PageWriter {
+public:
+    PageWriter(QIODevice* out, const PdfOptions& options) : writer_(out), resolution_(options.resolution)
+    {
+        writer_.setTitle(options.title);
+        writer_.setCreator(options.creator);
+        writer_.setResolution(options.resolution);
+        writer_.setDocumentXmpMetadata(xmpMetadata(options.title, options.author, options.subject, options.keywords, options.creator));
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
     }
-    writer.setPageSize(QPageSize(doc.pages.front().size, QPageSize::Millimeter));
-    QPainter painter;
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        const RenderedPage& page = doc.pages[i];
-        if (i > 0) {
-            writer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
-            writer.newPage();
-        } else if (!painter.begin(&writer)) {
+
+    void add(const RenderedPage& page)
+    {
+        writer_.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+        if (pages_ > 0)
+            writer_.newPage();
+        else if (!painter_.begin(&writer_))
             throw PrintError(QStringLiteral("Erro ao gerar PDF."));
-        }
-        PagePainter::paint(painter, page, options.resolution);
+        PagePainter::paint(painter_, page, resolution_);
+        ++pages_;
     }
-    painter.end();
+
+    void finish()
+    {
+        if (pages_ == 0) {
+            QPainter blank(&writer_); // an empty report still gives a valid, blank page
+            return;
+        }
+        painter_.end();
+    }
+
+private:
+    QPdfWriter writer_;
+    QPainter painter_; // ends before the writer goes
+    int resolution_;
+    int pages_ = 0;
+};
+
+void writeTo(QIODevice* out, const PdfDevice::PageProducer& produce, const PdfOptions& options)
+{
+    PageWriter writer(out, options);
+    produce([&writer](const RenderedPage& page) { writer.add(page); });
+    writer.finish();
+}
+
+PdfDevice::PageProducer pagesOf(const RenderedDocument& doc)
+{
+    return [&doc](const PageSink& sink) {
+        for (const RenderedPage& page : doc.pages)
+            sink(page);
+    };
+}
+
+PdfOptions withDocumentDefaults(PdfOptions options, const RenderedDocument& doc)
+{
+    if (options.title.isEmpty())
+        options.title = doc.title;
+    if (options.author.isEmpty())
+        options.author = doc.author;
+    return options;
 }
 
 } // namespace
 
 void PdfDevice::write(const RenderedDocument& doc, const QString& fileName, const PdfOptions& options)
+{
+    writePages(pagesOf(doc), fileName, withDocumentDefaults(options, doc));
+}
+
+void PdfDevice::write(const RenderedDocument& doc, QIODevice* stream, const PdfOptions& options)
+{
+    writePages(pagesOf(doc), stream, withDocumentDefaults(options, doc));
+}
+
+void PdfDevice::writePages(const PageProducer& produce, const QString& fileName, const PdfOptions& options)
 {
     const QString name = fileName.trimmed();
     if (name.isEmpty())
@@ -76,20 +121,16 @@ void PdfDevice::write(const RenderedDocument& doc, const QString& fileName, cons
     QSaveFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly))
         throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(name));
-    {
-        QPdfWriter writer(&file);
-        render(doc, writer, options);
-    }
+    writeTo(&file, produce, options);
     if (!file.commit())
         throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(name));
 }
 
-void PdfDevice::write(const RenderedDocument& doc, QIODevice* stream, const PdfOptions& options)
+void PdfDevice::writePages(const PageProducer& produce, QIODevice* stream, const PdfOptions& options)
 {
     if (!stream)
         throw PrintError(QStringLiteral("AStream precisa estar definido"));
-    QPdfWriter writer(stream);
-    render(doc, writer, options);
+    writeTo(stream, produce, options);
 }
 
 } // namespace zedmar::print

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 namespace zedmar::print {
 
@@ -24,6 +25,13 @@ public:
     static void write(const RenderedDocument& doc, const QString& fileName, const PdfOptions& options = {});
     /// Writes the pages into an open stream.
     static void write(const RenderedDocument& doc, QIODevice* stream, const PdfOptions& options = {});
+
+    /// Hands a page sink to `produce` (a report run with RenderOptions::pageSink) and writes
+    /// each page it gets as it comes, so the pages need not all be held. Same errors as write;
+    /// a file is left behind only when `produce` returns normally.
+    using PageProducer = std::function<void(const PageSink&)>;
+    static void writePages(const PageProducer& produce, const QString& fileName, const PdfOptions& options = {});
+    static void writePages(const PageProducer& produce, QIODevice* stream, const PdfOptions& options = {});
 };
 
 } // namespace zedmar::print

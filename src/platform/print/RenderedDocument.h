@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct RenderedPage {
     int pageCount = 1;  ///< of its document
     std::vector<PageItem> items;
 };
+
+/// Where finished pages go, one at a time (a device writing a long report as it runs).
+using PageSink = std::function<void(const RenderedPage&)>;
 
 struct BandText {
     QString component;

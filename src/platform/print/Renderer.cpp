@@ -1,5 +1,6 @@
 #include "platform/print/Renderer.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/Expression.h"
 #include "platform/print/PrintError.h"
@@ -148,9 +149,9 @@ private:
 class Run : public ExpressionScope, public PrintContext {
 public:
     Run(const ReportLayout& layout, const PipelineResolver& pipelines, const RenderOptions& options)
-        : layout_(layout.clone()), pipelines_(pipelines)
+        : layout_(layout.clone()), pipelines_(pipelines), sink_(options.pageSink), keepRecords_(options.keepBandRecords)
     {
-        printTime_ = options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime();
+        printTime_ = options.printTime.isValid() ? options.printTime : Clock::now();
         doc_.title = options.title;
         doc_.author = options.author;
         collectVariables(layout_);
@@ -164,14 +165,15 @@ public:
         // The first page starts once the first row is read: title and headers may show it.
         renderLevel(layout_, 0, QString(), QVariant());
         finishPage();
-        const int count = int(doc_.pages.size());
+        const int count = pagesStarted();
         for (RenderedPage& p : doc_.pages)
             p.pageCount = count;
-        for (const PendingPageVariable& v : pending_) {
-            const QString text = pageVariableText(v.kind, v.format, v.page + 1, count);
-            doc_.pages[std::size_t(v.page)].items[v.item].text = text;
-            if (v.record >= 0 && v.text >= 0)
-                doc_.records[std::size_t(v.record)].texts[std::size_t(v.text)].text = text;
+        resolvePageVariables(count);
+        if (sink_) {
+            for (const RenderedPage& p : doc_.pages)
+                sink_(p);
+            sentPages_ += int(doc_.pages.size());
+            doc_.pages.clear();
         }
         return std::move(doc_);
     }
@@ -179,26 +181,23 @@ public:
     // ExpressionScope
     bool lookup(const QString& name, QVariant& value) const override
     {
-        const QString key = name.toLower();
-        if (auto it = variables_.find(key); it != variables_.end()) {
-            value = variableValue(*it.value());
+        if (const VariableState* variable = variableNamed(name)) {
+            value = variableValue(*variable);
             return true;
         }
         for (int i = int(levels_.size()) - 1; i >= 0; --i) {
             const Level& level = levels_[std::size_t(i)];
             if (!level.source)
                 continue;
-            QString fieldName = name;
-            if (!level.pipeline.isEmpty() && name.startsWith(level.pipeline + u'.', Qt::CaseInsensitive))
-                fieldName = name.mid(level.pipeline.size() + 1);
-            const int index = fieldIndex(level, fieldName);
+            const int index = fieldIndex(level, name);
             if (index >= 0) {
                 value = level.hasRow ? level.row.value(index) : QVariant();
                 return true;
             }
         }
-        if (key == QLatin1String("page") || key == QLatin1String("pagina")) {
-            value = QVariant::fromValue(Currency(int(doc_.pages.size())));
+        if (name.compare(QLatin1String("page"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("pagina"), Qt::CaseInsensitive) == 0) {
+            value = QVariant::fromValue(Currency(pagesStarted()));
             return true;
         }
         return false;
@@ -229,7 +228,7 @@ public:
         return *b;
     }
 
-    int pageNumber() const override { return int(doc_.pages.size()); }
+    int pageNumber() const override { return pagesStarted(); }
     double position() const override { return y_; }
 
 private:
@@ -239,6 +238,8 @@ private:
         QString pipeline;
         QVector<QVariant> row;
         bool hasRow = false;
+        /// Field index by the name as the layout writes it (-1: not a field of these rows),
+        /// worked out the first time: rows are then read by position.
         mutable QHash<QString, int> indexCache;
         double xOffset = 0;
         bool headerShown = false; ///< its column header printed once: it repeats on new pages
@@ -261,13 +262,24 @@ private:
 
     static int fieldIndex(const Level& level, const QString& name)
     {
-        const QString key = name.toLower();
-        auto it = level.indexCache.constFind(key);
+        auto it = level.indexCache.constFind(name);
         if (it != level.indexCache.constEnd())
             return it.value();
-        const int index = level.source->fieldIndex(name);
-        level.indexCache.insert(key, index);
+        QString fieldName = name;
+        if (!level.pipeline.isEmpty() && name.startsWith(level.pipeline + u'.', Qt::CaseInsensitive))
+            fieldName = name.mid(level.pipeline.size() + 1);
+        const int index = level.source->fieldIndex(fieldName);
+        level.indexCache.insert(name, index);
         return index;
+    }
+
+    /// The variable a name stands for (nullptr: none), by the name as written.
+    const VariableState* variableNamed(const QString& name) const
+    {
+        auto it = variableNames_.constFind(name);
+        if (it == variableNames_.constEnd())
+            it = variableNames_.insert(name, variables_.value(name.toLower()).get());
+        return it.value();
     }
 
     void collectVariables(const ReportLayout& layout)
@@ -325,7 +337,7 @@ private:
             if (v->owner != &layout)
                 continue;
             if (v->component->calc == CalcType::Sum)
-                v->sum += toCurrency(expression(v->component->expression).evaluate(*this));
+                v->sum = checkedAdd(v->sum, toCurrency(expression(v->component->expression).evaluate(*this)));
             else if (v->component->calc == CalcType::Count)
                 ++v->count;
         }
@@ -417,7 +429,7 @@ private:
     /// the grown footer.
     double footerHeight()
     {
-        const int page = int(doc_.pages.size());
+        const int page = pagesStarted();
         double total = 0;
         for (const Band& b : layout_.bands) {
             if (b.kind != BandKind::PageFooter || !b.visible)
@@ -439,9 +451,10 @@ private:
     void newPage()
     {
         finishPage();
+        columnRow_ = {};
         RenderedPage page;
         page.size = layout_.page.pageSize();
-        page.pageNumber = int(doc_.pages.size()) + 1;
+        page.pageNumber = pagesStarted() + 1;
         doc_.pages.push_back(std::move(page));
         y_ = layout_.page.marginTop;
         resetVariables(nullptr, QStringLiteral("page"));
@@ -449,7 +462,7 @@ private:
         for (Band& b : layout_.bands)
             if (b.kind == BandKind::PageHeader)
                 emitBand(b, 0);
-        if (doc_.pages.size() == 1)
+        if (pagesStarted() == 1)
             for (Band& b : layout_.bands)
                 if (b.kind == BandKind::Title)
                     emitBand(b, 0);
@@ -470,9 +483,9 @@ private:
 
     void finishPage()
     {
-        if (doc_.pages.empty() || pageFinished_ == int(doc_.pages.size()))
+        if (doc_.pages.empty() || pageFinished_ == pagesStarted())
             return;
-        pageFinished_ = int(doc_.pages.size());
+        pageFinished_ = pagesStarted();
         inPageFrame_ = true;
         RenderedPage& current = doc_.pages.back();
         if (!layout_.page.isRoll())
@@ -497,12 +510,47 @@ private:
             placeBand(*band, placed, 0);
         printBackground();
         inPageFrame_ = false;
+        handOut();
+    }
+
+    /// Pages the run has started, those already handed to the sink included.
+    int pagesStarted() const { return sentPages_ + int(doc_.pages.size()); }
+
+    /// Writes the page numbers (and, once the run is over, the page total) into the pages and
+    /// band records still held.
+    void resolvePageVariables(int count)
+    {
+        for (const PendingPageVariable& v : pending_) {
+            const QString text = pageVariableText(v.kind, v.format, v.page + 1, count);
+            doc_.pages[std::size_t(v.page - sentPages_)].items[v.item].text = text;
+            if (v.record >= 0 && v.text >= 0)
+                doc_.records[std::size_t(v.record)].texts[std::size_t(v.text)].text = text;
+        }
+        pending_.clear();
+    }
+
+    /// A finished page goes to the sink at once, and the run forgets it, unless it shows the
+    /// page total (known only at the end) or an earlier page still waits for it: pages leave
+    /// in order.
+    void handOut()
+    {
+        if (!sink_ || doc_.pages.size() != 1)
+            return;
+        for (const PendingPageVariable& v : pending_)
+            if (v.kind != SystemVariableKind::PageNumber)
+                return;
+        resolvePageVariables(0);
+        RenderedPage& page = doc_.pages.front();
+        page.pageCount = 0; // not known yet
+        sink_(page);
+        doc_.pages.clear();
+        ++sentPages_;
     }
 
     /// Background bands go under everything else on the page, from the top-left margin corner.
     void printBackground()
     {
-        const int pageIndex = int(doc_.pages.size()) - 1;
+        const int pageIndex = pagesStarted() - 1;
         std::vector<PageItem> items;
         std::vector<PendingPageVariable> variables;
         for (Band& b : layout_.bands) {
@@ -522,9 +570,9 @@ private:
         if (items.empty())
             return;
         std::vector<PageItem>& pageItems = doc_.pages.back().items;
-        for (PendingPageVariable& v : pending_)
-            if (v.page == pageIndex)
-                v.item += items.size();
+        // The page's own variables are the last ones waiting.
+        for (auto v = pending_.rbegin(); v != pending_.rend() && v->page == pageIndex; ++v)
+            v->item += items.size();
         pageItems.insert(pageItems.begin(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         pending_.insert(pending_.end(), variables.begin(), variables.end());
     }
@@ -621,8 +669,7 @@ private:
             layoutText(c, formatValue(componentValue(c), c.displayFormat, c.mask), out, xOffset, false);
             return;
         case ComponentKind::Variable: {
-            const VariableState& state = *variables_.value(c.name.toLower());
-            layoutText(c, formatValue(variableValue(state), c.displayFormat, c.mask), out, xOffset, false);
+            layoutText(c, formatValue(variableValue(*variableNamed(c.name)), c.displayFormat, c.mask), out, xOffset, false);
             return;
         }
         case ComponentKind::SystemVariable: {
@@ -862,27 +909,28 @@ private:
     /// record of its own (the exports see the band once).
     void placeBand(Band& band, Placed& placed, int level, bool last = true, bool continuation = false)
     {
-        const int pageIndex = int(doc_.pages.size()) - 1;
+        const int pageIndex = pagesStarted() - 1;
         RenderedPage& page = doc_.pages.back();
         const std::size_t firstItem = page.items.size();
         for (PageItem& item : placed.items) {
             item.rect.translate(0, y_);
             page.items.push_back(std::move(item));
         }
-        const int recordIndex = continuation ? -1 : int(doc_.records.size());
+        const bool record = keepRecords_ && !continuation;
+        const int recordIndex = record ? int(doc_.records.size()) : -1;
         for (const PlacedPageVariable& v : placed.pageVariables)
             pending_.push_back(PendingPageVariable{pageIndex, firstItem + v.item, recordIndex, v.text,
                                                    v.component->systemVariable, v.component->displayFormat});
-        if (!continuation) {
-            BandRecord record;
-            record.kind = band.kind;
-            record.band = band.name;
-            record.level = level;
-            record.page = pageIndex;
+        if (record) {
+            BandRecord r;
+            r.kind = band.kind;
+            r.band = band.name;
+            r.level = level;
+            r.page = pageIndex;
             for (BandText& t : placed.texts)
                 t.x -= layout_.page.marginLeft;
-            record.texts = std::move(placed.texts);
-            doc_.records.push_back(std::move(record));
+            r.texts = std::move(placed.texts);
+            doc_.records.push_back(std::move(r));
         }
         y_ += placed.height;
         if (!inPageFrame_)
@@ -898,11 +946,34 @@ private:
     /// Prints one band at the current position; returns false when it was left out.
     bool emitBand(Band& band, int level, double xOffset = 0)
     {
+        const bool columned = band.kind == BandKind::Detail && band.columns > 1 && !band.alignToBottom && !inPageFrame_;
+        const bool nextColumn = columned && columnRow_.band == &band && columnRow_.next < band.columns;
+        if (nextColumn)
+            y_ = columnRow_.top; // what its hooks see
         std::optional<Placed> placed = prepareBand(band, xOffset);
-        if (!placed)
+        if (!placed) {
+            if (columnRow_.band)
+                y_ = columnRow_.top + columnRow_.height;
             return false;
+        }
+        if (!nextColumn) // any other band starts below the row of columns (y_ is there already)
+            columnRow_ = {};
         if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed->height > pageBodyLimit())
             newPage();
+        if (columned) {
+            if (!columnRow_.band)
+                columnRow_ = ColumnRow{&band, y_, 0, 0};
+            const double dx = columnRow_.next * columnPitch(band, xOffset);
+            for (PageItem& item : placed->items)
+                item.rect.translate(dx, 0);
+            for (BandText& t : placed->texts)
+                t.x += dx;
+            placeBand(band, *placed, level);
+            columnRow_.height = std::max(columnRow_.height, placed->height);
+            ++columnRow_.next;
+            y_ = columnRow_.top + columnRow_.height;
+            return true;
+        }
         if (band.alignToBottom && !inPageFrame_ && !layout_.page.isRoll())
             y_ = std::max(y_, pageBodyLimit() - placed->height);
         // A band that grew taller than the rest of the page (a memo of several pages) goes on
@@ -927,6 +998,17 @@ private:
         }
         placeBand(band, *placed, level, true, continued);
         return true;
+    }
+
+    /// Distance from one column of a multi-column band to the next.
+    double columnPitch(const Band& band, double xOffset) const
+    {
+        const PageSetup& page = layout_.page;
+        const double width = page.pageSize().width() - page.marginLeft - page.marginRight - xOffset;
+        const double column = (width - (band.columns - 1) * band.columnSpacing) / band.columns;
+        if (column <= 0)
+            throw PrintError(QStringLiteral("As %1 colunas da faixa %2 não cabem na largura da página.").arg(band.columns).arg(band.name));
+        return column + band.columnSpacing;
     }
 
     /// Cuts a laid-out band to fit a height: what lies below goes to the returned part, from its
@@ -1008,6 +1090,7 @@ private:
     /// page, in their order (a receipt over the compensation slip).
     void emitBottomRun(const std::vector<Band*>& run, int level, double xOffset)
     {
+        columnRow_ = {};
         if (run.size() == 1) {
             emitBand(*run.front(), level, xOffset);
             return;
@@ -1102,7 +1185,7 @@ private:
         };
         QVector<QVariant> lastRow;
         while (fetch()) {
-            if (level == 0 && doc_.pages.empty())
+            if (level == 0 && pagesStarted() == 0)
                 newPage();
             const QVector<QVariant> keys = groupKeys();
             int firstChanged = any ? int(layout.groups.size()) : 0;
@@ -1155,7 +1238,7 @@ private:
                 emitBottomRun(bottomRun, level, xOffset);
             lastRow = levels_.back().row;
         }
-        if (level == 0 && doc_.pages.empty())
+        if (level == 0 && pagesStarted() == 0)
             newPage();
         if (any && !layout.groups.isEmpty()) {
             for (int g = int(layout.groups.size()) - 1; g >= 0; --g)
@@ -1166,7 +1249,17 @@ private:
 
     ReportLayout layout_;
     PipelineResolver pipelines_;
+    PageSink sink_;
+    bool keepRecords_ = true;
     RenderedDocument doc_;
+    int sentPages_ = 0; ///< handed to the sink: doc_.pages starts after them
+    /// The row of a multi-column detail band being filled (none: band is null).
+    struct ColumnRow {
+        const Band* band = nullptr;
+        double top = 0;
+        double height = 0;
+        int next = 0; ///< the column the band's next row takes
+    } columnRow_;
     QDateTime printTime_;
     double y_ = 0;
     bool pageHasBody_ = false;
@@ -1174,7 +1267,8 @@ private:
     bool breakPending_ = false;
     int pageFinished_ = 0;
     std::vector<Level> levels_;
-    QHash<QString, std::shared_ptr<VariableState>> variables_;
+    QHash<QString, std::shared_ptr<VariableState>> variables_; ///< by lower-case name
+    mutable QHash<QString, const VariableState*> variableNames_;
     std::vector<std::shared_ptr<VariableState>> states_;
     mutable QHash<QString, Expression> expressions_;
     mutable QSet<const Component*> evaluating_;

@@ -219,12 +219,24 @@ RowSource* Report::pipeline(const QString& pipelineName)
 
 RenderedDocument Report::render()
 {
+    return run({});
+}
+
+void Report::render(const PageSink& sink)
+{
+    RenderOptions options;
+    options.pageSink = sink;
+    options.keepBandRecords = false;
+    run(std::move(options));
+}
+
+RenderedDocument Report::run(RenderOptions options)
+{
     for (const SearchField& s : searchFields) {
         if (s.mandatory && !s.showAllValues && s.op != SearchOperator::EmptyOrNull && s.searchExpression.trimmed().isEmpty())
             throw PrintError(QStringLiteral("Informe o critério: %1").arg(s.caption.isEmpty() ? s.field : s.caption));
     }
     opened_.clear();
-    RenderOptions options;
     options.printTime = printTime;
     options.title = title;
     options.author = output.author;
@@ -243,6 +255,14 @@ bool Report::print(QWidget* parent)
     if (output.device == OutputSettings::Device::TextFile && output.text.mode == TextExportOptions::Mode::FixedLength)
         for (const FixedColumn& c : output.text.columns)
             component(c.component); // a column naming no component is a template error
+    if (output.device == OutputSettings::Device::Pdf) {
+        // Pages go into the file as they are finished: a long report is never held whole.
+        PdfOptions pdf;
+        pdf.title = title;
+        pdf.author = output.author;
+        PdfDevice::writePages([this](const PageSink& sink) { render(sink); }, outputPath(output.fileName), pdf);
+        return true;
+    }
     RenderedDocument doc = render();
     switch (output.device) {
     case OutputSettings::Device::Preview:
@@ -257,13 +277,8 @@ bool Report::print(QWidget* parent)
         return true;
     case OutputSettings::Device::Printer:
         return PrinterDevice::print(doc, output.printer, parent);
-    case OutputSettings::Device::Pdf: {
-        PdfOptions pdf;
-        pdf.title = title;
-        pdf.author = output.author;
-        PdfDevice::write(doc, outputPath(output.fileName), pdf);
+    case OutputSettings::Device::Pdf: // written above
         return true;
-    }
     case OutputSettings::Device::TextFile:
         TextExport::write(doc, outputPath(output.fileName), output.text);
         return true;

@@ -14,6 +14,7 @@
 #include "platform/print/PdfDevice.h"
 #include "platform/print/PrinterDevice.h"
 #include "platform/print/RenderedDocument.h"
+#include "platform/print/Renderer.h"
 #include "platform/print/ReportModel.h"
 #include "platform/print/RowSource.h"
 #include "platform/print/TextExport.h"
@@ -72,6 +73,9 @@ public:
 
     /// Runs the report without printing it.
     RenderedDocument render();
+    /// Runs the report handing each page to `sink` as it is finished (see RenderOptions), with
+    /// no band records: what a PDF or printer needs of a long report.
+    void render(const PageSink& sink);
     /// Asks the criteria (when the dialog is on), renders and sends the pages to the output
     /// device. False when the user cancels the criteria dialog or the print dialog.
     bool print(QWidget* parent = nullptr);
@@ -83,6 +87,7 @@ public:
 
 private:
     RowSource* pipeline(const QString& name);
+    RenderedDocument run(RenderOptions options);
 
     QString fileName_;
     TADOConnection* connection_ = nullptr;

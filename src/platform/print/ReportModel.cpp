@@ -46,8 +46,7 @@ void PageSetup::setMarginsInches(double left, double top, double right, double b
 
 Component& Band::add(const Component& component)
 {
-    components.append(component);
-    return components.last();
+    return components.append(component);
 }
 
 Component* Band::component(const QString& name)
@@ -64,8 +63,7 @@ Band& ReportLayout::addBand(BandKind kind, double height, const QString& name)
     b.kind = kind;
     b.height = height;
     b.name = name;
-    bands.append(b);
-    return bands.last();
+    return bands.append(std::move(b));
 }
 
 Band* ReportLayout::band(BandKind kind, const QString& group)

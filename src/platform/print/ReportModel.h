@@ -10,7 +10,9 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,44 @@ namespace zedmar::print {
 
 class PrintContext;
 class ReportLayout;
+
+/// The bands of a layout and the components of a band. Appending never moves what the list
+/// already holds, so a layout built in code may keep the `Band&` of `addBand` and the
+/// `Component&` of `Band::add` while it adds more (a header, then the detail, then the header's
+/// captions). Removing elements does move the ones after them.
+template <typename T>
+class StableList {
+public:
+    using value_type = T;
+    using iterator = typename std::deque<T>::iterator;
+    using const_iterator = typename std::deque<T>::const_iterator;
+
+    StableList() = default;
+    StableList(std::initializer_list<T> items) : items_(items) {}
+
+    qsizetype size() const { return qsizetype(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+    T& operator[](qsizetype i) { return items_[std::size_t(i)]; }
+    const T& operator[](qsizetype i) const { return items_[std::size_t(i)]; }
+    T& first() { return items_.front(); }
+    const T& first() const { return items_.front(); }
+    T& last() { return items_.back(); }
+    const T& last() const { return items_.back(); }
+    /// Appending an element of the list itself is safe: nothing already held moves.
+    T& append(const T& item) { return items_.push_back(item), items_.back(); }
+    T& append(T&& item) { return items_.push_back(std::move(item)), items_.back(); }
+    StableList& operator<<(const T& item) { append(item); return *this; }
+    void removeAt(qsizetype i) { items_.erase(items_.begin() + i); }
+    void clear() { items_.clear(); }
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+
+private:
+    std::deque<T> items_;
+};
 
 /// `Background` bands take no room: they print on every page from the top-left margin corner,
 /// under everything else, once the page is complete (watermarks, cut lines across the page, texts
@@ -132,10 +172,15 @@ struct Band {
     bool visible = true;
     bool alignToBottom = false; ///< printed at the bottom of the page's body (slips, receipts)
     bool newPageAfter = false;  ///< the next band starts a new page
+    /// Detail bands: rows side by side, across then down (label sheets). Each column is
+    /// (printable width - spacings) / columns wide, components placed from its left edge; a row
+    /// of columns is as high as its tallest band, and any other band starts below it.
+    int columns = 1;
+    double columnSpacing = 0; ///< mm between two columns
     QString group;       ///< group header and footer: the group's name
-    QList<Component> components;
+    StableList<Component> components;
 
-    /// Appends a component and returns it (valid until the list changes again), for layouts
+    /// Appends a component and returns it (it stays valid while more are added), for layouts
     /// built in code: `band.add(makeLabel(...)).shiftWith = "memObs";`.
     Component& add(const Component& component);
     /// The band's component by name (without regard to case); nullptr when absent.
@@ -177,8 +222,9 @@ public:
     QString pipeline;   ///< the rows that drive the detail band; empty = one pass without rows
     PageSetup page;
     QList<Group> groups; ///< outermost first
-    QList<Band> bands;   ///< in design order
+    StableList<Band> bands; ///< in design order
 
+    /// Appends a band and returns it; it stays valid while more bands are added.
     Band& addBand(BandKind kind, double height, const QString& name = {});
     Band* band(BandKind kind, const QString& group = {});
     /// Finds a band by name (without regard to case), sub-reports included.

@@ -510,6 +510,8 @@ QJsonObject ReportTemplate::layoutToJson(const ReportLayout& layout)
         if (!b.visible) bo[QStringLiteral("visible")] = false;
         if (b.alignToBottom) bo[QStringLiteral("alignToBottom")] = true;
         if (b.newPageAfter) bo[QStringLiteral("newPageAfter")] = true;
+        if (b.columns != 1) bo[QStringLiteral("columns")] = b.columns;
+        if (b.columnSpacing != 0) bo[QStringLiteral("columnSpacing")] = b.columnSpacing;
         QJsonArray actions;
         for (const BeforePrintAction& a : b.actions)
             actions.append(QJsonObject{{QStringLiteral("component"), a.component},
@@ -549,6 +551,14 @@ ReportLayout ReportTemplate::layoutFromJson(const QJsonObject& o)
         b.visible = bo.value(QStringLiteral("visible")).toBool(true);
         b.alignToBottom = bo.value(QStringLiteral("alignToBottom")).toBool();
         b.newPageAfter = bo.value(QStringLiteral("newPageAfter")).toBool();
+        if (const QJsonValue columns = bo.value(QStringLiteral("columns")); !columns.isUndefined()) {
+            b.columns = columns.toInt(0); // 0 unless a whole number
+            if (b.columns < 1 || b.columns > 100)
+                throw PrintError(QStringLiteral("Número de colunas inválido no arquivo de relatório: %1").arg(columns.toVariant().toString()));
+        }
+        b.columnSpacing = bo.value(QStringLiteral("columnSpacing")).toDouble(0);
+        if (b.columnSpacing < 0)
+            throw PrintError(QStringLiteral("Espaço entre colunas inválido no arquivo de relatório: %1").arg(b.columnSpacing));
         for (const QJsonValue& av : bo.value(QStringLiteral("beforePrint")).toArray()) {
             const QJsonObject ao = av.toObject();
             BeforePrintAction a;

@@ -1,17 +1,23 @@
+#include "BankTestSupport.h"
 #include "BradescoStandIn.h"
 
-#include "collections/banks/BancoBradesco.h"
+#include "collections/banks/bradesco/BancoBradesco.h"
 #include "collections/banks/BankTable.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
+#include "platform/core/Clock.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace zedmar;
+using namespace zedmar::test;
 
 namespace {
 
@@ -30,10 +36,14 @@ struct Bradesco : ::testing::Test {
 
     void SetUp() override
     {
-        TZERuBoleto::SetClock([] { return QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)); });
+        Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)));
         RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
-        TZERuCedente& c = boleto.Cedente();
+        setUpBeneficiary(boleto);
+    }
+    static void setUpBeneficiary(TZERuBoleto& b)
+    {
+        b.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
+        TZERuCedente& c = b.Cedente();
         c.Nome = QStringLiteral("Loja Exemplo Ltda");
         c.SetCNPJCPF(QStringLiteral("11222333000181"));
         c.SetAgencia(QStringLiteral("1234"));
@@ -41,15 +51,19 @@ struct Bradesco : ::testing::Test {
         c.SetConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
         c.CodigoCedente = QStringLiteral("4567890");
-        boleto.DataArquivo = QDate(2025, 3, 5);
+        b.DataArquivo = QDate(2025, 3, 5);
     }
-    void TearDown() override { TZERuBoleto::SetClock({}); }
+    void TearDown() override { Clock::reset(); }
 
     TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     TZERuTitulo& title(int nossoNumero, const QString& document = QStringLiteral("1001"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
+        return titleOf(boleto, nossoNumero, document);
+    }
+    static TZERuTitulo& titleOf(TZERuBoleto& b, int nossoNumero, const QString& document)
+    {
+        TZERuTitulo& t = b.AddTitle();
         t.StoreCarteira(QStringLiteral("09"));
         t.StoreNossoNumero(QString::number(nossoNumero));
         t.DocumentNumber = document;
@@ -57,15 +71,26 @@ struct Bradesco : ::testing::Test {
         t.StoreDueDate(QDate(2025, 3, 10));
         t.DocumentDate = QDate(2025, 3, 1);
         t.StoreAmount(Currency(150));
-        t.Sacado.PersonKind = TZERuPessoa::pFisica;
-        t.Sacado.Name = QStringLiteral("Maria da Silva");
-        t.Sacado.Document = QStringLiteral("529.982.247-25");
-        t.Sacado.Street = QStringLiteral("Rua das Flores");
-        t.Sacado.Number = QStringLiteral("10");
-        t.Sacado.District = QStringLiteral("Centro");
-        t.Sacado.City = QStringLiteral("Campinas");
-        t.Sacado.State = QStringLiteral("SP");
-        t.Sacado.PostalCode = QStringLiteral("13010-100");
+        t.Sacado().PersonKind = TZERuPessoa::pFisica;
+        t.Sacado().Name = QStringLiteral("Maria da Silva");
+        t.Sacado().Document = QStringLiteral("529.982.247-25");
+        t.Sacado().Street = QStringLiteral("Rua das Flores");
+        t.Sacado().Number = QStringLiteral("10");
+        t.Sacado().District = QStringLiteral("Centro");
+        t.Sacado().City = QStringLiteral("Campinas");
+        t.Sacado().State = QStringLiteral("SP");
+        t.Sacado().PostalCode = QStringLiteral("13010-100");
+        return t;
+    }
+
+    /// Title 1001 with a fine of 2.5 %, protest after 5 days and a last payment date.
+    TZERuTitulo& titleWithFineProtestAndLimit()
+    {
+        TZERuTitulo& t = title(1, QStringLiteral("1001"));
+        t.FinePercent = 2.5;
+        t.DiasDeProtesto = 5;
+        t.StoreProtestDate(QDate(2025, 3, 15));
+        t.LastPaymentDate() = QDate(2025, 4, 9);
         return t;
     }
 
@@ -88,11 +113,6 @@ struct Bradesco : ::testing::Test {
         boleto.ReadReturn(&buffer);
     }
 };
-
-QString testData(const QString& name)
-{
-    return qEnvironmentVariable("ZEDMAR_TEST_DATA") + u'/' + name;
-}
 
 } // namespace
 
@@ -198,7 +218,7 @@ TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
     EXPECT_EQ(d.mid(218, 16), QStringLiteral("0100052998224725"));
     EXPECT_EQ(d.mid(234, 40).trimmed(), QStringLiteral("MARIA DA SILVA"));
     EXPECT_EQ(d.mid(326, 8), QStringLiteral("13010100"));
-    EXPECT_EQ(d.mid(334, 60).trimmed(), QStringLiteral("NãO RECEBER APóS 30 DIAS"));
+    EXPECT_EQ(d.mid(334, 60).trimmed(), QStringLiteral("NÃO RECEBER APÓS 30 DIAS"));
     EXPECT_EQ(lines[2].mid(65, 5), QStringLiteral("00000"));
     EXPECT_EQ(lines[3], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000004"));
 
@@ -216,6 +236,14 @@ TEST_F(Bradesco, Cnab400RemittanceOfTwoTitles)
             actual.write(buffer.data());
         ADD_FAILURE() << "remittance differs from the golden file; actual written to " << actual.fileName().toStdString();
     }
+}
+
+TEST_F(Bradesco, Cnab400PayerNameInCapitalsAccentsIncluded)
+{
+    title(1).Sacado().Name = QStringLiteral("José da Conceição");
+    EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSÉ DA CONCEIÇÃO"));
+    boleto.RemoveAcentosArqRemessa = true;
+    EXPECT_EQ(remittance()[1].mid(234, 40).trimmed(), QStringLiteral("JOSE DA CONCEICAO"));
 }
 
 TEST_F(Bradesco, Cnab400RemittanceReadBackThroughTheReturnReader)
@@ -247,7 +275,7 @@ TEST_F(Bradesco, Cnab400RemittanceReadBackThroughTheReturnReader)
         EXPECT_EQ(got.DocumentNumber.trimmed(), sent.DocumentNumber);
         EXPECT_EQ(got.DueDate(), sent.DueDate());
         EXPECT_EQ(got.DocumentAmount(), sent.DocumentAmount());
-        EXPECT_EQ(got.Occurrence.Kind, 246);
+        EXPECT_EQ(got.Occurrence.Kind, toeRetornoRegistroConfirmado);
         EXPECT_EQ(got.Occurrence.Description(), QStringLiteral("02-Entrada Confirmada"));
     }
 }
@@ -256,18 +284,18 @@ TEST_F(Bradesco, Cnab400MessageAndGuarantorRecords)
 {
     TZERuTitulo& t = title(1);
     t.Messages << QStringLiteral("linha 1") << QStringLiteral("linha 2");
-    t.Sacado.Guarantor.Name = QStringLiteral("Avalista SA");
-    t.Sacado.Guarantor.Street = QStringLiteral("Av Brasil");
-    t.Sacado.Guarantor.Number = QStringLiteral("500");
-    t.Sacado.Guarantor.District = QStringLiteral("Jardim");
-    t.Sacado.Guarantor.PostalCode = QStringLiteral("13010");
-    t.Sacado.Guarantor.City = QStringLiteral("Campinas");
-    t.Sacado.Guarantor.State = QStringLiteral("SP");
-    t.DiscountDate1 = QDate(1999, 12, 31);
+    t.Sacado().Guarantor().Name = QStringLiteral("Avalista SA");
+    t.Sacado().Guarantor().Street = QStringLiteral("Av Brasil");
+    t.Sacado().Guarantor().Number = QStringLiteral("500");
+    t.Sacado().Guarantor().District = QStringLiteral("Jardim");
+    t.Sacado().Guarantor().PostalCode = QStringLiteral("13010");
+    t.Sacado().Guarantor().City = QStringLiteral("Campinas");
+    t.Sacado().Guarantor().State = QStringLiteral("SP");
+    t.DiscountDate1() = QDate(1999, 12, 31);
     t.DiscountAmount1 = Currency(5);
     TZERuDadosNFe nfe;
     nfe.AccessKey = QString(44, u'3');
-    t.NFeList.push_back(nfe);
+    t.NFeList().push_back(nfe);
     const QStringList lines = remittance();
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[1].size(), 444);
@@ -332,14 +360,10 @@ TEST_F(Bradesco, ValuesWiderThanTheirFieldAreRefusedAndNoFileIsWritten)
 TEST_F(Bradesco, Cnab240SegmentsAndCounters)
 {
     boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-    TZERuTitulo& first = title(1, QStringLiteral("1001"));
-    first.FinePercent = 2.5;
-    first.DiasDeProtesto = 5;
-    first.StoreProtestDate(QDate(2025, 3, 15));
-    first.LastPaymentDate = QDate(2025, 4, 9);
+    titleWithFineProtestAndLimit();
     TZERuTitulo& second = title(2, QStringLiteral("1002"));
     second.CompanyTitleId.clear();
-    second.Sacado.PostalCode = QStringLiteral("12345678");
+    second.Sacado().PostalCode = QStringLiteral("12345678");
 
     const QStringList lines = remittance(3);
     ASSERT_EQ(lines.size(), 9);
@@ -379,6 +403,98 @@ TEST_F(Bradesco, Cnab240SegmentsAndCounters)
     EXPECT_EQ(again[7].mid(17, 6), QStringLiteral("000007"));
 }
 
+TEST_F(Bradesco, Cnab240GoldenRemittance)
+{
+    boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+    TZERuTitulo& first = titleWithFineProtestAndLimit();
+    first.InterestValue = Currency::parse(QStringLiteral("0.15"));
+    first.InterestDate() = QDate(2025, 3, 11);
+    first.DiscountAmount1 = Currency(5);
+    first.DiscountDate1() = QDate(2025, 3, 8);
+    first.DiscountKind2() = 1;
+    first.DiscountDate2() = QDate(2025, 3, 9);
+    first.DiscountAmount2() = Currency(3);
+    TZERuTitulo& second = title(2, QStringLiteral("1002"));
+    second.CompanyTitleId.clear();
+    second.Sacado().Name = QStringLiteral("José da Conceição");
+    second.Sacado().PersonKind = TZERuPessoa::pJuridica;
+    second.Sacado().Document = QStringLiteral("11.222.333/0001-81");
+    second.Sacado().Guarantor().Name = QStringLiteral("Avalista SA");
+    second.Sacado().Guarantor().Document = QStringLiteral("52998224725");
+    second.Occurrence.Kind = toeRemessaBaixar;
+    title(3, QStringLiteral("1003")).StoreAmount(Currency::parse(QStringLiteral("0.01")));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    boleto.GenerateRemittanceToStream(7, buffer);
+    expectGolden(buffer.data(), QStringLiteral("bradesco_cnab240.rem"));
+}
+
+TEST_F(Bradesco, GoldenReturnReadings)
+{
+    // A CNAB 400 answer with settlements, a rejection with reasons, a fee, a PIX line and an
+    // unknown code; a CNAB 240 answer with its T and U segments.
+    boleto.Cedente().Cidade = QStringLiteral("Campinas");
+    boleto.Cedente().CEP = QStringLiteral("13010-100");
+    readReturn(readData(QStringLiteral("bradesco_retorno400.ret")));
+    expectGolden(describe(boleto), QStringLiteral("bradesco_retorno400.txt"));
+    readReturn(readData(QStringLiteral("bradesco_retorno240.ret")));
+    expectGolden(describe(boleto), QStringLiteral("bradesco_retorno240.txt"));
+}
+
+namespace {
+
+QByteArray remittanceOf(TZERuBoleto& b)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    b.GenerateRemittanceToStream(1, buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+TEST_F(Bradesco, EachRemittanceKeepsItsOwnLotCountersOneAfterTheOtherAndAtOnce)
+{
+    // Two components on CNAB 240: two titles, one of them with a fine (segment R), and three.
+    boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+    title(1).FinePercent = 2;
+    title(2);
+    TZERuBoleto other;
+    setUpBeneficiary(other);
+    other.LayoutRemessa = TZERuLayoutRemessa::c240;
+    for (int n = 1; n <= 3; ++n)
+        titleOf(other, n, QStringLiteral("200%1").arg(n));
+
+    const QByteArray first = remittanceOf(boleto);
+    const QByteArray second = remittanceOf(other);
+    auto counts = [](const QByteArray& file) {
+        const QList<QByteArray> lines = file.split('\n');
+        return lines[lines.size() - 3].mid(17, 6) + '/' + lines[lines.size() - 2].mid(23, 6);
+    };
+    EXPECT_EQ(counts(first), "000007/000009");  // 5 segments
+    EXPECT_EQ(counts(second), "000008/000010"); // 6 segments
+    EXPECT_EQ(remittanceOf(boleto), first);
+    EXPECT_EQ(remittanceOf(other), second);
+    EXPECT_EQ(remittanceOf(boleto), first);
+
+    std::atomic<int> wrong{0};
+    auto many = [&wrong](TZERuBoleto& b, const QByteArray& expected) {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                if (remittanceOf(b) != expected)
+                    ++wrong;
+            } catch (...) {
+                ++wrong;
+            }
+        }
+    };
+    std::thread a(many, std::ref(boleto), std::cref(first));
+    std::thread b(many, std::ref(other), std::cref(second));
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 {
     QString header(400, u' ');
@@ -390,20 +506,20 @@ TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 
 TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 {
-    struct Case { TZERuLayoutRemessa layout; int code; int kind; const char* back; const char* text; };
+    struct Case { TZERuLayoutRemessa layout; int code; TZERuOccurrenceType kind; const char* back; const char* text; };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const Case cases[] = {
-        {c240, 20, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
-        {c240, 46, 242, "46", "46-Instrução para Cancelar Protesto Confirmada"},
-        {c400, 20, 242, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-        {c240, 15, 117, "15", "15-Franco de Pagamento"},
-        {c400, 15, 207, "15", "15-Liquidação em Cartório"},
-        {c400, 2, 246, "02", "02-Entrada Confirmada"},
-        {c400, 6, 205, "06", "06-Liquidação Normal"},
+        {c240, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c240, 46, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+        {c400, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+        {c240, 15, toeRetornoBaixadoFrancoPagamento, "15", "15-Franco de Pagamento"},
+        {c400, 15, toeRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+        {c400, 2, toeRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+        {c400, 6, toeRetornoLiquidado, "06", "06-Liquidação Normal"},
         // An unknown code is told apart from a confirmed entry.
-        {c400, 99, 218, "", "Código de ocorrência desconhecido"},
-        {c240, 99, 218, "", "Código de ocorrência desconhecido"},
+        {c400, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
+        {c240, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
     };
     for (const Case& c : cases) {
         boleto.LayoutRemessa = c.layout;
@@ -416,8 +532,14 @@ TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 TEST_F(Bradesco, RemittanceCommands)
 {
     const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } cases[] = {
-        {0, "01", "01"}, {1, "02", "02"}, {5, "07", "01"}, {13, "13", "01"}, {14, "31", "01"},
-        {16, "01", "31"}, {38, "01", "20"}, {67, "46", "01"},
+        {toeRemessaRegistrar, "01", "01"},
+        {toeRemessaBaixar, "02", "02"},
+        {toeRemessaConcederDesconto, "07", "01"},
+        {toeRemessaDispensarJuros, "13", "01"},
+        {toeRemessaAlterarNomeEnderecoSacado, "31", "01"},
+        {toeRemessaOutrasOcorrencias, "01", "31"},
+        {toeRemessaAlterarValorTitulo, "01", "20"},
+        {toeRemessaBaixaTituloNegativadoSemProtesto, "46", "01"},
     };
     for (const auto& c : cases) {
         boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
@@ -425,35 +547,35 @@ TEST_F(Bradesco, RemittanceCommands)
         boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
         EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
     }
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), 1);
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), 24);
-    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), 0);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), toeRemessaBaixar);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), toeRemessaCancelarRateioCredito);
+    EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), toeRemessaRegistrar);
     // Command 31 in CNAB 400 turns the instruction field into 9999.
     TZERuTitulo& t = title(1);
-    t.Occurrence.Kind = 16;
+    t.Occurrence.Kind = toeRemessaOutrasOcorrencias;
     EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("9999"));
 }
 
 TEST_F(Bradesco, ReasonTexts)
 {
     const struct { TZERuOccurrenceType kind; const char* reason; const char* text; } cases[] = {
-        {126, "77", "70-Transferencia para desconto nao permitido para a carteira"},
-        {246, "P3", "P3-Chave Pix Inválida"},
-        {106, "P3", "P3 - Outros Motivos"},
-        {92, "P8", "P8-Alteração não Permitida - QR CODE Pago ou Cancelado"},
-        {92, "01", "01 - Outros Motivos"},
-        {120, "00", "00-Ocorrencia aceita"},
-        {120, "10", "10=Baixa comandada pelo cliente"},
-        {137, "99", "99 - Outros Motivos"},
-        {247, "07", "Agencia\\Conta\\Digito invalido"},
-        {217, "116", "116-Pagador aceita/reconhece o faturamento"},
-        {205, "15", "15-Titulo pago com cheque"},
-        {2, "01", "01 - Outros Motivos"},
+        {toeRetornoBaixaRejeitada, "77", "70-Transferencia para desconto nao permitido para a carteira"},
+        {toeRetornoRegistroConfirmado, "P3", "P3-Chave Pix Inválida"},
+        {toeRetornoAlteracaoOutrosDadosRejeitada, "P3", "P3 - Outros Motivos"},
+        {toeRetornoAbatimentoConcedido, "P8", "P8-Alteração não Permitida - QR CODE Pago ou Cancelado"},
+        {toeRetornoAbatimentoConcedido, "01", "01 - Outros Motivos"},
+        {toeRetornoBaixadoViaArquivo, "00", "00-Ocorrencia aceita"},
+        {toeRetornoBaixadoViaArquivo, "10", "10=Baixa comandada pelo cliente"},
+        {toeRetornoComandoRecusado, "99", "99 - Outros Motivos"},
+        {toeRetornoRegistroRecusado, "07", "Agencia\\Conta\\Digito invalido"},
+        {toeRetornoOcorrenciasDoSacado, "116", "116-Pagador aceita/reconhece o faturamento"},
+        {toeRetornoLiquidado, "15", "15-Titulo pago com cheque"},
+        {toeRemessaDebitarEmConta, "01", "01 - Outros Motivos"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bank().ReasonTextByCode(c.kind, QLatin1String(c.reason)), QString::fromUtf8(c.text))
             << c.kind << " " << c.reason;
-    EXPECT_EQ(bank().ReasonTextByNumber(246, 48), QStringLiteral("48-CEP invalido"));
+    EXPECT_EQ(bank().ReasonTextByNumber(toeRetornoRegistroConfirmado, 48), QStringLiteral("48-CEP invalido"));
 }
 
 TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
@@ -474,15 +596,15 @@ TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
     readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TZERuTitulo& t = boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
-    EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TXID00000000000000000000001"));
-    EXPECT_TRUE(t.PixQRCode.Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
+    EXPECT_EQ(t.PixQRCode().Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
+    EXPECT_EQ(t.PixQRCode().TxId, QStringLiteral("TXID00000000000000000000001"));
+    EXPECT_TRUE(t.PixQRCode().Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
 
     answer[2] = noTxid;
     readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     // A PIX line without a title to belong to changes nothing.
     EXPECT_NO_THROW(bank().ReadReturnLineHook(nullptr, pix));
-    EXPECT_TRUE(boleto.ListadeBoletos()[0].PixQRCode.Emv.isEmpty());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0].PixQRCode().Emv.isEmpty());
 }
 
 TEST_F(Bradesco, Cnab240ReturnReadsNossoNumeroCarteiraAndReasons)
@@ -508,7 +630,7 @@ TEST_F(Bradesco, Cnab240ReturnReadsNossoNumeroCarteiraAndReasons)
     const TZERuTitulo& title = boleto.ListadeBoletos()[0];
     EXPECT_EQ(title.NossoNumero(), QStringLiteral("00000000003"));
     EXPECT_EQ(title.Carteira(), QStringLiteral("09"));
-    EXPECT_EQ(title.Occurrence.Kind, 247);
+    EXPECT_EQ(title.Occurrence.Kind, toeRetornoRegistroRecusado);
     EXPECT_EQ(title.Occurrence.Description(), QStringLiteral("03-Entrada Rejeitada"));
     EXPECT_EQ(title.ReasonCodes, QStringList{QStringLiteral("48")});
     EXPECT_EQ(title.ReasonTexts, QStringList{QStringLiteral("CEP invalido")});

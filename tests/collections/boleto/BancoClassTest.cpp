@@ -88,12 +88,13 @@ TEST_F(BaseBank, CodesOfTheCommonForm)
     boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
     EXPECT_EQ(bank().DocumentKindCode(t), QStringLiteral("XYZ"));
 
-    for (TZERuOccurrenceType k : {0, 1, 28, 70, 90})
+    for (TZERuOccurrenceType k : {toeRemessaRegistrar, toeRemessaBaixar, toeRemessaBaixaPorPagtoDiretoCedente,
+                                   toeRemessaExcluirNegativacaoSerasaEBaixar, toeRemessaBoletoHibrido})
         EXPECT_EQ(bank().OccurrenceToRemittanceCode(k), QStringLiteral("01"));
 
     const char* protest[] = {"0", "1", "2", "3", "7", "8", "0"};
     for (int code = 0; code <= 6; ++code) {
-        t.ProtestCode = code;
+        t.ProtestCode() = code;
         EXPECT_EQ(bank().ProtestOptionCode(t), QLatin1String(protest[code]));
     }
 
@@ -103,7 +104,7 @@ TEST_F(BaseBank, CodesOfTheCommonForm)
     t.InterestKind = 3;
     EXPECT_EQ(bank().InterestCode(t), QStringLiteral("2"));
     EXPECT_EQ(bank().InterestDateText(t, QStringLiteral("ddmmyyyy")), QStringLiteral("00000000"));
-    t.InterestDate = QDate(2025, 4, 2);
+    t.InterestDate() = QDate(2025, 4, 2);
     EXPECT_EQ(bank().InterestDateText(t, QStringLiteral("ddmmyyyy")), QStringLiteral("02042025"));
 
     t.StoreDueDate(QDate(2025, 4, 1));
@@ -151,14 +152,14 @@ TEST_F(BaseBank, InstructionFieldOfCnab400)
 {
     TZERuTitulo& t = boleto.AddTitle();
     t.StoreDueDate(QDate(2025, 3, 10));
-    t.Instruction1 = QStringLiteral("5");
-    t.Instruction2 = QStringLiteral("12");
+    t.Instruction1() = QStringLiteral("5");
+    t.Instruction2() = QStringLiteral("12");
     EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("0512"));
-    t.WriteOffDate = QDate(2025, 3, 25);
+    t.WriteOffDate() = QDate(2025, 3, 25);
     EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("1215"));
-    t.Instruction1.clear();
+    t.Instruction1().clear();
     t.StoreProtestDate(QDate(2025, 3, 15));
     EXPECT_EQ(bank().InstructionCodes400(t), QStringLiteral("0605"));
-    t.Instruction1 = QStringLiteral("123");
+    t.Instruction1() = QStringLiteral("123");
     EXPECT_FALSE(messageOf([&] { bank().InstructionCodes400(t); }).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "TestBank.h"
 
 #include "collections/boleto/CnabField.h"
+#include "platform/core/Clock.h"
 
 using namespace zedmar;
 using namespace zedmar::cnab;
@@ -56,8 +57,20 @@ TEST(CnabField, AccentFoldingAndUpperCase)
     EXPECT_EQ(foldAccents(QStringLiteral("JOÃO\tçÇ ñ ÿ ß")), QStringLiteral("JOAO cC n y B"));
     EXPECT_EQ(foldAccents(QStringLiteral("a\r\nb\bc\x01")), QStringLiteral("a\r\nb\bc "));
     EXPECT_EQ(foldAccents(QStringLiteral("€")), QStringLiteral(" "));
-    // Only a to z change case.
-    EXPECT_EQ(upperAscii(QStringLiteral("joão ç")), QStringLiteral("JOãO ç"));
+    // The banks refuse lower-case letters, accented ones too; no letter grows, so no field
+    // moves (the capital of ß is two letters: it stays).
+    const struct { const char* in; const char* upper; const char* folded; } cases[] = {
+        {"José da Conceição", "JOSÉ DA CONCEIÇÃO", "JOSE DA CONCEICAO"},
+        {"àéîõüýþ ÿ ñ", "ÀÉÎÕÜÝÞ Ÿ Ñ", "AEIOUYb Y N"},
+        {"Weißbier 2 ÷ 3", "WEIßBIER 2 ÷ 3", "WEIBBIER 2 / 3"},
+        {"šž œ", "ŠŽ Œ", "    "},
+    };
+    for (const auto& c : cases) {
+        const QString upper = upperCase(QString::fromUtf8(c.in));
+        EXPECT_EQ(upper, QString::fromUtf8(c.upper)) << c.in;
+        EXPECT_EQ(upper.size(), QString::fromUtf8(c.in).size()) << c.in;
+        EXPECT_EQ(foldAccents(upper), QString::fromUtf8(c.folded)) << c.in;
+    }
 }
 
 TEST(CnabField, DatesOfTheLayouts)
@@ -71,6 +84,11 @@ TEST(CnabField, DatesOfTheLayouts)
     EXPECT_EQ(parseDate(QStringLiteral("05/03/25")), QDate(2025, 3, 5));
     EXPECT_EQ(parseDate(QStringLiteral("05/03/97")), QDate(1997, 3, 5));
     EXPECT_FALSE(parseDate(QStringLiteral("31/02/2025")).isValid());
+    // Two-digit years follow the program's clock: the hundred years ending fifty years ahead.
+    Clock::setFixed(QDateTime(QDate(2080, 6, 1), QTime(12, 0)));
+    EXPECT_EQ(parseDate(QStringLiteral("05/03/30")), QDate(2030, 3, 5));
+    EXPECT_EQ(parseDate(QStringLiteral("05/03/29")), QDate(2129, 3, 5));
+    Clock::reset();
     EXPECT_FALSE(parseDate(QStringLiteral("00/00/0000")).isValid());
     EXPECT_EQ(parseDateDigits(QStringLiteral("050325")), QDate(2025, 3, 5));
     EXPECT_FALSE(parseDateDigits(QStringLiteral("000000")).isValid());

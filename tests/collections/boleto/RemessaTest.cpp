@@ -1,8 +1,11 @@
 #include "TestBank.h"
 
+#include "platform/core/Clock.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace zedmar;
@@ -16,11 +19,11 @@ struct Remessa : ::testing::Test {
 
     void SetUp() override
     {
-        TZERuBoleto::SetClock([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)); });
+        Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)));
         fillBeneficiary(boleto);
         boleto.DirArqRemessa = dir.path();
     }
-    void TearDown() override { TZERuBoleto::SetClock({}); }
+    void TearDown() override { Clock::reset(); }
 
     TZERuTitulo& title(const QString& number)
     {
@@ -102,15 +105,37 @@ TEST_F(Remessa, Cnab400FrameWithTheBaseHeaderAndTrailer)
     const QString& h = lines[0];
     EXPECT_EQ(h.left(26), QStringLiteral("01REMESSA01COBRANCA       "));
     EXPECT_EQ(h.mid(26, 20), QStringLiteral("00000000000000004321"));
-    // Upper case touches only a to z; the name goes out in Windows-1252.
-    EXPECT_EQ(h.mid(46, 30), QStringLiteral("LOJA S\u00e3O JO\u00e3O").leftJustified(30));
-    EXPECT_TRUE(bytes.contains("LOJA S\xe3O JO\xe3O"));
+    // Accented letters are capitals too; the name goes out in Windows-1252.
+    EXPECT_EQ(h.mid(46, 30), QStringLiteral("LOJA S\u00c3O JO\u00c3O").leftJustified(30));
+    EXPECT_TRUE(bytes.contains("LOJA S\xc3O JO\xc3O"));
     EXPECT_EQ(h.mid(76, 18), QStringLiteral("999BANCO TESTE    "));
     EXPECT_EQ(h.mid(94, 6), QStringLiteral("040325"));
     EXPECT_EQ(h.mid(110, 7), QStringLiteral("0000007"));
     EXPECT_EQ(h.right(6), QStringLiteral("000001"));
     EXPECT_EQ(lines[1].right(6), QStringLiteral("000002"));
     EXPECT_EQ(lines[3], QStringLiteral("9") + QString(393, u' ') + QStringLiteral("000004"));
+}
+
+TEST_F(Remessa, EveryCharacterIsWrittenAsTheCharsetWritesIt)
+{
+    // Records are written without the encoder where the charset maps a character to itself;
+    // the bytes stay what the encoder gives, for every character of Latin-1 and beyond.
+    QString text;
+    for (char16_t u = 32; u < 0x180; ++u)
+        text += QChar(u);
+    text += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ő ł 😀 日本");
+    for (bool fold : {false, true}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TZERuRemessa file(buffer, 1, QDateTime(), fold);
+            file.Add(text);
+            ASSERT_TRUE(file.Flush());
+        }
+        QStringEncoder encoder("windows-1252");
+        const QByteArray expected = QByteArray(encoder.encode(fold ? cnab::foldAccents(text) : text)) + "\r\n";
+        EXPECT_EQ(buffer.data(), expected) << fold;
+    }
 }
 
 TEST_F(Remessa, AccentsAreFoldedWhenAsked)
@@ -148,7 +173,6 @@ TEST_F(Remessa, Cnab240TrailersCountThreeRecordsPerTitleWhenTheWriterKeepsNoCoun
     EXPECT_EQ(lines[4].size(), 240);
     EXPECT_EQ(lines[4].mid(3, 5), QStringLiteral("99999"));
     EXPECT_EQ(lines[4].mid(23, 6), QStringLiteral("000007"));
-    EXPECT_EQ(boleto.Banco().BancoClass().LotRecordCount, 0);
 }
 
 TEST_F(Remessa, Cnab240LotCountersStartAnewInEachFile)

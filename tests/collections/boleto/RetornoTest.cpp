@@ -140,7 +140,7 @@ TEST_F(Retorno, Cnab400DetailsBecomeTitles)
     const TZERuTitulo& t = boleto.ListadeBoletos()[0];
     EXPECT_EQ(t.CompanyTitleId.trimmed(), QStringLiteral("PEDIDO 15"));
     EXPECT_EQ(t.DocumentNumber.trimmed(), QStringLiteral("DOC15"));
-    EXPECT_EQ(t.Occurrence.Kind, 106);
+    EXPECT_EQ(t.Occurrence.Kind, toeRetornoAlteracaoOutrosDadosRejeitada);
     EXPECT_EQ(t.OccurrenceDate, QDate(2025, 3, 10));
     EXPECT_EQ(t.DueDate(), QDate(2025, 3, 15));
     EXPECT_EQ(t.DocumentAmount(), Currency::parse(QStringLiteral("150.50")));
@@ -237,7 +237,7 @@ TEST_F(Retorno, Cnab240SegmentsTAndU)
     EXPECT_EQ(boleto.NumeroArquivo, 77);
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
     const TZERuTitulo& title = boleto.ListadeBoletos()[0];
-    EXPECT_EQ(title.Occurrence.Kind, 106);
+    EXPECT_EQ(title.Occurrence.Kind, toeRetornoAlteracaoOutrosDadosRejeitada);
     EXPECT_EQ(title.Carteira(), QStringLiteral("009"));
     EXPECT_EQ(title.NossoNumero(), QStringLiteral("001234"));
     EXPECT_EQ(title.CaracTitulo, TZERuCaracTitulo::tcVinculada);

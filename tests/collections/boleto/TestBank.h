@@ -4,6 +4,8 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
+#include "collections/boleto/CnabFile.h"
+#include "collections/boleto/CnabRecord.h"
 #include "collections/boleto/ZERuBoleto.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +23,26 @@ public:
         accountLength_ = 7;
     }
     // Refuses the title whose document number is "RECUSA" half-way through a file.
-    void WriteDetail400(const TZERuTitulo& t, QStringList& lines) override
+    void WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file) override
     {
         if (t.DocumentNumber == QLatin1String("RECUSA"))
             throw BoletoException(QStringLiteral("recusado"));
-        lines << cnab::padRight(QStringLiteral("1") + t.DocumentNumber, 394)
-                + cnab::padLeft(QString::number(lines.size() + 1), 6);
+        cnab::Record r(400);
+        r.put(1, 1, "1", "Identificação do Registro");
+        r.put(2, 394, cnab::Text{t.DocumentNumber}, "Número do Documento");
+        r.put(395, 400, file.LineCount() + 1, "Sequencial do registro");
+        file.Add(r.text());
     }
-    QString WriteDetail240(const TZERuTitulo& t) override
+    void WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file) override
     {
         if (t.DocumentNumber == QLatin1String("RECUSA")) {
-            LotRecordCount += 2; // counted before refusing, as a careless writer would
+            file.LotRecordCount += 2; // counted before refusing, as a careless writer would
             throw BoletoException(QStringLiteral("recusado"));
         }
-        LotRecordCount += 2;
-        return cnab::padRight(QStringLiteral("P") + t.DocumentNumber, 240) + QStringLiteral("\r\n")
-            + cnab::padRight(QStringLiteral("Q") + t.DocumentNumber, 240);
+        file.LotRecordCount += 2;
+        // Two segments in one entry, as some writers hand them over.
+        file.Add(cnab::padRight(QStringLiteral("P") + t.DocumentNumber, 240) + QStringLiteral("\r\n")
+                 + cnab::padRight(QStringLiteral("Q") + t.DocumentNumber, 240));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "TestBank.h"
 
+#include "collections/pix/BRCode.h"
+
 using namespace zedmar;
 using namespace zedmar::test;
 
@@ -17,7 +19,7 @@ TEST_F(Titulo, NewTitleTakesTheDefaultsOfComponentAndBank)
     boleto.Cedente().ResponEmissao = TZERuResponEmissao::tbBancoEmite;
     boleto.Cedente().CaracTitulo = TZERuCaracTitulo::tcVendor;
     TZERuTitulo& t = boleto.AddTitle();
-    EXPECT_EQ(t.Occurrence.Kind, 0);
+    EXPECT_EQ(t.Occurrence.Kind, toeRemessaRegistrar);
     EXPECT_EQ(OccurrenceTypeDescription(t.Occurrence.Kind), QStringLiteral("Remessa Registrar"));
     EXPECT_EQ(t.DocumentKind, QStringLiteral("DM"));
     EXPECT_EQ(t.Acceptance, 1);
@@ -89,9 +91,9 @@ TEST_F(Titulo, ProtestAndNegativacaoFollowTheDueDate)
     EXPECT_EQ(b.DiasDeProtesto, 6);
 
     TZERuTitulo& n = boleto.AddTitle();
-    n.DiasDeNegativacao = 3;
+    n.DiasDeNegativacao() = 3;
     n.StoreDueDate(QDate(2025, 3, 10));
-    EXPECT_EQ(n.NegativacaoDate, QDate(2025, 3, 13));
+    EXPECT_EQ(n.NegativacaoDate(), QDate(2025, 3, 13));
 }
 
 TEST_F(Titulo, StandardMessages)
@@ -101,15 +103,15 @@ TEST_F(Titulo, StandardMessages)
     t.StoreAmount(Currency(1500));
     t.StoreProtestDate(QDate(2025, 3, 20));
     t.AbatementAmount = Currency::parse(QStringLiteral("1234.5"));
-    t.AbatementDate = QDate(2025, 3, 1);
+    t.AbatementDate() = QDate(2025, 3, 1);
     t.DiscountAmount1 = Currency(10);
-    t.DiscountDate1 = QDate(2025, 3, 5);
-    t.DiscountAmount2 = Currency(5);
-    t.DiscountKind2 = 4;
+    t.DiscountDate1() = QDate(2025, 3, 5);
+    t.DiscountAmount2() = Currency(5);
+    t.DiscountKind2() = 4;
     t.InterestValue = Currency::parse(QStringLiteral("0.5"));
-    t.InterestDate = QDate(2025, 3, 10);
+    t.InterestDate() = QDate(2025, 3, 10);
     t.FinePercent = 2;
-    t.LastPaymentDate = QDate(2025, 4, 9);
+    t.LastPaymentDate() = QDate(2025, 4, 9);
     QStringList lines;
     boleto.AddStandardMessages(t, lines);
     EXPECT_EQ(lines, QStringList({
@@ -123,7 +125,7 @@ TEST_F(Titulo, StandardMessages)
     }));
 
     t.InterestKind = 1;
-    t.InterestDate = QDate(2025, 3, 11);
+    t.InterestDate() = QDate(2025, 3, 11);
     t.FineIsValue = true;
     t.FinePercent = 7.5;
     lines.clear();
@@ -162,28 +164,63 @@ TEST_F(Titulo, BoletoPixCodeFromTheBanksUrl)
     boleto.Cedente().Cidade = QStringLiteral("São Paulo");
     boleto.Cedente().CEP = QStringLiteral("1310100");
     TZERuTitulo& t = boleto.AddTitle();
-    expectMessage([&] { t.PixQRCode.BuildFromUrl(QString(), QStringLiteral("x"), t); },
+    expectMessage([&] { t.PixQRCode().BuildFromUrl(QString(), QStringLiteral("x"), t); },
                   QStringLiteral("URL e TXID é obrigatório!"));
-    t.PixQRCode.BuildFromUrl(QStringLiteral("https://pix.example.com/qr/v2/abc"), QStringLiteral("TX1"), t);
-    EXPECT_EQ(t.PixQRCode.Url, QStringLiteral("https://pix.example.com/qr/v2/abc"));
-    EXPECT_EQ(t.PixQRCode.TxId, QStringLiteral("TX1"));
+    t.PixQRCode().BuildFromUrl(QStringLiteral("https://pix.example.com/qr/v2/abc"), QStringLiteral("TX1"), t);
+    EXPECT_EQ(t.PixQRCode().Url, QStringLiteral("https://pix.example.com/qr/v2/abc"));
+    EXPECT_EQ(t.PixQRCode().TxId, QStringLiteral("TX1"));
     // Fields in order, the URL without its scheme, no TXID ("***"), CRC-16/CCITT-FALSE.
-    EXPECT_EQ(t.PixQRCode.Emv,
+    EXPECT_EQ(t.PixQRCode().Emv,
               QStringLiteral("00020101021226470014br.gov.bcb.pix2525pix.example.com/qr/v2/abc"
                              "5204000053039865802BR5917Loja Exemplo Ltda6009Sao Paulo"
                              "61080131010062070503***6304C423"));
 }
 
+TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
+{
+    const QString url = QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab");
+    TZERuTitulo& t = boleto.AddTitle();
+    // No city: refused with a message naming it, never a code that payers' banks reject.
+    expectMessage([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); },
+                  QStringLiteral("Cidade do cedente não informada: o QR Code PIX do boleto exige a cidade do "
+                                 "beneficiário"));
+    EXPECT_TRUE(t.PixQRCode().Emv.isEmpty());
+    boleto.Cedente().Cidade = QStringLiteral("   ");
+    EXPECT_FALSE(messageOf([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); }).isEmpty());
+
+    const struct { const char* cep; const char* field61; } cases[] = {
+        {"", nullptr},              // left out, never eight zeros
+        {"   ", nullptr},
+        {"13010-100", "13010100"},  // the digits, not the first eight characters
+        {"1310100", "01310100"},
+    };
+    boleto.Cedente().Cidade = QStringLiteral("Campinas");
+    for (const auto& c : cases) {
+        boleto.Cedente().CEP = QString::fromUtf8(c.cep);
+        t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t);
+        TZERuPIXQRCodeDinamico parsed;
+        parsed.SetAsString(t.PixQRCode().Emv);
+        EXPECT_EQ(parsed.MerchantName(), QStringLiteral("Loja Exemplo Ltda")) << c.cep;
+        EXPECT_EQ(parsed.MerchantCity(), QStringLiteral("Campinas")) << c.cep;
+        EXPECT_EQ(parsed.URL(), url) << c.cep;
+        EXPECT_EQ(parsed.PostalCode(), c.field61 ? QString::fromUtf8(c.field61) : QString()) << c.cep;
+        EXPECT_EQ(parsed.AsString(), t.PixQRCode().Emv) << c.cep;
+    }
+    boleto.Cedente().Nome = QStringLiteral("日本");
+    EXPECT_EQ(messageOf([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); }),
+              QStringLiteral("Nome do cedente não informado: o QR Code PIX do boleto exige o nome do beneficiário"));
+}
+
 TEST(OccurrenceKinds, DescriptionsAndRanges)
 {
-    EXPECT_EQ(OccurrenceTypeDescription(1), QStringLiteral("Remessa Baixar"));
-    EXPECT_EQ(OccurrenceTypeDescription(246), QStringLiteral("Retorno Registro Confirmado"));
-    EXPECT_EQ(OccurrenceTypeDescription(302), QStringLiteral("Tipo Ocorrencia Nenhum"));
-    EXPECT_EQ(OccurrenceTypeDescription(344), QStringLiteral("Retorno Alteracao Quantidade Parcela"));
-    EXPECT_TRUE(OccurrenceTypeDescription(345).isEmpty());
-    EXPECT_TRUE(IsReturnOccurrence(301));
-    EXPECT_FALSE(IsReturnOccurrence(302));
-    EXPECT_TRUE(IsReturnOccurrence(303));
-    EXPECT_TRUE(IsRemittanceCommand(90));
-    EXPECT_FALSE(IsRemittanceCommand(91));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRemessaBaixar), QStringLiteral("Remessa Baixar"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRetornoRegistroConfirmado), QStringLiteral("Retorno Registro Confirmado"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeTipoOcorrenciaNenhum), QStringLiteral("Tipo Ocorrencia Nenhum"));
+    EXPECT_EQ(OccurrenceTypeDescription(toeRetornoAlteracaoQuantidadeParcela), QStringLiteral("Retorno Alteracao Quantidade Parcela"));
+    EXPECT_TRUE(OccurrenceTypeDescription(TZERuOccurrenceType(345)).isEmpty());
+    EXPECT_TRUE(IsReturnOccurrence(TZERuOccurrenceType(301)));
+    EXPECT_FALSE(IsReturnOccurrence(toeTipoOcorrenciaNenhum));
+    EXPECT_TRUE(IsReturnOccurrence(TZERuOccurrenceType(303)));
+    EXPECT_TRUE(IsRemittanceCommand(toeRemessaBoletoHibrido));
+    EXPECT_FALSE(IsRemittanceCommand(toeRetornoAbatimentoCancelado));
 }

@@ -4,10 +4,12 @@
 #include "collections/pix/PSPAilos.h"
 #include "collections/pix/PSPSicoob.h"
 #include "collections/pix/PixEndPoints.h"
+#include "platform/core/Clock.h"
 #include "platform/net/CurlHttpTransport.h"
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace zedmar::test;
@@ -149,6 +151,23 @@ TEST_F(SicoobTest, UnauthorizedAnswerMakesTheNextCallAuthenticateAgain)
     EXPECT_TRUE(sicoob.epCob().ConsultarCobrancaImediata(txid));
     EXPECT_EQ(stand.tokenRequests(), 2);
     EXPECT_EQ(stand.server().requests().last().header("Authorization"), "Bearer tok-2");
+}
+
+TEST_F(SicoobTest, TheTokenExpiresOnTheProgramsClock)
+{
+    struct FrozenClock {
+        FrozenClock() { zedmar::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0))); }
+        ~FrozenClock() { zedmar::Clock::reset(); }
+    } frozen;
+    const QString txid = createCharge();
+    EXPECT_TRUE(sicoob.epCob().ConsultarCobrancaImediata(txid));
+    EXPECT_EQ(stand.tokenRequests(), 1);
+    zedmar::Clock::advance(3599 * 1000);
+    EXPECT_TRUE(sicoob.epCob().ConsultarCobrancaImediata(txid));
+    EXPECT_EQ(stand.tokenRequests(), 1);
+    zedmar::Clock::advance(2 * 1000);
+    EXPECT_TRUE(sicoob.epCob().ConsultarCobrancaImediata(txid));
+    EXPECT_EQ(stand.tokenRequests(), 2);
 }
 
 TEST_F(SicoobTest, RequestsWithoutDataAreRefusedBeforeAnyRequest)

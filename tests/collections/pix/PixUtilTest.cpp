@@ -8,6 +8,22 @@ TEST(PixUtil, CrcIsCcittFalse)
 {
     EXPECT_EQ(PixCRC16(QStringLiteral("123456789")), QStringLiteral("29B1"));
     EXPECT_EQ(PixCRC16(QString()), QStringLiteral("FFFF"));
+    // The table CRC over the text's UTF-8 agrees with the bit-by-bit definition for every
+    // length and kind of character (odd lengths, accents, a pair outside the BMP, a broken pair).
+    auto bitwise = [](const QString& text) {
+        quint16 crc = 0xFFFF;
+        for (const char ch : text.toUtf8()) {
+            crc ^= quint16(quint8(ch)) << 8;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
+        }
+        return QStringLiteral("%1").arg(crc, 4, 16, QChar(u'0')).toUpper();
+    };
+    const QString samples[] = {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("000201010212"),
+                               QStringLiteral("São José – 12€"), QString::fromUtf8("pão 😀 x"),
+                               QString(QChar(0xD800)) + QStringLiteral("ab")};
+    for (const QString& s : samples)
+        EXPECT_EQ(PixCRC16(s), bitwise(s)) << s.toStdString();
 }
 
 TEST(PixUtil, DetectsTheKindOfKey)

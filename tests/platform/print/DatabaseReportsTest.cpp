@@ -3,6 +3,7 @@
 
 #include "PrintTestSupport.h"
 
+#include "platform/core/Clock.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/print/DataSetRowSource.h"
@@ -55,7 +56,9 @@ protected:
                  " (6, 'X9', 'FORA DE LINHA', 1, 20, 'MARCA F', 99, 1, 1, 1, 'S')",
              })
             connection->Execute(QString::fromUtf8(sql));
-        const QDate today = QDate::currentDate();
+        // Today is the program clock's, frozen: a run across midnight sees one day.
+        Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        const QDate today = Clock::today();
         connection->Execute("INSERT INTO pedido (CODPED, DATPED, DESPED, CODCLI) VALUES (100, :hoje, -10, 1), (101, :ontem, 0, 2)",
                             {{"hoje", today}, {"ontem", today.addDays(-1)}});
         connection->Execute("INSERT INTO pedidoprod (CODPED, CODPRO, qtdpro, PREPRO, TOTPRO) VALUES"
@@ -64,6 +67,7 @@ protected:
 
     static void TearDownTestSuite()
     {
+        Clock::reset();
         delete connection;
         connection = nullptr;
     }
@@ -121,7 +125,7 @@ TEST_F(DatabaseReports, DailySalesOrdersPrintOnlyTodaysItems)
     const QString dir = printtest::workDir("pedido-diario");
     Report r = load("PedidoVendaDiaria.rtm");
     r.showAutoSearchDialog = false;
-    r.autoSearchField("datped").searchExpression = QDate::currentDate().toString("dd/MM/yyyy");
+    r.autoSearchField("datped").searchExpression = Clock::today().toString("dd/MM/yyyy");
     r.output.device = OutputSettings::Device::Pdf;
     r.output.fileName = dir + "/PedidoVendaDiaria.pdf";
     ASSERT_TRUE(r.print());

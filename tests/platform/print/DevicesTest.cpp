@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -315,4 +316,45 @@ TEST(HtmlDevice, PagesBecomeSvgAndTextsNeverBecomeMarkup)
     EXPECT_EQ(lines.count("linha dois"), 2);
     EXPECT_GT(symbolBars, 2 * 10);
     EXPECT_THROW(HtmlDevice::write(doc, "  "), PrintError);
+}
+
+TEST(PdfDevice, AReportToPdfIsWrittenAsItRunsAndAFailedRunLeavesNoFile)
+{
+    const QString dir = printtest::workDir("pdf-continuo");
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"N"});
+    for (int i = 1; i <= 120; ++i)
+        rows->addRow({i});
+    Report r;
+    r.title = "Lista longa";
+    r.externalPipelines = {"linhas"};
+    r.setPipeline("linhas", rows);
+    r.layout.pipeline = "linhas";
+    r.layout.addBand(BandKind::Detail, 10).add(makeVariable("varN", QRectF(0, 0, 60, 5), "'linha ' + N"));
+    Component page;
+    page.kind = ComponentKind::SystemVariable;
+    page.name = "varPagina";
+    page.rect = QRectF(0, 0, 40, 5);
+    r.layout.addBand(BandKind::PageFooter, 8).add(page);
+    r.output.device = OutputSettings::Device::Pdf;
+    r.output.fileName = dir + "/lista.pdf";
+    ASSERT_TRUE(r.print());
+    if (printtest::haveTool("pdftotext") && printtest::haveTool("pdfinfo")) {
+        const QString text = printtest::pdfText(r.output.fileName);
+        EXPECT_TRUE(text.contains("linha 99") && text.contains("linha 120"));
+        EXPECT_TRUE(printtest::run("pdfinfo", {r.output.fileName}).contains(QRegularExpression("Pages:\\s+5\\n")));
+    }
+
+    // Row 100 (page 4) fails: pages already painted go nowhere, the old file stays as it was.
+    const QByteArray before = [&] {
+        QFile f(r.output.fileName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    r.layout.findComponent("varN")->expression = "if(N = 100, CAMPO_X, 'linha ' + N)";
+    EXPECT_THROW(r.print(), PrintError);
+    QFile after(r.output.fileName);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    r.output.fileName = dir + "/nova.pdf";
+    EXPECT_THROW(r.print(), PrintError);
+    EXPECT_FALSE(QFile::exists(r.output.fileName));
 }

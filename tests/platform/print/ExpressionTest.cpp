@@ -1,10 +1,13 @@
 #include "platform/print/Expression.h"
 
+#include "platform/core/Clock.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/PrintError.h"
 
 #include <QHash>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace zedmar;
 using namespace zedmar::print;
@@ -101,4 +104,92 @@ TEST(Expression, DatesCompareAndMove)
     EXPECT_EQ(eval("incday(HOJE, 1)", f), "02/03/2024");
     EXPECT_EQ(eval("HOJE < VENC", f), "S");
     EXPECT_EQ(eval("HOJE = '01/03/2024'", f), "S");
+}
+
+TEST(Expression, ResultsBeyondTheFixedPointRangeAreTheReportsErrorNeverAWrappedValue)
+{
+    Fields f;
+    f.values = {{"MAIOR", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<std::int64_t>::max()))},
+                {"MENOR", QVariant::fromValue(Currency::fromRaw(std::numeric_limits<std::int64_t>::min()))},
+                {"INTEIRO", QVariant::fromValue(qlonglong(10'000'000'000'000'000))},
+                {"REAL", 1e20},
+                {"SEMFIM", std::numeric_limits<double>::infinity()}};
+    const char* refused[] = {
+        "922337203685477 + 922337203685477",
+        "-MENOR",
+        "abs(MENOR)",
+        "0 - MENOR",
+        "MENOR - 0.0001",
+        "MAIOR + 0.0001",
+        "MAIOR * 2",
+        "MENOR * -1",
+        "MENOR / -1",
+        "MAIOR / 0.5",
+        "round(MAIOR, 0)",
+        "INTEIRO + 0",
+        "REAL * 1",
+        "SEMFIM",
+        "922337203685477.5808", // a literal beyond the range
+    };
+    for (const char* expr : refused) {
+        SCOPED_TRACE(expr);
+        try {
+            eval(QString::fromLatin1(expr), f);
+            ADD_FAILURE() << "accepted";
+        } catch (const PrintError&) {
+        }
+    }
+    struct Case { const char* expr; const char* expected; };
+    const Case edges[] = {
+        {"922337203685477 + 0.5807", "922337203685477,5807"},
+        {"-MAIOR", "-922337203685477,5807"},
+        {"MENOR + 1", "-922337203685476,5808"},
+        {"MAIOR * 1", "922337203685477,5807"},
+        {"MENOR / 1", "-922337203685477,5808"},
+        {"round(MAIOR, 2)", "922337203685477,58"},
+    };
+    for (const Case& c : edges)
+        EXPECT_EQ(eval(QString::fromLatin1(c.expr), f), QString::fromUtf8(c.expected)) << c.expr;
+}
+
+TEST(Expression, DepthAndLengthAreBoundedWithAClearMessage)
+{
+    auto refusal = [](const QString& text) {
+        try {
+            Expression::parse(text).evaluate(Fields{});
+        } catch (const PrintError& e) {
+            return e.message();
+        }
+        return QStringLiteral("aceita");
+    };
+    const QString nested = QString("(").repeated(3000) + "1" + QString(")").repeated(3000);
+    const QString longSum = "1" + QString("+1").repeated(59999);
+    struct Case { QString text; const char* says; };
+    const Case cases[] = {
+        {nested, "complexa demais"},
+        {longSum, "longa demais"},
+        {"1" + QString("+1").repeated(300), "complexa demais"}, // short, but 301 terms chained
+        {QString("-").repeated(3000) + "1", "complexa demais"},
+        {QString("not ").repeated(2000) + "true", "complexa demais"},
+        {QString("upper(").repeated(500) + "'a'" + QString(")").repeated(500), "complexa demais"},
+    };
+    for (const Case& c : cases) {
+        const QString message = refusal(c.text);
+        EXPECT_TRUE(message.contains(QLatin1String(c.says))) << message.left(200).toStdString();
+        EXPECT_LT(message.size(), 300); // the text is quoted, not copied whole
+    }
+    // Up to the limits, expressions parse and evaluate as before.
+    EXPECT_EQ(eval(QString("(").repeated(200) + "1" + QString(")").repeated(200)), "1");
+    EXPECT_EQ(eval("1" + QString("+1").repeated(199)), "200");
+}
+
+TEST(Expression, TodayAndNowAreTheProgramClocks)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 30)));
+    struct Reset {
+        ~Reset() { Clock::reset(); }
+    } reset;
+    EXPECT_EQ(eval("today()"), "29/02/2024");
+    EXPECT_EQ(eval("formatdate('dd/mm/yyyy hh:nn:ss', now())"), "29/02/2024 23:59:30");
+    EXPECT_EQ(eval("incday(date(), 1)"), "01/03/2024");
 }

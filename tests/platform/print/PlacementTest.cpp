@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -522,8 +523,8 @@ TEST(Placement, NewPropertiesSurviveSavingAndLoading)
     const ReportLayout loaded = ReportTemplate::layoutFromJson(json);
     ASSERT_EQ(loaded.bands.size(), 2);
     EXPECT_EQ(loaded.bands[1].kind, BandKind::Background);
-    const QList<Component>& a = layout.bands[0].components;
-    const QList<Component>& b = loaded.bands[0].components;
+    const auto& a = layout.bands[0].components;
+    const auto& b = loaded.bands[0].components;
     ASSERT_EQ(a.size(), b.size());
     for (int i = 0; i < a.size(); ++i) {
         SCOPED_TRACE(a[i].name.toStdString());
@@ -576,8 +577,14 @@ TEST(Placement, ShippedTemplatesStillLoadAndPrint)
         SCOPED_TRACE(file.toStdString());
         Report report;
         EXPECT_NO_THROW(report.loadFromFile(file));
-        // Saved again and read back, nothing changes.
+        // Saved again and read back, nothing changes: still version 1, and no band gained the
+        // optional detail-column keys.
         const QJsonObject once = ReportTemplate::toJson(report);
+        EXPECT_EQ(once.value("version").toInt(), 1);
+        for (const QJsonValue& band : once.value("layout").toObject().value("bands").toArray()) {
+            EXPECT_FALSE(band.toObject().contains("columns"));
+            EXPECT_FALSE(band.toObject().contains("columnSpacing"));
+        }
         Report again;
         ReportTemplate::fromJson(once, again);
         EXPECT_EQ(ReportTemplate::toJson(again), once);

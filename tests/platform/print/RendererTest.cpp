@@ -1,5 +1,7 @@
 #include "PrintTestSupport.h"
 
+#include "platform/core/Clock.h"
+#include "platform/core/Currency.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/PrintError.h"
 #include "platform/print/Renderer.h"
@@ -464,4 +466,175 @@ TEST(Renderer, FontsMeasureLikeTheFacesTheLayoutsAreDrawnFor)
         f.pointSize = 10;
         EXPECT_NEAR(TextMetrics::widthMm(f, "DANFE iiiii"), c.expectedMm, 0.05) << c.family;
     }
+}
+
+TEST(Renderer, LayoutsBuiltInCodeKeepTheirBandsAndComponentsWhileMoreAreAdded)
+{
+    // Built as the register forms build their lists: a band is kept while the next is added,
+    // a component while others follow, and a component is copied from its own band.
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& header = l.addBand(BandKind::ColumnHeader, 6, "colunas");
+    Band& detail = l.addBand(BandKind::Detail, 6, "detalhe");
+    Component& first = detail.add(makeDataText("txtN", QRectF(0, 0, 8, 5), "N"));
+    for (int i = 0; i < 40; ++i) { // enough to outgrow any first allocation
+        header.add(makeLabel(QStringLiteral("lbl%1").arg(i), QRectF(i * 4.5, 0, 4, 5), QStringLiteral("c%1").arg(i)));
+        Component& copy = detail.add(detail.components.last());
+        copy.name = QStringLiteral("txtN%1").arg(i);
+        copy.rect.translate(4.5, 0);
+        l.addBand(BandKind::Summary, 1, QStringLiteral("resumo%1").arg(i));
+    }
+    first.font.bold = true;
+    header.height = 7;
+    ASSERT_EQ(l.bands.size(), 42);
+    EXPECT_EQ(l.bands[0].height, 7);
+    EXPECT_EQ(l.bands[0].components.size(), 40);
+    ASSERT_EQ(l.bands[1].components.size(), 41);
+    EXPECT_TRUE(l.bands[1].components[0].font.bold);
+    EXPECT_EQ(l.bands[1].components[40].rect.left(), 40 * 4.5);
+
+    auto rows = numbers(2);
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    const QStringList texts = doc.texts(BandKind::Detail);
+    EXPECT_EQ(texts.size(), 82);
+    EXPECT_EQ(texts.count("2"), 41);
+    EXPECT_EQ(doc.texts(BandKind::ColumnHeader).last(), "c39");
+}
+
+TEST(Renderer, ASumBeyondTheFixedPointRangeStopsTheReportWithItsError)
+{
+    auto rows = std::make_shared<MemoryRowSource>(QStringList{"V"});
+    rows->addRow({QVariant::fromValue(Currency(500'000'000) * Currency(1'000'000))});
+    rows->addRow({QVariant::fromValue(Currency(500'000'000) * Currency(1'000'000))});
+    ReportLayout l;
+    l.pipeline = "valores";
+    l.addBand(BandKind::Detail, 5).add(makeDataText("txtV", QRectF(0, 0, 50, 5), "V"));
+    l.addBand(BandKind::Summary, 5).add(makeVariable("varTotal", QRectF(0, 0, 50, 5), "V", CalcType::Sum));
+    try {
+        renderReport(l, only("valores", rows.get()));
+        FAIL() << "the sum wrapped";
+    } catch (const PrintError& e) {
+        EXPECT_TRUE(e.message().contains("fora dos limites")) << e.message().toStdString();
+    }
+}
+
+TEST(Renderer, FinishedPagesLeaveTheRunAtOnceUnlessTheyShowThePageTotal)
+{
+    // 60 rows of 10 mm: 25 rows a page, three pages.
+    struct Case {
+        const char* what;
+        SystemVariableKind footer;
+        bool totalInSummary;
+        int sentBeforeLastRow; ///< pages the sink had when the last row printed (on page 3)
+        QStringList footers;
+    };
+    const Case cases[] = {
+        {"page numbers only", SystemVariableKind::PageNumber, false, 2, {"1", "2", "3"}},
+        {"total in every footer", SystemVariableKind::PageNofM, false, 0, {"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}},
+        {"total in the summary", SystemVariableKind::PageNumber, true, 2, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rows = numbers(60);
+        ReportLayout l = listLayout();
+        l.findComponent("varPagina")->systemVariable = c.footer;
+        if (c.totalInSummary) {
+            Component total;
+            total.kind = ComponentKind::SystemVariable;
+            total.name = "varTotalPaginas";
+            total.systemVariable = SystemVariableKind::PageCount;
+            total.rect = QRectF(50, 0, 20, 5);
+            l.band(BandKind::Summary)->add(total);
+        }
+        std::vector<RenderedPage> received;
+        std::vector<std::pair<int, int>> seen; // page of each row, pages received by then
+        l.band(BandKind::Detail)->afterPrint = [&](PrintContext& ctx) { seen.emplace_back(ctx.pageNumber(), int(received.size())); };
+        RenderOptions options;
+        options.pageSink = [&](const RenderedPage& page) { received.push_back(page); };
+        options.keepBandRecords = false;
+        const RenderedDocument doc = renderReport(l, only("linhas", rows.get()), options);
+
+        EXPECT_TRUE(doc.pages.empty());
+        EXPECT_TRUE(doc.records.empty());
+        ASSERT_EQ(received.size(), 3u);
+        ASSERT_EQ(seen.size(), 60u);
+        for (const auto& [page, sent] : seen) {
+            if (page < 3) {
+                EXPECT_EQ(sent, c.footer == SystemVariableKind::PageNumber ? page - 1 : 0);
+            }
+        }
+        EXPECT_EQ(seen.back().second, c.sentBeforeLastRow);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(received[std::size_t(p)].pageNumber, p + 1);
+            EXPECT_NE(findText(received[std::size_t(p)], c.footers[p]), nullptr) << p;
+        }
+        EXPECT_NE(findText(received[0], "25"), nullptr);
+        EXPECT_NE(findText(received[2], "60"), nullptr);
+        if (c.totalInSummary) {
+            EXPECT_NE(findText(received[2], "3"), nullptr);
+        }
+    }
+}
+
+TEST(Renderer, LabelsPrintAcrossThenDownInTheDetailBandsColumns)
+{
+    // A4 with 10 mm margins is 190 mm across: three columns 5 mm apart are 60 mm wide and start
+    // 65 mm apart. 277 mm of body hold nine rows of 30 mm labels: 27 labels a page.
+    auto rows = numbers(30);
+    ReportLayout l;
+    l.pipeline = "linhas";
+    Band& label = l.addBand(BandKind::Detail, 30, "etiqueta");
+    label.columns = 3;
+    label.columnSpacing = 5;
+    label.add(makeDataText("txtN", QRectF(2, 3, 50, 5), "N"));
+    label.add(makeShape(ComponentKind::Frame, "shpBorda", QRectF(0, 0, 60, 30)));
+    // A label left out by its hook takes no place.
+    label.beforePrint = [](PrintContext& ctx) { ctx.printBand = ctx.field("N").toInt() != 5; };
+    l.addBand(BandKind::Summary, 6, "resumo").add(makeLabel("lblFim", QRectF(0, 0, 30, 5), "Fim"));
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+
+    ASSERT_EQ(doc.pageCount(), 2);
+    int k = 0; // place of the label among those printed
+    for (int n = 1; n <= 30; ++n) {
+        if (n == 5)
+            continue;
+        SCOPED_TRACE(n);
+        const RenderedPage& page = doc.pages[std::size_t(k / 27)];
+        const PageItem* text = findText(page, QString::number(n));
+        ASSERT_NE(text, nullptr);
+        const int column = k % 27 % 3, row = k % 27 / 3;
+        EXPECT_DOUBLE_EQ(text->rect.left(), 10 + 2 + column * 65.0);
+        EXPECT_DOUBLE_EQ(text->rect.top(), 10 + 3 + row * 30.0);
+        ++k;
+    }
+    EXPECT_EQ(findText(doc.pages[0], "5"), nullptr);
+    // Labels 29 and 30 fill half a row on page 2; the summary starts below that row.
+    const PageItem* end = findText(doc.pages[1], "Fim");
+    ASSERT_NE(end, nullptr);
+    EXPECT_DOUBLE_EQ(end->rect.top(), 10 + 30.0);
+    // The exports see each label at its column.
+    EXPECT_DOUBLE_EQ(doc.records[1].texts[0].x, 2 + 65.0);
+
+    label.columns = 4;
+    label.columnSpacing = 70; // 3 × 70 mm of spacing leave nothing for the columns
+    EXPECT_THROW(renderReport(l, only("linhas", rows.get())), PrintError);
+}
+
+TEST(Renderer, PrintDateIsTheProgramClocksUnlessTheRunGivesOne)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
+    struct Reset {
+        ~Reset() { Clock::reset(); }
+    } reset;
+    ReportLayout l;
+    Component printed;
+    printed.kind = ComponentKind::SystemVariable;
+    printed.systemVariable = SystemVariableKind::PrintDateTime;
+    printed.name = "varImpresso";
+    printed.rect = QRectF(0, 0, 60, 5);
+    l.addBand(BandKind::Summary, 5).add(printed);
+    EXPECT_EQ(renderReport(l, {}).texts(BandKind::Summary), QStringList{"05/03/2024 14:30:15"});
+    RenderOptions options;
+    options.printTime = QDateTime(QDate(2023, 12, 31), QTime(8, 0));
+    EXPECT_EQ(renderReport(l, {}, options).texts(BandKind::Summary), QStringList{"31/12/2023 08:00:00"});
 }

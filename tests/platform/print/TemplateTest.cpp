@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,8 @@ TEST(Template, SavedAndLoadedReportIsTheSame)
     image.imageData = QByteArray("\x89PNG fake", 9);
     image.rect = QRectF(1, 2, 3, 4);
     r.layout.bands[0].components << image;
+    r.layout.band(BandKind::Detail)->columns = 2;
+    r.layout.band(BandKind::Detail)->columnSpacing = 3.5;
     r.dataViews << receivablesView();
     r.externalPipelines << "DBCheque";
     r.searchFields << search("receber.EMIREC", SearchOperator::Between, "01/03/2024,31/03/2024", SearchDataType::Date);
@@ -140,6 +143,8 @@ TEST(Template, SavedAndLoadedReportIsTheSame)
     loaded.loadFromFile(dir + "/ProdSecaoGrupo.rtm");
     EXPECT_EQ(QJsonDocument(ReportTemplate::toJson(loaded)).toJson(), QJsonDocument(ReportTemplate::toJson(r)).toJson());
     EXPECT_EQ(loaded.component("imgLogo").imageData, image.imageData);
+    EXPECT_EQ(loaded.layout.band(BandKind::Detail)->columns, 2);
+    EXPECT_EQ(loaded.layout.band(BandKind::Detail)->columnSpacing, 3.5);
     EXPECT_EQ(loaded.layout.page.pageSize(), QSizeF(297, 210));
     EXPECT_EQ(loaded.fileName(), dir + "/ProdSecaoGrupo.rtm");
 }
@@ -247,4 +252,35 @@ TEST(Template, CriteriaDialogTakesTheTypedValuesOrCancelsThePrint)
     EXPECT_TRUE(r.print());
     EXPECT_TRUE(QFile::exists(dir + "/x.pdf"));
     EXPECT_EQ(r.autoSearchField("codcli").searchExpression, "9");
+}
+
+TEST(Template, DetailColumnsAreAnOptionalKeyAndBadValuesAreRefused)
+{
+    ReportLayout plain;
+    plain.addBand(BandKind::Detail, 30, "etiqueta");
+    const QJsonObject json = ReportTemplate::layoutToJson(plain);
+    const QJsonObject band = json.value("bands").toArray()[0].toObject();
+    EXPECT_FALSE(band.contains("columns")); // a one-column band is written as before
+    EXPECT_FALSE(band.contains("columnSpacing"));
+    EXPECT_EQ(ReportTemplate::layoutFromJson(json).bands[0].columns, 1);
+
+    struct Case { QJsonValue columns; QJsonValue spacing; bool accepted; };
+    const Case cases[] = {
+        {3, 2.5, true}, {1, QJsonValue::Undefined, true}, {0, QJsonValue::Undefined, false}, {2.5, QJsonValue::Undefined, false},
+        {"3", QJsonValue::Undefined, false}, {101, QJsonValue::Undefined, false}, {2, -1, false},
+    };
+    for (const Case& c : cases) {
+        QJsonObject b = band;
+        if (!c.columns.isUndefined())
+            b["columns"] = c.columns;
+        if (!c.spacing.isUndefined())
+            b["columnSpacing"] = c.spacing;
+        QJsonObject layout = json;
+        layout["bands"] = QJsonArray{b};
+        SCOPED_TRACE(QJsonDocument(b).toJson(QJsonDocument::Compact).toStdString());
+        if (c.accepted)
+            EXPECT_EQ(ReportTemplate::layoutFromJson(layout).bands[0].columns, c.columns.toInt());
+        else
+            EXPECT_THROW(ReportTemplate::layoutFromJson(layout), PrintError);
+    }
 }

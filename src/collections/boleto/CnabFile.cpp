@@ -1,0 +1,179 @@
+#include "collections/boleto/CnabFile.h"
+
+#include "collections/boleto/CnabField.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace zedmar {
+
+namespace {
+
+// Written in pieces of this size; a return is read in pieces of it too.
+constexpr qsizetype ChunkSize = 64 * 1024;
+
+} // namespace
+
+// --- remittance ---------------------------------------------------------------------------
+
+TZERuRemessa::TZERuRemessa(QIODevice& device, int fileNumber, const QDateTime& now, bool foldAccents)
+    : FileNumber(fileNumber), Now(now), device_(device), fold_(foldAccents), encoder_("windows-1252"),
+      latin1_(QStringConverter::Latin1)
+{
+    buffer_.reserve(ChunkSize + 1024);
+}
+
+TZERuRemessa::~TZERuRemessa() = default;
+
+void TZERuRemessa::Add(const QString& record)
+{
+    const QStringView text(record);
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        addLine(text);
+        return;
+    }
+    // An entry may hold several records; CR, LF and CR LF each end one, and what follows the
+    // last break is a line of its own, even when empty.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        addLine(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    addLine(text.mid(start));
+}
+
+void TZERuRemessa::addLine(QStringView line)
+{
+    ++lines_;
+    // Folded text is ASCII, and the charset writes ASCII and Latin-1 (but 0x80-0x9F) as the
+    // same bytes: written directly. Anything else goes through the charset's encoder.
+    const char16_t* in = line.utf16();
+    const qsizetype size = line.size();
+    const qsizetype at = buffer_.size();
+    bool direct = true;
+    if (!fold_) {
+        char16_t beyondLatin1 = 0;
+        bool c1 = false;
+        for (qsizetype i = 0; i < size; ++i) {
+            beyondLatin1 |= in[i] & 0xFF00;
+            c1 |= char16_t(in[i] - 0x80) < 0x20;
+        }
+        direct = !beyondLatin1 && !c1;
+    }
+    if (direct) {
+        buffer_.resize(at + size);
+        char* out = buffer_.data() + at;
+        if (fold_) {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = char(cnab::foldAccent(in[i]));
+        } else {
+            latin1_.appendToBuffer(out, line);
+        }
+    } else {
+        buffer_.resize(at + encoder_.requiredSpace(size));
+        char* end = encoder_.appendToBuffer(buffer_.data() + at, line);
+        buffer_.resize(end - buffer_.constData());
+    }
+    buffer_.append("\r\n", 2);
+    if (buffer_.size() >= ChunkSize)
+        Flush();
+}
+
+bool TZERuRemessa::Flush()
+{
+    if (!buffer_.isEmpty() && !failed_)
+        failed_ = device_.write(buffer_) != buffer_.size();
+    buffer_.clear();
+    return !failed_;
+}
+
+// --- return -------------------------------------------------------------------------------
+
+TZERuArquivoRetorno::TZERuArquivoRetorno(QIODevice& device) : device_(device), decoder_("windows-1252")
+{
+    hasHeader_ = readLine(header_);
+}
+
+bool TZERuArquivoRetorno::readLine(QString& line)
+{
+    QByteArray pieces; // only for a line that crosses a chunk
+    while (true) {
+        if (pos_ >= chunk_.size()) {
+            if (atEnd_)
+                break;
+            chunk_ = device_.read(ChunkSize);
+            pos_ = 0;
+            if (chunk_.isEmpty()) {
+                atEnd_ = true;
+                break;
+            }
+        }
+        if (pendingCr_) {
+            pendingCr_ = false;
+            if (chunk_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        const char* begin = chunk_.constData() + pos_;
+        const char* end = chunk_.constData() + chunk_.size();
+        const char* stop = begin;
+        while (stop < end && *stop != '\r' && *stop != '\n')
+            ++stop;
+        if (stop == end) {
+            pieces.append(begin, end - begin);
+            pos_ = chunk_.size();
+            continue;
+        }
+        pendingCr_ = *stop == '\r';
+        pos_ = stop - chunk_.constData() + 1;
+        QByteArrayView bytes(begin, stop - begin);
+        if (!pieces.isEmpty()) {
+            pieces.append(bytes);
+            bytes = pieces;
+        }
+        // Windows-1252 differs from Latin-1 only in 0x80-0x9F.
+        const bool latin1 = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            return uchar(c) >= 0x80 && uchar(c) <= 0x9F;
+        });
+        line = latin1 ? QString::fromLatin1(bytes) : decoder_.decode(bytes);
+        return true;
+    }
+    // What follows the last line break is a line when it holds anything.
+    if (pieces.isEmpty())
+        return false;
+    const bool latin1 = std::none_of(pieces.begin(), pieces.end(), [](char c) {
+        return uchar(c) >= 0x80 && uchar(c) <= 0x9F;
+    });
+    line = latin1 ? QString::fromLatin1(pieces) : decoder_.decode(pieces);
+    return true;
+}
+
+bool TZERuArquivoRetorno::fillAhead()
+{
+    if (!hasAhead_)
+        hasAhead_ = readLine(ahead_);
+    return hasAhead_;
+}
+
+const QString* TZERuArquivoRetorno::SecondLine() { return fillAhead() ? &ahead_ : nullptr; }
+
+bool TZERuArquivoRetorno::NextDetail(QString& line)
+{
+    if (!fillAhead())
+        return false;
+    QString after;
+    if (!readLine(after))
+        return false; // what is ahead is the last line
+    line = std::move(ahead_);
+    ahead_ = std::move(after);
+    return true;
+}
+
+} // namespace zedmar

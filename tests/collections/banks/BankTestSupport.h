@@ -1,0 +1,74 @@
+#pragma once
+// What every bank's test uses: its data files beside the test, golden files compared byte for
+// byte, and a reading of a return file written out value by value.
+
+#include "collections/boleto/ZERuBoleto.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace zedmar::test {
+
+inline QString testData(const QString& name)
+{
+    return qEnvironmentVariable("ZEDMAR_TEST_DATA") + u'/' + name;
+}
+
+inline QByteArray readData(const QString& name)
+{
+    QFile file(testData(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Compares with the golden file reviewed once; a difference is written beside the work files
+/// for review, never over the golden one.
+inline void expectGolden(const QByteArray& actual, const QString& name)
+{
+    if (actual == readData(name))
+        return;
+    QDir().mkpath(qEnvironmentVariable("ZEDMAR_TEST_WORK"));
+    QFile out(qEnvironmentVariable("ZEDMAR_TEST_WORK") + u'/' + name);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(actual);
+    ADD_FAILURE() << name.toStdString() << " differs from the golden file; actual written to "
+                  << out.fileName().toStdString();
+}
+
+/// Everything a return reading gives, one line per value, for comparing with a golden reading.
+inline QByteArray describe(const TZERuBoleto& b)
+{
+    auto date = [](const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("-"); };
+    auto money = [](Currency c) { return c.toString(2); };
+    QStringList out;
+    out << QStringLiteral("layout %1 arquivo %2 data %3 credito %4")
+               .arg(int(b.LayoutRemessa))
+               .arg(b.NumeroArquivo)
+               .arg(date(b.DataArquivo), date(b.DataCreditoLanc));
+    const TZERuCedente& c = b.Cedente();
+    out << QStringLiteral("cedente %1|%2|%3|%4|%5|%6|%7|%8")
+               .arg(c.Nome, c.CNPJCPF(), c.CodigoCedente, c.Agencia(), c.AgenciaDigito, c.Conta(), c.ContaDigito,
+                    c.Convenio);
+    for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+        const TZERuTitulo& t = b.ListadeBoletos()[i];
+        out << QStringLiteral("titulo %1").arg(i + 1);
+        out << QStringLiteral("  nosso %1 carteira %2 seu [%3] documento [%4] carac %5")
+                   .arg(t.NossoNumero(), t.Carteira(), t.CompanyTitleId, t.DocumentNumber)
+                   .arg(int(t.CaracTitulo));
+        out << QStringLiteral("  ocorrencia %1 %2 em %3 credito %4 vencimento %5")
+                   .arg(int(t.Occurrence.Kind))
+                   .arg(t.Occurrence.Description(), date(t.OccurrenceDate), date(t.CreditDate), date(t.DueDate()));
+        out << QStringLiteral("  motivos [%1] [%2]").arg(t.ReasonCodes.join(u'|'), t.ReasonTexts.join(u'|'));
+        out << QStringLiteral("  valor %1 tarifa %2 despesas %3 iof %4 abatimento %5 desconto %6")
+                   .arg(money(t.DocumentAmount()), money(t.CollectionFee), money(t.OtherExpenses), money(t.IOFAmount),
+                        money(t.AbatementAmount), money(t.DiscountAmount1));
+        out << QStringLiteral("  recebido %1 pago %2 juros %3 creditos %4 banco %5 agencia [%6]")
+                   .arg(money(t.ReceivedAmount), money(t.PaidAmount), money(t.InterestValue), money(t.OtherCredits))
+                   .arg(t.Settlement.Bank)
+                   .arg(t.Settlement.Agency);
+        out << QStringLiteral("  pix [%1] [%2] [%3]").arg(t.PixQRCode().Url, t.PixQRCode().TxId, t.PixQRCode().Emv);
+    }
+    return (out.join(u'\n') + u'\n').toUtf8();
+}
+
+} // namespace zedmar::test
