@@ -59,6 +59,7 @@ public:
     {
         widget->installEventFilter(this);
     }
+    void detach() { handler_ = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -69,7 +70,8 @@ protected:
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         watched->event(event);
-        guarded(handler_);
+        if (handler_)
+            guarded(handler_);
         return true;
     }
 
@@ -82,6 +84,16 @@ private:
 void onExit(QWidget* widget, std::function<void()> handler)
 {
     new ExitWatcher(widget, std::move(handler));
+}
+
+void detachHandlers(QObject* owner)
+{
+    const QList<QObject*> descendants = owner->findChildren<QObject*>();
+    for (QObject* child : descendants) {
+        QObject::disconnect(child, nullptr, owner, nullptr);
+        if (auto* watcher = dynamic_cast<ExitWatcher*>(child))
+            watcher->detach();
+    }
 }
 
 } // namespace zedmar

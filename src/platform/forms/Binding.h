@@ -64,4 +64,11 @@ QMetaObject::Connection bind(Sender* sender, Signal signal, Handler handler)
 /// is no exit. The watcher lives as long as the widget.
 void onExit(QWidget* widget, std::function<void()> handler);
 
+/// Ends every handler that the descendants of `owner` would still run for it: connections from
+/// a descendant to `owner` (bind() with the form as context) and the onExit() handlers of its
+/// fields. A form calls it as it is destroyed, before its children go, so what they send while
+/// going (the focus leaving a field as the window closes, a list emptied) never runs into a
+/// half-destroyed form.
+void detachHandlers(QObject* owner);
+
 } // namespace zedmar

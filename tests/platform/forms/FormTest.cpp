@@ -349,3 +349,57 @@ TEST(Form, KeyPreviewSeesKeysFirstAndConsumesThem)
     QTest::keyClick(e1, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(form.isVisible());
 }
+
+namespace {
+
+/// A form whose field handlers note whether they ran after the form had begun to go.
+class GoingForm : public TForm {
+public:
+    struct Trace {
+        bool formGone = false;
+        QStringList lateCalls;
+    };
+    explicit GoingForm(Trace& trace) : TForm(nullptr, "FrmGoing"), trace_(trace)
+    {
+        edit = new QLineEdit(this);
+        edit->setObjectName("DBEdit1");
+        other = new QLineEdit(this);
+        other->setObjectName("DBEdit2");
+        bind(edit, &QLineEdit::editingFinished, this, [&trace] { note(trace, "editingFinished"); });
+        connect(edit, &QLineEdit::textChanged, this, [&trace] { note(trace, "textChanged"); });
+        onExit(other, [&trace] { note(trace, "exit"); });
+    }
+    ~GoingForm() override { trace_.formGone = true; }
+    QLineEdit* edit;
+    QLineEdit* other;
+
+private:
+    static void note(Trace& trace, const char* what)
+    {
+        if (trace.formGone)
+            trace.lateCalls << what;
+    }
+    Trace& trace_;
+};
+
+} // namespace
+
+TEST(Form, NoHandlerOfAFieldRunsOnceTheFormIsGoing)
+{
+    // Deleting a shown form with the focus in a field: the window is hidden and its fields
+    // deleted after the derived form's destructor has run; the focus leaving the field then
+    // must not call the handlers of the form that is gone.
+    GoingForm::Trace trace;
+    for (const char* focus : {"DBEdit1", "DBEdit2"}) {
+        trace.formGone = false;
+        auto* form = new GoingForm(trace);
+        activate(form);
+        form->component<QLineEdit>(focus)->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->component<QLineEdit>(focus));
+        form->edit->setText("5102");
+        delete form;
+        EXPECT_TRUE(trace.formGone);
+        EXPECT_EQ(trace.lateCalls, QStringList()) << focus;
+    }
+}
