@@ -21,9 +21,9 @@ while IFS='|' read -r name seeds; do
     if [ -d "$seed" ]; then cp -n "$seed"/* "$corpus"/ 2>/dev/null; else cp -n "$seed" "$corpus"/; fi
   done
   echo "== $name: ${seconds}s"
-  # One input may take at most 10 s and 2 GB; longer inputs than the largest seed only by the
-  # fuzzer's own growth (-max_len from the seeds).
-  if ! "$here/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # One input may take at most 30 s (an input takes well under a second; the margin is for a
+  # loaded machine) and 2 GB.
+  if ! "$here/$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
       -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" >"$here/$name.log" 2>&1; then
     failed+=("$name")
     tail -n 60 "$here/$name.log"

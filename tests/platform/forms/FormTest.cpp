@@ -358,9 +358,15 @@ public:
     struct Trace {
         bool formGone = false;
         QStringList lateCalls;
+        int calls = 0;
     };
-    explicit GoingForm(Trace& trace) : TForm(nullptr, "FrmGoing"), trace_(trace)
+    /// `shared` stands for what outlives the form (a data set of the data module): a child of
+    /// the form writes to it as it goes.
+    GoingForm(Trace& trace, QLineEdit& shared) : TForm(nullptr, "FrmGoing"), trace_(trace)
     {
+        auto* writer = new QObject(this);
+        connect(writer, &QObject::destroyed, &shared, [&shared] { shared.setText("escrito"); });
+        bind(&shared, &QLineEdit::textChanged, this, [&trace] { note(trace, "shared"); });
         edit = new QLineEdit(this);
         edit->setObjectName("DBEdit1");
         other = new QLineEdit(this);
@@ -376,6 +382,7 @@ public:
 private:
     static void note(Trace& trace, const char* what)
     {
+        ++trace.calls;
         if (trace.formGone)
             trace.lateCalls << what;
     }
@@ -390,9 +397,11 @@ TEST(Form, NoHandlerOfAFieldRunsOnceTheFormIsGoing)
     // deleted after the derived form's destructor has run; the focus leaving the field then
     // must not call the handlers of the form that is gone.
     GoingForm::Trace trace;
+    QLineEdit shared;
     for (const char* focus : {"DBEdit1", "DBEdit2"}) {
         trace.formGone = false;
-        auto* form = new GoingForm(trace);
+        shared.clear();
+        auto* form = new GoingForm(trace, shared);
         activate(form);
         form->component<QLineEdit>(focus)->setFocus();
         QCoreApplication::processEvents();
@@ -400,6 +409,13 @@ TEST(Form, NoHandlerOfAFieldRunsOnceTheFormIsGoing)
         form->edit->setText("5102");
         delete form;
         EXPECT_TRUE(trace.formGone);
+        EXPECT_EQ(shared.text(), "escrito");
         EXPECT_EQ(trace.lateCalls, QStringList()) << focus;
     }
+    // The handlers of a form that lives on (perhaps where a form went before) still run.
+    trace.formGone = false;
+    GoingForm living(trace, shared);
+    const int before = trace.calls;
+    shared.setText("outro");
+    EXPECT_EQ(trace.calls, before + 1);
 }
