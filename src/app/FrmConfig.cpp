@@ -149,7 +149,7 @@ const QList<TFrmConfig::Opcao>& TFrmConfig::Opcoes()
         {"GERATROCO", "Informar Troco", kGrupoVisual,
          "Solicita o valor recebido do cliente em vendas à vista calculando e informando o troco"},
         {"EMAILPADRAO", "Envio de E-mail \"Padrão ZDMR\"", kGrupoVisual,
-         "Tipo de Evnio de E-mail \"Padrão ZDMR ou do Windows\""},
+         "Tipo de Evnio de E-mail \"Padrão ZDMR ou do programa de e-mail do computador\""},
         {"CODIGOBARRA", "Ao usar o Leitor de Cód. Barras Gravar o Item Imediatamente", kGrupoVendas},
         {"ESTNEGATIVO", "Permitir Venda com Estoque Negativo", kGrupoVendas},
         {"ALTCAIXAPED", "Não alterar valor no caixa  mesmo se alterada a Venda(Itens)", kGrupoVendas},

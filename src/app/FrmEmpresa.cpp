@@ -180,12 +180,23 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     };
 
     // ---- tab "Cadastrar"
-    auto* cadastro = new QWidget(PageControl1);
-    cadastro->setObjectName(QStringLiteral("TabCadastrar"));
-    PageControl1->addTab(cadastro, QStringLiteral("C&adastrar"));
+    // Each tab: its navigator, then its fields, which scroll on a short screen.
+    auto pagina = [&](const QString& name, const QString& caption, TDBNavigator*& nav, const QString& navName) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(name + QStringLiteral("Pagina"));
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        nav = navigator(page, navName);
+        pageLayout->addWidget(nav, 0, Qt::AlignLeft);
+        auto* content = new QWidget(page);
+        content->setObjectName(name);
+        pageLayout->addWidget(scrollArea(content, name + QStringLiteral("Rolagem")), 1);
+        PageControl1->addTab(page, caption);
+        return content;
+    };
+    auto* cadastro = pagina(QStringLiteral("TabCadastrar"), QStringLiteral("C&adastrar"), DBNavigator1,
+                            QStringLiteral("DBNavigator1"));
     auto* cadLayout = new QVBoxLayout(cadastro);
-    DBNavigator1 = navigator(cadastro, QStringLiteral("DBNavigator1"));
-    cadLayout->addWidget(DBNavigator1);
     auto* nota = new QLabel(
         QStringLiteral("As informações aqui inseridas, serão as mesmas impressas nos comprovantes /p seus clientes."),
         cadastro);
@@ -268,12 +279,9 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     cadLayout->addStretch(1);
 
     // ---- tab "Configuração Fiscal"
-    auto* fiscal = new QWidget(PageControl1);
-    fiscal->setObjectName(QStringLiteral("TabConfiguracaoFiscal"));
-    PageControl1->addTab(fiscal, QStringLiteral("&Configuração Fiscal"));
+    auto* fiscal = pagina(QStringLiteral("TabConfiguracaoFiscal"), QStringLiteral("&Configuração Fiscal"), DBNavigator2,
+                          QStringLiteral("DBNavigator2"));
     auto* fisLayout = new QVBoxLayout(fiscal);
-    DBNavigator2 = navigator(fiscal, QStringLiteral("DBNavigator2"));
-    fisLayout->addWidget(DBNavigator2);
 
     auto* servico = new QGroupBox(QStringLiteral("Dados de Prestação de Serviço (NFS-e)"), fiscal);
     servico->setObjectName(QStringLiteral("GroupServico"));
@@ -514,6 +522,11 @@ void TFrmEmpresa::Salvar(bool peloNavegador)
     // What the controls hold reaches the row before the defaults are decided.
     for (TDBEdit* e : findChildren<TDBEdit*>())
         e->UpdateRecord();
+    // The checks of leaving the fields run again: a number refused there is never stored.
+    if (!DBEditCNPEMP->ReadOnly())
+        ValidaCNPJ(DBEditCNPEMP->UnmaskedText(), DBEditCNPEMP);
+    if (!DBEditCPFEMP->ReadOnly())
+        ValidaCPF(DBEditCPFEMP->UnmaskedText(), DBEditCPFEMP);
     if (vazio("BancoDigitoAge"))
         poe("BancoDigitoAge", QStringLiteral("0"));
     if (peloNavegador && vazio("BancoDigitoAge3"))

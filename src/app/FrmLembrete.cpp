@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
-#include <algorithm>
 
 using namespace zedmar;
 
@@ -25,13 +25,12 @@ const QColor TFrmLembrete::CorCheque = QColor(192, 222, 250);
 
 namespace {
 
-// Design size and places; the grids' widths follow the window once it is scaled.
+// Design size; the grids share the height and their columns follow the window's width.
 constexpr int LarguraProjeto = 780;
 constexpr int AlturaProjeto = 560;
 constexpr int Margem = 35;
-constexpr int AlturaGrade = 130;
 
-QTableWidget* novaGrade(QWidget* parent, const QString& name, const QStringList& titulos, int top)
+QTableWidget* novaGrade(QWidget* parent, const QString& name, const QStringList& titulos)
 {
     auto* grid = new QTableWidget(0, int(titulos.size()), parent);
     grid->setObjectName(name);
@@ -40,18 +39,17 @@ QTableWidget* novaGrade(QWidget* parent, const QString& name, const QStringList&
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setGeometry(Margem, top, LarguraProjeto - 2 * Margem, AlturaGrade);
+    grid->setMinimumHeight(60);
     return grid;
 }
 
-QLabel* novoTitulo(QWidget* parent, const QString& name, const QString& text, int top)
+QLabel* novoTitulo(QWidget* parent, const QString& name, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    label->setGeometry(Margem, top, LarguraProjeto - 2 * Margem, 20);
     return label;
 }
 
@@ -100,7 +98,6 @@ void preenche(QTableWidget* grid, TADOQuery* query, const QStringList& campos, c
 
 void larguras(QTableWidget* grid, int largura)
 {
-    grid->resize(largura, grid->height());
     static const int percentuais[] = {40, 25, 12, 15};
     for (int col = 0; col < 4; ++col)
         grid->setColumnWidth(col, largura * percentuais[col] / 100);
@@ -118,27 +115,33 @@ TFrmLembrete::TFrmLembrete(QWidget* owner) : TForm(owner, QStringLiteral("FrmLem
     CheckBox1 = new QCheckBox(QStringLiteral("Mostrar Lembrete?"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setToolTip(QStringLiteral("Tela de Lembrete Inicial"));
-    CheckBox1->setGeometry(Margem, 8, 200, 22);
     CheckBox1->installEventFilter(this);
 
-    Label1 = novoTitulo(this, QStringLiteral("Label1"), QStringLiteral("Contas a Receber"), 36);
+    // The three lists share what the window's height leaves them: the window fits a small
+    // screen and the "Fechar" button stays in sight.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Margem, 8, Margem, 8);
+    layout->addWidget(CheckBox1);
+    Label1 = novoTitulo(this, QStringLiteral("Label1"), QStringLiteral("Contas a Receber"));
     DBGrid1 = novaGrade(this, QStringLiteral("DBGrid1"),
                         {QStringLiteral("Cliente"), QStringLiteral("Plano de Conta"), QStringLiteral("Vencimento"),
-                         QStringLiteral("Valor")},
-                        58);
-    Label2 = novoTitulo(this, QStringLiteral("Label2"), QStringLiteral("Contas a Pagar"), 196);
+                         QStringLiteral("Valor")});
+    Label2 = novoTitulo(this, QStringLiteral("Label2"), QStringLiteral("Contas a Pagar"));
     DBGrid2 = novaGrade(this, QStringLiteral("DBGrid2"),
                         {QStringLiteral("Fornecedor"), QStringLiteral("Plano de Conta"), QStringLiteral("Vencimento"),
-                         QStringLiteral("Valor")},
-                        218);
-    Label3 = novoTitulo(this, QStringLiteral("Label3"), QStringLiteral("Cheque Pré-Datados"), 356);
+                         QStringLiteral("Valor")});
+    Label3 = novoTitulo(this, QStringLiteral("Label3"), QStringLiteral("Cheque Pré-Datados"));
     DBGrid3 = novaGrade(this, QStringLiteral("DBGrid3"),
                         {QStringLiteral("Nome"), QStringLiteral("Nº Cheque"), QStringLiteral("Vencimento"),
-                         QStringLiteral("Valor")},
-                        378);
+                         QStringLiteral("Valor")});
+    for (auto [label, grid] : {std::pair{Label1, DBGrid1}, std::pair{Label2, DBGrid2}, std::pair{Label3, DBGrid3}}) {
+        layout->addWidget(label);
+        layout->addWidget(grid, 1);
+    }
     BitBtn1 = new QPushButton(QStringLiteral("Fechar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(LarguraProjeto - Margem - 100, 518, 100, 30);
+    BitBtn1->setMinimumWidth(100);
+    layout->addWidget(BitBtn1, 0, Qt::AlignRight);
 
     // A double click anywhere on a grid, rows or not, leads to its window.
     for (QTableWidget* grid : {DBGrid1, DBGrid2, DBGrid3})
@@ -150,12 +153,7 @@ TFrmLembrete::TFrmLembrete(QWidget* owner) : TForm(owner, QStringLiteral("FrmLem
     TDM* dm = DM();
     if (TField* resolucao = dm->QuUsuario->Active() ? dm->QuUsuario->FindField(QStringLiteral("RESOLUCAO")) : nullptr)
         ScaleFromReference(resolucao->AsString());
-    // Placed by hand: the frame in the main window's area keeps the scaled size, tall enough
-    // for the contents when the screen is wider, in proportion, than the reference.
-    setFixedSize(width(), std::max(height(), childrenRect().bottom() + 12));
-    const int largura = width() - 70;
-    for (QTableWidget* grid : {DBGrid1, DBGrid2, DBGrid3})
-        larguras(grid, largura);
+    ajustaColunas();
 
     // The settings row fresh, unless a window is editing it right now.
     if (dm->QuConfig->State() == dsBrowse || dm->QuConfig->State() == dsInactive) {
@@ -166,6 +164,20 @@ TFrmLembrete::TFrmLembrete(QWidget* owner) : TForm(owner, QStringLiteral("FrmLem
     CheckBox1->setChecked(lembrete && lembrete->AsString() == QLatin1String("S"));
     AtualizaContas();
     Show();
+}
+
+void TFrmLembrete::ajustaColunas()
+{
+    const int largura = width() - 2 * Margem;
+    for (QTableWidget* grid : {DBGrid1, DBGrid2, DBGrid3})
+        larguras(grid, largura);
+}
+
+void TFrmLembrete::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    if (DBGrid3)
+        ajustaColunas();
 }
 
 void TFrmLembrete::AtualizaContas()

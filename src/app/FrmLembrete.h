@@ -52,8 +52,12 @@ protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void abreContas(const QString& permissao, const QString& item);
+    /// The columns' shares of the grids' width.
+    void ajustaColunas();
     /// The check box's change is the user's only while it has the focus (loading it is not).
     bool marca_ = false;
 };

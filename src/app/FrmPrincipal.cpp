@@ -2,6 +2,7 @@
 
 #include "app/ContasPendentes.h"
 #include "app/FormCatalog.h"
+#include "app/FrmCalculadora.h"
 #include "app/FrmLogin.h"
 #include "app/FrmStatusNFe.h"
 #include "app/MainMenu.h"
@@ -534,16 +535,34 @@ QString TFrmPrincipal::DataPorExtenso(const QDate& date)
         + QString::number(date.year());
 }
 
+const QStringList& TFrmPrincipal::Calculadoras()
+{
+    static const QStringList list = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                     QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+                                     QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+    return list;
+}
+
+void TFrmPrincipal::AbreCalculadora()
+{
+    if (calculadora_ && TForm::exists(calculadora_.data())) {
+        calculadora_->BringToFront();
+        return;
+    }
+    for (const QString& programa : Calculadoras())
+        if (SystemServices::instance().startProgram(programa, {}))
+            return;
+    calculadora_ = new TFrmCalculadora(this);
+}
+
 void TFrmPrincipal::runItem(const QString& name)
 {
     if (name == QLatin1String("Lo1"))
         return trocarUsuario();
     if (name == QLatin1String("Sair1"))
         return void(close());
-    if (name == QLatin1String("Calculadora1")) {
-        SystemServices::instance().startProgram(QStringLiteral("gnome-calculator"), {});
-        return;
-    }
+    if (name == QLatin1String("Calculadora1"))
+        return AbreCalculadora();
     if (name == QLatin1String("BlocodeNotas1")) {
         SystemServices::instance().startProgram(QStringLiteral("xdg-open"), {ProgramHome::root()});
         return;
@@ -652,7 +671,7 @@ void TFrmPrincipal::runItem(const QString& name)
     if (name == QLatin1String("Lembrete1")) {
         const FormCatalog::Entry* entry = FormCatalog::instance().find(name);
         ChecaPermissao(QStringLiteral("ConfGeral"));
-        if (entry && !FormCatalog::instance().openForm(entry->formName) && DM() && DM()->QuConfig->Active()) {
+        if (entry && !FormCatalog::instance().openForm(entry->formName) && DM() && DM()->QuConfig->State() == dsBrowse) {
             DM()->QuConfig->Close();
             DM()->QuConfig->Open();
         }
@@ -743,8 +762,11 @@ void TFrmPrincipal::geraBoleto()
     ChecaPermissao(QStringLiteral("boleto"));
     QString item = QStringLiteral("GeraBoleto11");
     if (DM() && DM()->QuEmpresa) {
-        DM()->QuEmpresa->Close();
-        DM()->QuEmpresa->Open();
+        // Read fresh, unless the company window is in the middle of an edit.
+        if (DM()->QuEmpresa->State() == dsBrowse || !DM()->QuEmpresa->Active()) {
+            DM()->QuEmpresa->Close();
+            DM()->QuEmpresa->Open();
+        }
         const QString ativo = DM()->QuEmpresa->FindField(QStringLiteral("BOLETOATIVO")) ? DM()->QuEmpresa->FieldByName(QStringLiteral("BOLETOATIVO"))->AsString() : QString();
         const QString ativo3 = DM()->QuEmpresa->FindField(QStringLiteral("BOLETOATIVO3")) ? DM()->QuEmpresa->FieldByName(QStringLiteral("BOLETOATIVO3"))->AsString() : QString();
         if (ativo3 == QLatin1String("S") && ativo != QLatin1String("S"))
@@ -876,7 +898,7 @@ void TFrmPrincipal::FormCloseQuery(bool& canClose)
             MessageBox(QStringLiteral("Servidor do banco de dados não disponível;\nCertifique-se que a Rede esteja funcionando;\nCertifique-se que o Servidor esteja ligado.\nErro:") + error, QString(), mb::OK);
         else if (modo == QLatin1String("L"))
             MessageBox(QStringLiteral("Servidor do banco de dados (MySql) não disponível.\nErro:") + error
-                           + QStringLiteral("\n\nPossíveis causas:\n1 - Windows configurado para Suspender Atividade após alguns minutos ociosos, verifique as opções de energia no Painel de Controle."),
+                           + QStringLiteral("\n\nPossíveis causas:\n1 - Computador configurado para suspender a atividade após alguns minutos ocioso, verifique as opções de energia nas configurações do sistema."),
                        QString(), mb::OK);
         Terminate();
         return;

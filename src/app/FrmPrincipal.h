@@ -8,6 +8,7 @@
 #include "platform/forms/TForm.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -54,6 +55,11 @@ public:
     static QString PrimeiroArquivo(const QString& mask);
     static QString Saudacao(const QTime& time);
     static QString DataPorExtenso(const QDate& date);
+    /// "Calculadora": the desktop's calculator, the first of `Calculadoras()` that starts, or
+    /// the program's own when the desktop has none.
+    void AbreCalculadora();
+    /// The desktops' calculators, tried in order.
+    static const QStringList& Calculadoras();
 
     // ---- components
     zedmar::TMenuItem* MenuItem(const QString& name) const;
@@ -106,6 +112,8 @@ private:
     void fluxoDeCaixa();
     void geraBoleto();
     void exigeServidor(const QString& message);
+
+    QPointer<zedmar::TForm> calculadora_;
 
     QHash<QString, zedmar::TMenuItem*> items_;
     QHash<QString, QMenu*> menus_;

@@ -1,5 +1,6 @@
 #include "app/FrmSobre.h"
 
+#include "platform/core/IniFile.h"
 #include "platform/forms/Binding.h"
 #include "platform/os/SystemServices.h"
 
@@ -14,7 +15,12 @@ using namespace zedmar;
 const QString TFrmSobre::Versao = QStringLiteral("2.05.328.5");
 const QString TFrmSobre::Site = QStringLiteral("https://zedmar.com.br");
 const QString TFrmSobre::EmailSuporte = QStringLiteral("suporte@zedmar.com.br");
-const QString TFrmSobre::TelefoneSuporte = QStringLiteral("0800 000 0000");
+
+QString TFrmSobre::TelefoneSuporte()
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    return ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("TELEFONESUPORTE")).trimmed();
+}
 
 namespace {
 
@@ -57,7 +63,9 @@ TFrmSobre::TFrmSobre(QWidget* owner) : TForm(owner, QStringLiteral("FrmSobre"))
     LblSite->setFont(link);
     LblSite->setStyleSheet(QStringLiteral("color: blue"));
     LblEmail = novoTexto(this, layout, QStringLiteral("LblEmail"), QStringLiteral("E-mail: ") + EmailSuporte);
-    LblTelefone = novoTexto(this, layout, QStringLiteral("LblTelefone"), QStringLiteral("Suporte: ") + TelefoneSuporte);
+    const QString telefone = TelefoneSuporte();
+    LblTelefone = novoTexto(this, layout, QStringLiteral("LblTelefone"), QStringLiteral("Suporte: ") + telefone);
+    LblTelefone->setVisible(!telefone.isEmpty());
     layout->addStretch(1);
     for (QLabel* clicavel : {Image1, LblSite}) {
         clicavel->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #pragma once
 // TFrmSobre: the program's name and version and the product's contact data. The web address
-// and the logo open the product's site with the desktop's handler.
+// and the logo open the product's site with the desktop's handler. The support phone is the
+// installation's own (config.ini [CONFIGURACOES] TELEFONESUPORTE) and shows only when filled.
 
 #include "platform/forms/TForm.h"
 
@@ -18,7 +19,8 @@ public:
     /// The product's web site, opened by the address and the logo.
     static const QString Site;
     static const QString EmailSuporte;
-    static const QString TelefoneSuporte;
+    /// The support phone the installation fills in (empty: the line is not shown).
+    static QString TelefoneSuporte();
 
     /// A click on the address or the logo.
     void AbreSite();

@@ -12,6 +12,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/os/SystemServices.h"
 
@@ -694,10 +695,7 @@ QString TFrmUsuario::TextoUsuario() const
 void TFrmUsuario::AtualizaStatus()
 {
     TADOQuery* q = Usuarios();
-    const int total = q->Active() ? q->RecordCount() : 0;
-    const int atual = q->Active() && !q->IsEmpty() ? q->RecNo() : 0;
-    LabelRegistro->setText(QStringLiteral("Registro ") + QString::number(atual) + QStringLiteral(" de ")
-                           + QString::number(total));
+    LabelRegistro->setText(TDBNavigator::TextoRegistro(q));
     const bool editando = Editando();
     BotoesNavegador.at(nbInsert)->setEnabled(!editando);
     BotoesNavegador.at(nbDelete)->setEnabled(!editando);

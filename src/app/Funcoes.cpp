@@ -1,5 +1,6 @@
 #include "app/Funcoes.h"
 
+#include "platform/core/CheckDigits.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -484,63 +485,19 @@ int EnviaEmailAnexos(const QString& remetente, const QString& destinatario, cons
 // ---- CPF and CNPJ
 
 namespace {
-/// The digits of a filled number; a character that is not a digit is a conversion error.
-QList<int> digitsOf(const QString& texto, int count)
-{
-    QList<int> d;
-    for (int i = 0; i < count && i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c < u'0' || c > u'9')
-            throw EConversaoNumero(QString(c));
-        d << (c.unicode() - u'0');
-    }
-    return d;
-}
-
-int checkDigit(const QList<int>& d, const QList<int>& weights)
-{
-    int sum = 0;
-    for (int i = 0; i < weights.size(); ++i)
-        sum += d[i] * weights[i];
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-}
-
-bool cpfDigitsValid(const QList<int>& c)
-{
-    if (c.size() != 11)
-        return false;
-    const int d1 = checkDigit(c, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    QList<int> withD1 = c.mid(0, 9);
-    withD1 << d1;
-    const int d2 = checkDigit(withD1, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return c[9] == d1 && c[10] == d2;
-}
-
-bool cnpjDigitsValid(const QList<int>& j)
-{
-    if (j.size() != 14)
-        return false;
-    const int d1 = checkDigit(j, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    QList<int> withD1 = j.mid(0, 12);
-    withD1 << d1;
-    const int d2 = checkDigit(withD1, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return j[12] == d1 && j[13] == d2;
-}
-
-bool allDigits(const QString& s, int count)
-{
-    return s.size() == count && SoNumeros(s);
-}
-
-void validate(const QString& texto, QWidget* edit, int count, bool (*valid)(const QList<int>&),
-              const char* message)
+/// The checks the registers run on leaving a CPF or CNPJ edit and again when the row is
+/// saved. The check digits are the modulus-11 rule of the core library, which also refuses a
+/// number made of one repeated digit (no such number is ever issued).
+void validate(const QString& texto, QWidget* edit, int count, bool (*valid)(QStringView), const char* message)
 {
     if (texto.isEmpty() || texto.at(0) == u' ')
         return;
-    // A number cut short is simply not a valid number.
-    const QList<int> digits = digitsOf(texto, count);
-    if (texto.size() == count && valid(digits))
+    // A character that is not a digit is a conversion error; a number cut short is simply
+    // not a valid number.
+    for (int i = 0; i < count && i < texto.size(); ++i)
+        if (texto.at(i) < u'0' || texto.at(i) > u'9')
+            throw EConversaoNumero(QString(texto.at(i)));
+    if (valid(texto))
         return;
     zedmar::ShowMessage(QString::fromUtf8(message));
     if (edit)
@@ -551,20 +508,20 @@ void validate(const QString& texto, QWidget* edit, int count, bool (*valid)(cons
 
 bool CPFValido(const QString& digitos)
 {
-    return allDigits(digitos, 11) && cpfDigitsValid(digitsOf(digitos, 11));
+    return zedmar::isValidCpf(digitos);
 }
 
 bool CNPJValido(const QString& digitos)
 {
-    return allDigits(digitos, 14) && cnpjDigitsValid(digitsOf(digitos, 14));
+    return zedmar::isValidCnpj(digitos);
 }
 
 void ValidaCPF(const QString& texto, QWidget* edit)
 {
-    validate(texto, edit, 11, cpfDigitsValid, "CPF Inválido");
+    validate(texto, edit, 11, zedmar::isValidCpf, "CPF Inválido");
 }
 
 void ValidaCNPJ(const QString& texto, QWidget* edit)
 {
-    validate(texto, edit, 14, cnpjDigitsValid, "CNPJ Inválido");
+    validate(texto, edit, 14, zedmar::isValidCnpj, "CNPJ Inválido");
 }

@@ -69,14 +69,17 @@ int EnviaEmailAnexos(const QString& remetente, const QString& destinatario, cons
                      QWidget* janela, bool mostraDialogo, const QStringList& anexos, const QString& corpo);
 
 // ---- CPF and CNPJ
-/// True when the 11 digits carry their two check digits. False for any other text.
+/// True when the 11 digits carry their two check digits and are not one repeated digit.
+/// False for any other text.
 bool CPFValido(const QString& digitos);
-/// True when the 14 digits carry their two check digits. False for any other text.
+/// True when the 14 digits carry their two check digits and are not one repeated digit.
+/// False for any other text.
 bool CNPJValido(const QString& digitos);
 /// The test a register runs when the user leaves its CPF edit: `texto` is the edit's text
 /// without mask characters. Empty or starting with a blank: nothing. A non-digit: the
-/// number-conversion error. Wrong check digits: "CPF Inválido", the focus back into
-/// `edit`, and the silent stop.
+/// number-conversion error. Wrong check digits or one repeated digit: "CPF Inválido", the
+/// focus back into `edit`, and the silent stop. The registers run it on leaving the edit
+/// and again when the row is saved.
 void ValidaCPF(const QString& texto, QWidget* edit);
 /// As ValidaCPF for a CNPJ ("CNPJ Inválido").
 void ValidaCNPJ(const QString& texto, QWidget* edit);

@@ -6,6 +6,7 @@
 #include "app/FrmLembrete.h"
 #include "app/FrmUsuario.h"
 #include "app/Startup.h"
+#include "platform/forms/Translations.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -24,6 +25,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs and the regional formats in Portuguese before any window exists.
+    zedmar::InstalaTraducoes(app);
     zedmar::registerLembreteForms();
     zedmar::registerEmpresaForm();
     zedmar::registerUsuarioForm();

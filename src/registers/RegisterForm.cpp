@@ -85,10 +85,12 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     auto* editLayout = new QVBoxLayout(TabSheet1);
+    // The fields scroll when the window is shorter than they are (a small screen, a large
+    // font); the navigator's frame below them stays in sight.
     editArea_ = new QWidget(TabSheet1);
     editArea_->setObjectName(QStringLiteral("Panel2"));
     editForm_ = new QFormLayout(editArea_);
-    editLayout->addWidget(editArea_, 1);
+    editLayout->addWidget(scrollArea(editArea_, QStringLiteral("ScrollBox1")), 1);
     GroupBox5 = new QGroupBox(TabSheet1);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     auto* navLayout = new QHBoxLayout(GroupBox5);
@@ -287,10 +289,7 @@ QString TRegisterForm::statusText() const
 
 void TRegisterForm::AtualizaStatus()
 {
-    const int count = s_.query->Active() ? s_.query->RecordCount() : 0;
-    const int recNo = s_.query->Active() && !s_.query->IsEmpty() ? s_.query->RecNo() : 0;
-    GroupBox5->setTitle(QStringLiteral("Registro ") + QString::number(recNo) + QStringLiteral(" de ") +
-                        QString::number(count));
+    GroupBox5->setTitle(TDBNavigator::TextoRegistro(s_.query));
 }
 
 void TRegisterForm::Refuse(const QString& text, QWidget* focus)
@@ -307,6 +306,11 @@ void TRegisterForm::DoPost()
     s_.query->Post();
 }
 
+void TRegisterForm::DoDelete()
+{
+    s_.query->Delete();
+}
+
 void TRegisterForm::GravaRegistro()
 {
     if (!Editando())
@@ -315,35 +319,43 @@ void TRegisterForm::GravaRegistro()
     s_.source->notifyUpdateData();
     CheckRequired();
     CheckBeforePost();
+    // A duplicate is refused before anything is written: the record stays in edit.
+    VerificaDuplicidade();
     DoPost();
-    if (s_.variant == RegisterVariant::Description && !s_.duplicateColumn.isEmpty())
-        VerificaDuplicidade();
     AfterPost();
     AtualizaStatus();
 }
 
 void TRegisterForm::VerificaDuplicidade()
 {
-    if (s_.duplicateColumn.isEmpty())
+    if (s_.variant == RegisterVariant::Description && !s_.duplicateColumn.isEmpty())
+        RecusaDuplicado(s_.duplicateColumn, s_.duplicateMessage, DescriptionEdit());
+}
+
+void TRegisterForm::RecusaDuplicado(const QString& column, const QString& message, QWidget* focus)
+{
+    if (!Editando())
         return;
-    if (Editando())
-        DoPost();
-    if (!s_.query->Active() || s_.query->IsEmpty())
-        return;
-    // The value of the record just saved is the one tested, whatever else the table repeats.
-    const QString value = s_.query->FieldByName(s_.duplicateColumn)->AsString();
+    const QString value = s_.query->FieldByName(column)->AsString().trimmed();
     if (value.isEmpty())
         return;
+    const QString table = s_.duplicateTable.isEmpty() ? s_.table : s_.duplicateTable;
     TADOQuery dup(nullptr, DM()->Connect);
-    dup.SQL.Add(QStringLiteral("select ") + s_.duplicateColumn + QStringLiteral(" as duplicado,count(*) as total from ") +
-                s_.duplicateTable + QStringLiteral(" where ") + s_.duplicateColumn +
-                QStringLiteral(" = :valor group by ") + s_.duplicateColumn + QStringLiteral(" having count(*) > 1"));
+    dup.SQL.Add(QStringLiteral("select count(*) as total from ") + table + QStringLiteral(" where ") + column +
+                QStringLiteral(" = :valor"));
+    // The row being changed keeps its own value.
+    TField* key = s_.keyColumn.isEmpty() ? nullptr : s_.query->FieldByName(s_.keyColumn);
+    const bool own = key && s_.query->State() == dsEdit && !key->IsNull();
+    if (own)
+        dup.SQL.Add(QStringLiteral("and ") + s_.keyColumn + QStringLiteral(" <> :chave"));
     dup.ParamByName(QStringLiteral("valor")).setValue(value);
+    if (own)
+        dup.ParamByName(QStringLiteral("chave")).setValue(key->Value());
     dup.Open();
-    if (dup.IsEmpty() || dup.FieldByName(QStringLiteral("duplicado"))->IsNull())
+    if (dup.FieldByName(QStringLiteral("total"))->AsInteger() == 0)
         return;
-    s_.query->Edit();
-    Refuse(s_.duplicateMessage, DescriptionEdit());
+    AtualizaStatus();
+    Refuse(message, focus);
 }
 
 void TRegisterForm::CancelaEdicao()
@@ -376,6 +388,30 @@ void TRegisterForm::Alterar()
     }
 }
 
+QVariant TRegisterForm::ChaveAtual() const
+{
+    if (!s_.query->Active() || s_.query->IsEmpty() || s_.query->State() == dsInsert)
+        return {};
+    TField* key = s_.keyColumn.isEmpty() ? (s_.query->FieldCount() > 0 ? s_.query->Fields(0) : nullptr)
+                                         : s_.query->FieldByName(s_.keyColumn);
+    return key ? key->Value() : QVariant();
+}
+
+bool TRegisterForm::VoltaAoRegistro(const QVariant& key, bool inserting)
+{
+    if (inserting)
+        return s_.query->State() == dsInsert;
+    if (key.isNull() || !s_.query->Active())
+        return false;
+    if (ChaveAtual() == key)
+        return true;
+    // The list was read again meanwhile (another window, a deactivation): the record the user
+    // answered about is found again by its key, or nothing is done.
+    CancelaEdicao();
+    const QString column = s_.keyColumn.isEmpty() ? s_.query->Fields(0)->FieldName() : s_.keyColumn;
+    return s_.query->Locate(column, key);
+}
+
 void TRegisterForm::Excluir(bool fromGrid)
 {
     if (s_.query->IsEmpty() || (fromGrid && s_.query->FieldCount() > 0 && s_.query->Fields(0)->IsNull())) {
@@ -384,16 +420,18 @@ void TRegisterForm::Excluir(bool fromGrid)
     }
     GuardDeleteBefore();
     const QString text = fromGrid && !s_.gridDeleteText.isEmpty() ? s_.gridDeleteText : s_.deleteText;
+    const QVariant key = ChaveAtual();
+    const bool inserting = s_.query->State() == dsInsert;
     const MsgResult answer =
         MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
-    if (answer == MsgResult::OK || answer == MsgResult::Yes) {
+    if ((answer == MsgResult::OK || answer == MsgResult::Yes) && VoltaAoRegistro(key, inserting)) {
         GuardDeleteAfter();
         // A record that was never saved is only dropped: cancelling it moves the cursor back
         // onto a saved row, which must not be the one deleted.
         const bool unsaved = s_.query->State() == dsInsert;
         CancelaEdicao();
         if (!unsaved)
-            s_.query->Delete();
+            DoDelete();
     }
     AfterDeleteBox(fromGrid);
     AtualizaStatus();
@@ -402,20 +440,14 @@ void TRegisterForm::Excluir(bool fromGrid)
 void TRegisterForm::Cancelar()
 {
     CancelaEdicao();
-    if (s_.variant == RegisterVariant::Description)
-        VerificaDuplicidade();
     AtualizaStatus();
 }
 
 void TRegisterForm::Navegar(int button)
 {
-    if (s_.variant == RegisterVariant::Description) {
-        // A pending edit is saved through the same checks as F6 before the cursor moves.
-        if (Editando())
-            GravaRegistro();
-        else
-            VerificaDuplicidade();
-    }
+    // A pending edit is saved through the same checks as F6 before the cursor moves.
+    if (s_.variant == RegisterVariant::Description && Editando())
+        GravaRegistro();
     CancelaEdicao();
     switch (button) {
     case TDBNavigator::nbFirst: s_.query->First(); break;
@@ -492,7 +524,9 @@ void TRegisterForm::RxDBGrid2DblClick(int, int)
 
 void TRegisterForm::RestoreQuery()
 {
-    if (s_.restoreOrderLine.isEmpty())
+    // Reopening would drop what is being typed: the list is given back once the record is
+    // saved or cancelled (closing cancels first).
+    if (s_.restoreOrderLine.isEmpty() || Editando())
         return;
     const QString normal = QStringLiteral("select * from ") + s_.table + QStringLiteral("\r\n") + s_.restoreOrderLine;
     // Reopening an unchanged query would only lose the user's place.
@@ -507,10 +541,9 @@ void TRegisterForm::RestoreQuery()
 
 void TRegisterForm::FormDeactivate()
 {
+    // Another window taking the focus never drops what is being typed here.
     if (closingDone_ || !s_.restoreOnDeactivate || s_.restoreOrderLine.isEmpty())
         return;
-    if (s_.cancelOnDeactivate)
-        CancelaEdicao();
     RestoreQuery();
 }
 

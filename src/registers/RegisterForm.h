@@ -17,6 +17,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 class TADOQuery;
 class TDataSource;
@@ -36,7 +37,7 @@ class TDBNavigator;
 
 /// How a register saves, searches and navigates.
 enum class RegisterVariant {
-    Description, ///< one required description, duplicate test after each save, prefix search
+    Description, ///< one required description, duplicate test before each save, prefix search
     Code,        ///< two required fields, no duplicate test, contains search, navigation drops an edit
 };
 
@@ -67,7 +68,6 @@ struct RegisterSettings {
     QString searchOrderLine;         ///< appended on entering the search tab
     QString restoreOrderLine;        ///< SQL given back on deactivation and closing (empty: none)
     bool restoreOnDeactivate = true; ///< false: only closing gives the SQL back
-    bool cancelOnDeactivate = false; ///< the situation registers drop a pending edit first
     QString deleteText;
     QString deleteCaption = QStringLiteral("Atenção");
     bool deleteYesNo = false;        ///< Yes/No instead of OK/Cancel
@@ -75,6 +75,7 @@ struct RegisterSettings {
     QString duplicateColumn;         ///< description registers
     QString duplicateTable;
     QString duplicateMessage = QStringLiteral("Descrição já existente!");
+    QString keyColumn;               ///< the table's key: the record being changed is no duplicate of itself
     QList<GridColumn> gridColumns;
     bool goLastAtCreate = false;
     QString helpPage;                ///< AbreVideo page of the help button (empty: no button)
@@ -92,7 +93,10 @@ public:
     // ---- the operations of every register (public: the menu and tests run them as keys do)
     void AtualizaStatus();
     void GravaRegistro();
-    void VerificaDuplicidade();
+    /// The duplicate test, run on the record being edited before it is written: a value that
+    /// another row already holds is refused with the member's message, the record stays in
+    /// edit and the field gets the focus. Members with several tests override it.
+    virtual void VerificaDuplicidade();
     void CancelaEdicao();
     void Inserir();
     void Alterar();
@@ -133,6 +137,9 @@ protected:
     virtual void DoInsert();
     /// The post itself (members reopen or locate afterwards).
     virtual void DoPost();
+    /// Deletes the current (saved) record once the deletion is confirmed; members whose rows
+    /// own detail rows delete them with it.
+    virtual void DoDelete();
 
     // ---- building
     QWidget* editArea() const { return editArea_; }
@@ -145,8 +152,18 @@ protected:
     void saveOnEnter(QWidget* w) { saveOnEnter_.insert(w); }
     /// Scaling, grid layout, last record, counter. Members call it at the end of their constructor.
     void finishCreate();
+    /// The key of the current saved record (null while inserting or without a record).
+    QVariant ChaveAtual() const;
+    /// After a question: makes the record that was current when it was asked (its key, or
+    /// the record being inserted) current again. False when it is gone: the answer then
+    /// applies to nothing.
+    bool VoltaAoRegistro(const QVariant& key, bool inserting);
     /// Refuses with a message: shows it, focuses `focus`, stops the action.
     [[noreturn]] static void Refuse(const QString& text, QWidget* focus = nullptr);
+    /// One duplicate test: when another row of the member's duplicate table holds the value
+    /// `column` has in the record being edited (bound; an empty value never matches),
+    /// refuses with `message` and the focus on `focus`.
+    void RecusaDuplicado(const QString& column, const QString& message, QWidget* focus);
     /// Gives the query its normal SQL back ("select * from table" + restore order line).
     void RestoreQuery();
     void ShowEditTab();

@@ -20,12 +20,12 @@ RegisterSettings bancoSettings()
     s.query = DM()->QuBanco;
     s.source = DM()->DsBanco;
     s.table = QStringLiteral("banco");
+    s.keyColumn = QStringLiteral("CODBAN");
     s.variant = RegisterVariant::Code; // navigation drops a pending edit, no duplicate test
     s.keysOnEditTabOnly = true;
     s.searchColumns = {{QString(), QString(), QStringLiteral("banco.nomban")}};
     s.searchOrderLine = QStringLiteral("order by banco.nomban");
     s.restoreOrderLine = QStringLiteral("order by nomban");
-    s.cancelOnDeactivate = true;
     s.deleteText = QStringLiteral("Confirma Exclusão?");
     s.deleteCaption = QStringLiteral("Aviso");
     s.gridColumns = {{QStringLiteral("NOMBAN"), QStringLiteral("Banco"), .5},

@@ -24,6 +24,7 @@ RegisterSettings cestSettings()
     s.query = DM()->QuCEST;
     s.source = DM()->DsCEST;
     s.table = QStringLiteral("cest");
+    s.keyColumn = QStringLiteral("CODCES");
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("C&EST"), QStringLiteral("cest")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Descrição"), QStringLiteral("descricao")}};

@@ -30,6 +30,7 @@ RegisterSettings cofSettings()
     s.query = DM()->QuCOF;
     s.source = DM()->DsCOF;
     s.table = QStringLiteral("cof");
+    s.keyColumn = QStringLiteral("CODCOF");
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("CF&OP"), QStringLiteral("cofcof")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Descrição"), QStringLiteral("descof")}};

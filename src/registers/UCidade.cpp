@@ -32,6 +32,7 @@ RegisterSettings cidadeSettings()
         "A exclusão afetará seus relacionados(Clientes,Fornecedores,Vendedores e Empresa)     Confirma Exclusão ?");
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("nomcid");
+    s.keyColumn = QStringLiteral("CODCID");
     s.duplicateTable = QStringLiteral("cidade");
     s.duplicateMessage = QStringLiteral("Nome já existente!");
     s.gridColumns = {{QStringLiteral("CODCID"), QStringLiteral("Cód."), .08},

@@ -29,6 +29,7 @@ RegisterSettings fluxoSettings()
     s.query = DM()->QuFluxoVenda;
     s.source = DM()->DsFluxoVenda;
     s.table = QStringLiteral("fluxovenda");
+    s.keyColumn = QStringLiteral("CODVEN");
     s.variant = RegisterVariant::Code; // navigation drops a pending edit; no duplicate test
     s.hasSearchTab = false;
     s.deleteText = QStringLiteral("A exclusão afetará seus relacionados(Orçamento, Pedidos de Venda)     Confirma Exclusão ?");

@@ -1,5 +1,7 @@
 #include "registers/UFornecedor.h"
 
+#include "registers/CidadeUF.h"
+
 #include "app/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
@@ -89,6 +91,7 @@ RegisterSettings fornecedorSettings()
     s.restoreOrderLine = QStringLiteral("order by fanfor");
     s.deleteText = kConfirmaExclusao;
     s.duplicateColumn = QStringLiteral("cnpfor");
+    s.keyColumn = QStringLiteral("CODFOR");
     s.duplicateTable = QStringLiteral("fornecedor");
     s.duplicateMessage = QStringLiteral("CNPJ já existente!");
     s.gridColumns = {{QStringLiteral("CODFOR"), QStringLiteral("Cód."), .05},
@@ -200,12 +203,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
     DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
     cidadeLayout->addWidget(DBLookupComboBox1, 1);
-    DBComboBox1 = new TDBComboBox(cidadeRow, QStringLiteral("DBComboBox1"));
-    DBComboBox1->setDataSource(ds);
-    // The city's state comes through the query's lookup field of CIDFOR.
-    DBComboBox1->setDataField(q->FindField(QStringLiteral("cidadeuf")) ? QStringLiteral("cidadeuf")
-                                                                       : QStringLiteral("uf"));
-    DBComboBox1->setEnabled(false);
+    DBComboBox1 = new TCidadeUF(cidadeRow, QStringLiteral("DBComboBox1"), ds, QStringLiteral("CIDFOR"));
     cidadeLayout->addWidget(DBComboBox1);
     cxButton2 = new QPushButton(QStringLiteral("..."), cidadeRow);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
@@ -232,9 +230,11 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     DBMemo1->setMaximumHeight(80);
     obsLayout->addWidget(DBMemo1);
     editForm()->addRow(obs);
-    cxButton1 = new QPushButton(QStringLiteral("Cadastrar este Fornecedor como Cliente"), area);
+    // Beside the navigator, in sight however far the fields scroll.
+    cxButton1 = new QPushButton(QStringLiteral("Cadastrar este Fornecedor como Cliente"), GroupBox5);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    editForm()->addRow(cxButton1);
+    if (auto* navLayout = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
+        navLayout->addWidget(cxButton1);
     cxDBNavigator1->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit15);
@@ -403,6 +403,8 @@ void TFrmFornecedor::CheckBeforePost()
     TField* num = q->FieldByName(QStringLiteral("NUMFOR"));
     if (num->IsNull())
         num->setAsInteger(0);
+    // The save runs the check of leaving the field: a refused CNPJ is never stored.
+    ValidaCNPJ(DBEdit15->UnmaskedText(), DBEdit15);
 }
 
 void TFrmFornecedor::SetDefaults()
@@ -426,7 +428,6 @@ void TFrmFornecedor::InsereFornecedor(bool pelaTecla)
 void TFrmFornecedor::NavegaFornecedor(int button)
 {
     CancelaEdicao();
-    VerificaDuplicidade();
     TADOQuery* q = DM()->QuFornecedor;
     switch (button) {
     case TDBNavigator::nbFirst: q->First(); break;
@@ -452,13 +453,15 @@ void TFrmFornecedor::ExcluiFornecedor(OrigemExclusao origem)
     const int codigo = q->FieldByName(QStringLiteral("CODFOR"))->AsInteger();
     if (codigo == 1 || codigo == 2)
         Refuse(origem == OrigemExclusao::Navegador ? kPrimeiroFornecedorNavegador : kPrimeiroFornecedor);
+    // A supplier still being typed has no row yet: dropping it is all there is to delete. The
+    // code is read before the questions: the answer is about that supplier, wherever the
+    // list stands afterwards.
+    const bool novo = q->State() == dsInsert;
     for (int vez = 0; vez < 2; ++vez)
         if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK) {
             AtualizaStatus();
             return;
         }
-    // A supplier still being typed has no row yet: dropping it is all there is to delete.
-    const bool novo = q->State() == dsInsert;
     CancelaEdicao();
     if (!novo) {
         TADOQuery apaga(nullptr, DM()->Connect);

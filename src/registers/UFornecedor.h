@@ -14,7 +14,7 @@
 class QCheckBox;
 
 namespace zedmar {
-class TDBComboBox;
+class TCidadeUF;
 class TDBEdit;
 class TDBLookupComboBox;
 class TDBMemo;
@@ -68,7 +68,7 @@ public:
     TDBEdit* DBEdit7 = nullptr;      ///< COMFOR
     TDBEdit* DBEdit8 = nullptr;      ///< BAIFOR
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CIDFOR
-    TDBComboBox* DBComboBox1 = nullptr;             ///< the city's state (disabled)
+    TCidadeUF* DBComboBox1 = nullptr;               ///< the city's state (disabled)
     TDBEdit* DBEdit10 = nullptr;     ///< EMAFOR
     TDBEdit* DBEdit11 = nullptr;     ///< TELFOR
     TDBEdit* DBEdit13 = nullptr;     ///< FAXFOR

@@ -1,5 +1,7 @@
 #include "registers/UFuncionario.h"
 
+#include "registers/CidadeUF.h"
+
 #include "app/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmPrincipal.h"
@@ -85,6 +87,7 @@ RegisterSettings funcionarioSettings()
     s.deleteText = QStringLiteral("Confirma exclusão ?");
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("nomfun");
+    s.keyColumn = QStringLiteral("CODFUN");
     s.duplicateTable = QStringLiteral("funcionario");
     s.duplicateMessage = QStringLiteral("Nome já existente!");
     s.gridColumns = {{QStringLiteral("CODFUN"), QStringLiteral("Código"), .06},
@@ -171,9 +174,8 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
         DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
         DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
         row->addWidget(DBLookupComboBox1, 1);
-        DBLookupComboBox2 = new QComboBox(cidade);
-        DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-        DBLookupComboBox2->setEnabled(false);
+        DBLookupComboBox2 = new TCidadeUF(cidade, QStringLiteral("DBLookupComboBox2"), dm->DsFuncionario,
+                                          QStringLiteral("CODCID"));
         row->addWidget(DBLookupComboBox2);
         cxButton1 = new QPushButton(QStringLiteral("..."), cidade);
         cxButton1->setObjectName(QStringLiteral("cxButton1"));
@@ -216,35 +218,49 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     // ---- working-hours tab
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    // The daily hours and the seven weekdays share one set of columns (entry, interval start,
+    // interval end, exit, the clear button), aligned under their titles; the time edits keep
+    // the width of a time and the tab's free space stays below.
     auto* horas = new QVBoxLayout(TabSheet3);
+    const char* rotulos[4] = {"Entrada", "Início de Intervalo", "Fim de Intervalo", "Horário de Saída"};
+    auto colunas = [&](QGridLayout* grade, QWidget* parent) {
+        for (int k = 0; k < 4; ++k)
+            grade->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), parent), 0, k + 1);
+        grade->setColumnStretch(6, 1);
+    };
+    auto horario = [](TDBEdit* e) {
+        e->setAlignment(Qt::AlignCenter);
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) * 2);
+        return e;
+    };
     GroupBox7 = new QGroupBox(TabSheet3);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
-    auto* diario = new QHBoxLayout(GroupBox7);
+    auto* diario = new QGridLayout(GroupBox7);
+    colunas(diario, GroupBox7);
+    diario->addWidget(new QLabel(QStringLiteral("Diário:"), GroupBox7), 1, 0);
     TDBEdit** diarios[4] = {&dxDBTimeEdit2, &dxDBTimeEdit3, &dxDBTimeEdit4, &dxDBTimeEdit5};
-    const char* rotulos[4] = {"Entrada", "Início de Intervalo", "Fim de Intervalo", "Horário de Saída"};
     for (int k = 0; k < 4; ++k) {
-        diario->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), GroupBox7));
-        *diarios[k] = dbEdit(GroupBox7, QStringLiteral("dxDBTimeEdit%1").arg(k + 2), QString::fromLatin1(kHorarios[k].diario));
-        diario->addWidget(*diarios[k]);
+        *diarios[k] = horario(
+            dbEdit(GroupBox7, QStringLiteral("dxDBTimeEdit%1").arg(k + 2), QString::fromLatin1(kHorarios[k].diario)));
+        diario->addWidget(*diarios[k], 1, k + 1);
         aoSair(*diarios[k], [this, k] { CopiaHorario(k); });
     }
     cxButton11 = new QPushButton(QStringLiteral("X"), GroupBox7);
     cxButton11->setObjectName(QStringLiteral("cxButton11"));
     cxButton11->setToolTip(QStringLiteral("Excluir Horário"));
-    diario->addWidget(cxButton11);
+    diario->addWidget(cxButton11, 1, 5);
     bind(cxButton11, &QPushButton::clicked, this, [this] { LimpaHorario(7); });
     horas->addWidget(GroupBox7);
 
     GroupBox8 = new QGroupBox(QStringLiteral("Horário de Trabalho Diário"), TabSheet3);
     GroupBox8->setObjectName(QStringLiteral("GroupBox8"));
     auto* semana = new QGridLayout(GroupBox8);
-    for (int k = 0; k < 4; ++k)
-        semana->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), GroupBox8), 0, k + 1);
+    colunas(semana, GroupBox8);
     for (int d = 0; d < 7; ++d) {
         semana->addWidget(new QLabel(QString::fromUtf8(kDiasCaption[d]), GroupBox8), d + 1, 0);
         for (int k = 0; k < 4; ++k) {
             const QString column = QString::fromLatin1(kDias[d]) + QString::fromLatin1(kHorarios[k].sufixo);
-            TDBEdit* e = dbEdit(GroupBox8, QStringLiteral("dxDBTimeEdit") + column, column);
+            TDBEdit* e = horario(dbEdit(GroupBox8, QStringLiteral("dxDBTimeEdit") + column, column));
             horarios.insert(column, e);
             semana->addWidget(e, d + 1, k + 1);
         }
@@ -255,15 +271,19 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
         limpar.append(b);
         bind(b, &QPushButton::clicked, this, [this, d] { LimpaHorario(d); });
     }
-    auto* extras = new QFormLayout;
-    DBEditVALORHORA = dbEdit(GroupBox8, QStringLiteral("DBEditVALORHORA"), QStringLiteral("VALORHORA"));
+    horas->addWidget(GroupBox8);
+    auto* extrasBox = new QWidget(TabSheet3);
+    extrasBox->setObjectName(QStringLiteral("PanelHoraExtra"));
+    auto* extras = new QFormLayout(extrasBox);
+    extras->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    DBEditVALORHORA = dbEdit(extrasBox, QStringLiteral("DBEditVALORHORA"), QStringLiteral("VALORHORA"));
     DBEditVALORHORA->setToolTip(QStringLiteral("Valor adicional sobre hora extra"));
     extras->addRow(QStringLiteral("Valor Hora Extra:"), DBEditVALORHORA);
-    DBEditPERCENTUALHORA = dbEdit(GroupBox8, QStringLiteral("DBEditPERCENTUALHORA"), QStringLiteral("PERCENTUALHORA"));
+    DBEditPERCENTUALHORA = dbEdit(extrasBox, QStringLiteral("DBEditPERCENTUALHORA"), QStringLiteral("PERCENTUALHORA"));
     DBEditPERCENTUALHORA->setToolTip(QStringLiteral("Calculo percentual sobre o salário."));
     extras->addRow(QStringLiteral("Valor Percentual H.Extra:"), DBEditPERCENTUALHORA);
-    semana->addLayout(extras, 8, 0, 1, 6);
-    horas->addWidget(GroupBox8, 1);
+    horas->addWidget(extrasBox);
+    horas->addStretch(1);
     PageControl1->insertTab(1, TabSheet3, QStringLiteral("Horário de Trab."));
 
     // ---- search tab
@@ -308,12 +328,6 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
         if (Editando() && campo("DATFUN")->IsNull())
             guarded([] { campo("DATFUN")->setAsDate(Clock::today()); });
     });
-    connect(ds, &TDataSource::recordMoved, this, [this] { mostraUF(); });
-    connect(ds, &TDataSource::dataChanged, this, [this] { mostraUF(); });
-    connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
-        if (!f || f->FieldName().compare(QLatin1String("CODCID"), Qt::CaseInsensitive) == 0)
-            mostraUF();
-    });
 
     // Creation: the employees' group of forms reads a reference width of 1024 as 1280 x 720.
     if (TADOQuery* usuario = dm->QuUsuario; usuario && usuario->Active() && !usuario->IsEmpty()) {
@@ -323,8 +337,16 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     }
     if (!q()->Active())
         q()->Open();
+    // The day names' column is as wide in both groups, so that their times line up (the
+    // fonts are final only after the scaling above).
+    int dias = 0;
+    for (QGridLayout* grade : {diario, semana})
+        for (int r = 1; r < grade->rowCount(); ++r)
+            if (QLayoutItem* item = grade->itemAtPosition(r, 0); item && item->widget())
+                dias = qMax(dias, item->widget()->sizeHint().width());
+    for (QGridLayout* grade : {diario, semana})
+        grade->setColumnMinimumWidth(0, dias);
     Show();
-    mostraUF();
     AtualizaStatus();
 }
 
@@ -370,6 +392,8 @@ void TFrmFuncionario::CheckRequired()
 void TFrmFuncionario::CheckBeforePost()
 {
     dataAdmissao();
+    // The save runs the check of leaving the field: a refused CPF is never stored.
+    ValidaCPF();
 }
 
 void TFrmFuncionario::ValidaCPF()
@@ -403,7 +427,9 @@ void TFrmFuncionario::DoInsert()
         DM()->DsFuncionario->notifyUpdateData();
         dataAdmissao();
         checaNome(QStringLiteral("Informe o Nome do Funcionário."));
+        ValidaCPF();
         VerificaDuplicidade();
+        DoPost();
     }
     q()->Append();
     campo("HORAENTRADA")->setAsString(QStringLiteral("08:00:00"));
@@ -542,6 +568,8 @@ void TFrmFuncionario::TabSheet3Exit()
     if (Editando()) {
         DM()->DsFuncionario->notifyUpdateData();
         checaNome(kNome);
+        ValidaCPF();
+        VerificaDuplicidade();
         q()->Post();
     }
     DM()->DsFuncionario->setAutoEdit(false);
@@ -650,17 +678,6 @@ void TFrmFuncionario::RxDBGrid2DblClick(int, int column)
 
 // ---------------------------------------------------------------- city and postal code
 
-void TFrmFuncionario::mostraUF()
-{
-    if (!DBLookupComboBox2)
-        return;
-    QString uf;
-    if (q()->Active() && !q()->IsEmpty() && !campo("CODCID")->IsNull() && DM()->QuCidade->Active())
-        uf = DM()->QuCidade->Lookup(QStringLiteral("CODCID"), campo("CODCID")->AsInteger(), QStringLiteral("UFCID")).toString();
-    DBLookupComboBox2->clear();
-    DBLookupComboBox2->addItem(uf);
-}
-
 void TFrmFuncionario::DBEdit12Exit()
 {
     if (!Editando())
@@ -708,7 +725,6 @@ void TFrmFuncionario::aplicaEnderecoCEP(int resultado, const QStringList& endere
                 campo("CODCID")->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
             }
         }
-        mostraUF();
     });
 }
 

@@ -14,6 +14,7 @@ class QComboBox;
 class QToolButton;
 
 namespace zedmar {
+class TCidadeUF;
 class TDBCheckBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -64,7 +65,7 @@ public:
     TDBEdit* DBEditCOMFUN = nullptr;
     TDBEdit* DBEditBAIFUN = nullptr;
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< city
-    QComboBox* DBLookupComboBox2 = nullptr;          ///< the city's state, shown only
+    TCidadeUF* DBLookupComboBox2 = nullptr;          ///< the city's state, shown only
     QPushButton* cxButton1 = nullptr;                ///< "Consulta Cidade"
     TDBEdit* DBEditTELFUN = nullptr;
     TDBEdit* DBEditFAXFUN = nullptr;
@@ -128,7 +129,6 @@ private:
     void dataAdmissao();
     void ValidaCPF();
     void abreSelecao(const QString& orderLine);
-    void mostraUF();
     void aplicaEnderecoCEP(int resultado, const QStringList& endereco);
     void defineLayoutCartao(print::Report& report) const;
 

@@ -19,6 +19,7 @@ RegisterSettings modeloSettings()
     s.query = DM()->QuModeloNFE;
     s.source = DM()->DsModeloNFE;
     s.table = QStringLiteral("modelonfe");
+    s.keyColumn = QStringLiteral("CODMOD");
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QString(), QString(), QStringLiteral("descricao")}};
     s.containsSearch = true;
@@ -37,6 +38,7 @@ RegisterSettings intermediadorSettings()
     s.query = DM()->QuIntermediador;
     s.source = DM()->DsIntermediador;
     s.table = QStringLiteral("intermediador");
+    s.keyColumn = QStringLiteral("CODINT");
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("Código"), QStringLiteral("codint")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("Nome"), QStringLiteral("nome")}};

@@ -41,6 +41,7 @@ RegisterSettings ncmSettings()
     s.query = DM()->QuNCM;
     s.source = DM()->DsNCM;
     s.table = QStringLiteral("ncm");
+    s.keyColumn = QStringLiteral("CODNCM");
     s.variant = RegisterVariant::Code;
     s.keysOnEditTabOnly = true;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("&Descrição"), QStringLiteral("descricao")},

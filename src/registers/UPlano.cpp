@@ -17,6 +17,7 @@ RegisterSettings planoSettings()
     s.query = DM()->QuPlano;
     s.source = DM()->DsPlano;
     s.table = QStringLiteral("plano");
+    s.keyColumn = QStringLiteral("CODPLA");
     s.variant = RegisterVariant::Code; // navigation drops a pending edit, no duplicate test
     s.keysOnEditTabOnly = true;
     s.hasSearchEdit = false;

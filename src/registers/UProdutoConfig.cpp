@@ -15,6 +15,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FieldDataLink.h"
 #include "platform/forms/KeyNavigation.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/print/DataSetRowSource.h"
@@ -1267,9 +1268,7 @@ void TFrmProdutoConfig::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 void TFrmProdutoConfig::AtualizaStatus()
 {
     TADOQuery* q = produto();
-    const int recNo = q->Active() ? q->RecNo() : 0;
-    const int count = q->Active() ? q->RecordCount() : 0;
-    GroupBox1->setTitle(QStringLiteral("Registro ") + QString::number(recNo) + QStringLiteral(" de ") + QString::number(count));
+    GroupBox1->setTitle(TDBNavigator::TextoRegistro(q));
 }
 
 void TFrmProdutoConfig::chooseRadio(int index)

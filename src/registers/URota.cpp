@@ -47,6 +47,7 @@ RegisterSettings rotaSettings()
     s.query = DM()->QuRota;
     s.source = DM()->DsRota;
     s.table = QStringLiteral("rota");
+    s.keyColumn = QStringLiteral("CODROT");
     // Moving away from a pending edit drops it, and there is no duplicate test.
     s.variant = RegisterVariant::Code;
     s.hasSearchTab = false;
@@ -111,6 +112,10 @@ DataView empresaView()
                       QStringLiteral("empresa.CODCID"))};
     v.fields = campos({"empresa.NOMEMP", "empresa.ENDEMP", "empresa.NUMEMP", "empresa.TELEMP", "empresa.EMAEMP",
                        "empresa.CEPEMP", "empresa.CNPEMP", "empresa.IEEMP", "cidade.NOMCID", "cidade.UFCID"});
+    // The listed rows carry a city of their own under the same column names: the company's
+    // city is read under names no other view has, so the heading never shows a listed city.
+    v.fields[8].alias = QStringLiteral("CIDADEEMP");
+    v.fields[9].alias = QStringLiteral("UFEMP");
     return v;
 }
 
@@ -172,8 +177,8 @@ void cabecalho(ReportLayout& layout, const QString& main, double width)
     empresa(QStringLiteral("ppDBNome"), QRectF(0, 0, width, 6), QStringLiteral("NOMEMP"))->font = nome;
     empresa(QStringLiteral("ppDBEndereco"), QRectF(0, 7, 100, 5), QStringLiteral("ENDEMP"));
     empresa(QStringLiteral("ppDBNumero"), QRectF(101, 7, 15, 5), QStringLiteral("NUMEMP"));
-    empresa(QStringLiteral("ppDBCidade"), QRectF(117, 7, 55, 5), QStringLiteral("NOMCID"));
-    empresa(QStringLiteral("ppDBUF"), QRectF(173, 7, 10, 5), QStringLiteral("UFCID"));
+    empresa(QStringLiteral("ppDBCidade"), QRectF(117, 7, 55, 5), QStringLiteral("CIDADEEMP"));
+    empresa(QStringLiteral("ppDBUF"), QRectF(173, 7, 10, 5), QStringLiteral("UFEMP"));
     empresa(QStringLiteral("ppDBCep"), QRectF(0, 12, 25, 5), QStringLiteral("CEPEMP"), QStringLiteral("99999-999"));
     empresa(QStringLiteral("ppDBTelefone"), QRectF(26, 12, 35, 5), QStringLiteral("TELEMP"));
     empresa(QStringLiteral("ppDBEmail"), QRectF(62, 12, 80, 5), QStringLiteral("EMAEMP"));

@@ -219,9 +219,7 @@ bool TFrmSecao::editando(const TADOQuery* query)
 
 QString TFrmSecao::contador(const TADOQuery* query)
 {
-    const int total = query->Active() ? query->RecordCount() : 0;
-    const int atual = query->Active() && !query->IsEmpty() ? query->RecNo() : 0;
-    return QStringLiteral("Registro ") + QString::number(atual) + QStringLiteral(" de ") + QString::number(total);
+    return TDBNavigator::TextoRegistro(query);
 }
 
 void TFrmSecao::AtualizaStatus()

@@ -24,10 +24,10 @@ RegisterSettings situacaoSettings(const QString& caption, TADOQuery* query, TDat
     s.searchColumns = {{QString(), QString(), table + QStringLiteral(".dessit")}};
     s.searchOrderLine = QStringLiteral("order by dessit");
     s.restoreOrderLine = QStringLiteral("order by dessit");
-    s.cancelOnDeactivate = true;
     s.deleteText = kExclusaoProdutos;
     s.gridDeleteText = QStringLiteral("Confirma Exclusão ?");
     s.duplicateColumn = QStringLiteral("dessit");
+    s.keyColumn = QStringLiteral("CODSIT");
     s.duplicateTable = table;
     s.gridColumns = {{QStringLiteral("DESSIT"), QStringLiteral("Descrição"), .8}};
     s.goLastAtCreate = true;
@@ -46,6 +46,7 @@ RegisterSettings salaSettings()
     s.searchOrderLine = QStringLiteral("order by ControleSalaTipo.destip");
     s.deleteText = QStringLiteral("A exclusão afetará seus relacionados, confirma exclusão ?");
     s.duplicateColumn = QStringLiteral("destip");
+    s.keyColumn = QStringLiteral("CODTIP");
     s.duplicateTable = QStringLiteral("ControleSalaTipo");
     s.gridColumns = {{QStringLiteral("DESTIP"), QStringLiteral("Descrição"), .8}};
     s.goLastAtCreate = true;

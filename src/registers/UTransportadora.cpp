@@ -1,11 +1,14 @@
 #include "registers/UTransportadora.h"
 
+#include "registers/CidadeUF.h"
+
 #include "app/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Parameters.h"
@@ -66,6 +69,7 @@ RegisterSettings transportadoraSettings()
     s.source = DM()->DsTransportadora;
     s.table = QStringLiteral("transportadora");
     s.variant = RegisterVariant::Description;
+    s.keyColumn = QStringLiteral("CODTRA");
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("Códig&o"), QStringLiteral("codtra")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Nome"), QStringLiteral("nomtra")},
                        {QStringLiteral("cxRadioButton3"), QStringLiteral("&Razão"), QStringLiteral("raztra")}};
@@ -175,7 +179,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     bind(cxDBCheckBox1, &QCheckBox::clicked, this, [this] { AjustaTipoPessoa(); });
     aoSair(cxDBCheckBox1, [this] {
         if (Editando())
-            CheckBeforePost();
+            escreveTipo();
     });
     DBEdit2 = edit(QStringLiteral("DBEdit2"), QStringLiteral("NOMTRA"), QStringLiteral("Nome:"));
     DBEdit3 = edit(QStringLiteral("DBEdit3"), QStringLiteral("RAZTRA"), QStringLiteral("Razão Social:"));
@@ -218,10 +222,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     DBLookupComboBox1->setDataSource(ds);
     DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
     cidadeLayout->addWidget(DBLookupComboBox1, 1);
-    ComboBoxUF = new QComboBox(cidadeRow);
-    ComboBoxUF->setObjectName(QStringLiteral("ComboBoxUF"));
-    ComboBoxUF->setToolTip(QStringLiteral("UF - Estado"));
-    ComboBoxUF->setEnabled(false);
+    ComboBoxUF = new TCidadeUF(cidadeRow, QStringLiteral("ComboBoxUF"), ds, QStringLiteral("CODCID"));
     cidadeLayout->addWidget(ComboBoxUF);
     cxButton1 = new QPushButton(QStringLiteral("..."), cidadeRow);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
@@ -246,12 +247,13 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
     addRow(QStringLiteral("Observação:"), DBMemo1);
 
-    connect(ds, &TDataSource::recordMoved, this, [this] { mostraUF(); });
-    connect(ds, &TDataSource::dataChanged, this, [this] { mostraUF(); });
-    connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
-        if (!f || f->FieldName().compare(QLatin1String("CODCID"), Qt::CaseInsensitive) == 0)
-            mostraUF();
-    });
+    // Whatever moved the cursor (a deletion, a search, another window), the carrier shows the
+    // identity fields of its own kind.
+    for (auto sinal : {&TDataSource::recordMoved, &TDataSource::dataChanged})
+        connect(ds, sinal, this, [this] {
+            if (!Editando())
+                AjustaTipoPessoa();
+        });
 
     // The carrier's navigator buttons with operations of this form run them; the others the template's.
     auto templateButtons = cxDBNavigator1->OnButtonClick;
@@ -364,7 +366,6 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     setDescriptionEdit(DBEdit2);
     finishCreate();
     AjustaTipoPessoa();
-    mostraUF();
 }
 
 bool TFrmTransportadora::semPermissao() const
@@ -400,25 +401,6 @@ void TFrmTransportadora::AjustaTipoPessoa()
         editForm()->setRowVisible(w, !juridica);
 }
 
-void TFrmTransportadora::mostraUF()
-{
-    if (!ComboBoxUF)
-        return;
-    QString uf;
-    TADOQuery* q = transportadora();
-    if (q->Active() && !q->IsEmpty() && !campo("CODCID")->IsNull()) {
-        TADOQuery busca(nullptr, DM()->Connect);
-        busca.SQL.Add(QStringLiteral("select ufcid from cidade where codcid = :codcid"));
-        busca.ParamByName(QStringLiteral("codcid")).setValue(campo("CODCID")->AsInteger());
-        busca.Open();
-        if (!busca.IsEmpty())
-            uf = busca.Fields(0)->AsString();
-    }
-    ComboBoxUF->clear();
-    if (!uf.isEmpty())
-        ComboBoxUF->addItem(uf);
-}
-
 void TFrmTransportadora::CheckRequired()
 {
     if (transportadora()->State() == dsEdit && semPermissao()) {
@@ -430,42 +412,27 @@ void TFrmTransportadora::CheckRequired()
         Refuse(QStringLiteral("Informe o Nome da Transportadora!"), DBEdit2);
 }
 
-void TFrmTransportadora::CheckBeforePost()
+void TFrmTransportadora::escreveTipo()
 {
     campo("TIPTRA")->setAsString(cxDBCheckBox1->isChecked() ? QStringLiteral("Jurídica") : QStringLiteral("Física"));
 }
 
-void TFrmTransportadora::AfterPost()
+void TFrmTransportadora::CheckBeforePost()
 {
-    VerificaDuplicidades();
+    escreveTipo();
+    // The save runs the checks of leaving the fields: a number refused there is never stored.
+    // Only the number of the carrier's own kind is shown, and only that one is checked.
+    if (cxDBCheckBox1->isChecked())
+        ValidaCNPJ(DBEdit20->UnmaskedText(), DBEdit20);
+    else
+        ValidaCPF(DBEdit19->UnmaskedText(), DBEdit19);
 }
 
-void TFrmTransportadora::duplicidade(const QString& column, TDBEdit* edit, const QString& message)
+void TFrmTransportadora::VerificaDuplicidade()
 {
-    // The value of the carrier just saved is the one tested; empty values are never duplicates.
-    const QString value = transportadora()->FieldByName(column)->AsString().trimmed();
-    if (value.isEmpty())
-        return;
-    TADOQuery dup(nullptr, DM()->Connect);
-    dup.SQL.Add(QStringLiteral("select count(*) as total from transportadora where ") + column + QStringLiteral(" = :valor"));
-    dup.ParamByName(QStringLiteral("valor")).setValue(value);
-    dup.Open();
-    if (dup.FieldByName(QStringLiteral("total"))->AsInteger() <= 1)
-        return;
-    transportadora()->Edit();
-    AtualizaStatus();
-    Refuse(message, edit);
-}
-
-void TFrmTransportadora::VerificaDuplicidades()
-{
-    if (Editando())
-        DoPost();
-    if (!transportadora()->Active() || transportadora()->IsEmpty())
-        return;
-    duplicidade(QStringLiteral("NOMTRA"), DBEdit2, QStringLiteral("Nome já existente!"));
-    duplicidade(QStringLiteral("CNPTRA"), DBEdit20, QStringLiteral("CNPJ já existente!"));
-    duplicidade(QStringLiteral("CPFTRA"), DBEdit19, QStringLiteral("CPF já existente!"));
+    RecusaDuplicado(QStringLiteral("NOMTRA"), QStringLiteral("Nome já existente!"), DBEdit2);
+    RecusaDuplicado(QStringLiteral("CNPTRA"), QStringLiteral("CNPJ já existente!"), DBEdit20);
+    RecusaDuplicado(QStringLiteral("CPFTRA"), QStringLiteral("CPF já existente!"), DBEdit19);
 }
 
 void TFrmTransportadora::DoInsert()
@@ -489,12 +456,35 @@ void TFrmTransportadora::GuardDeleteBefore()
     }
 }
 
+void TFrmTransportadora::DoDelete()
+{
+    // The vehicles belong to their carrier: they go with it, in one transaction, so that no
+    // vehicle is left pointing at a carrier that no longer exists.
+    TADOQuery* q = transportadora();
+    const QVariant codigo = campo("CODTRA")->Value();
+    if (veiculoEditando())
+        veiculo()->Cancel();
+    {
+        TransactionGuard transacao(*DM()->Connect);
+        DM()->Connect->Execute(QStringLiteral("delete from veiculo where codtra = :codtra"),
+                               {{QStringLiteral("codtra"), codigo}});
+        q->Delete();
+        transacao.commit();
+    }
+    if (veiculo()->Active())
+        veiculo()->Refresh();
+}
+
+void TFrmTransportadora::AfterDeleteBox(bool)
+{
+    AjustaTipoPessoa();
+}
+
 void TFrmTransportadora::CancelaTransportadora()
 {
     CancelaEdicao();
     AjustaTipoPessoa();
     AtualizaStatus();
-    VerificaDuplicidades();
 }
 
 void TFrmTransportadora::NavegaTransportadora(int button)
@@ -510,7 +500,6 @@ void TFrmTransportadora::NavegaTransportadora(int button)
     }
     AjustaTipoPessoa();
     AtualizaStatus();
-    VerificaDuplicidades();
 }
 
 void TFrmTransportadora::GravaVeiculo()
@@ -704,7 +693,6 @@ void TFrmTransportadora::aplicaEndereco(int resultado, const QString& logradouro
             cidades->SQL.Add(QStringLiteral("order by nomcid"));
             cidades->Open();
         }
-        mostraUF();
     });
 }
 

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 
 namespace zedmar {
+class TCidadeUF;
 class TDBCheckBox;
 class TDBComboBox;
 class TDBEdit;
@@ -27,8 +28,8 @@ public:
 
     // ---- operations
     void AjustaTipoPessoa();
-    /// The three duplicate tests (name, CNPJ, CPF) on the current carrier.
-    void VerificaDuplicidades();
+    /// The three duplicate tests (name, CNPJ, CPF) on the carrier being saved.
+    void VerificaDuplicidade() override;
     void GravaVeiculo();
     void InsereVeiculo();
     void ExcluiVeiculo();
@@ -58,7 +59,7 @@ public:
     TDBEdit* DBEdit9 = nullptr;  ///< COMTRA
     TDBEdit* DBEdit10 = nullptr; ///< BAITRA
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CODCID
-    QComboBox* ComboBoxUF = nullptr;
+    TCidadeUF* ComboBoxUF = nullptr;
     QPushButton* cxButton1 = nullptr; ///< "Consulta Cidade"
     TDBEdit* DBEdit11 = nullptr; ///< EMATRA
     TDBEdit* DBEdit13 = nullptr; ///< TELTRA
@@ -83,9 +84,10 @@ public:
 protected:
     void CheckRequired() override;
     void CheckBeforePost() override;
-    void AfterPost() override;
     void DoInsert() override;
     void GuardDeleteBefore() override;
+    void DoDelete() override;
+    void AfterDeleteBox(bool fromGrid) override;
     void TabSheet1Show() override;
     void TabSheet2Enter() override;
     bool searchContains() const override;
@@ -102,13 +104,12 @@ private:
     bool veiculoEditando() const;
     void mostraAba(QWidget* tab);
     void tabChanged(int index);
-    void mostraUF();
     void ConsultaCEP();
     void aplicaEndereco(int resultado, const QString& logradouro, const QString& bairro, const QString& complemento,
                         const QString& ibge);
     void reabre(const QString& orderLine);
     void filtra(const QString& orderLine);
-    void duplicidade(const QString& column, TDBEdit* edit, const QString& message);
+    void escreveTipo();
 
     QString flagCidade_ = QStringLiteral("N");
     QString direcao_;

@@ -24,6 +24,7 @@ RegisterSettings unidadeSettings()
     s.deleteText = QStringLiteral("A exclusão afetará seus relacionados(Produtos)     Confirma Exclusão ?");
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("desuni");
+    s.keyColumn = QStringLiteral("CODUNI");
     s.duplicateTable = QStringLiteral("unidade");
     s.duplicateMessage = QStringLiteral("Descrição já existente!");
     s.gridColumns = {{QStringLiteral("DESUNI"), QStringLiteral("Descrição"), .8}};

@@ -1,5 +1,7 @@
 #include "registers/UVendedor.h"
 
+#include "registers/CidadeUF.h"
+
 #include "app/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmPrincipal.h"
@@ -26,6 +28,7 @@
 #include "platform/print/Report.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -58,6 +61,7 @@ RegisterSettings vendedorSettings()
     s.query = DM()->QuVendedor;
     s.source = DM()->DsVendedor;
     s.table = QStringLiteral("vendedor");
+    s.keyColumn = QStringLiteral("CODVEN");
     // No duplicate test; navigation drops a pending edit.
     s.variant = RegisterVariant::Code;
     s.keysOnEditTabOnly = true;
@@ -218,14 +222,7 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     DBLookupComboBox1->setDataSource(dm->DsVendedor);
     DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
     cidadeRow->addWidget(DBLookupComboBox1, 1);
-    DBComboBox1 = new TDBLookupComboBox(cidade, QStringLiteral("DBComboBox1"));
-    DBComboBox1->setListSource(dm->DsCidade);
-    DBComboBox1->setKeyField(QStringLiteral("CODCID"));
-    DBComboBox1->setListField(QStringLiteral("UFCID"));
-    DBComboBox1->setDataSource(dm->DsVendedor);
-    DBComboBox1->setDataField(QStringLiteral("CODCID"));
-    DBComboBox1->ReadOnly = true;
-    DBComboBox1->setEnabled(false);
+    DBComboBox1 = new TCidadeUF(cidade, QStringLiteral("DBComboBox1"), dm->DsVendedor, QStringLiteral("CODCID"));
     cidadeRow->addWidget(DBComboBox1);
     cxButton2 = new QPushButton(QStringLiteral("..."), cidade);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
@@ -387,8 +384,11 @@ void TFrmVendedor::ExcluiVendedor(bool fromGrid)
                               "Vendedor que aparecerá quando for iniciado uma Venda"));
     if (fromGrid && q->FieldByName(QStringLiteral("CODVEN"))->IsNull())
         return;
+    const QVariant chave = ChaveAtual();
+    const bool inserindo = q->State() == dsInsert;
     if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel + mb::IconQuestion) !=
-        MsgResult::OK) {
+            MsgResult::OK ||
+        !VoltaAoRegistro(chave, inserindo)) {
         AtualizaStatus();
         return;
     }
@@ -548,7 +548,8 @@ void TFrmVendedor::RestauraVendedores()
 
 void TFrmVendedor::FormDeactivate()
 {
-    if (fechado_ || flagCidade_ != QLatin1String("N"))
+    // What is being typed stays: the list is given back when the window is left unedited.
+    if (fechado_ || flagCidade_ != QLatin1String("N") || Editando())
         return;
     RestauraVendedores();
 }
@@ -609,9 +610,11 @@ void TFrmVendedor::cxButton8Click()
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
         return;
     }
+    // The seed templates ship in the program's folder, not in a zip of a Windows path.
     ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
                                "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta \\Zedmar\\Relatorios arquivo Relatorios.zip"));
+                               "pasta ") +
+                QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
     if (TFrmPrincipal* principal = FrmPrincipal())
         principal->EditaRelatorio(QStringLiteral("EtiquetaVendedor.rtm"));
 }

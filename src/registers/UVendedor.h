@@ -14,6 +14,7 @@ class QLabel;
 class QToolButton;
 
 namespace zedmar {
+class TCidadeUF;
 class TDBCheckBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -64,7 +65,7 @@ public:
     TDBEdit* DBEdit5 = nullptr;     ///< COMVEN
     TDBEdit* DBEdit6 = nullptr;     ///< BAIVEN
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CODCID by name
-    TDBLookupComboBox* DBComboBox1 = nullptr;       ///< the city's state, shown only
+    TCidadeUF* DBComboBox1 = nullptr;               ///< the city's state, shown only
     QPushButton* cxButton2 = nullptr;               ///< "Consulta Cidade"
     TDBEdit* DBEdit8 = nullptr;     ///< EMAVEN
     TDBEdit* DBEdit9 = nullptr;     ///< TELVEN

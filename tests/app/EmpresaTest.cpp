@@ -7,6 +7,7 @@
 #include "app/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/TarefasLogin.h"
+#include "registers/RegisterForms.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/net/TestHttpsServer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -544,6 +546,98 @@ TEST_F(Empresa, FirstRunOpensInEditingAndGoesOnToTheProducts)
     QCoreApplication::processEvents();
     EXPECT_EQ(notAvailableWindows(), 1);
     exec(QStringLiteral("update config set CODINTERNO = 'S'"));
+}
+
+TEST_F(Empresa, WhatIsTypedSurvivesTheCitiesRegisterOpenedFromTheButton)
+{
+    registerRegisterForms();
+    exec(QStringLiteral("update config set CODINTERNO = null"));
+    exec(QStringLiteral("update empresa set NOMEMP = null, RAZEMP = null, CNPEMP = null, CPFEMP = null"));
+    // As on a first run without the reference tables: the city list is empty.
+    exec(QStringLiteral("create temporary table cidade_guardada as select * from cidade"));
+    exec(QStringLiteral("update empresa set codcid = null"));
+    exec(QStringLiteral("delete from cidade"));
+    dm->QuCidade->Close();
+    dm->QuCidade->Open();
+    dm->QuEmpresa->Close();
+    dm->QuEmpresa->Open();
+    TarefasLogin::PrimeiroAcesso(dm, principal);
+    QCoreApplication::processEvents();
+    auto* form = static_cast<TFrmEmpresa*>(FormCatalog::instance().openForm(QStringLiteral("TFrmEmpresa")));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(dm->QuEmpresa->State(), dsEdit);
+    typeInto(form->DBEditNOMEMP, QStringLiteral("Mercado Novo"));
+    typeInto(form->DBEditENDEMP, QStringLiteral("Rua das Flores"));
+
+    // "..." opens the cities register; a city is added there and the register closed.
+    QTest::mouseClick(form->cxConsultaCidade, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    TForm* cidades = FormCatalog::instance().openForm(QStringLiteral("TFrmCidade"));
+    ASSERT_NE(cidades, nullptr);
+    QWidget* nome = cidades->findChild<QWidget*>(QStringLiteral("DBEdit2"));
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    press(Qt::Key_F5);
+    typeInto(nome, QStringLiteral("Itu"));
+    auto* uf = cidades->findChild<QComboBox*>(QStringLiteral("DBComboBox1"));
+    ASSERT_NE(uf, nullptr);
+    typeInto(uf->lineEdit(), QStringLiteral("SP"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade where nomcid = 'Itu'")), QStringLiteral("1"));
+    cidades->findChild<QPushButton*>(QStringLiteral("cxButton5"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TForm::exists(cidades));
+
+    // Back in the company window: still editing, nothing typed lost, the new city offered.
+    EXPECT_EQ(dm->QuEmpresa->State(), dsEdit);
+    EXPECT_EQ(form->DBEditNOMEMP->text(), QStringLiteral("Mercado Novo"));
+    EXPECT_EQ(campo("NOMEMP"), QStringLiteral("Mercado Novo"));
+    EXPECT_EQ(campo("ENDEMP"), QStringLiteral("Rua das Flores"));
+    EXPECT_GE(form->DBLookupComboBoxCODCID->findText(QStringLiteral("Itu")), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    form->cxFechar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("select concat(NOMEMP, '|', ENDEMP) from empresa")),
+              QStringLiteral("Mercado Novo|Rua das Flores"));
+    exec(QStringLiteral("update config set CODINTERNO = 'S'"));
+    exec(QStringLiteral("update empresa set ENDEMP = null, codcid = null"));
+    exec(QStringLiteral("delete from cidade"));
+    exec(QStringLiteral("insert into cidade select * from cidade_guardada"));
+    exec(QStringLiteral("drop temporary table cidade_guardada"));
+}
+
+TEST_F(Empresa, InvalidCnpjOrCpfIsNeverSaved)
+{
+    // The checks of leaving the fields run again on every save, F6 and "Fechar" alike.
+    struct Caso {
+        const char* campo;
+        const char* numero;
+        const char* mensagem;
+    };
+    for (const Caso& c : {Caso{"DBEditCNPEMP", "11222333000100", "CNPJ Inválido"},
+                          Caso{"DBEditCPFEMP", "11111111111", "CPF Inválido"}}) {
+        SCOPED_TRACE(c.campo);
+        TFrmEmpresa* form = abre();
+        ASSERT_NE(form, nullptr);
+        dialogs.clear();
+        press(Qt::Key_F7);
+        auto* edit = form->findChild<TDBEdit*>(QLatin1String(c.campo));
+        ASSERT_NE(edit, nullptr);
+        typeInto(edit, QLatin1String(c.numero));
+        // Saved straight from the field, without leaving it first.
+        edit->setFocus();
+        press(Qt::Key_F6);
+        EXPECT_TRUE(dialogs.messages().contains(QString::fromUtf8(c.mensagem)))
+            << dialogs.messages().join(u'|').toStdString();
+        EXPECT_EQ(dm->QuEmpresa->State(), dsEdit);
+        form->cxFechar->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(TForm::exists(form)) << "a refused save keeps the window";
+        EXPECT_EQ(scalar(QStringLiteral("select concat(coalesce(CNPEMP, ''), coalesce(CPFEMP, '')) from empresa")), QString());
+        press(Qt::Key_Escape);
+        form->Close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST(Funcoes, CpfAndCnpjCheckDigits)
     struct Case { const char* number; bool valid; };
     const Case cpfs[] = {
         {"12345678909", true},   // first remainder 1: first check digit 0
-        {"11111111111", true},   // one repeated digit passes
+        {"11111111111", false},  // one repeated digit: never issued
         {"52998224725", true},
         {"12345678900", false},
         {"52998224715", false},
@@ -168,7 +168,7 @@ TEST(Funcoes, CpfAndCnpjCheckDigits)
     for (const Case& c : cpfs)
         EXPECT_EQ(CPFValido(c.number), c.valid) << c.number;
     const Case cnpjs[] = {
-        {"00000000000000", true},
+        {"00000000000000", false},
         {"11222333000181", true},
         {"11444777000161", true},
         {"11222333000180", false},
@@ -201,7 +201,9 @@ TEST(Funcoes, ValidaCpfStopsTheActionAndKeepsTheUserInTheField)
     EXPECT_THROW(ValidaCNPJ("11222333000180", edit), EAbort);
     EXPECT_EQ(dialogs.last().text, "CNPJ Inválido");
     EXPECT_THROW(ValidaCPF("123456", edit), EAbort); // cut short
-    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_THROW(ValidaCPF("11111111111", edit), EAbort);
+    EXPECT_EQ(dialogs.last().text, "CPF Inválido");
+    EXPECT_EQ(dialogs.shown().size(), 4);
 
     // A letter among the digits is a conversion error (shown by the default handler).
     EXPECT_THROW(ValidaCPF("1234A678909", edit), EConversaoNumero);

@@ -10,6 +10,7 @@
 #include "app/ShellFixture.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
 
@@ -303,7 +304,17 @@ TEST_F(Lembrete, AboutShowsTheProgramAndOpensTheSiteFromAddressAndLogo)
     EXPECT_TRUE(form->LblVersao->text().contains(QStringLiteral("2.05.328.5")));
     EXPECT_EQ(form->LblSite->text(), QStringLiteral("https://zedmar.com.br"));
     EXPECT_TRUE(form->LblEmail->text().endsWith(QStringLiteral("@zedmar.com.br")));
-    EXPECT_FALSE(form->LblTelefone->text().isEmpty());
+    // The support phone is the installation's: hidden until it is filled in.
+    EXPECT_FALSE(form->LblTelefone->isVisibleTo(form));
+    form->Close();
+    processa();
+    TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
+        .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("TELEFONESUPORTE"), QStringLiteral("(41) 3333-0000"));
+    principal->MenuItem(QStringLiteral("Verso1"))->Click();
+    form = dynamic_cast<TFrmSobre*>(FormCatalog::instance().openForm(QStringLiteral("TFrmSobre")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->LblTelefone->isVisibleTo(form));
+    EXPECT_EQ(form->LblTelefone->text(), QStringLiteral("Suporte: (41) 3333-0000"));
     form->grab().save(test::workDir() + QStringLiteral("/sobre.png"));
 
     // Only the address and the logo lead to the site; the other texts do nothing.

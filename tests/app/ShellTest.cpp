@@ -3,6 +3,7 @@
 // the exit's cash check, and a picture of the main window after login.
 
 #include "app/FormCatalog.h"
+#include "app/FrmCalculadora.h"
 #include "app/FrmIP.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
@@ -544,6 +545,56 @@ TEST_F(Shell, ContactNumbersBecomeWhatsAppNumbersOnce)
     EXPECT_FALSE(TarefasLogin::AtualizaContatos(dm->Connect));
     EXPECT_EQ(scalar(QStringLiteral("select coalesce(FAXCLI, '') from cliente where CODCLI = 9001")), QString());
     exec(QStringLiteral("delete from cliente where CODCLI between 9001 and 9004"));
+}
+
+TEST_F(Shell, TheCalculatorIsTheDesktopsOrTheProgramsOwn)
+{
+    principal->setEnabled(true);
+    usuario(1);
+    // A desktop with a calculator: the first that starts is used, with no window of ours.
+    principal->MenuItem(QStringLiteral("Calculadora1"))->Click();
+    ASSERT_EQ(services->started.size(), 1);
+    EXPECT_EQ(services->started.first().program, TFrmPrincipal::Calculadoras().first());
+    EXPECT_TRUE(services->started.first().arguments.isEmpty());
+    EXPECT_EQ(principal->findChildren<TFrmCalculadora*>().size(), 0);
+
+    // None starts: every one was tried, then the program's own calculator opens.
+    services->started.clear();
+    services->startResult = false;
+    principal->MenuItem(QStringLiteral("Calculadora1"))->Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(services->started.size(), TFrmPrincipal::Calculadoras().size());
+    const auto abertas = principal->findChildren<TFrmCalculadora*>();
+    ASSERT_EQ(abertas.size(), 1);
+    TFrmCalculadora* calc = abertas.first();
+    calc->grab().save(test::workDir() + QStringLiteral("/calculadora.png"));
+
+    // Typed on the keyboard as on a desk calculator, decimal comma included.
+    struct Conta {
+        const char* teclas;
+        const char* visor;
+    };
+    for (const Conta& c : {Conta{"12+30=", "42"}, Conta{"0,1+0,2=", "0,3"}, Conta{"7*6-2=", "40"}, Conta{"1/4=", "0,25"},
+                           Conta{"7/0=", "Erro"}, Conta{"5+", "5"}, Conta{"9c", "0"}}) {
+        SCOPED_TRACE(c.teclas);
+        QTest::keyClick(calc, Qt::Key_Escape);
+        QTest::keyClicks(calc, QString::fromLatin1(c.teclas));
+        EXPECT_EQ(calc->Visor(), QString::fromLatin1(c.visor));
+    }
+    QTest::keyClicks(calc, QStringLiteral("123"));
+    QTest::keyClick(calc, Qt::Key_Backspace);
+    EXPECT_EQ(calc->Visor(), QStringLiteral("12"));
+    calc->findChild<QPushButton*>(QStringLiteral("Botao43"))->click(); // "+"
+    QTest::keyClicks(calc, QStringLiteral("8"));
+    QTest::keyClick(calc, Qt::Key_Return);
+    EXPECT_EQ(calc->Visor(), QStringLiteral("20"));
+
+    // Asked for again, the open one comes to the front; Alt+F4 closes it.
+    principal->MenuItem(QStringLiteral("Calculadora1"))->Click();
+    EXPECT_EQ(principal->findChildren<TFrmCalculadora*>().size(), 1);
+    QTest::keyClick(calc, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(TForm::exists(calc));
 }
 
 TEST(Startup, ARestartGoesOnInTheSameProcessWithOnlyTheStandardStreams)

@@ -52,15 +52,29 @@ protected:
     TFrmCidade* form = nullptr;
 };
 
-TEST_F(Cidades, SecondCityOfTheSameNameIsSavedThenReportedAndLeftInEdit)
+TEST_F(Cidades, SecondCityOfTheSameNameIsRefusedBeforeItIsSavedAndEscDropsIt)
 {
     novaCidade(QStringLiteral("Curitiba"), QStringLiteral("PR"));
 
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nome já existente!")});
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade where nomcid = 'Curitiba'")), QStringLiteral("2"));
-    EXPECT_EQ(DM()->QuCidade->State(), dsEdit);
-    EXPECT_EQ(scalar(QStringLiteral("select coduf from cidade where nomcid = 'Curitiba' order by codcid desc")),
-              QStringLiteral("41"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade where nomcid = 'Curitiba'")), QStringLiteral("1"));
+    EXPECT_EQ(DM()->QuCidade->State(), dsInsert);
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit2);
+
+    dialogs.clear();
+    press(form->DBEdit2, Qt::Key_Escape);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(DM()->QuCidade->State(), dsBrowse);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade")), QStringLiteral("3"));
+
+    // A city changed under its own name is no duplicate of itself.
+    ASSERT_TRUE(DM()->QuCidade->Locate(QStringLiteral("CODCID"), 1));
+    press(form->DBEdit2, Qt::Key_F7);
+    typeInto(form->DBEdit3, QStringLiteral("4106903"));
+    dialogs.answer(MsgResult::Yes);
+    press(form->DBEdit2, Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join(u'|').toStdString(); // the change question
+    EXPECT_EQ(scalar(QStringLiteral("select codibge from cidade where codcid = 1")), QStringLiteral("4106903"));
 }
 
 TEST_F(Cidades, DuplicateTestChecksTheNameBeingSavedEvenWhenAnotherNameRepeatsFirst)

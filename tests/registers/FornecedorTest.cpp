@@ -163,26 +163,24 @@ TEST_F(Fornecedores, NewSupplierIsSavedWithTodayAndNumberZeroAfterTheRequiredNam
               Clock::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("|0|41988887777"));
 }
 
-TEST_F(Fornecedores, RepeatedCnpjIsSavedThenReportedAndLeftInEdit)
+TEST_F(Fornecedores, RepeatedCnpjIsRefusedBeforeItIsSavedAndSuppliersWithoutOneNeverRepeat)
 {
     novoFornecedor(QStringLiteral("Pinho Verde Filial"), QStringLiteral("Pinho Filial"), QStringLiteral("12345678000195"));
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("CNPJ já existente!")});
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from fornecedor where cnpfor = '12345678000195'")), QStringLiteral("2"));
-    EXPECT_EQ(q()->State(), dsEdit);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from fornecedor where cnpfor = '12345678000195'")), QStringLiteral("1"));
+    EXPECT_EQ(q()->State(), dsInsert);
     EXPECT_EQ(QApplication::focusWidget(), form->DBEdit15);
 
-    // Esc keeps reporting it; emptying the CNPJ saves quietly, and suppliers without a CNPJ
-    // never count as repeated.
+    // Emptying the CNPJ saves quietly, and suppliers without a CNPJ never count as repeated.
     dialogs.clear();
-    press(form->DBEdit2, Qt::Key_Escape);
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("CNPJ já existente!")});
-    EXPECT_EQ(q()->State(), dsEdit);
-    q()->FieldByName(QStringLiteral("CNPFOR"))->Clear();
+    typeInto(form->DBEdit15, QString());
     press(form->DBEdit2, Qt::Key_F6);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
     EXPECT_EQ(q()->State(), dsBrowse);
-    dialogs.clear();
     novoFornecedor(QStringLiteral("Sem Documento"), QStringLiteral("Sem Doc"));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from fornecedor where razfor in ('Pinho Verde Filial', 'Sem Documento')")),
+              QStringLiteral("2"));
 }
 
 TEST_F(Fornecedores, RightsDecideWhoInsertsAltersAndDeletes)

@@ -129,19 +129,27 @@ TEST_F(Funcionarios, EmptyNameStopsEachSavePathWithItsOwnMessage)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from funcionario")), QStringLiteral("3"));
 }
 
-TEST_F(Funcionarios, RepeatedNameIsSavedReportedAndLeftInEdit)
+TEST_F(Funcionarios, RepeatedNameIsRefusedOnEveryWayOfSaving)
 {
-    press(form->DBEditNOMFUN, Qt::Key_F5);
-    typeInto(form->DBEditNOMFUN, QStringLiteral("Bruno Lima"));
-    press(form->DBEditNOMFUN, Qt::Key_F6);
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nome já existente!")});
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from funcionario where nomfun = 'Bruno Lima'")), QStringLiteral("2"));
-    EXPECT_EQ(DM()->QuFuncionario->State(), dsEdit);
-
-    // Esc also runs the test on the row it leaves.
-    dialogs.clear();
-    press(form->DBEditNOMFUN, Qt::Key_Escape);
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nome já existente!")});
+    // F6, Enter on the salary and the save before F5: each refuses before writing.
+    for (const int tecla : {int(Qt::Key_F6), int(Qt::Key_Return), int(Qt::Key_F5)}) {
+        SCOPED_TRACE(tecla);
+        dialogs.clear();
+        press(form->DBEditNOMFUN, Qt::Key_F5);
+        typeInto(form->DBEditNOMFUN, QStringLiteral("Bruno Lima"));
+        if (tecla == Qt::Key_Return)
+            form->DBEditSALFUN->setFocus();
+        press(tecla == Qt::Key_Return ? static_cast<QWidget*>(form->DBEditSALFUN) : form->DBEditNOMFUN, tecla);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nome já existente!")});
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from funcionario where nomfun = 'Bruno Lima'")), QStringLiteral("1"));
+        EXPECT_EQ(DM()->QuFuncionario->State(), dsInsert);
+        EXPECT_EQ(QApplication::focusWidget(), form->DBEditNOMFUN);
+        dialogs.clear();
+        press(form->DBEditNOMFUN, Qt::Key_Escape);
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+        EXPECT_EQ(DM()->QuFuncionario->State(), dsBrowse);
+    }
 }
 
 TEST_F(Funcionarios, WithoutTheChangePermissionSavesAndDeletionsAreRefusedAndDropped)

@@ -312,6 +312,8 @@ TEST_F(Rotas, PrintedListsShowTheRouteCitiesAndTheirCustomers)
     exec(QStringLiteral("insert into rotacidade (NOMCID, CODROT, CODCID, UFCID) values ('Londrina', 1, 2, 'PR'), "
                         "('Curitiba', 1, 1, 'PR'), ('Londrina', 2, 2, 'PR')"));
     DM()->QuRotaCidade->Requery();
+    // The heading names the company's own city, not a city of the list.
+    exec(QStringLiteral("update empresa set codcid = 4"));
     std::vector<print::RenderedDocument> shown;
     auto capture = [&](print::RenderedDocument& doc, QWidget*) { shown.push_back(doc); };
     form->Rotas->preview = capture;
@@ -323,6 +325,8 @@ TEST_F(Rotas, PrintedListsShowTheRouteCitiesAndTheirCustomers)
     EXPECT_EQ(shown[0].texts(print::BandKind::Detail),
               (QStringList{QStringLiteral("Curitiba"), QStringLiteral("PR"), QStringLiteral("Londrina"), QStringLiteral("PR")}));
     EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Norte")));
+    EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Maringá")));
+    EXPECT_FALSE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Curitiba")));
     EXPECT_EQ(shown[0].texts(print::BandKind::Summary), (QStringList{QStringLiteral("Registros:"), QStringLiteral("2")}));
 
     // A city in two routes: its customer is in each route's list.
@@ -337,6 +341,8 @@ TEST_F(Rotas, PrintedListsShowTheRouteCitiesAndTheirCustomers)
         EXPECT_EQ(detail.contains(QStringLiteral("Rota Ana")), codrot == 1);
         EXPECT_EQ(detail.contains(QStringLiteral("123.456.789-09")), codrot == 1);
         EXPECT_FALSE(detail.contains(QStringLiteral("Rota Caio")));
+        EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Maringá"))) << codrot;
+        EXPECT_FALSE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Londrina"))) << codrot;
     }
 
     // The installation's own template is used when present.
@@ -352,6 +358,7 @@ TEST_F(Rotas, PrintedListsShowTheRouteCitiesAndTheirCustomers)
     EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Itinerário:")));
     EXPECT_TRUE(shown[0].texts(print::BandKind::Title).contains(QStringLiteral("Sul")));
     exec(QStringLiteral("delete from cliente where nomcli like 'Rota %'"));
+    exec(QStringLiteral("update empresa set codcid = null"));
 }
 
 TEST_F(Rotas, MenuItemOpensOrFocusesTheWindowWithoutAPermission)

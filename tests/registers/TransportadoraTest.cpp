@@ -17,6 +17,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -58,6 +59,7 @@ protected:
 
     static TADOQuery* q() { return DM()->QuTransportadora; }
     static TADOQuery* v() { return DM()->QuVeiculo; }
+    static TField* campo(const char* name) { return q()->FieldByName(QString::fromLatin1(name)); }
 
     void vaiPara(int codtra)
     {
@@ -122,7 +124,7 @@ TEST_F(Transportadoras, NameIsRequired)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from transportadora")), QStringLiteral("3"));
 }
 
-TEST_F(Transportadoras, DuplicatesAreSavedThenReportedWithTheRecordInEditAndEmptyValuesNeverMatch)
+TEST_F(Transportadoras, DuplicatesAreRefusedBeforeSavingAndEmptyValuesNeverMatch)
 {
     struct Case {
         bool juridica;
@@ -144,33 +146,47 @@ TEST_F(Transportadoras, DuplicatesAreSavedThenReportedWithTheRecordInEditAndEmpt
         nova(c.juridica, c.nome, c.documento);
         press(form, Qt::Key_F6);
         const QString where = QStringLiteral(" from transportadora where nomtra = '%1'").arg(c.nome);
-        EXPECT_EQ(scalar(QStringLiteral("select tiptra") + where + QStringLiteral(" order by codtra desc limit 1")),
-                  c.juridica ? QStringLiteral("Jurídica") : QStringLiteral("Física"))
-            << c.nome.toStdString();
         if (c.message.isEmpty()) {
+            EXPECT_EQ(scalar(QStringLiteral("select tiptra") + where + QStringLiteral(" order by codtra desc limit 1")),
+                      c.juridica ? QStringLiteral("Jurídica") : QStringLiteral("Física"))
+                << c.nome.toStdString();
             EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(q()->State(), dsBrowse);
             continue;
         }
         EXPECT_EQ(dialogs.messages(), QStringList{c.message}) << c.nome.toStdString();
-        EXPECT_EQ(q()->State(), dsEdit) << c.nome.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from transportadora where codtra > 3")), QStringLiteral("0"))
+            << c.nome.toStdString();
+        EXPECT_EQ(q()->State(), dsInsert) << c.nome.toStdString();
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus)) << c.nome.toStdString();
-        press(form, Qt::Key_Escape); // the cancel reports it again
         dialogs.clear();
-        exec(QStringLiteral("delete") + where + QStringLiteral(" and codtra > 3"));
-        q()->Requery();
+        press(form, Qt::Key_Escape); // the cancel cancels, without a word
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(q()->State(), dsBrowse);
     }
 }
 
-TEST_F(Transportadoras, BrowsingOntoADuplicatedNamePutsThatCarrierIntoEdit)
+TEST_F(Transportadoras, BrowsingOntoARepeatedNameOnlyMovesAndItsOwnChangeIsRefused)
 {
+    // Two carriers of one name from before: browsing says nothing; a change that keeps the
+    // name is refused until the name is made its own.
     exec(QStringLiteral("update transportadora set nomtra = 'Alfa Fretes' where codtra = 3"));
     q()->Requery();
     vaiPara(2);
     navigator(form, TDBNavigator::nbFirst);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(q()->State(), dsBrowse);
+    press(form, Qt::Key_F7);
+    typeInto(form->DBEdit13, QStringLiteral("4133339999"));
+    press(form, Qt::Key_F6);
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nome já existente!")});
     EXPECT_EQ(q()->State(), dsEdit);
-    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit2);
+    typeInto(form->DBEdit2, QStringLiteral("Alfa Fretes Curitiba"));
+    dialogs.clear();
+    press(form, Qt::Key_F6);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select concat(nomtra, '|', teltra) from transportadora where codtra = 1")),
+              QStringLiteral("Alfa Fretes Curitiba|4133339999"));
 }
 
 TEST_F(Transportadoras, CheckDigitsAreTestedOnLeavingWhileEditing)
@@ -272,25 +288,42 @@ TEST_F(Transportadoras, UserWithoutTheRightInsertsButNeitherChangesNorDeletes)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from veiculo where codtra = 2")), QStringLiteral("3"));
 }
 
-TEST_F(Transportadoras, DeletionAsksFirstAndLeavesTheVehiclesBehind)
+TEST_F(Transportadoras, OneF8AsksOnceAndTheCarrierGoesWithItsVehicles)
 {
-    vaiPara(2);
+    vaiPara(1);
+    ASSERT_TRUE(linhaVisivel(form->DBEdit19));
     dialogs.answer(MsgResult::Cancel);
     press(form, Qt::Key_F8);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Confirma exclusão ?"));
     EXPECT_EQ(dialogs.last().caption, QStringLiteral("Atenção"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from transportadora")), QStringLiteral("3"));
-    dialogs.answer(MsgResult::OK);
-    press(form, Qt::Key_F8);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from transportadora where codtra = 2")), QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from veiculo where codtra = 2")), QStringLiteral("2"));
+
+    // The box takes the activation, as a real one does; one key still asks once.
+    dialogs.clear();
+    dialogs.whileShowing([](const ScriptedDialogs::Shown&) { QApplication::setActiveWindow(nullptr); });
+    dialogs.answer(MsgResult::OK).answer(MsgResult::OK);
+    form->DBEdit2->setFocus();
+    QTest::keyClick(form->DBEdit2, Qt::Key_F8);
+    QCoreApplication::processEvents();
+    activate(form);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(codtra order by codtra) from transportadora")), QStringLiteral("2,3"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(codvei order by codvei) from veiculo")), QStringLiteral("1,2"));
     EXPECT_EQ(form->statusText(), QStringLiteral("Registro %1 de 2").arg(q()->RecNo()));
-    // None of the carriers left lists them.
-    for (int codtra : {1, 3}) {
-        vaiPara(codtra);
-        for (v()->First(); !v()->Eof(); v()->Next())
-            EXPECT_EQ(v()->FieldByName(QStringLiteral("CODTRA"))->AsInteger(), codtra);
-    }
+
+    // The carrier now current is a company: its own fields show.
+    ASSERT_EQ(campo("TIPTRA")->AsString(), QStringLiteral("Jurídica"));
+    EXPECT_TRUE(form->cxDBCheckBox1->isChecked());
+    EXPECT_TRUE(linhaVisivel(form->DBEdit20));
+    EXPECT_FALSE(linhaVisivel(form->DBEdit19));
+
+    // The navigator's delete asks once as well, and the vehicles follow.
+    dialogs.clear();
+    dialogs.answer(MsgResult::OK);
+    vaiPara(2);
+    navigator(form, TDBNavigator::nbDelete);
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from veiculo")), QStringLiteral("0"));
 }
 
 TEST_F(Transportadoras, VehiclesFollowTheCarrierAndTakeItsCode)
@@ -495,13 +528,15 @@ TEST_F(Transportadoras, MenuItemOpensOrFocusesTheWindowAndClosingSwitchesAutomat
     activate(first);
     EXPECT_FALSE(DM()->DsTransportadora->AutoEdit());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Transportadoras"));
+    QPointer<TForm> primeira(first);
     first->Close();
     QCoreApplication::processEvents();
     EXPECT_TRUE(DM()->DsTransportadora->AutoEdit());
+    // The first window is gone (a new one may well take its place in memory).
+    EXPECT_TRUE(primeira.isNull());
 
     TForm* second = FormCatalog::instance().open(QStringLiteral("ransportadora1"), nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
     EXPECT_TRUE(DM()->DsTransportadora->AutoEdit());
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
     FormCatalog::instance().clear();

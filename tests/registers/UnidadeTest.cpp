@@ -49,12 +49,13 @@ TEST_F(Unidades, F6MarksTheUnitForThePhoneAppAndEnterSavesItAsItIs)
     EXPECT_EQ(scalar(QStringLiteral("select concat(desuni, mobileatualiza) from unidade where coduni = 2")),
               QStringLiteral("KGSS"));
 
-    // A repeated description is saved, then reported, and stays in edit.
+    // A repeated description is refused before it is saved and stays being typed.
     press(form->DBEdit2, Qt::Key_F5);
     typeInto(form->DBEdit2, QStringLiteral("KGS"));
     press(form->DBEdit2, Qt::Key_F6);
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Descrição já existente!")});
-    EXPECT_EQ(DM()->QuUnidade->State(), dsEdit);
+    EXPECT_EQ(DM()->QuUnidade->State(), dsInsert);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from unidade where desuni = 'KGS'")), QStringLiteral("1"));
 }
 
 TEST_F(Unidades, DeletingANewUnsavedRecordDropsOnlyIt)

@@ -5,6 +5,7 @@
 
 #include "RegistersFixture.h"
 #include "registers/UVendedor.h"
+#include "registers/CidadeUF.h"
 
 #include "app/FormCatalog.h"
 #include "app/FrmEmpresa.h"
@@ -499,9 +500,13 @@ TEST_F(Vendedores, ReportDesignAsksFirstAndIsForTheAdministratorOnly)
     dialogs.answer(MsgResult::Yes);
     form->cxButton8->click();
     ASSERT_EQ(dialogs.messages().size(), 2);
-    if (codusu() == QLatin1String("1"))
+    if (codusu() == QLatin1String("1")) {
         EXPECT_TRUE(dialogs.messages().at(1).startsWith(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório")));
-    else
+        // The seed templates are named where they are on this computer.
+        EXPECT_TRUE(dialogs.messages().at(1).endsWith(
+            QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao")))));
+        EXPECT_FALSE(dialogs.messages().at(1).contains(QStringLiteral(".zip")));
+    } else
         EXPECT_EQ(dialogs.messages().at(1), QStringLiteral("Somente o Administrador tem acesso a este recurso."));
 }
 

@@ -1,6 +1,10 @@
 #include "collections/banks/BankTable.h"
 
 #include "collections/banks/bradesco/BancoBradesco.h"
+#include "collections/banks/brasil/BancoBrasil.h"
+#include "collections/banks/caixa/BancoCaixa.h"
+#include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/santander/BancoSantander.h"
 #include "collections/boleto/ZERuBanco.h"
 
 namespace zedmar {
@@ -25,6 +29,10 @@ void RegisterBankClasses()
     static const bool done = [] {
         const BankLine table[] = {
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
+            {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
+            {TZERuTipoCobranca::cobItau, make<TZERuBancoItau>},
+            {TZERuTipoCobranca::cobCaixaEconomica, make<TZERuCaixaEconomica>},
+            {TZERuTipoCobranca::cobSantander, make<TZERuBancoSantander>},
         };
         for (const BankLine& line : table)
             TZERuBanco::RegisterBankClass(line.type, line.factory);

@@ -28,6 +28,20 @@ public:
     virtual void Imprimir() = 0;
 };
 
+/// The bank web-service settings a bank class reads for its printed fields; this system never
+/// calls a bank's web service.
+class TZERuWebService {
+public:
+    /// Version of the bank's web-service layout ("V1" prints Santander's nosso número without
+    /// its digit).
+    QString VersaoDF = QStringLiteral("1.2");
+};
+
+class TConfiguracoes {
+public:
+    TZERuWebService WebService;
+};
+
 class TListadeBoletos {
 public:
     int Count() const { return int(items_.size()); }
@@ -66,6 +80,7 @@ public:
     bool ImprimirMensagemPadrao = true;
     bool RemoveAcentosArqRemessa = false;
     bool LerNossoNumeroCompleto = false;
+    TConfiguracoes Configuracoes;
 
     TZERuBanco& Banco() { return *banco_; }
     const TZERuBanco& Banco() const { return *banco_; }

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QWidget>
 
@@ -139,6 +140,15 @@ void FieldDataLink::load()
 bool FieldDataLink::walking(const TDataSet* dataSet)
 {
     return dataSet && walks().contains(dataSet);
+}
+
+bool FieldDataLink::focusLostToModal(const QWidget* control)
+{
+    // A message box opening over the form takes the focus while the user stays in the field:
+    // a value a save has just refused must not be reported a second time under that box. What
+    // was typed stays, and is written when the field is really left or the record is posted.
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != control->window() && !modal->isAncestorOf(control);
 }
 
 bool FieldDataLink::forEachRecord(TDataSet* ds, const std::function<void(int)>& visit)

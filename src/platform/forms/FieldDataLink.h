@@ -58,6 +58,9 @@ public:
     static bool forEachRecord(TDataSet* dataSet, const std::function<void(int)>& visit);
     /// True while a walk of `dataSet` runs (its notifications are the walk's own).
     static bool walking(const TDataSet* dataSet);
+    /// True when `control` loses the focus to a message box (or another modal window) over
+    /// its form: not a field the user left, so its control writes nothing then.
+    static bool focusLostToModal(const QWidget* control);
 
 private:
     void connectSource();

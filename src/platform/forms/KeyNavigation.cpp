@@ -91,14 +91,23 @@ bool KeyNavigation::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* target = static_cast<QWidget*>(watched);
-    // A key travels up the parents while nobody accepts it; act on its first delivery only.
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key travels up the parents while nobody accepts it; act on its first delivery only:
+    // the focus widget's or, while no window is active, the first one. A key whose handler
+    // asked a question must not be acted on again on its way up: right after the message box
+    // closes no window is active until the window manager gives the activation back (one F8
+    // would otherwise delete two records).
+    const bool travelling = key == lastKey_ && key->timestamp() == lastTimestamp_ && lastTarget_
+        && lastTarget_ != target && target->isAncestorOf(lastTarget_);
     QWidget* focus = QApplication::focusWidget();
-    if (focus ? target != focus : !qobject_cast<TForm*>(target))
+    if (travelling || (focus && target != focus))
         return false;
     TForm* form = formOf(target);
     if (!form)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
+    lastKey_ = key;
+    lastTimestamp_ = key->timestamp();
+    lastTarget_ = target;
     const int code = key->key();
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
     if ((code == Qt::Key_Return || code == Qt::Key_Enter) && plain && !keepsEnter(target, form)) {

@@ -9,6 +9,7 @@
 // Widgets mark themselves with the dynamic properties below.
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -34,6 +35,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The key last acted on and where: its later deliveries to that widget's parents are the
+    // same key travelling up (compared, never used).
+    const void* lastKey_ = nullptr;
+    quint64 lastTimestamp_ = 0;
+    QPointer<QWidget> lastTarget_;
 };
 
 } // namespace zedmar

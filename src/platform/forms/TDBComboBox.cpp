@@ -83,7 +83,7 @@ void TDBComboBox::UpdateRecord()
 
 void TDBComboBox::focusOutEvent(QFocusEvent* event)
 {
-    if (modified_)
+    if (modified_ && !FieldDataLink::focusLostToModal(this))
         guarded([this] { UpdateRecord(); });
     QComboBox::focusOutEvent(event);
 }

@@ -116,7 +116,7 @@ void TDBEdit::load()
         loading_ = false;
         return;
     }
-    const QString mask = toInputMask(f->EditMask());
+    const QString mask = toInputMask(editMaskOf(f));
     if (inputMask() != mask)
         setInputMask(mask);
     if (mask.isEmpty() && (f->DataType() == ftString || f->DataType() == ftWideString) && f->Size() > 0)
@@ -146,11 +146,22 @@ void TDBEdit::userEdited()
     modified_ = true;
 }
 
+QString TDBEdit::editMaskOf(const TField* field)
+{
+    // A date is typed through the date mask unless its field has a mask of its own.
+    if (field->EditMask().isEmpty() && field->DataType() == ftDate && field->FieldKind() == fkData)
+        return QString::fromLatin1(DateMask);
+    return field->EditMask();
+}
+
 void TDBEdit::UpdateRecord()
 {
     if (!modified_)
         return;
-    const QString typed = text();
+    QString typed = text();
+    // An untouched date mask holds only its separators: the date is empty.
+    if (!inputMask().isEmpty() && UnmaskedText().trimmed().isEmpty())
+        typed.clear();
     link_->write([&](TField* f) { f->setText(typed); });
     modified_ = false;
 }
@@ -167,6 +178,10 @@ void TDBEdit::focusInEvent(QFocusEvent* event)
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
+    if (FieldDataLink::focusLostToModal(this)) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     if (modified_ && guarded([this] { UpdateRecord(); }) == HandlerOutcome::Failed) {
         // A value the field refuses keeps the user in the edit.
         QLineEdit::focusOutEvent(event);

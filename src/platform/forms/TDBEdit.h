@@ -34,6 +34,11 @@ public:
 
     /// A mask of the field lists ("(99)9999-9999;0;_") as a Qt input mask.
     static QString toInputMask(const QString& editMask);
+    /// The mask a date field without a mask of its own is typed through: "15031990" reads
+    /// as 15/03/1990.
+    static constexpr const char* DateMask = "99/99/9999;1;_";
+    /// The mask the edit types `field` through (its own, or the date mask).
+    static QString editMaskOf(const TField* field);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

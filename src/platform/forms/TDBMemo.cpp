@@ -61,7 +61,7 @@ void TDBMemo::UpdateRecord()
 
 void TDBMemo::focusOutEvent(QFocusEvent* event)
 {
-    if (modified_)
+    if (modified_ && !FieldDataLink::focusLostToModal(this))
         guarded([this] { UpdateRecord(); });
     QPlainTextEdit::focusOutEvent(event);
 }

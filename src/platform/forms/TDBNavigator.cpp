@@ -75,6 +75,15 @@ void TDBNavigator::setHint(int index, const QString& hint)
         b->setToolTip(hint);
 }
 
+QString TDBNavigator::TextoRegistro(const TDataSet* dataSet)
+{
+    const bool active = dataSet && dataSet->Active();
+    const bool inserting = active && dataSet->State() == dsInsert;
+    const int total = active ? dataSet->RecordCount() + (inserting ? 1 : 0) : 0;
+    const int atual = active && total > 0 ? qBound(1, dataSet->RecNo(), total) : 0;
+    return QStringLiteral("Registro ") + QString::number(atual) + QStringLiteral(" de ") + QString::number(total);
+}
+
 void TDBNavigator::BtnClick(int index)
 {
     bool handled = false;

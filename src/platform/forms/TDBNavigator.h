@@ -43,6 +43,10 @@ public:
     /// Runs a button as a click does (the form's handler first), exceptions to the caller.
     void BtnClick(int index);
 
+    /// The record counter the forms put beside their navigator: "Registro n de m". A record
+    /// being inserted counts as one more, so the counter never reads past its total.
+    static QString TextoRegistro(const TDataSet* dataSet);
+
 private:
     void updateButtons();
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace zedmar {
@@ -156,6 +157,10 @@ void TForm::Show()
     if (style_ == fsMDIChild && area) {
         // The child is activated once it shows, after its FormShow.
         showing_ = true;
+        // The size the form was given (designed, scaled) is the one it opens with, whatever
+        // its layout would ask for.
+        const bool sized = !sub_ && testAttribute(Qt::WA_Resized);
+        const QSize wanted = size();
         if (!sub_) {
             sub_ = area->addSubWindow(this);
             frame_ = sub_.data();
@@ -164,7 +169,14 @@ void TForm::Show()
         }
         QWidget::show();
         switch (state_) {
-        case wsNormal: sub_->showNormal(); break;
+        case wsNormal:
+            sub_->showNormal();
+            if (sized) {
+                const QMargins frame = sub_->contentsMargins();
+                sub_->resize(wanted.grownBy(frame).expandedTo(sub_->minimumSizeHint()));
+            }
+            fitInto(area);
+            break;
         case wsMinimized: sub_->showMinimized(); break;
         case wsMaximized: sub_->showMaximized(); break;
         }
@@ -184,6 +196,25 @@ void TForm::Show()
     }
     raise();
     activateWindow();
+}
+
+void TForm::fitInto(QMdiArea* area)
+{
+    // A window designed (or scaled) larger than the area it opens in is made to fit, so that
+    // its buttons are never out of reach; its own layout decides what shrinks. The frame's
+    // layout may not have placed the area yet.
+    if (QLayout* frame = area->window()->layout())
+        frame->activate();
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty())
+        return;
+    const QSize size = sub_->size().boundedTo(room).expandedTo(sub_->minimumSize());
+    if (size != sub_->size())
+        sub_->resize(size);
+    const QPoint place(qBound(0, sub_->x(), qMax(0, room.width() - sub_->width())),
+                       qBound(0, sub_->y(), qMax(0, room.height() - sub_->height())));
+    if (place != sub_->pos())
+        sub_->move(place);
 }
 
 int TForm::ShowModal()
@@ -487,6 +518,16 @@ void TForm::ScaleBy(int m, int d)
                            mulDiv(g.height(), m, d));
         }
     }
+}
+
+QScrollArea* TForm::scrollArea(QWidget* content, const QString& name)
+{
+    auto* scroll = new QScrollArea(content->parentWidget());
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 QSize TForm::screenSize()

@@ -16,6 +16,7 @@
 
 class QEventLoop;
 class QMdiArea;
+class QScrollArea;
 class QMdiSubWindow;
 
 namespace zedmar {
@@ -89,6 +90,10 @@ public:
     bool ScaleFromReference(int referenceWidth, int referenceHeight);
     /// Scales positions, sizes and fonts of the form's contents by m / d.
     void ScaleBy(int m, int d);
+    /// `content` inside a frameless scroll area named `name`: the fields scroll when the window
+    /// is shorter (or narrower) than they are, on a small screen or with a large font, while
+    /// what lies outside the area (a navigator, the closing buttons) stays in sight.
+    static QScrollArea* scrollArea(QWidget* content, const QString& name);
     /// The screen the forms scale to; tests may fix it.
     static QSize screenSize();
     static void setScreenSizeForTesting(const QSize& size);
@@ -132,6 +137,8 @@ private:
     void setActiveState(bool active);
     void notifyHidden();
     bool dispatchKey(QKeyEvent* event);
+    /// Keeps a child window of normal size inside the area that shows it.
+    void fitInto(QMdiArea* area);
 
     TFormStyle style_ = fsNormal;
     TWindowState state_ = wsNormal;

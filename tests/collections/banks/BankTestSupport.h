@@ -8,6 +8,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+/// Texts in failure messages as text (every test of the program sees the same printer).
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zedmar::test {
 
 inline QString testData(const QString& name)

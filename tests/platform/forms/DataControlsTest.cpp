@@ -2,6 +2,8 @@
 // rows, and the rows reach the controls.
 
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -18,10 +20,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -499,4 +505,111 @@ TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
     dialogs.answer(MsgResult::OK);
     nav->button(TDBNavigator::nbDelete)->click();
     EXPECT_EQ(scalar("select count(*) from cliente"), "2");
+}
+
+TEST_F(DataControls, DatesAreTypedThroughTheDateMaskAndARefusedNumberKeepsTheUserInTheField)
+{
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS pessoa"));
+    conn->Execute(QStringLiteral("CREATE TABLE pessoa (CODPES int auto_increment primary key, NASPES date, NUMPES int)"));
+    conn->Execute(QStringLiteral("INSERT INTO pessoa (NASPES, NUMPES) VALUES ('1980-01-02', 10)"));
+    ScriptedDialogs dialogs;
+    TForm form(nullptr, "FrmPessoa");
+    TADOQuery query(&form, conn.get());
+    query.SQL.Add(QStringLiteral("select * from pessoa"));
+    TDataSource source(&form, &query);
+    auto* data = new TDBEdit(&form, "DBEditNASPES", &source, QStringLiteral("NASPES"));
+    auto* numero = new TDBEdit(&form, "DBEditNUMPES", &source, QStringLiteral("NUMPES"));
+    auto* outro = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(data), static_cast<QWidget*>(numero), static_cast<QWidget*>(outro)})
+        layout->addWidget(w);
+    query.Open();
+    activate(&form);
+
+    // The date shows through the mask and is typed as digits only.
+    EXPECT_EQ(data->text(), QStringLiteral("02/01/1980"));
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    QTest::keyClicks(data, QStringLiteral("15031990"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(query.FieldByName(QStringLiteral("NASPES"))->AsDateTime().date(), QDate(1990, 3, 15));
+    // An emptied mask is an empty date.
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClick(data, Qt::Key_Backspace);
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(query.FieldByName(QStringLiteral("NASPES"))->IsNull());
+
+    // Letters in a number: the data layer's message, and the user stays in the field.
+    numero->setFocus();
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("S/N"));
+    outro->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("S/N"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), numero);
+    EXPECT_EQ(query.State(), dsEdit);
+    query.Cancel();
+    conn->Execute(QStringLiteral("DROP TABLE pessoa"));
+}
+
+namespace {
+/// F6 writes the controls and posts, as the registers' save does.
+class FrmGrava : public TForm {
+public:
+    FrmGrava() : TForm(nullptr, "FrmGrava") { KeyPreview = true; }
+    TDataSource* source = nullptr;
+
+protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers) override
+    {
+        if (key != Qt::Key_F6)
+            return;
+        key = 0;
+        source->notifyUpdateData();
+        source->DataSet()->Post();
+    }
+};
+} // namespace
+
+TEST_F(DataControls, ARefusedValueIsReportedOnceWhenTheSaveRunsFromItsField)
+{
+    // The real box takes the focus from the field: that is not the user leaving it, and the
+    // value must not be reported a second time under the first box.
+    conn->Execute(QStringLiteral("DROP TABLE IF EXISTS pessoa"));
+    conn->Execute(QStringLiteral("CREATE TABLE pessoa (CODPES int auto_increment primary key, NUMPES int)"));
+    conn->Execute(QStringLiteral("INSERT INTO pessoa (NUMPES) VALUES (10)"));
+    FrmGrava form;
+    TADOQuery query(&form, conn.get());
+    query.SQL.Add(QStringLiteral("select * from pessoa"));
+    TDataSource source(&form, &query);
+    form.source = &source;
+    auto* numero = new TDBEdit(&form, "DBEditNUMPES", &source, QStringLiteral("NUMPES"));
+    (new QVBoxLayout(&form))->addWidget(numero);
+    query.Open();
+    activate(&form);
+    numero->setFocus();
+    numero->selectAll();
+    QTest::keyClicks(numero, QStringLiteral("abc"));
+    int caixas = 0;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++caixas;
+            box->accept();
+        }
+    });
+    fecha.start(20);
+    QTest::keyClick(numero, Qt::Key_F6);
+    QTest::qWait(200);
+    fecha.stop();
+    EXPECT_EQ(caixas, 1);
+    EXPECT_EQ(query.State(), dsEdit);
+    query.Cancel();
+    conn->Execute(QStringLiteral("DROP TABLE pessoa"));
 }

@@ -3,16 +3,23 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/Translations.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "Printers.h"
 
@@ -418,4 +425,77 @@ TEST(Form, NoHandlerOfAFieldRunsOnceTheFormIsGoing)
     const int before = trace.calls;
     shared.setText("outro");
     EXPECT_EQ(trace.calls, before + 1);
+}
+
+namespace {
+/// F8 asks before it deletes, as the registers do; the list stands for the table.
+class DeleteForm : public TForm {
+public:
+    explicit DeleteForm(QWidget* owner = nullptr) : TForm(owner, "FrmDelete")
+    {
+        KeyPreview = true;
+        auto* e = new QLineEdit(this);
+        e->setObjectName("DBEdit1");
+        resize(300, 100);
+    }
+    QStringList rows{"um", "dois", "tres"};
+
+protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers) override
+    {
+        if (key != Qt::Key_F8 || rows.isEmpty())
+            return;
+        if (MessageBox("Confirma Exclusão?", "Aviso", mb::OKCancel) == MsgResult::OK)
+            rows.removeFirst();
+    }
+};
+} // namespace
+
+TEST(Form, OneKeyReachesTheFormOnceAlsoWhenAQuestionTookTheActivation)
+{
+    // A real message box takes the activation; when it closes, no window is active until the
+    // window manager gives it back, while the key is still travelling up from the control.
+    for (const bool mdiChild : {false, true}) {
+        ScriptedDialogs dialogs;
+        QMdiArea area;
+        DeleteForm* form = mdiChild ? new DeleteForm(&area) : new DeleteForm;
+        std::unique_ptr<DeleteForm> owned(mdiChild ? nullptr : form);
+        if (mdiChild) {
+            TForm::setMdiArea(&area);
+            form->setFormStyle(fsMDIChild);
+            activate(&area);
+            form->Show();
+        } else {
+            activate(form);
+        }
+        auto* edit = form->component<QLineEdit>("DBEdit1");
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        dialogs.whileShowing([](const ScriptedDialogs::Shown&) { QApplication::setActiveWindow(nullptr); });
+        dialogs.answer(MsgResult::OK).answer(MsgResult::OK);
+        QTest::keyClick(edit, Qt::Key_F8);
+        EXPECT_EQ(dialogs.shown().size(), 1) << "mdi child: " << mdiChild;
+        EXPECT_EQ(form->rows, QStringList({"dois", "tres"})) << "mdi child: " << mdiChild;
+        TForm::setMdiArea(nullptr);
+    }
+}
+
+TEST(Form, QtsOwnTextsAndTheRegionalFormatsAreBrazilian)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(folder + QStringLiteral("/qtbase_pt_BR.qm")))
+        GTEST_SKIP() << "Qt's Portuguese translations are not installed (qt6-translations-l10n)";
+    const QLocale antes;
+    EXPECT_FALSE(InstalaTraducoes(*qApp, QDir::tempPath() + QStringLiteral("/sem-traducoes")));
+    ASSERT_TRUE(InstalaTraducoes(*qApp));
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    // The texts of Qt's own boxes and file dialogs.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    QLocale::setDefault(antes);
 }
