@@ -358,3 +358,80 @@ TEST(PdfDevice, AReportToPdfIsWrittenAsItRunsAndAFailedRunLeavesNoFile)
     EXPECT_THROW(r.print(), PrintError);
     EXPECT_FALSE(QFile::exists(r.output.fileName));
 }
+
+TEST(Writers, DocumentsAppendedOneAfterAnotherMakeOneOutputAndADroppedWriterLeavesNothing)
+{
+    const QString dir = printtest::workDir("escritores");
+    const RenderedDocument one = symbolPage(ComponentKind::Barcode, BarcodeType::Interleaved2of5, accessKey);
+    const RenderedDocument two = groupedReport();
+    const int pages = one.pageCount() + two.pageCount();
+
+    // PDF into a file and into a stream: the documents' pages in order, in one PDF.
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(dir + "/lote.pdf");
+        pdf.append(one);
+        pdf.append(two);
+        EXPECT_FALSE(QFile::exists(dir + "/lote.pdf")); // written aside until closed
+        pdf.close();
+    }
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(&stream);
+        pdf.append(two);
+        pdf.close();
+    }
+    EXPECT_TRUE(stream.data().startsWith("%PDF"));
+    if (printtest::haveTool("pdfinfo") && printtest::haveTool("pdftotext")) {
+        EXPECT_TRUE(printtest::run("pdfinfo", {dir + "/lote.pdf"}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+        EXPECT_TRUE(printtest::pdfText(dir + "/lote.pdf").contains("Relatório de Produtos"));
+    }
+
+    // JPEG pages are numbered on across the documents.
+    {
+        ImageDevice::Writer jpeg;
+        jpeg.open(dir + "/boleto.jpg");
+        jpeg.append(one);
+        jpeg.append(two);
+        EXPECT_EQ(jpeg.close().size(), pages);
+    }
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/boleto%1.jpeg").arg(pages, 3, 10, QChar(u'0'))));
+
+    // HTML: one head, every page, one end.
+    {
+        HtmlDevice::Writer html;
+        html.open(dir + "/lote.html", "Lote");
+        html.append(one);
+        html.append(two);
+        html.close();
+    }
+    QFile htmlFile(dir + "/lote.html");
+    ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+    const QByteArray html = htmlFile.readAll();
+    EXPECT_EQ(html.count("<svg"), pages);
+    EXPECT_EQ(html.count("</html>"), 1);
+
+    // A writer dropped before it is closed (a run that failed) leaves no file behind.
+    QBuffer failedStream;
+    failedStream.open(QIODevice::WriteOnly);
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(dir + "/falhou.pdf");
+        pdf.append(one);
+        PdfDevice::Writer toStream;
+        toStream.open(&failedStream);
+        toStream.append(one);
+        ImageDevice::Writer jpeg;
+        jpeg.open(dir + "/falhou.jpg");
+        jpeg.append(two);
+        HtmlDevice::Writer html;
+        html.open(dir + "/falhou.html");
+        html.append(one);
+    }
+    EXPECT_FALSE(QFile::exists(dir + "/falhou.pdf"));
+    EXPECT_FALSE(QFile::exists(dir + "/falhou001.jpeg"));
+    EXPECT_FALSE(QFile::exists(dir + "/falhou.html"));
+    EXPECT_FALSE(failedStream.data().contains("%%EOF")); // no finished PDF reaches the stream
+}
