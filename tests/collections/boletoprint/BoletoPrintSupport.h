@@ -100,6 +100,7 @@ public:
         Numero = numero;
         Digito = digito;
         Nome = QStringLiteral("BANCO TESTE %1").arg(numero);
+        CarteiraLength = 2;
     }
     QString BarcodeFreeField(const TZERuTitulo& t) override
     {

@@ -3,12 +3,15 @@
 #include "collections/boletoprint/BoletoValues.h"
 #include "collections/pix/BRCode.h"
 #include "platform/core/ProgramHome.h"
+#include "platform/print/PreviewDialog.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QSet>
+#include <QTimer>
 
 using namespace zedmar;
 using namespace boletotest;
@@ -446,4 +449,80 @@ TEST_F(BoletoPrint, ReceiptOnTopKeepsItsOwnMargins)
     TZERuBoletoFCFortesFr carne(fc);
     EXPECT_DOUBLE_EQ(carne.report().page.marginLeft, 20);
     EXPECT_DOUBLE_EQ(carne.report().page.marginTop, 15);
+}
+
+TEST_F(BoletoPrint, CarteiraWithModalityOnTheReceiptOnTopForBankOneOnly)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "poppler-utils is needed";
+    boleto.Banco().SetTipoCobranca(BankOneType);
+    addTitles(1);
+    const struct {
+        const char* modalidade;
+        const char* carteira; ///< as the box prints it, between blanks
+    } cases[] = {{"19", " 09/19 "}, {"", " 09 "}, {"ab", " 09/0 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modalidade);
+        boleto.Cedente().Modalidade = QString::fromLatin1(c.modalidade);
+        EXPECT_TRUE(pdfText(pdf(TZERuBolLayOut::lReciboTopo, QStringLiteral("topo"))).contains(QString::fromLatin1(c.carteira)));
+    }
+    boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
+    boleto.ListadeBoletos()[0].StoreCarteira(QStringLiteral("09"));
+    boleto.ListadeBoletos()[0].StoreNossoNumero(QStringLiteral("1001"));
+    boleto.Cedente().Modalidade = QStringLiteral("19");
+    EXPECT_FALSE(pdfText(pdf(TZERuBolLayOut::lReciboTopo, QStringLiteral("bradesco"))).contains(QStringLiteral("09/19")));
+}
+
+TEST_F(BoletoPrint, PayerLabelOfTheSecondDeliveryReceiptGoesByTheDocumentsDigits)
+{
+    if (!haveTools())
+        GTEST_SKIP() << "poppler-utils is needed";
+    TZERuTitulo& t = addTitle(1);
+    // A CPF typed with its points and dash has 14 characters: it is still a CPF.
+    EXPECT_TRUE(pdfText(pdf(TZERuBolLayOut::lPadraoEntrega2, QStringLiteral("cpf"))).contains(QStringLiteral("Maria da Silva 1 - CPF: 529.982.247-25")));
+    t.Sacado().Document = QStringLiteral("11222333000181");
+    EXPECT_TRUE(pdfText(pdf(TZERuBolLayOut::lPadraoEntrega2, QStringLiteral("cnpj"))).contains(QStringLiteral("Maria da Silva 1 - CNPJ: 11.222.333/0001-81")));
+}
+
+TEST_F(BoletoPrint, BeneficiaryAddressOfTheDetailedReceiptIn9PointsUpTo73Characters)
+{
+    addTitles(1);
+    fc.LayOut = TZERuBolLayOut::lFaturaDetal;
+    TZERuCedente& c = boleto.Cedente();
+    // "<street> 1500 Sala 3  CEP: 13010000,  Centro, Campinas SP": 49 characters besides the street.
+    for (int length : {73, 74}) {
+        SCOPED_TRACE(length);
+        c.Logradouro = QStringLiteral("R").repeated(length - 49);
+        TZERuBoletoFCFortesFr form(fc);
+        boletoprint::TitleRows& rows = form.rows();
+        QVector<QVariant> row;
+        ASSERT_TRUE(rows.fetch(row));
+        const QString nine = row[rows.fieldNames().indexOf(QStringLiteral("CedenteEnderecoCep9"))].toString();
+        const QString eight = row[rows.fieldNames().indexOf(QStringLiteral("CedenteEnderecoCep8"))].toString();
+        EXPECT_EQ((nine + eight).size(), length);
+        EXPECT_EQ(nine.isEmpty(), length > 73);
+        EXPECT_EQ(eight.isEmpty(), length <= 73);
+    }
+}
+
+TEST_F(BoletoPrint, ThePreviewShowsEveryPageUnderItsTitle)
+{
+    addTitles(2);
+    fc.MostrarPreview = true;
+    fc.SetTituloPreview(QStringLiteral("Boletos de março"));
+    QString caption;
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<print::PreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        caption = preview->windowTitle();
+        preview->resize(1366, 768);
+        preview->grab().save(dir + QStringLiteral("/previa.png"));
+        preview->showPage(1);
+        pages = preview->currentPage() + 1;
+        preview->reject();
+    });
+    fc.Print();
+    EXPECT_EQ(caption, QStringLiteral("Boletos de março"));
+    EXPECT_EQ(pages, 2);
 }
