@@ -101,8 +101,8 @@ void thermalCompensation(Kit& k)
     k.field(X + 22, 61.7, RC - X - 22.8, 3, F::AvalistaLinha, arial(6.75));
     bold(RC, 61.6, R - RC, 3.6, "Código de Baixa", Value::none(), arial(6.75));
     k.hline(X, R, 65.2);
-    // 641 pixels at 96 dpi.
-    k.barcode(X, 65.4, 641 * 25.4 / 96, 11.5, F::CodigoBarras);
+    // 641 pixels at 96 dpi, wide bars twice the narrow ones: the roll's printers resolve them.
+    k.barcode(X, 65.4, 641 * 25.4 / 96, 11.5, F::CodigoBarras).wideRatio = 2;
     k.caption(X + 171, 65.4, R - X - 171, QStringLiteral("Autent.Mecânica - Ficha de Compensação"), 6, true);
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ RenderedDocument groupedReport()
 }
 
 /// A layout built in code with one symbol in the middle of a small page.
-RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString& data)
+RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString& data, double wideRatio = 0)
 {
     ReportLayout l;
     l.page = PageSetup::custom(150, 60);
@@ -45,6 +46,7 @@ RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString&
     c.name = "simbolo";
     c.barcodeType = type;
     c.text = data;
+    c.wideRatio = wideRatio;
     c.rect = kind == ComponentKind::QrCode ? QRectF(0, 0, 40, 40) : QRectF(0, 0, 120, 15);
     l.addBand(BandKind::Detail, 45).components << c;
     return renderReport(l, {});
@@ -115,6 +117,30 @@ TEST(Symbols, BarcodesAndQrCodeDecodeBackToTheirTexts)
         ASSERT_TRUE(PagePainter::toImage(symbolPage(c.kind, c.type, c.data).pages[0], 300).save(file));
         EXPECT_EQ(decode(file), c.expected) << c.data.toStdString();
     }
+}
+
+TEST(Symbols, InterleavedTwoOfFiveWithWideBarsTwiceTheNarrowOnes)
+{
+    const QString code = QStringLiteral("23790504004400000001234567890123456789012345");
+    const SymbolShape three = encodeBarcode(BarcodeType::Interleaved2of5, code);
+    const SymbolShape two = encodeBarcode(BarcodeType::Interleaved2of5, code, 2);
+    ASSERT_EQ(two.bars.size(), three.bars.size());
+    // 22 pairs of 5 bars and 5 spaces, two of each wide, and the start and stop patterns: wide
+    // elements of three modules become two, so the symbol is narrower by one module per wide.
+    const auto widths = [](const SymbolShape& s) {
+        QSet<int> w;
+        for (const QRectF& bar : s.bars)
+            w << qRound(bar.width() * s.modules * 10);
+        return w;
+    };
+    EXPECT_EQ(widths(three), (QSet<int>{10, 30}));
+    EXPECT_EQ(widths(two), (QSet<int>{10, 20}));
+    EXPECT_EQ(three.modules - two.modules, 22 * 4 + 1); // four wide per pair, one in the stop pattern
+    if (!printtest::haveTool("zbarimg"))
+        return;
+    const QString file = printtest::workDir("symbols-2") + QStringLiteral("/i25.png");
+    ASSERT_TRUE(PagePainter::toImage(symbolPage(ComponentKind::Barcode, BarcodeType::Interleaved2of5, code, 2).pages[0], 300).save(file));
+    EXPECT_EQ(decode(file), code);
 }
 
 TEST(Symbols, InvalidDataIsRefused)
