@@ -6,106 +6,22 @@
 //
 // Counters: raw_MB is the size of the values as the server sends them; layer_MB what the
 // open data set holds; ratio the one over the other.
+#include "BenchDatabase.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/server/EmbeddedServer.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTcpServer>
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 
 namespace {
 
-constexpr int kRows = 100000;
 QString gConnection;
-int gPort = 0;
-
-void prepare()
-{
-    zedmar::ServerSettings s;
-    s.baseDir = qEnvironmentVariable("ZEDMAR_BENCH_DIR", QDir::currentPath() + QStringLiteral("/benchdb"));
-    s.bindAddress = QStringLiteral("127.0.0.1");
-    s.bufferPool = QStringLiteral("512M");
-    s.port = 3327;
-    QTcpServer probe;
-    zedmar::EmbeddedServer existing(s);
-    if (existing.pid() <= 0) {
-        while (!probe.listen(QHostAddress::LocalHost, quint16(s.port)))
-            ++s.port;
-        probe.close();
-    } else {
-        QFile f(s.baseDir + QStringLiteral("/port"));
-        if (f.open(QIODevice::ReadOnly))
-            s.port = f.readAll().trimmed().toInt();
-    }
-    zedmar::EmbeddedServer server(s);
-    server.start();
-    QFile f(s.baseDir + QStringLiteral("/port"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QByteArray::number(s.port));
-    gPort = s.port;
-
-    TADOConnection c;
-    c.setConnectionString(TADOConnection::StandardConnectionString(QStringLiteral("127.0.0.1"), s.port, QString()));
-    c.Open();
-    c.Execute(QStringLiteral("create database if not exists bench"));
-    gConnection = TADOConnection::StandardConnectionString(QStringLiteral("127.0.0.1"), s.port, QStringLiteral("bench"));
-    TADOQuery have(nullptr, &c);
-    have.SQL.Add(QStringLiteral("select count(*) from information_schema.tables where table_schema='bench' and table_name='produto'"));
-    have.Open();
-    if (have.Fields(0)->AsInteger() == 1) {
-        TADOQuery rows(nullptr, &c);
-        rows.SQL.Add(QStringLiteral("select count(*) from bench.produto"));
-        rows.Open();
-        if (rows.Fields(0)->AsInteger() == kRows)
-            return;
-    }
-    // 150 columns shaped like the product register: key, texts, flags, quantities and
-    // prices, money, codes and dates.
-    QStringList cols{QStringLiteral("CODPRO int auto_increment primary key")};
-    QStringList exprs;
-    QStringList names;
-    for (int i = 1; i <= 40; ++i) {
-        cols << QStringLiteral("TXT%1 varchar(%2)").arg(i).arg(i <= 4 ? 120 : 40);
-        names << QStringLiteral("TXT%1").arg(i);
-        exprs << (i <= 4 ? QStringLiteral("concat('PRODUTO DE TESTE NUMERO ', seq, ' COM DESCRICAO LONGA')") : QStringLiteral("concat('T', %1, '-', seq mod 997)").arg(i));
-    }
-    for (int i = 1; i <= 30; ++i) {
-        cols << QStringLiteral("FLG%1 char(1)").arg(i);
-        names << QStringLiteral("FLG%1").arg(i);
-        exprs << QStringLiteral("if(seq mod %1 = 0, 'S', 'N')").arg(i + 1);
-    }
-    for (int i = 1; i <= 40; ++i) {
-        cols << QStringLiteral("NUM%1 double").arg(i);
-        names << QStringLiteral("NUM%1").arg(i);
-        exprs << QStringLiteral("round(seq * %1 / 7, 3)").arg(i);
-    }
-    for (int i = 1; i <= 20; ++i) {
-        cols << QStringLiteral("VLR%1 decimal(13,2)").arg(i);
-        names << QStringLiteral("VLR%1").arg(i);
-        exprs << QStringLiteral("(seq mod 10000) / 100 + %1").arg(i);
-    }
-    for (int i = 1; i <= 10; ++i) {
-        cols << QStringLiteral("COD%1 int").arg(i);
-        names << QStringLiteral("COD%1").arg(i);
-        exprs << QStringLiteral("seq mod %1").arg(i * 100);
-    }
-    for (int i = 1; i <= 9; ++i) {
-        cols << QStringLiteral("DAT%1 date").arg(i);
-        names << QStringLiteral("DAT%1").arg(i);
-        exprs << QStringLiteral("date_add('2020-01-01', interval (seq mod 1500) + %1 day)").arg(i);
-    }
-    c.Execute(QStringLiteral("drop table if exists bench.produto"));
-    c.Execute(QStringLiteral("create table bench.produto (%1)").arg(cols.join(u',')));
-    c.Execute(QStringLiteral("insert into bench.produto (%1) select %2 from bench.seq_1_to_%3").arg(names.join(u','), exprs.join(u',')).arg(kRows));
-}
 
 void bareRead(benchmark::State& state, bool streaming)
 {
     MYSQL* m = mysql_init(nullptr);
     const QByteArray pw = TADOConnection::ParseConnectionString(gConnection).value(QStringLiteral("PASSWORD")).toUtf8();
-    if (!mysql_real_connect(m, "127.0.0.1", "root", pw.constData(), "bench", unsigned(gPort), nullptr, 0)) {
+    if (!mysql_real_connect(m, "127.0.0.1", "root", pw.constData(), "bench", unsigned(zedmar::bench::benchPort()), nullptr, 0)) {
         state.SkipWithError(mysql_error(m));
         return;
     }
@@ -199,14 +115,9 @@ BENCHMARK(BM_DataLayerOpenAndWalk)->Unit(benchmark::kMillisecond)->MinTime(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    try {
-        prepare();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int result = zedmar::bench::runBenchmarks(argc, argv, [] {
+        gConnection = zedmar::bench::benchConnection();
+        zedmar::bench::ensureWideProducts(gConnection);
+    });
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Currency.h"
 
+#include <QMetaType>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -30,19 +31,20 @@ __int128 divRound(__int128 a, __int128 b)
     return q;
 }
 
-} // namespace
-
-Currency Currency::fromDouble(double value)
+Currency checked(__int128 raw)
 {
-    // Step through the decimal text so that 2.675 (held as 2.67499999...) rounds as written.
-    return parse(QString::number(value, 'f', 8));
+    if (raw > __int128(INT64_MAX) || raw < __int128(INT64_MIN))
+        throw CurrencyOverflow();
+    return Currency::fromRaw(std::int64_t(raw));
 }
 
-bool Currency::tryParse(const QString& input, Currency& out)
+enum class ParseResult { Ok, NotANumber, Overflow };
+
+ParseResult parseAmount(const QString& input, Currency& out)
 {
     QString text = input.trimmed();
     if (text.isEmpty())
-        return false;
+        return ParseResult::NotANumber;
     if (text.contains(u',')) {
         text.remove(u'.');
         text.replace(u',', u'.');
@@ -58,23 +60,26 @@ bool Currency::tryParse(const QString& input, Currency& out)
     int fracDigits = 0;
     bool seenPoint = false;
     bool seenDigit = false;
+    bool tooLarge = false;
     int roundDigit = -1;
     for (; i < text.size(); ++i) {
-        const QChar c = text[i];
+        const char16_t c = text[i].unicode();
         if (c == u'.') {
             if (seenPoint)
-                return false;
+                return ParseResult::NotANumber;
             seenPoint = true;
             continue;
         }
-        if (!c.isDigit())
-            return false;
+        // ASCII digits only: other scripts' digits ("٣") are not an amount typed here.
+        if (c < u'0' || c > u'9')
+            return ParseResult::NotANumber;
         seenDigit = true;
-        const int d = c.digitValue();
+        const int d = c - u'0';
         if (!seenPoint) {
-            whole = whole * 10 + d;
-            if (whole > __int128(INT64_MAX / Scale))
-                return false;
+            if (!tooLarge) {
+                whole = whole * 10 + d;
+                tooLarge = whole > __int128(INT64_MAX / Currency::Scale) + 1;
+            }
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
@@ -83,28 +88,77 @@ bool Currency::tryParse(const QString& input, Currency& out)
         }
     }
     if (!seenDigit)
-        return false;
+        return ParseResult::NotANumber;
+    if (tooLarge)
+        return ParseResult::Overflow;
     while (fracDigits < 4) {
         frac *= 10;
         ++fracDigits;
     }
-    __int128 raw = whole * Scale + frac;
+    // The whole amount, fraction and rounding included, has to fit: "922337203685477.9999"
+    // is beyond the largest value even though its whole part is not.
+    __int128 raw = whole * Currency::Scale + frac;
     if (roundDigit >= 5)
         ++raw;
-    out = fromRaw(std::int64_t(negative ? -raw : raw));
+    if (raw > __int128(INT64_MAX))
+        return ParseResult::Overflow;
+    out = Currency::fromRaw(std::int64_t(negative ? -raw : raw));
+    return ParseResult::Ok;
+}
+
+// QVariant holding a Currency (a decimal column's value) reads as a number or a text the
+// way a double did, so callers that ask for toDouble() or toString() keep working.
+const bool conversionsRegistered = [] {
+    QMetaType::registerConverter<Currency, double>([](const Currency& c) { return c.toDouble(); });
+    QMetaType::registerConverter<Currency, QString>([](const Currency& c) { return c.toShortString(); });
+    QMetaType::registerConverter<Currency, qlonglong>([](const Currency& c) { return qlonglong(c.rounded(0).raw() / Currency::Scale); });
+    QMetaType::registerConverter<Currency, int>([](const Currency& c) { return int(c.rounded(0).raw() / Currency::Scale); });
     return true;
+}();
+
+} // namespace
+
+CurrencyOverflow::CurrencyOverflow()
+    : std::overflow_error("Valor fora do limite do tipo monetário (±922.337.203.685.477,5807).")
+{
+}
+
+Currency Currency::fromInteger(std::int64_t units)
+{
+    return checked(__int128(units) * Scale);
+}
+
+Currency Currency::fromDouble(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.5807)
+        throw CurrencyOverflow();
+    // Step through the decimal text so that 2.675 (held as 2.67499999...) rounds as written.
+    return parse(QString::number(value, 'f', 8));
+}
+
+bool Currency::tryParse(const QString& input, Currency& out)
+{
+    return parseAmount(input, out) == ParseResult::Ok;
 }
 
 Currency Currency::parse(const QString& text)
 {
     Currency c;
-    return tryParse(text, c) ? c : Currency();
+    switch (parseAmount(text, c)) {
+    case ParseResult::Ok:
+        return c;
+    case ParseResult::Overflow:
+        throw CurrencyOverflow();
+    case ParseResult::NotANumber:
+        break;
+    }
+    return Currency();
 }
 
 Currency Currency::rounded(int decimals) const
 {
     const std::int64_t unit = pow10(4 - std::clamp(decimals, 0, 4));
-    return fromRaw(std::int64_t(divRound(raw_, unit) * unit));
+    return checked(divRound(raw_, unit) * unit);
 }
 
 Currency Currency::truncated(int decimals) const
@@ -127,16 +181,31 @@ QString Currency::toString(int decimals, QChar separator) const
     return r < 0 ? u'-' + s : s;
 }
 
+QString Currency::toShortString(QChar separator) const
+{
+    QString s = toString(4, separator);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(separator))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
 Currency operator*(Currency a, Currency b)
 {
-    return Currency::fromRaw(std::int64_t(divRound(__int128(a.raw_) * b.raw_, Currency::Scale)));
+    return checked(divRound(__int128(a.raw_) * b.raw_, Currency::Scale));
+}
+
+Currency operator*(Currency a, int b)
+{
+    return checked(__int128(a.raw_) * b);
 }
 
 Currency operator/(Currency a, Currency b)
 {
     if (b.raw_ == 0)
         throw std::domain_error("division by zero");
-    return Currency::fromRaw(std::int64_t(divRound(__int128(a.raw_) * Currency::Scale, b.raw_)));
+    return checked(divRound(__int128(a.raw_) * Currency::Scale, b.raw_));
 }
 
 } // namespace zedmar

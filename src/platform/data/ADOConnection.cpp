@@ -3,8 +3,12 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DatabaseSettings.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/ServerErrors.h"
 
+#include <QCryptographicHash>
 #include <QLocale>
+#include <cmath>
+#include <utility>
 #include <mysql.h>
 
 namespace {
@@ -130,10 +134,11 @@ void TADOConnection::Open()
         const QString msg = QString::fromUtf8(mysql_error(m));
         const int code = int(mysql_errno(m));
         mysql_close(m);
-        throw EADOError(msg, code);
+        throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
     }
     handle_ = m;
     transactionLevel_ = 0;
+    ++session_;
     if (AfterConnect)
         AfterConnect(this);
 }
@@ -149,6 +154,7 @@ void TADOConnection::Close()
     mysql_close(handle_);
     handle_ = nullptr;
     transactionLevel_ = 0;
+    transactionLocks_.clear(); // the server lets go of a closed session's locks
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -162,7 +168,9 @@ st_mysql* TADOConnection::ensureOpen()
 
 void TADOConnection::raiseServerError()
 {
-    throw EADOError(QString::fromUtf8(mysql_error(handle_)), int(mysql_errno(handle_)));
+    const QString msg = QString::fromUtf8(mysql_error(handle_));
+    const int code = int(mysql_errno(handle_));
+    throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
 }
 
 void TADOConnection::query(const QByteArray& sql)
@@ -193,7 +201,7 @@ QByteArray TADOConnection::quoteBytes(const QByteArray& bytes)
     return out;
 }
 
-QString TADOConnection::literal(const QVariant& value)
+QString TADOConnection::literal(const QVariant& value, const QString& name)
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("NULL");
@@ -210,13 +218,26 @@ QString TADOConnection::literal(const QVariant& value)
     case QMetaType::ULong:
         return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: {
+        // The server would read a bare nan or inf as a column name, or store 0.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw EDatabaseError(name.isEmpty() ? QStringLiteral("Valor numérico inválido (%1) em um comando ao banco de dados.").arg(QString::number(d))
+                                                : QStringLiteral("O parâmetro '%1' recebeu um valor numérico inválido (%2).").arg(name, QString::number(d)));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    // A date that is not set is NULL, never '' (which the server stores as 0000-00-00).
     case QMetaType::QDate:
+        if (!value.toDate().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
     case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
     case QMetaType::QTime:
+        if (!value.toTime().isValid())
+            return QStringLiteral("NULL");
         return u'\'' + value.toTime().toString(QStringLiteral("HH:mm:ss")) + u'\'';
     case QMetaType::QByteArray: {
         // Binary data as a hexadecimal literal, so the statement text stays valid UTF-8.
@@ -235,7 +256,7 @@ QString TADOConnection::bindParameters(const QString& sql, const TParameters& pa
 {
     return zedmar::data::substituteParameters(sql, [&](const QString& name) {
         const TParameter* p = params.FindParam(name);
-        return literal(p ? p->Value() : QVariant());
+        return literal(p ? p->Value() : QVariant(), name);
     });
 }
 
@@ -264,24 +285,99 @@ qint64 TADOConnection::Execute(const QString& sql, std::initializer_list<std::pa
     return Execute(sql, ps);
 }
 
-void TADOConnection::BeginTrans()
+namespace {
+
+QByteArray savepointName(int level)
 {
-    query("START TRANSACTION");
-    ++transactionLevel_;
+    return "zedmar_nivel_" + QByteArray::number(level);
+}
+
+} // namespace
+
+void TADOConnection::lockUntilTransactionEnds(const QString& name, int timeoutSeconds, const QString& busyMessage)
+{
+    if (transactionLevel_ == 0)
+        throw EDatabaseError(QStringLiteral("Um bloqueio de transação foi pedido fora de uma transação."));
+    // Named locks are the server's, not the database's: the database's name keeps two
+    // companies on one server apart. Names are limited to 64 characters.
+    QString full = ParseConnectionString(connectionString_).value(QStringLiteral("DATABASE")).toLower() + u'/' + name;
+    if (full.size() > 64)
+        full = QStringLiteral("zedmar/") + QString::fromLatin1(QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex());
+    if (transactionLocks_.contains(full))
+        return;
+    ensureOpen();
+    const QByteArray sql = "select get_lock(" + literal(full).toUtf8() + ", " + QByteArray::number(qMax(0, timeoutSeconds)) + ")";
+    query(sql);
+    MYSQL_RES* res = mysql_store_result(handle_);
+    if (!res)
+        raiseServerError();
+    MYSQL_ROW row = mysql_fetch_row(res);
+    const bool taken = row && row[0] && row[0][0] == '1';
+    mysql_free_result(res);
+    if (!taken)
+        throw EDatabaseError(busyMessage);
+    transactionLocks_.append(full);
+}
+
+void TADOConnection::releaseTransactionLocks()
+{
+    const QStringList names = std::exchange(transactionLocks_, {});
+    if (!handle_)
+        return;
+    for (const QString& name : names) {
+        try {
+            query("do release_lock(" + literal(name).toUtf8() + ")");
+        } catch (const EDatabaseError&) {
+            // A session that is gone has released them already.
+        }
+    }
+}
+
+int TADOConnection::BeginTrans()
+{
+    // The server would commit an open transaction on a second START TRANSACTION: an inner
+    // level is a savepoint instead.
+    if (transactionLevel_ == 0)
+        query("START TRANSACTION");
+    else
+        query("SAVEPOINT " + savepointName(transactionLevel_));
+    return ++transactionLevel_;
 }
 
 void TADOConnection::CommitTrans()
 {
-    query("COMMIT");
-    transactionLevel_ = 0;
+    if (transactionLevel_ <= 1) {
+        query("COMMIT");
+        transactionLevel_ = 0;
+        releaseTransactionLocks();
+        return;
+    }
+    query("RELEASE SAVEPOINT " + savepointName(transactionLevel_ - 1));
+    --transactionLevel_;
 }
 
 void TADOConnection::RollbackTrans()
 {
-    if (!handle_)
+    if (!handle_) {
+        transactionLevel_ = 0;
+        transactionLocks_.clear();
         return;
-    query("ROLLBACK");
-    transactionLevel_ = 0;
+    }
+    // The level ends whatever the server answers, so the outer levels stay in step.
+    const int level = transactionLevel_;
+    transactionLevel_ = level > 1 ? level - 1 : 0;
+    if (level <= 1) {
+        try {
+            query("ROLLBACK");
+        } catch (...) {
+            releaseTransactionLocks();
+            throw;
+        }
+        releaseTransactionLocks();
+        return;
+    }
+    query("ROLLBACK TO SAVEPOINT " + savepointName(level - 1));
+    query("RELEASE SAVEPOINT " + savepointName(level - 1));
 }
 
 void TADOConnection::registerDataSet(TDataSet* ds)

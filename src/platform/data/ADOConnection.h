@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -44,10 +45,21 @@ public:
     qint64 Execute(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params);
     qint64 Execute(const QString& sql, const TParameters& params);
 
-    void BeginTrans();
+    /// Starts a transaction, or, inside one, a savepoint; gives the nesting level (1 for the
+    /// outermost). Only the outermost commit commits: an inner commit keeps its work in the
+    /// outer transaction and an inner rollback returns to where the inner level began.
+    int BeginTrans();
     void CommitTrans();
+    /// Ends the innermost level: back to its savepoint, or the whole transaction at level 1.
     void RollbackTrans();
     bool InTransaction() const { return transactionLevel_ > 0; }
+    int TransactionLevel() const { return transactionLevel_; }
+    /// Counts the sessions opened on this object (a transaction never outlives its session).
+    quint64 SessionNumber() const { return session_; }
+    /// Takes the server's named lock `name` (of this database) and holds it until the
+    /// outermost transaction ends, committed or rolled back; waits up to `timeoutSeconds`
+    /// for another session holding it, then throws `busyMessage`.
+    void lockUntilTransactionEnds(const QString& name, int timeoutSeconds, const QString& busyMessage);
 
     std::function<void(TADOConnection*)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
@@ -66,8 +78,9 @@ public:
     st_mysql* handle() const { return handle_; }
     /// Opens the connection when it is closed (data sets open it on demand).
     st_mysql* ensureOpen();
-    /// A value as an SQL literal: NULL, a number, or quoted text by the client library.
-    QString literal(const QVariant& value);
+    /// A value as an SQL literal: NULL (also for a date or time not set), a number, or quoted
+    /// text by the client library. NaN and infinity are refused (`name`: the parameter's).
+    QString literal(const QVariant& value, const QString& name = {});
     QByteArray quoteBytes(const QByteArray& bytes);
     /// Runs a statement, throwing EADOError with the server's text on failure.
     void query(const QByteArray& sql);
@@ -82,16 +95,24 @@ private:
     QString connectionString_;
     st_mysql* handle_ = nullptr;
     int transactionLevel_ = 0;
+    quint64 session_ = 0;
+    QStringList transactionLocks_;
     QList<TDataSet*> dataSets_;
+
+    void releaseTransactionLocks();
 };
 
 /// Runs a block of statements as one transaction: rolled back unless commit() was called.
+/// Guards nest: a guard opened inside another is a savepoint of the outer transaction, so
+/// committing it keeps its work only until the outer guard decides.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(TADOConnection& connection) : connection_(connection) { connection_.BeginTrans(); }
+    explicit TransactionGuard(TADOConnection& connection)
+        : connection_(connection), level_(connection_.BeginTrans()), session_(connection_.SessionNumber()) {}
     ~TransactionGuard()
     {
-        if (!done_) {
+        // A connection closed (or reopened) meanwhile has no transaction of ours left.
+        if (!done_ && connection_.SessionNumber() == session_ && connection_.TransactionLevel() >= level_) {
             try {
                 connection_.RollbackTrans();
             } catch (...) {
@@ -103,10 +124,13 @@ public:
         connection_.CommitTrans();
         done_ = true;
     }
+    int level() const { return level_; }
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
 
 private:
     TADOConnection& connection_;
+    int level_;
+    quint64 session_;
     bool done_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/data/ADOQuery.h"
 
+#include "platform/data/ServerErrors.h"
+
 #include <QRegularExpression>
 #include <mysql.h>
 
@@ -55,6 +57,49 @@ TFieldType columnType(const MYSQL_FIELD& f, int& size, int& precision)
         return binary ? ftVarBytes : ftString;
     }
     }
+}
+
+int integerBytes(enum_field_types type)
+{
+    switch (type) {
+    case MYSQL_TYPE_TINY:
+        return 1;
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_YEAR:
+        return 2;
+    case MYSQL_TYPE_INT24:
+        return 3;
+    case MYSQL_TYPE_LONG:
+        return 4;
+    case MYSQL_TYPE_LONGLONG:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// The most bytes a memo or binary column of a table holds (TEXT: 65,535); the server
+// gives a text column's length in characters of its widest form. Computed columns and
+// short text columns (checked by their size in characters) give 0.
+qint64 textBytes(const MYSQL_FIELD& f)
+{
+    if (!f.org_table || !f.org_table[0])
+        return 0;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        break;
+    default:
+        return 0;
+    }
+    qint64 length = qint64(f.length);
+    if (f.charsetnr != 63) {
+        if (const MARIADB_CHARSET_INFO* cs = mariadb_get_charset_by_nr(f.charsetnr))
+            length /= cs->char_maxlen > 0 ? cs->char_maxlen : 1;
+    }
+    return length;
 }
 
 bool numericColumn(TFieldType t)
@@ -228,6 +273,9 @@ void TADOQuery::InternalOpen()
         c.type = columnType(fs[i], c.size, c.precision);
         c.primaryKey = (fs[i].flags & PRI_KEY_FLAG) != 0;
         c.autoInc = (fs[i].flags & AUTO_INCREMENT_FLAG) != 0;
+        c.unsignedColumn = (fs[i].flags & UNSIGNED_FLAG) != 0;
+        c.integerBytes = integerBytes(fs[i].type);
+        c.maxBytes = textBytes(fs[i]);
         columns_.append(c);
     }
     store_.reset(int(n));
@@ -239,7 +287,7 @@ void TADOQuery::InternalOpen()
         const int code = int(mysql_errno(m));
         mysql_free_result(res);
         store_.reset(0);
-        throw EADOError(msg, code);
+        throw EADOError(zedmar::data::serverErrorMessage(code, msg), code, msg);
     }
     mysql_free_result(res);
 }
@@ -373,7 +421,7 @@ void TADOQuery::InternalPost(bool inserting, RowValues& values, const RowValues&
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u','), whereFor(alias, original));
         connection_->query(sql.toUtf8());
         if (connection_->affectedRows() == 0)
-            raise(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+            raise(QStringLiteral("O registro não foi encontrado para gravar a alteração; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
     }
 }
 
@@ -397,7 +445,7 @@ void TADOQuery::InternalDelete(const RowValues& values)
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, whereFor(alias, values));
     connection_->query(sql.toUtf8());
     if (connection_->affectedRows() == 0)
-        raise(QStringLiteral("Row cannot be located for deleting. Some values may have been changed since it was last read."));
+        raise(QStringLiteral("O registro não foi encontrado para excluir; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
 }
 
 // ==================================================================== TADOCommand

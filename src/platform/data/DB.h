@@ -33,10 +33,13 @@ public:
     QString Message;
 };
 
-/// An error reported by the database server; `ErrorCode` is the server's error number.
+/// An error reported by the database server or its client library: `Message` is the
+/// Portuguese text with the server's text after it, `ServerMessage` the server's text
+/// alone and `ErrorCode` its error number.
 class EADOError : public EDatabaseError {
 public:
-    EADOError(const QString& message, int errorCode)
-        : EDatabaseError(message), ErrorCode(errorCode) {}
+    EADOError(const QString& message, int errorCode, const QString& serverMessage = {})
+        : EDatabaseError(message), ErrorCode(errorCode), ServerMessage(serverMessage.isEmpty() ? message : serverMessage) {}
     int ErrorCode = 0;
+    QString ServerMessage;
 };

@@ -3,6 +3,11 @@
 #include "platform/data/DataSource.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
 
 using zedmar::data::Cell;
 using zedmar::data::RowValues;
@@ -114,6 +119,212 @@ QString normaliseCell(const Cell& c, TFieldType type)
     return cellText(c);
 }
 
+// A field name's hash without case, computed on the name as it is given (no copy).
+std::size_t caselessHash(QStringView name)
+{
+    std::size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u < 128) {
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+        } else {
+            u = c.toCaseFolded().unicode();
+        }
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A money amount from a decimal column's text ("-1234.5", at most four decimals) as
+// ten-thousandths; false for anything else.
+bool decimalRaw(const char* p, int n, qint64& raw)
+{
+    int i = 0;
+    bool negative = false;
+    if (i < n && (p[i] == '-' || p[i] == '+'))
+        negative = p[i++] == '-';
+    qint64 whole = 0;
+    int digits = 0;
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++digits) {
+        if (whole > 92233720368546) // whole·10000 + 9999 must fit in 64 bits
+            return false;
+        whole = whole * 10 + (p[i] - '0');
+    }
+    qint64 fraction = 0;
+    int decimals = 0;
+    if (i < n && p[i] == '.') {
+        for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i, ++decimals) {
+            if (decimals >= 4) {
+                if (p[i] != '0')
+                    return false;
+                continue;
+            }
+            fraction = fraction * 10 + (p[i] - '0');
+        }
+    }
+    if (i != n || (digits == 0 && decimals == 0))
+        return false;
+    for (int d = decimals; d < 4; ++d)
+        fraction *= 10;
+    raw = whole * 10000 + fraction;
+    if (negative)
+        raw = -raw;
+    return true;
+}
+
+// Equal at fifteen significant digits, as the values' texts compare (a double column's sum
+// read back as 0.30000000000000004 is the 0.3 asked for).
+bool sameNumber(double a, double b)
+{
+    if (a == b)
+        return true;
+    const double scale = std::max(std::fabs(a), std::fabs(b));
+    if (std::fabs(a - b) > scale * 1e-13)
+        return false;
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "%.14e", a);
+    std::snprintf(y, sizeof y, "%.14e", b);
+    return std::strcmp(x, y) == 0;
+}
+
+// One key of a Locate, prepared once and compared with each row's cell in place: no text is
+// built per row.
+class KeyMatcher {
+public:
+    KeyMatcher(int column, const QVariant& value, TFieldType type, TLocateOptions options)
+        : column_(column)
+    {
+        if (value.isNull()) {
+            kind_ = Null;
+            return;
+        }
+        if (numericType(type)) {
+            // The number as given ("1.234,56" typed, 1234.56 passed), not rounded to a
+            // double's digits: money compares on all of its digits.
+            QString text = value.toString().trimmed();
+            if (value.metaType().id() == QMetaType::QString && text.contains(u',')) {
+                text.remove(u'.');
+                text.replace(u',', u'.');
+            }
+            const QByteArray latin = text.toLatin1();
+            if (typeGroup(type) == 4 && decimalRaw(latin.constData(), int(latin.size()), money_)) {
+                kind_ = Money;
+                return;
+            }
+            bool ok = false;
+            number_ = text.toDouble(&ok);
+            kind_ = ok ? Number : Bytes;
+            if (ok)
+                return;
+        }
+        const QString text = keyText(value, type);
+        bytes_ = text.toUtf8();
+        partial_ = options.testFlag(loPartialKey) && !numericType(type);
+        if (options.testFlag(loCaseInsensitive)) {
+            kind_ = Caseless;
+            for (char32_t u : text.toUcs4())
+                folded_.push_back(QChar::toCaseFolded(u));
+            ascii_ = std::all_of(folded_.begin(), folded_.end(), [](char32_t u) { return u < 128; });
+        } else {
+            kind_ = Bytes;
+        }
+    }
+
+    int column() const { return column_; }
+
+    bool matches(const zedmar::data::Cell& c) const
+    {
+        if (kind_ == Null)
+            return c.null;
+        if (c.null)
+            return false;
+        switch (kind_) {
+        case Money: {
+            qint64 raw = 0;
+            if (decimalRaw(c.data, c.size, raw))
+                return raw == money_;
+            return sameNumber(cellNumber(c), double(money_) / 10000);
+        }
+        case Number:
+            return sameNumber(cellNumber(c), number_);
+        case Bytes:
+            if (partial_)
+                return c.size >= bytes_.size() && std::memcmp(c.data, bytes_.constData(), std::size_t(bytes_.size())) == 0;
+            return c.size == bytes_.size() && std::memcmp(c.data, bytes_.constData(), std::size_t(c.size)) == 0;
+        case Caseless:
+            return caselessMatch(c);
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum Kind { Null, Number, Money, Bytes, Caseless };
+
+    static double cellNumber(const zedmar::data::Cell& c)
+    {
+        double d = 0;
+        const auto r = std::from_chars(c.data, c.data + c.size, d);
+        return r.ec == std::errc() ? d : std::nan("");
+    }
+
+    // The cell's UTF-8 read one code point at a time, each folded as the wanted text was.
+    bool caselessMatch(const zedmar::data::Cell& c) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(c.data);
+        const auto* end = p + c.size;
+        if (ascii_) {
+            // Plain letters on both sides (the usual case): byte by byte; a cell with other
+            // characters in the compared part takes the general way below.
+            std::size_t k = 0;
+            const unsigned char* q = p;
+            for (; q < end && k < folded_.size() && *q < 0x80; ++q, ++k) {
+                const unsigned char b = *q >= 'A' && *q <= 'Z' ? *q + 32 : *q;
+                if (b != folded_[k])
+                    return false;
+            }
+            if (k == folded_.size())
+                return q == end || partial_;
+            if (q == end)
+                return false;
+        }
+        std::size_t k = 0;
+        while (p < end) {
+            char32_t u = *p;
+            int extra = 0;
+            if (u >= 0xf0) {
+                u &= 0x07;
+                extra = 3;
+            } else if (u >= 0xe0) {
+                u &= 0x0f;
+                extra = 2;
+            } else if (u >= 0xc0) {
+                u &= 0x1f;
+                extra = 1;
+            }
+            ++p;
+            for (int i = 0; i < extra && p < end; ++i, ++p)
+                u = (u << 6) | (*p & 0x3f);
+            if (k == folded_.size())
+                return partial_; // the cell goes on: a match only by its beginning
+            const char32_t f = u < 128 ? (u >= U'A' && u <= U'Z' ? u + 32 : u) : QChar::toCaseFolded(u);
+            if (f != folded_[k++])
+                return false;
+        }
+        return k == folded_.size();
+    }
+
+    int column_;
+    Kind kind_ = Bytes;
+    bool partial_ = false;
+    bool ascii_ = false;
+    double number_ = 0;
+    qint64 money_ = 0;
+    QByteArray bytes_;
+    std::vector<char32_t> folded_;
+};
+
 } // namespace
 
 TDataSet::TDataSet(QObject* owner)
@@ -145,7 +356,7 @@ void TDataSet::checkActive() const
 void TDataSet::checkEditing() const
 {
     if (state_ != dsEdit && state_ != dsInsert)
-        raise(QStringLiteral("Dataset not in edit or insert mode"));
+        raise(QStringLiteral("O registro não está em edição nem em inclusão."));
 }
 
 // ---------------------------------------------------------------- fields
@@ -153,20 +364,51 @@ void TDataSet::checkEditing() const
 void TDataSet::addField(TField* field)
 {
     fields_.append(field);
+    fieldIndexValid_ = false;
 }
 
 void TDataSet::removeField(TField* field)
 {
     fields_.removeAll(field);
+    fieldIndexValid_ = false;
+}
+
+void TDataSet::rebuildFieldIndex() const
+{
+    std::size_t capacity = 16;
+    while (capacity < std::size_t(fields_.size()) * 2)
+        capacity *= 2;
+    fieldIndex_.assign(capacity, FieldSlot{});
+    for (TField* f : fields_) {
+        const std::size_t h = caselessHash(f->FieldName());
+        for (std::size_t i = h & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+            FieldSlot& slot = fieldIndex_[i];
+            if (!slot.field) {
+                slot = FieldSlot{h, f};
+                break;
+            }
+            // Two fields of one name: the first is the one found, as a search would.
+            if (slot.hash == h && slot.field->FieldName().compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                break;
+        }
+    }
+    fieldIndexValid_ = true;
 }
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    const QString n = name.trimmed();
-    for (TField* f : fields_)
-        if (f->FieldName().compare(n, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    if (!fieldIndexValid_)
+        rebuildFieldIndex();
+    const QStringView n = QStringView(name).trimmed();
+    const std::size_t h = caselessHash(n);
+    const std::size_t mask = fieldIndex_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const FieldSlot& slot = fieldIndex_[i];
+        if (!slot.field)
+            return nullptr;
+        if (slot.hash == h && n.compare(slot.field->FieldName(), Qt::CaseInsensitive) == 0)
+            return slot.field;
+    }
 }
 
 TField* TDataSet::FieldByName(const QString& name) const
@@ -179,8 +421,9 @@ TField* TDataSet::FieldByName(const QString& name) const
 
 int TDataSet::columnIndex(const QString& name) const
 {
+    const std::size_t h = caselessHash(name);
     for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (caselessHash(columns_[i].name) == h && columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -249,6 +492,7 @@ void TDataSet::Open()
     }
     ++generation_;
     curDecoded_ = -1;
+    rowsChanged(RowChange::Reset, -1);
     cur_ = store_.size() > 0 ? 0 : -1;
     bof_ = true;
     eof_ = store_.size() == 0;
@@ -275,6 +519,7 @@ void TDataSet::Close()
     store_.reset(0);
     ++generation_;
     curDecoded_ = -1;
+    rowsChanged(RowChange::Reset, -1);
     cur_ = -1;
     bof_ = eof_ = true;
     modified_ = false;
@@ -309,9 +554,11 @@ void TDataSet::Refresh()
 
 int TDataSet::RecNo() const
 {
-    if (state_ == dsInactive || cur_ < 0)
+    if (state_ == dsInactive)
         return 0;
-    return cur_ + 1;
+    if (peekRow_ >= 0)
+        return peekRow_ + 1;
+    return cur_ < 0 ? 0 : cur_ + 1;
 }
 
 void TDataSet::beginScroll()
@@ -332,6 +579,8 @@ void TDataSet::moveTo(int index)
 {
     cur_ = index;
     curDecoded_ = -1;
+    // Walks go forward a record at a time: the rows ahead are on their way meanwhile.
+    store_.prefetch(index + 8);
 }
 
 void TDataSet::First()
@@ -412,34 +661,23 @@ bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLoca
         fields.append(FieldByName(n));
     if (values.size() != fields.size())
         raise(QStringLiteral("Invalid number of key values"));
-    QStringList wanted;
-    for (int k = 0; k < fields.size(); ++k)
-        wanted.append(keyText(values[k], fields[k]->DataType()));
-    const Qt::CaseSensitivity cs = options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    std::vector<KeyMatcher> keys;
+    for (int k = 0; k < fields.size(); ++k) {
+        if (fields[k]->column() < 0)
+            return false;
+        keys.emplace_back(fields[k]->column(), values[k], fields[k]->DataType(), options);
+    }
     for (int row = 0; row < store_.size(); ++row) {
+        // The rows ahead: first their starts, then (with the starts in) their key cells.
+        store_.prefetch(row + 16);
+        for (const KeyMatcher& key : keys)
+            store_.prefetchCell(row + 8, key.column());
         bool match = true;
-        for (int k = 0; k < fields.size() && match; ++k) {
-            TField* f = fields[k];
-            if (f->column() < 0) {
+        for (const KeyMatcher& key : keys) {
+            if (!key.matches(store_.cell(row, key.column()))) {
                 match = false;
                 break;
             }
-            const Cell c = store_.cell(row, f->column());
-            if (values[k].isNull()) {
-                match = c.null;
-                continue;
-            }
-            if (c.null) {
-                match = false;
-                continue;
-            }
-            const QString have = normaliseCell(c, f->DataType());
-            if (numericType(f->DataType()))
-                match = have == wanted[k];
-            else if (options.testFlag(loPartialKey))
-                match = have.startsWith(wanted[k], cs);
-            else
-                match = have.compare(wanted[k], cs) == 0;
         }
         if (match) {
             if (row != cur_) {
@@ -541,12 +779,23 @@ Cell TDataSet::currentCell(int column) const
 {
     if (column < 0 || state_ == dsInactive)
         return {};
+    if (peekRow_ >= 0)
+        return peekRow_ < store_.size() ? store_.cell(peekRow_, column) : Cell{};
     if (state_ == dsEdit || state_ == dsInsert) {
         const auto& v = edit_[std::size_t(column)];
         return v ? Cell{v->constData(), int(v->size()), false} : Cell{};
     }
-    if (cur_ < 0)
+    if (cur_ < 0 || cur_ >= store_.size())
         return {};
+    if (curDecoded_ == cur_)
+        return curCells_[std::size_t(column)];
+    // A few cells straight from the row; a reader of more gets the whole row decoded once.
+    if (readsRow_ != cur_) {
+        readsRow_ = cur_;
+        reads_ = 0;
+    }
+    if (++reads_ <= 8)
+        return store_.cell(cur_, column);
     decodeCurrent();
     return curCells_[std::size_t(column)];
 }
@@ -660,14 +909,16 @@ void TDataSet::Post()
         BeforePost(this);
     for (TField* f : fields_)
         if (f->Required() && f->FieldKind() == fkData && f->IsNull())
-            raise(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+            raise(QStringLiteral("O campo %1 precisa ser preenchido.").arg(f->DisplayLabel()));
     const bool inserting = state_ == dsInsert;
     if (inserting || modified_)
         InternalPost(inserting, edit_, orig_);
-    if (inserting)
+    if (inserting) {
         store_.insert(cur_, std::move(edit_));
-    else if (modified_)
+        rowsChanged(RowChange::Inserted, cur_);
+    } else if (modified_) {
         store_.replace(cur_, std::move(edit_));
+    }
     edit_.clear();
     orig_.clear();
     ++generation_;
@@ -710,13 +961,14 @@ void TDataSet::Delete()
         return;
     }
     if (store_.size() == 0)
-        raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        raise(QStringLiteral("Não há registro para esta operação."));
     if (state_ == dsEdit)
         Cancel();
     if (BeforeDelete)
         BeforeDelete(this);
     InternalDelete(store_.copy(cur_));
     store_.remove(cur_);
+    rowsChanged(RowChange::Removed, cur_);
     ++generation_;
     curDecoded_ = -1;
     if (cur_ >= store_.size())
@@ -819,4 +1071,10 @@ void TDataSet::invalidateRows()
 {
     ++generation_;
     curDecoded_ = -1;
+}
+
+void TDataSet::rowsChanged(RowChange::Kind kind, int row)
+{
+    ++rowsVersion_;
+    lastRowChange_ = RowChange{kind, row};
 }

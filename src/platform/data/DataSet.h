@@ -13,6 +13,7 @@
 #include <functional>
 
 class TDataSource;
+class RowReader;
 
 /// What a result column is and where it comes from (for writing rows back).
 struct TColumnInfo {
@@ -25,6 +26,9 @@ struct TColumnInfo {
     int precision = 0;
     bool primaryKey = false;
     bool autoInc = false;
+    int integerBytes = 0;     ///< storage of an integer column (1, 2, 3, 4, 8)
+    bool unsignedColumn = false;
+    qint64 maxBytes = 0;      ///< longest value of a text, memo or binary column in bytes (0: unknown)
 };
 
 class TDataSet : public QObject {
@@ -64,7 +68,8 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return store_.size() == 0 && state_ != dsInsert; }
-    /// 1-based number of the current record (0 when there is none).
+    /// 1-based number of the current record (0 when there is none); while a RowReader
+    /// reads another row, that row's number.
     int RecNo() const;
     void setRecNo(int recNo);
     int RecordCount() const { return store_.size(); }
@@ -120,6 +125,17 @@ public:
     /// Bytes the open data set holds for its rows.
     std::size_t memoryBytes() const { return store_.memoryBytes(); }
 
+    /// What changed in the order or number of the rows, for controls that show many rows
+    /// (a grid updates the rows that changed instead of all of them). RowsVersion() grows by
+    /// one with each open, close, posted insert and delete; LastRowChange() is the last one.
+    struct RowChange {
+        enum Kind { Reset, Inserted, Removed };
+        Kind kind = Reset;
+        int row = -1; ///< 0-based position of the inserted or removed row
+    };
+    quint64 RowsVersion() const { return rowsVersion_; }
+    RowChange LastRowChange() const { return lastRowChange_; }
+
 protected:
     /// Runs the statement and fills `columns_` and `store_` (store_.reset first).
     virtual void InternalOpen() = 0;
@@ -150,6 +166,9 @@ private:
     void decodeCurrent() const;
     int columnIndex(const QString& name) const;
     void invalidateRows();
+    void rowsChanged(RowChange::Kind kind, int row);
+    void rebuildFieldIndex() const;
+    friend class RowReader;
 
     TDataSetState state_ = dsInactive;
     QList<TField*> fields_;
@@ -164,9 +183,40 @@ private:
     zedmar::data::RowValues orig_;
     mutable std::vector<zedmar::data::Cell> curCells_;
     mutable int curDecoded_ = -1;
+    // Cells read from the current row one by one before the whole row is decoded: a walk
+    // that reads one field should not decode 150.
+    mutable int readsRow_ = -1;
+    mutable int reads_ = 0;
+    mutable int peekRow_ = -1; // the row a RowReader reads, or -1
+    // Fields by name, without case: built once per change of the field list.
+    struct FieldSlot {
+        std::size_t hash = 0;
+        TField* field = nullptr;
+    };
+    mutable std::vector<FieldSlot> fieldIndex_;
+    mutable bool fieldIndexValid_ = false;
+    quint64 rowsVersion_ = 0;
+    RowChange lastRowChange_;
     // Lookup index: key text → row, rebuilt when the rows change.
     mutable QHash<QString, int> lookupIndex_;
     mutable QString lookupIndexFields_;
     mutable quint64 lookupIndexGeneration_ = ~quint64(0);
     quint64 generation_ = 0;
+};
+
+/// Reads the record at a 0-based position of an open data set through its fields, without
+/// moving the cursor: while the reader lives, every field of the data set (lookups and
+/// OnGetText handlers included) reads that row, and RecNo() gives its number. No event or
+/// signal runs. The record being edited or inserted is not in the row store: read it
+/// through the fields directly.
+class RowReader {
+public:
+    RowReader(const TDataSet& dataSet, int row) : dataSet_(dataSet), previous_(dataSet.peekRow_) { dataSet.peekRow_ = row; }
+    ~RowReader() { dataSet_.peekRow_ = previous_; }
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+private:
+    const TDataSet& dataSet_;
+    int previous_;
 };

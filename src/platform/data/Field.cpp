@@ -1,10 +1,12 @@
 #include "platform/data/Field.h"
 
+#include "platform/core/DecimalText.h"
 #include "platform/core/Format.h"
 #include "platform/data/DataSet.h"
 
 #include <QLocale>
 #include <cmath>
+#include <limits>
 
 using zedmar::data::Cell;
 
@@ -62,7 +64,86 @@ QByteArray numberBytes(double v)
     return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
 }
 
+// A decimal column's text ("1500.5000") as the regional text ("1500,5"), digit for digit:
+// no double in between, so 15 integer digits and 4 decimals come back as stored.
+QString decimalText(const QByteArray& raw)
+{
+    QByteArray t = raw.trimmed();
+    if (t.contains('.')) {
+        while (t.endsWith('0'))
+            t.chop(1);
+        if (t.endsWith('.'))
+            t.chop(1);
+    }
+    if (t == "-0")
+        t = "0";
+    QString s = QString::fromLatin1(t);
+    s.replace(u'.', u',');
+    return s;
+}
+
+// The messages of a value a field cannot take; the field keeps what it had.
+[[noreturn]] void badInteger(const QString& text, const QString& detail = {})
+{
+    throw EDatabaseError(QStringLiteral("'%1' não é um número inteiro válido%2").arg(text, detail));
+}
+
+[[noreturn]] void badNumber(const QString& text, const QString& detail = {})
+{
+    throw EDatabaseError(QStringLiteral("'%1' não é um número válido%2").arg(text, detail));
+}
+
+// 2147483647 → "2.147.483.647"
+QString grouped(qint64 v)
+{
+    QString digits = QString::number(v);
+    const int start = digits.startsWith(u'-') ? 1 : 0;
+    for (qsizetype i = digits.size() - 3; i > start; i -= 3)
+        digits.insert(i, u'.');
+    return digits;
+}
+
+QString limitsText(qint64 low, qint64 high)
+{
+    return QStringLiteral(" (de %1 a %2)").arg(grouped(low), grouped(high));
+}
+
+// Money in the regional currency format ("R$ 1.234,50", "-R$ 0,10"), exact on its digits.
+QString currencyText(zedmar::Currency v)
+{
+    const bool negative = v < zedmar::Currency() && !v.rounded(2).isZero();
+    const zedmar::Currency magnitude = v < zedmar::Currency() ? -v : v;
+    return (negative ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + zedmar::FormatFloat(QStringLiteral("#,##0.00"), magnitude);
+}
+
 } // namespace
+
+const TColumnInfo* TField::columnInfo() const
+{
+    if (!dataSet_ || column_ < 0 || column_ >= dataSet_->Columns().size())
+        return nullptr;
+    return &dataSet_->Columns()[column_];
+}
+
+void TField::integerLimits(qint64& low, qint64& high) const
+{
+    int bytes = 0;
+    bool isUnsigned = false;
+    if (const TColumnInfo* c = columnInfo()) {
+        bytes = c->integerBytes;
+        isUnsigned = c->unsignedColumn;
+    }
+    if (bytes == 0)
+        bytes = type_ == ftSmallint ? 2 : (type_ == ftLargeint ? 8 : 4);
+    if (bytes >= 8) {
+        low = isUnsigned ? 0 : std::numeric_limits<qint64>::min();
+        high = std::numeric_limits<qint64>::max();
+        return;
+    }
+    const qint64 span = qint64(1) << (bytes * 8);
+    low = isUnsigned ? 0 : -(span / 2);
+    high = isUnsigned ? span - 1 : span / 2 - 1;
+}
 
 TField::TField(TDataSet* dataSet, const QString& fieldName, TFieldType type, int size)
     : QObject(dataSet), dataSet_(dataSet), fieldName_(fieldName), type_(type), size_(size)
@@ -104,7 +185,8 @@ bool TField::rawValue(QByteArray& out) const
     const Cell c = dataSet_->currentCell(column_);
     if (c.null)
         return false;
-    out = QByteArray(c.data, c.size);
+    // A view of the row's bytes (no copy): read at once, before the data set changes.
+    out = QByteArray::fromRawData(c.data, c.size);
     return true;
 }
 
@@ -113,7 +195,7 @@ void TField::setRawValue(const QByteArray* value)
     if (!dataSet_)
         return;
     if (kind_ == fkLookup) {
-        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+        dataSet_->raise(QStringLiteral("O campo %1 não pode ser alterado.").arg(DisplayLabel()));
     }
     if (column_ < 0) {
         if (dataSet_->State() == dsInactive)
@@ -121,7 +203,7 @@ void TField::setRawValue(const QByteArray* value)
         return;
     }
     if (readOnly_)
-        dataSet_->raise(QStringLiteral("Field '%1' cannot be modified").arg(fieldName_));
+        dataSet_->raise(QStringLiteral("O campo %1 não pode ser alterado.").arg(DisplayLabel()));
     dataSet_->setCurrentCell(this, value);
 }
 
@@ -158,7 +240,15 @@ QVariant TField::valueOf(const QByteArray& raw) const
 {
     if (isIntegerType(type_))
         return type_ == ftLargeint ? QVariant(raw.toLongLong()) : QVariant(raw.toInt());
-    if (isFloatType(type_) || isBcdType(type_))
+    if (isBcdType(type_)) {
+        // A decimal column's value is money read from its text; one too large for it (a
+        // decimal wider than the money type) stays a double.
+        zedmar::Currency c;
+        if (zedmar::Currency::tryParse(QString::fromLatin1(raw), c))
+            return QVariant::fromValue(c);
+        return raw.toDouble();
+    }
+    if (isFloatType(type_))
         return raw.toDouble();
     switch (type_) {
     case ftBoolean:
@@ -181,7 +271,7 @@ QVariant TField::valueOf(const QByteArray& raw) const
         break;
     }
     if (isBlobType(type_))
-        return raw;
+        return QByteArray(raw.constData(), raw.size()); // a copy that outlives the row
     return QString::fromUtf8(raw);
 }
 
@@ -241,7 +331,7 @@ QVariant TField::OldValue() const
     const Cell c = dataSet_->originalCell(column_);
     if (c.null)
         return {};
-    return QString::fromUtf8(c.data, c.size);
+    return valueOf(QByteArray(c.data, c.size));
 }
 
 // ---------------------------------------------------------------- typed access
@@ -253,7 +343,9 @@ QString TField::AsString() const
     QByteArray raw;
     if (!rawValue(raw))
         return {};
-    if (isFloatType(type_) || isBcdType(type_))
+    if (isBcdType(type_))
+        return decimalText(raw);
+    if (isFloatType(type_))
         return zedmar::FloatToStr(raw.toDouble());
     switch (type_) {
     case ftDate:
@@ -276,18 +368,35 @@ void TField::setAsString(const QString& value)
             Clear();
             return;
         }
-        double d = 0;
-        if (!zedmar::TryStrToFloat(value, d))
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid %2").arg(value, isIntegerType(type_) ? QStringLiteral("integer value") : QStringLiteral("floating point value")));
+        // One rule decides what a number field takes and what it stores: text that would be
+        // stored as something else ("R$ 12,50", "1e2", "nan", a number past the column's
+        // limits) is refused here and the field keeps its value.
+        const QString plain = zedmar::plainDecimal(value);
         if (isIntegerType(type_)) {
+            if (plain.isEmpty())
+                badInteger(value);
+            const qsizetype point = plain.indexOf(u'.');
+            if (point >= 0 && plain.mid(point + 1).count(u'0') != plain.size() - point - 1)
+                badInteger(value);
             bool ok = false;
-            const qint64 i = value.trimmed().toLongLong(&ok);
+            const qint64 i = (point >= 0 ? plain.left(point) : plain).toLongLong(&ok);
+            qint64 low = 0, high = 0;
+            integerLimits(low, high);
             if (!ok)
-                throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+                badInteger(value, limitsText(low, high));
+            if (i < low || i > high)
+                badInteger(value, limitsText(low, high));
             setAsLargeInt(i);
         } else if (isBcdType(type_)) {
-            setAsCurrency(zedmar::Currency::parse(value));
+            zedmar::Currency c;
+            if (plain.isEmpty() || !zedmar::Currency::tryParse(plain, c))
+                badNumber(value);
+            storeDecimal(c, value);
         } else {
+            bool ok = false;
+            const double d = plain.toDouble(&ok);
+            if (plain.isEmpty() || !ok || !std::isfinite(d))
+                badNumber(value);
             setAsFloat(d);
         }
         return;
@@ -300,17 +409,20 @@ void TField::setAsString(const QString& value)
             return;
         }
         const QString s = value.trimmed();
-        QDateTime dt;
-        const QDate d = zedmar::StrToDateDef(s.left(s.indexOf(u' ') < 0 ? s.size() : s.indexOf(u' ')));
+        const qsizetype blank = s.indexOf(u' ');
+        const QDate d = zedmar::StrToDateDef(blank < 0 ? s : s.left(blank));
         if (!d.isValid())
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(value));
+            throw EDatabaseError(QStringLiteral("'%1' não é uma data válida").arg(value));
         QTime t(0, 0);
-        if (s.indexOf(u' ') > 0) {
-            t = QTime::fromString(s.mid(s.indexOf(u' ') + 1).trimmed(), QStringLiteral("H:mm:ss"));
+        if (blank > 0) {
+            const QString timeText = s.mid(blank + 1).trimmed();
+            t = QTime::fromString(timeText, QStringLiteral("H:mm:ss"));
             if (!t.isValid())
-                t = QTime::fromString(s.mid(s.indexOf(u' ') + 1).trimmed(), QStringLiteral("H:mm"));
+                t = QTime::fromString(timeText, QStringLiteral("H:mm"));
+            if (!t.isValid())
+                throw EDatabaseError(QStringLiteral("'%1' não é uma data e hora válida").arg(value));
         }
-        setAsDateTime(QDateTime(d, t.isValid() ? t : QTime(0, 0)));
+        setAsDateTime(QDateTime(d, t));
         return;
     }
     case ftTime: {
@@ -322,7 +434,7 @@ void TField::setAsString(const QString& value)
         if (!t.isValid())
             t = QTime::fromString(value.trimmed(), QStringLiteral("H:mm"));
         if (!t.isValid())
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid time").arg(value));
+            throw EDatabaseError(QStringLiteral("'%1' não é uma hora válida").arg(value));
         setAsDateTime(QDateTime(kTimeBaseDate, t));
         return;
     }
@@ -332,12 +444,58 @@ void TField::setAsString(const QString& value)
     default:
         break;
     }
-    QString v = value;
-    // Text fields keep at most their size, as the platform's string fields do.
-    if ((type_ == ftString || type_ == ftWideString) && size_ > 0 && v.size() > size_)
-        v.truncate(size_);
-    const QByteArray bytes = isBlobType(type_) ? v.toLatin1() : v.toUtf8();
+    const QByteArray bytes = isBlobType(type_) ? value.toLatin1() : value.toUtf8();
+    checkLength(value, bytes);
     setRawValue(&bytes);
+}
+
+void TField::checkLength(const QString& text, const QByteArray& bytes) const
+{
+    // The server would cut a longer value without a word: the field says so instead.
+    if ((type_ == ftString || type_ == ftWideString) && size_ > 0 && text.size() > size_) {
+        const qsizetype characters = text.toUcs4().size();
+        if (characters > size_)
+            throw EDatabaseError(QStringLiteral("O texto informado tem %1 caracteres; o campo %2 aceita no máximo %3.")
+                                     .arg(characters)
+                                     .arg(DisplayLabel())
+                                     .arg(size_));
+    }
+    const TColumnInfo* c = columnInfo();
+    if (c && c->maxBytes > 0 && bytes.size() > c->maxBytes) {
+        if (isBlobType(type_))
+            throw EDatabaseError(QStringLiteral("O conteúdo informado tem %1 bytes; o campo %2 aceita no máximo %3.")
+                                     .arg(bytes.size())
+                                     .arg(DisplayLabel())
+                                     .arg(c->maxBytes));
+        throw EDatabaseError(QStringLiteral("O texto informado é longo demais para o campo %1 (no máximo %2 bytes).")
+                                 .arg(DisplayLabel())
+                                 .arg(c->maxBytes));
+    }
+}
+
+void TField::storeDecimal(zedmar::Currency value, const QString& shown)
+{
+    // The column's own decimals (the server would round the rest away) and its whole digits
+    // (the server would store its largest value instead).
+    int scale = size_;
+    int precision = precision_;
+    if (const TColumnInfo* c = columnInfo(); c && c->precision > 0) {
+        precision = c->precision;
+        scale = c->size;
+    }
+    const zedmar::Currency stored = value.rounded(scale >= 0 && scale < 4 ? scale : 4);
+    const int wholeDigits = precision - (scale > 0 ? scale : 0);
+    if (precision > 0 && wholeDigits >= 0 && wholeDigits < 15) {
+        std::int64_t limit = 1;
+        for (int i = 0; i < wholeDigits; ++i)
+            limit *= 10;
+        const std::int64_t whole = (stored.raw() < 0 ? -stored.raw() : stored.raw()) / zedmar::Currency::Scale;
+        if (whole >= limit)
+            badNumber(shown.isEmpty() ? stored.toShortString(u',') : shown,
+                      QStringLiteral(" (o campo %1 aceita até %2 dígitos antes da vírgula)").arg(DisplayLabel()).arg(wholeDigits));
+    }
+    const QByteArray b = stored.toString(4).toLatin1();
+    setRawValue(&b);
 }
 
 int TField::AsInteger() const
@@ -365,15 +523,27 @@ qint64 TField::AsLargeInt() const
         return qint64(std::llround(d));
     const qint64 i = raw.trimmed().toLongLong(&ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(raw)));
+        badInteger(QString::fromUtf8(raw));
     return i;
 }
 
 void TField::setAsLargeInt(qint64 value)
 {
-    if (isFloatType(type_) || isBcdType(type_)) {
+    if (isBcdType(type_)) {
+        if (value > 922337203685477 || value < -922337203685477)
+            badNumber(QString::number(value));
+        setAsCurrency(zedmar::Currency::fromInteger(value));
+        return;
+    }
+    if (isFloatType(type_)) {
         setAsFloat(double(value));
         return;
+    }
+    if (isIntegerType(type_)) {
+        qint64 low = 0, high = 0;
+        integerLimits(low, high);
+        if (value < low || value > high)
+            badInteger(QString::number(value), limitsText(low, high));
     }
     const QByteArray b = QByteArray::number(value);
     setRawValue(&b);
@@ -389,7 +559,7 @@ double TField::AsFloat() const
     if (isTextType(type_)) {
         double d = 0;
         if (!zedmar::TryStrToFloat(QString::fromUtf8(raw), d))
-            throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromUtf8(raw)));
+            badNumber(QString::fromUtf8(raw));
         return d;
     }
     return raw.toDouble();
@@ -397,12 +567,19 @@ double TField::AsFloat() const
 
 void TField::setAsFloat(double value)
 {
+    // NaN and infinity would reach the table as 0: no number field takes them.
+    if (!std::isfinite(value))
+        badNumber(QString::number(value));
     if (isIntegerType(type_)) {
+        if (std::fabs(value) >= 9.2e18)
+            badInteger(QString::number(value, 'f', 0));
         setAsLargeInt(qint64(std::llround(value)));
         return;
     }
     if (isBcdType(type_)) {
-        setAsCurrency(zedmar::Currency::fromDouble(value));
+        if (std::fabs(value) >= 922337203685477.0)
+            badNumber(zedmar::FloatToStr(value));
+        storeDecimal(zedmar::Currency::fromDouble(value), zedmar::FloatToStr(value));
         return;
     }
     if (isTextType(type_)) {
@@ -416,10 +593,15 @@ void TField::setAsFloat(double value)
 zedmar::Currency TField::AsCurrency() const
 {
     QByteArray raw;
-    if (kind_ == fkLookup)
-        return zedmar::Currency::fromDouble(Value().toDouble());
+    if (kind_ == fkLookup) {
+        const QVariant v = Value();
+        if (v.metaType() == QMetaType::fromType<zedmar::Currency>())
+            return v.value<zedmar::Currency>();
+        return v.isNull() ? zedmar::Currency() : zedmar::Currency::fromDouble(v.toDouble());
+    }
     if (!rawValue(raw))
         return {};
+    // Decimal and integer columns from their text, never through a double.
     if (isBcdType(type_) || isIntegerType(type_))
         return zedmar::Currency::parse(QString::fromLatin1(raw));
     return zedmar::Currency::fromDouble(AsFloat());
@@ -428,8 +610,13 @@ zedmar::Currency TField::AsCurrency() const
 void TField::setAsCurrency(zedmar::Currency value)
 {
     if (isBcdType(type_)) {
-        const QByteArray b = value.toString(4).toLatin1();
-        setRawValue(&b);
+        storeDecimal(value, {});
+        return;
+    }
+    if (isIntegerType(type_)) {
+        if (value.truncated(0) != value)
+            badInteger(value.toShortString(u','));
+        setAsLargeInt(value.raw() / zedmar::Currency::Scale);
         return;
     }
     setAsFloat(value.toDouble());
@@ -509,12 +696,15 @@ void TField::setAsDateTime(const QDateTime& value)
 QByteArray TField::AsBytes() const
 {
     QByteArray raw;
-    rawValue(raw);
-    return raw;
+    if (!rawValue(raw))
+        return {};
+    return QByteArray(raw.constData(), raw.size());
 }
 
 void TField::setAsBytes(const QByteArray& value)
 {
+    if (isBlobType(type_) || isTextType(type_))
+        checkLength(isTextType(type_) ? QString::fromUtf8(value) : QString(), value);
     setRawValue(&value);
 }
 
@@ -522,8 +712,20 @@ void TField::setAsBytes(const QByteArray& value)
 
 QString TField::numberText(bool display) const
 {
-    const double v = AsFloat();
     const QString& fmt = display ? displayFormat_ : editFormat_;
+    if (isBcdType(type_)) {
+        // Exact on the column's digits while they fit the money type.
+        QByteArray raw;
+        zedmar::Currency c;
+        if (rawValue(raw) && zedmar::Currency::tryParse(QString::fromLatin1(raw), c)) {
+            if (!fmt.isEmpty())
+                return zedmar::FormatFloat(fmt, c);
+            if (display && currency_)
+                return currencyText(c);
+            return decimalText(raw);
+        }
+    }
+    const double v = AsFloat();
     if (!fmt.isEmpty())
         return zedmar::FormatFloat(fmt, v);
     if (display && currency_)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class TDataSet;
+struct TColumnInfo;
 
 class TField : public QObject {
     Q_OBJECT
@@ -113,7 +114,8 @@ public:
     void setPersistent(bool v) { persistent_ = v; }
     void setFieldKind(TFieldKind kind) { kind_ = kind; }
     void setSize(int size) { size_ = size; }
-    /// The raw bytes of the current record, in the server's text form.
+    /// The raw bytes of the current record, in the server's text form: a view of the row
+    /// (not a copy), valid until the data set changes.
     bool rawValue(QByteArray& out) const;
     /// Stores raw bytes (already in the server's text form) into the current record.
     void setRawValue(const QByteArray* value);
@@ -122,6 +124,15 @@ public:
 
 private:
     QString numberText(bool display) const;
+    const TColumnInfo* columnInfo() const;
+    /// The smallest and largest whole number the column stores.
+    void integerLimits(qint64& low, qint64& high) const;
+    /// Refuses text longer than the column (characters of a text column, bytes of a memo or
+    /// binary one).
+    void checkLength(const QString& text, const QByteArray& bytes) const;
+    /// Stores an amount in a decimal column: rounded to its decimals, refused past its whole
+    /// digits; `shown` is the user's text for the message.
+    void storeDecimal(zedmar::Currency value, const QString& shown);
 
     TDataSet* dataSet_ = nullptr;
     QString fieldName_;

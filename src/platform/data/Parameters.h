@@ -4,6 +4,8 @@
 // the client library's quoting for the connection's character set, so quotes,
 // backslashes and '%' in a value cannot change what the statement does.
 
+#include "platform/core/Currency.h"
+
 #include <QDateTime>
 #include <QList>
 #include <functional>
@@ -20,6 +22,8 @@ public:
     void setAsString(const QString& v) { value_ = v; }
     void setAsInteger(qint64 v) { value_ = v; }
     void setAsFloat(double v) { value_ = v; }
+    /// Money is bound from its digits ("1234.5678"), never through a double.
+    void setAsCurrency(zedmar::Currency v) { value_ = QVariant::fromValue(v); }
     void setAsDate(const QDate& v) { value_ = v; }
     void setAsDateTime(const QDateTime& v) { value_ = v; }
     void Clear() { value_ = QVariant(); }

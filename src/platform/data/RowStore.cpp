@@ -87,20 +87,33 @@ void RowStore::reset(int columns)
     refs_.clear();
     overlay_.clear();
     ids_.clear();
+    checkpoints_ = columns > kCheckpointEvery ? (columns - 1) / kCheckpointEvery : 0;
+    firstId_ = nextId_;
+    moved_ = false;
+    positions_.clear();
+    positionsValid_ = false;
 }
 
 int RowStore::indexOf(std::uint32_t id) const
 {
-    for (std::size_t i = 0; i < ids_.size(); ++i)
-        if (ids_[i] == id)
-            return int(i);
-    return -1;
+    if (id < firstId_ || id >= nextId_)
+        return -1;
+    const std::size_t slot = id - firstId_;
+    if (!moved_)
+        return slot < ids_.size() ? int(slot) : -1;
+    if (!positionsValid_) {
+        positions_.assign(std::size_t(nextId_ - firstId_), -1);
+        for (std::size_t i = 0; i < ids_.size(); ++i)
+            positions_[ids_[i] - firstId_] = int(i);
+        positionsValid_ = true;
+    }
+    return positions_[slot];
 }
 
 void RowStore::appendFetched(char** row, const unsigned long* lengths)
 {
-    // Worst case: 10 bytes of length per cell.
-    std::size_t need = 0;
+    // Worst case: 10 bytes of length per cell, and the offsets.
+    std::size_t need = std::size_t(checkpoints_) * sizeof(std::uint32_t);
     for (int c = 0; c < columns_; ++c)
         need += (row[c] ? lengths[c] : 0) + 10;
     if (blocks_.empty() || used_ + need > blockSizes_.back()) {
@@ -111,8 +124,14 @@ void RowStore::appendFetched(char** row, const unsigned long* lengths)
         used_ = 0;
     }
     unsigned char* start = blocks_.back() + used_;
-    unsigned char* p = start;
+    unsigned char* table = start;
+    unsigned char* cells = start + std::size_t(checkpoints_) * sizeof(std::uint32_t);
+    unsigned char* p = cells;
     for (int c = 0; c < columns_; ++c) {
+        if (c > 0 && c % kCheckpointEvery == 0) {
+            const std::uint32_t offset = std::uint32_t(p - cells);
+            std::memcpy(table + std::size_t(c / kCheckpointEvery - 1) * sizeof(std::uint32_t), &offset, sizeof offset);
+        }
         if (!row[c]) {
             *p++ = 0;
             continue;
@@ -132,6 +151,11 @@ const unsigned char* RowStore::rowStart(std::uint64_t ref) const
     return blocks_[std::size_t(ref >> 32)] + (ref & 0xffffffffu);
 }
 
+const unsigned char* RowStore::cellsStart(std::uint64_t ref) const
+{
+    return rowStart(ref) + std::size_t(checkpoints_) * sizeof(std::uint32_t);
+}
+
 void RowStore::row(int index, std::vector<Cell>& out) const
 {
     out.resize(std::size_t(columns_));
@@ -144,7 +168,7 @@ void RowStore::row(int index, std::vector<Cell>& out) const
         }
         return;
     }
-    const unsigned char* p = rowStart(ref);
+    const unsigned char* p = cellsStart(ref);
     for (int c = 0; c < columns_; ++c) {
         std::uint64_t len;
         p = getVarint(p, len);
@@ -164,8 +188,16 @@ Cell RowStore::cell(int index, int column) const
         const auto& cell = overlay_[std::size_t(ref & ~kOverlay)][std::size_t(column)];
         return cell ? Cell{cell->constData(), int(cell->size()), false} : Cell{};
     }
-    const unsigned char* p = rowStart(ref);
-    for (int c = 0;; ++c) {
+    // From the nearest offset at or before the column: at most fifteen cells to step over.
+    const unsigned char* p = cellsStart(ref);
+    int c = 0;
+    if (const int checkpoint = column / kCheckpointEvery; checkpoint > 0 && checkpoint <= checkpoints_) {
+        std::uint32_t offset;
+        std::memcpy(&offset, rowStart(ref) + std::size_t(checkpoint - 1) * sizeof(std::uint32_t), sizeof offset);
+        p += offset;
+        c = checkpoint * kCheckpointEvery;
+    }
+    for (;; ++c) {
         std::uint64_t len;
         p = getVarint(p, len);
         if (c == column)
@@ -173,6 +205,19 @@ Cell RowStore::cell(int index, int column) const
         if (len > 0)
             p += len - 1;
     }
+}
+
+void RowStore::prefetchCell(int index, int column) const
+{
+    const int checkpoint = column / kCheckpointEvery;
+    if (index >= int(refs_.size()) || checkpoint == 0 || checkpoint > checkpoints_)
+        return;
+    const std::uint64_t ref = refs_[std::size_t(index)];
+    if (ref & kOverlay)
+        return;
+    std::uint32_t offset;
+    std::memcpy(&offset, rowStart(ref) + std::size_t(checkpoint - 1) * sizeof(std::uint32_t), sizeof offset);
+    __builtin_prefetch(cellsStart(ref) + offset);
 }
 
 RowValues RowStore::copy(int index) const
@@ -202,17 +247,22 @@ void RowStore::insert(int index, RowValues values)
     overlay_.push_back(std::move(values));
     refs_.insert(refs_.begin() + index, kOverlay | std::uint64_t(overlay_.size() - 1));
     ids_.insert(ids_.begin() + index, nextId_++);
+    moved_ = true;
+    positionsValid_ = false;
 }
 
 void RowStore::remove(int index)
 {
     refs_.erase(refs_.begin() + index);
     ids_.erase(ids_.begin() + index);
+    moved_ = true;
+    positionsValid_ = false;
 }
 
 std::size_t RowStore::memoryBytes() const
 {
-    std::size_t total = refs_.capacity() * sizeof(std::uint64_t) + ids_.capacity() * sizeof(std::uint32_t);
+    std::size_t total = refs_.capacity() * sizeof(std::uint64_t) + ids_.capacity() * sizeof(std::uint32_t)
+                        + positions_.capacity() * sizeof(int);
     for (std::size_t s : blockSizes_)
         total += s;
     for (const RowValues& v : overlay_) {

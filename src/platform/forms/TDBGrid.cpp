@@ -9,39 +9,136 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPalette>
-#include <vector>
+#include <QPointer>
+#include <QStyle>
+#include <utility>
 
 namespace zedmar {
 
-/// The rows of the grid: texts read once per change of the data set's rows (the cursor walk
-/// in browse state), the record being edited or inserted read live from its fields.
+/// The grid's rows over the data set's row store: a row's texts are read when the view draws
+/// it, through the fields (so display formats, masks, lookups and OnGetText apply), the
+/// record being edited or inserted from its fields as they are now. The model follows the
+/// data set's changes by rows: a posted insert or a delete adds or removes one row, the
+/// record being inserted shows as a row of its own, anything else (an open, a close, several
+/// changes while the controls were disabled) resets.
 class TDBGridModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::beginResetModel;
-    using QAbstractTableModel::endResetModel;
     TDBGridModel(TDBGrid* grid, FieldDataLink* link) : QAbstractTableModel(grid), grid_(grid), link_(link) {}
 
     TDataSet* dataSet() const { return link_->dataSet(); }
 
-    QList<TField*> fields() const
+    TField* field(int column) const { return column >= 0 && column < fields_.size() ? fields_[column].data() : nullptr; }
+
+    /// Fields and rows taken again from the data set.
+    void reset()
     {
-        QList<TField*> out;
+        beginResetModel();
+        fields_.clear();
+        rows_ = 0;
+        insertAt_ = -1;
         TDataSet* ds = dataSet();
-        if (!ds || !ds->Active())
-            return out;
-        const QList<TColumn> cols = grid_->Columns();
-        if (cols.isEmpty()) {
-            for (TField* f : ds->FieldList())
-                if (f->Visible())
-                    out << f;
-        } else {
-            for (const TColumn& c : cols)
-                out << ds->FindField(c.FieldName);
+        if (ds && ds->Active()) {
+            const QList<TColumn> cols = grid_->Columns();
+            if (cols.isEmpty()) {
+                for (TField* f : ds->FieldList())
+                    if (f->Visible())
+                        fields_ << f;
+            } else {
+                for (const TColumn& c : cols)
+                    fields_ << ds->FindField(c.FieldName);
+            }
+            insertAt_ = ds->State() == dsInsert ? ds->RecNo() - 1 : -1;
+            rows_ = ds->RecordCount() + (insertAt_ >= 0 ? 1 : 0);
+            version_ = ds->RowsVersion();
         }
-        return out;
+        endResetModel();
+    }
+
+    /// Brings the rows in step with the data set; true when that took a reset.
+    bool follow()
+    {
+        if (following_)
+            return false; // a view's reaction to a change reached us again
+        following_ = true;
+        const bool reset = followNow();
+        following_ = false;
+        return reset;
+    }
+
+    bool followNow()
+    {
+        TDataSet* ds = dataSet();
+        if (!ds || !ds->Active()) {
+            if (rows_ == 0 && fields_.isEmpty())
+                return false;
+            reset();
+            return true;
+        }
+        if (fields_.isEmpty() && rows_ == 0 && ds->FieldCount() > 0) {
+            reset();
+            return true;
+        }
+        const quint64 version = ds->RowsVersion();
+        if (version != version_) {
+            const TDataSet::RowChange change = ds->LastRowChange();
+            if (version == version_ + 1 && change.kind == TDataSet::RowChange::Inserted && insertAt_ == change.row) {
+                // The record typed in its own row is now a stored one: same row, same count.
+                insertAt_ = -1;
+                version_ = version;
+                rowChanged(change.row);
+            } else if (version == version_ + 1 && change.kind == TDataSet::RowChange::Inserted && insertAt_ < 0
+                       && change.row >= 0 && change.row <= rows_) {
+                beginInsertRows({}, change.row, change.row);
+                ++rows_;
+                version_ = version;
+                endInsertRows();
+            } else if (version == version_ + 1 && change.kind == TDataSet::RowChange::Removed && insertAt_ < 0
+                       && change.row >= 0 && change.row < rows_) {
+                beginRemoveRows({}, change.row, change.row);
+                --rows_;
+                version_ = version;
+                endRemoveRows();
+            } else {
+                reset();
+                return true;
+            }
+        }
+        const int insertAt = ds->State() == dsInsert ? ds->RecNo() - 1 : -1;
+        if (insertAt != insertAt_) {
+            if (insertAt_ >= 0) {
+                beginRemoveRows({}, insertAt_, insertAt_);
+                --rows_;
+                insertAt_ = -1;
+                endRemoveRows();
+            }
+            if (insertAt >= 0 && insertAt <= rows_) {
+                beginInsertRows({}, insertAt, insertAt);
+                ++rows_;
+                insertAt_ = insertAt;
+                endInsertRows();
+            }
+        }
+        if (rows_ != ds->RecordCount() + (insertAt_ >= 0 ? 1 : 0)) {
+            reset();
+            return true;
+        }
+        return false;
+    }
+
+    void rowChanged(int row)
+    {
+        if (row >= 0 && row < rows_ && !fields_.isEmpty())
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+
+    /// Texts may have changed anywhere (the view asks again for the rows it shows).
+    void allChanged()
+    {
+        if (rows_ > 0 && !fields_.isEmpty())
+            emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
     }
 
     /// The row of the data set's current record in the grid.
@@ -51,85 +148,12 @@ public:
         return ds && ds->Active() ? ds->RecNo() - 1 : -1;
     }
 
-    int insertRow() const
-    {
-        TDataSet* ds = dataSet();
-        return ds && ds->State() == dsInsert ? ds->RecNo() - 1 : -1;
-    }
-
-    void rebuild()
-    {
-        beginResetModel();
-        fields_ = fields();
-        rows_.clear();
-        TDataSet* ds = dataSet();
-        if (ds && ds->Active()) {
-            if (ds->State() == dsBrowse) {
-                rows_.resize(std::size_t(ds->RecordCount()));
-                FieldDataLink::forEachRecord(ds, [&](int row) { rows_[std::size_t(row)] = readCurrent(); });
-            } else {
-                // Editing: keep what was read; the current record comes from its fields.
-                rows_ = previous_;
-            }
-        }
-        previous_ = rows_;
-        endResetModel();
-    }
-
-    /// After a post, a delete or a cancel: the rows around the cursor changed by one.
-    void recordSettled(int oldRow)
-    {
-        TDataSet* ds = dataSet();
-        if (!ds || !ds->Active() || ds->State() != dsBrowse) {
-            rebuild();
-            return;
-        }
-        const int count = ds->RecordCount();
-        const int row = currentRow();
-        if (count == int(rows_.size()) + 1 && row >= 0) {
-            beginInsertRows({}, row, row);
-            rows_.insert(rows_.begin() + row, readCurrent());
-            endInsertRows();
-        } else if (count == int(rows_.size()) - 1 && oldRow >= 0 && oldRow < int(rows_.size())) {
-            beginRemoveRows({}, oldRow, oldRow);
-            rows_.erase(rows_.begin() + oldRow);
-            endRemoveRows();
-        } else if (count == int(rows_.size()) && row >= 0) {
-            rows_[std::size_t(row)] = readCurrent();
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        } else {
-            rebuild();
-            return;
-        }
-        previous_ = rows_;
-    }
-
-    void currentChanged()
-    {
-        const int row = currentRow();
-        if (row >= 0 && row < rowCount())
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        if (parent.isValid())
-            return 0;
-        return int(rows_.size()) + (insertRow() >= 0 ? 1 : 0);
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(fields_.size());
-    }
-
-    /// The stored row behind grid row `row` (the inserted row has none).
+    /// The stored row behind grid row `row` (the row being inserted has none).
     int storedRow(int row) const
     {
-        const int ins = insertRow();
-        if (ins < 0 || row < ins)
+        if (insertAt_ < 0 || row < insertAt_)
             return row;
-        return row == ins ? -1 : row - 1;
+        return row == insertAt_ ? -1 : row - 1;
     }
 
     bool isLive(int row) const
@@ -140,16 +164,25 @@ public:
 
     QString text(int row, int column) const
     {
-        TField* f = fields_.value(column);
-        if (!f)
+        TField* f = field(column);
+        TDataSet* ds = dataSet();
+        if (!f || !ds || !ds->Active() || row < 0 || row >= rows_)
             return {};
         if (isLive(row))
             return f->DisplayText();
-        const int stored = storedRow(row);
-        if (stored < 0 || stored >= int(rows_.size()))
+        // Rows the view has not been told about yet (controls disabled) are not drawn.
+        if (ds->RowsVersion() != version_)
             return {};
-        return rows_[std::size_t(stored)].value(column);
+        const int stored = storedRow(row);
+        if (stored < 0 || stored >= ds->RecordCount())
+            return {};
+        RowReader reader(*ds, stored);
+        return f->DisplayText();
     }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fields_.size()); }
 
     QVariant data(const QModelIndex& idx, int role) const override
     {
@@ -159,7 +192,7 @@ public:
         case Qt::DisplayRole:
             return text(idx.row(), idx.column());
         case Qt::EditRole: {
-            TField* f = fields_.value(idx.column());
+            TField* f = field(idx.column());
             if (f && idx.row() == currentRow())
                 return f->Text();
             return text(idx.row(), idx.column());
@@ -173,7 +206,7 @@ public:
                 return QApplication::palette().color(QPalette::WindowText);
             return {};
         case Qt::TextAlignmentRole: {
-            TField* f = fields_.value(idx.column());
+            TField* f = field(idx.column());
             if (f && (f->DataType() == ftInteger || f->DataType() == ftFloat || f->DataType() == ftCurrency
                       || f->DataType() == ftBCD || f->DataType() == ftFMTBcd || f->DataType() == ftSmallint
                       || f->DataType() == ftLargeint || f->DataType() == ftAutoInc))
@@ -192,14 +225,14 @@ public:
         const QList<TColumn> cols = grid_->Columns();
         if (section < cols.size() && !cols[section].Title.isEmpty())
             return cols[section].Title;
-        TField* f = fields_.value(section);
+        TField* f = field(section);
         return f ? f->DisplayLabel() : QString();
     }
 
     Qt::ItemFlags flags(const QModelIndex& idx) const override
     {
         Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
-        TField* f = fields_.value(idx.column());
+        TField* f = field(idx.column());
         const QList<TColumn> cols = grid_->Columns();
         const bool colReadOnly = idx.column() < cols.size() && cols[idx.column()].ReadOnly;
         if (!grid_->ReadOnly() && f && !f->ReadOnly() && f->FieldKind() == fkData && !colReadOnly)
@@ -211,36 +244,29 @@ public:
     {
         if (role != Qt::EditRole || !idx.isValid())
             return false;
-        TField* f = fields_.value(idx.column());
+        TField* f = field(idx.column());
         if (!f)
             return false;
         const HandlerOutcome outcome = guarded([&] {
             TDataSet* ds = dataSet();
             if (idx.row() != currentRow() && ds->State() == dsBrowse)
-                ds->setRecNo(idx.row() + 1);
+                ds->setRecNo(storedRow(idx.row()) + 1);
             if (!link_->edit(f))
                 return;
             link_->write([&](TField* field) { field->setText(value.toString()); }, f);
         });
-        currentChanged();
+        rowChanged(currentRow());
         return outcome == HandlerOutcome::Completed;
     }
 
-    std::vector<QStringList> rows_;
-    std::vector<QStringList> previous_;
-    QList<TField*> fields_;
-
 private:
-    QStringList readCurrent() const
-    {
-        QStringList texts;
-        for (TField* f : fields_)
-            texts << (f ? f->DisplayText() : QString());
-        return texts;
-    }
-
     TDBGrid* grid_;
     FieldDataLink* link_;
+    QList<QPointer<TField>> fields_;
+    int rows_ = 0;        // rows the view knows of
+    int insertAt_ = -1;   // the row of the record being inserted, while it is
+    quint64 version_ = 0; // the data set's rows version the view is in step with
+    bool following_ = false;
 };
 
 TDBGrid::TDBGrid(QWidget* parent, const QString& name)
@@ -254,7 +280,9 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // One height for every row: the view lays out 100,000 rows without asking each.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
     setProperty(KeyNavigation::KeepsEnter, true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChosen(current); });
@@ -276,31 +304,35 @@ void TDBGrid::setDataSource(TDataSource* source)
     sourceLinks_.clear();
     link_->setDataSource(source);
     if (source) {
+        // A walk of the records by a list control is a reading, not a change.
         auto quiet = [this] { return FieldDataLink::walking(model_->dataSet()); };
         sourceLinks_ << connect(source, &TDataSource::dataChanged, this, [this, quiet] {
-            if (!quiet())
-                Refresh();
+            if (quiet())
+                return;
+            follow();
+            model_->allChanged();
+            syncCursorFromDataSet();
         });
         sourceLinks_ << connect(source, &TDataSource::recordMoved, this, [this, quiet] {
-            if (!quiet())
-                syncCursorFromDataSet();
+            if (quiet())
+                return;
+            follow();
+            syncCursorFromDataSet();
         });
         sourceLinks_ << connect(source, &TDataSource::stateChanged, this, [this, quiet] {
             if (quiet())
                 return;
-            model_->beginResetModel();
-            model_->endResetModel();
+            follow();
+            model_->rowChanged(model_->currentRow());
             syncCursorFromDataSet();
         });
         sourceLinks_ << connect(source, &TDataSource::recordChanged, this, [this, quiet](TField* f) {
             if (quiet())
                 return;
-            if (f) {
-                model_->currentChanged();
-                return;
-            }
-            model_->recordSettled(lastRow_);
-            syncCursorFromDataSet();
+            follow();
+            model_->rowChanged(model_->currentRow());
+            if (!f)
+                syncCursorFromDataSet();
         });
         sourceLinks_ << connect(source, &QObject::destroyed, this, [this] { Refresh(); });
     }
@@ -334,7 +366,7 @@ void TDBGrid::setEnterMovesFocus(bool moves)
 
 TField* TDBGrid::ColumnField(int column) const
 {
-    return model_->fields_.value(column);
+    return model_->field(column);
 }
 
 QString TDBGrid::CellText(int row, int column) const
@@ -354,25 +386,58 @@ QColor TDBGrid::RowColor(int row) const
 
 void TDBGrid::Refresh()
 {
-    TDataSet* ds = model_->dataSet();
-    if (FieldDataLink::walking(ds))
+    if (FieldDataLink::walking(model_->dataSet()))
         return;
-    model_->rebuild();
+    model_->reset();
+    applyColumnWidths();
+    syncCursorFromDataSet();
+}
+
+void TDBGrid::follow()
+{
+    // Rows coming and going move the view's current row: that is not the user choosing one.
+    const bool wasSyncing = std::exchange(syncing_, true);
+    const bool reset = model_->follow();
+    syncing_ = wasSyncing;
+    if (reset)
+        applyColumnWidths();
+}
+
+void TDBGrid::applyColumnWidths()
+{
     for (int i = 0; i < columns_.size() && i < model_->columnCount(); ++i) {
         int width = columns_[i].Width;
         if (width <= 0)
-            if (TField* f = model_->fields_.value(i))
+            if (TField* f = model_->field(i))
                 width = qMin(400, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8);
         if (width > 0)
             setColumnWidth(i, width);
     }
-    syncCursorFromDataSet();
+}
+
+void TDBGrid::fitRowsToFont()
+{
+    // The text's height and the cell's margins: a larger font (a bigger screen's setting or
+    // the form's own) never clips the rows' text.
+    const QFontMetrics metrics(font());
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameVMargin, nullptr, this) + 1;
+    const int height = qMax(metrics.height(), metrics.lineSpacing()) + 2 * margin + 2;
+    verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), height));
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TDBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitRowsToFont();
+        applyColumnWidths(); // widths taken from the fields' lengths grow with the font too
+    }
 }
 
 void TDBGrid::syncCursorFromDataSet()
 {
     const int row = model_->currentRow();
-    lastRow_ = row;
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const int column = qMax(0, currentIndex().column());
@@ -383,7 +448,7 @@ void TDBGrid::syncCursorFromDataSet()
         selectionModel()->clearCurrentIndex();
     }
     syncing_ = false;
-    model_->currentChanged();
+    model_->rowChanged(row);
 }
 
 void TDBGrid::rowChosen(const QModelIndex& current)

@@ -2,7 +2,12 @@
 // Data-aware grid: one row per record of its data source, the current row following the
 // data set's cursor both ways, in-place editing of the current record, and the list grids'
 // tint of the rows with an odd record number (light blue: 192, 222, 250, with window-text
-// characters). Enter stays in the grid unless EnterMovesFocus is set.
+// characters). Enter stays in the grid unless EnterMovesFocus is set. Rows are as high as
+// the grid's font needs.
+//
+// The grid reads the rows it draws straight from the data set's row store (RowReader), so
+// opening 100,000 rows costs nothing here and a change updates the rows it touched (a
+// posted insert, a delete, the record being edited) instead of every row.
 //
 // Columns are the visible fields of the data set unless the form lists its own.
 
@@ -49,16 +54,24 @@ public:
     QString CellText(int row, int column) const;
     /// The background of a row (invalid: the grid's own).
     QColor RowColor(int row) const;
-    /// Reads the rows again from the data set.
+    /// Takes the data set's fields and rows again (after a change of the field list or of
+    /// the fields' display).
     void Refresh();
 
 signals:
     /// A double click on a cell (forms pick the row).
     void cellDoubleClicked(int row, int column);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void syncCursorFromDataSet();
     void rowChosen(const QModelIndex& current);
+    /// Follows a change of the data set; a full reset sets the column widths again.
+    void follow();
+    void applyColumnWidths();
+    void fitRowsToFont();
 
     FieldDataLink* link_;
     TDBGridModel* model_;
@@ -66,7 +79,6 @@ private:
     bool readOnly_ = false;
     bool tint_ = true;
     bool syncing_ = false;
-    int lastRow_ = -1;
     QList<QMetaObject::Connection> sourceLinks_;
 };
 

@@ -103,6 +103,75 @@ TEST_F(ConnectionTest, TransactionsAndSeveralConnections)
     EXPECT_TRUE(mine->Active());
 }
 
+TEST_F(ConnectionTest, NestedTransactionsCommitOnlyAtTheOutermostLevel)
+{
+    auto count = [&] { return scalar(QStringLiteral("select count(*) from tributo")); };
+    auto insert = [&](const char* name) {
+        conn->Execute(QStringLiteral("insert into tributo (destri) values (:d)"), {{QStringLiteral("d"), QString::fromLatin1(name)}});
+    };
+    TADOConnection other;
+    other.setConnectionString(zedmar::test::TestDatabase::instance().connectionString());
+    auto seenByOther = [&] {
+        TADOQuery q(nullptr, &other);
+        q.SQL.Add(QStringLiteral("select count(*) from tributo"));
+        q.Open();
+        return q.Fields(0)->AsInteger();
+    };
+
+    // An inner guard's commit does not commit the outer work: the outer rollback takes both.
+    {
+        TransactionGuard outer(*conn);
+        insert("IPI");
+        {
+            TransactionGuard inner(*conn);
+            EXPECT_EQ(inner.level(), 2);
+            insert("ISS");
+            inner.commit();
+        }
+        EXPECT_TRUE(conn->InTransaction());
+        EXPECT_EQ(count(), QStringLiteral("3"));
+        EXPECT_EQ(seenByOther(), 1) << "nothing is committed before the outer level";
+    }
+    EXPECT_FALSE(conn->InTransaction());
+    EXPECT_EQ(count(), QStringLiteral("1"));
+
+    // An inner rollback returns to its start and keeps the outer work.
+    {
+        TransactionGuard outer(*conn);
+        insert("IPI");
+        {
+            TransactionGuard inner(*conn);
+            insert("ISS");
+        }
+        insert("PIS");
+        outer.commit();
+    }
+    EXPECT_EQ(count(), QStringLiteral("3"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(destri order by codtri) from tributo")), QStringLiteral("ICMS,IPI,PIS"));
+
+    // The calls of the old platform: BeginTrans gives the level.
+    EXPECT_EQ(conn->BeginTrans(), 1);
+    EXPECT_EQ(conn->BeginTrans(), 2);
+    EXPECT_EQ(conn->BeginTrans(), 3);
+    insert("COFINS");
+    conn->CommitTrans();
+    conn->RollbackTrans();
+    EXPECT_EQ(conn->TransactionLevel(), 1);
+    conn->CommitTrans();
+    EXPECT_EQ(conn->TransactionLevel(), 0);
+    EXPECT_EQ(seenByOther(), 3) << "the level-3 row went with the level-2 rollback";
+
+    // A guard that outlives its connection's session rolls back nothing of a later one.
+    {
+        TransactionGuard stale(*conn);
+        conn->Close();
+        conn->Open();
+        EXPECT_EQ(conn->BeginTrans(), 1);
+    }
+    EXPECT_TRUE(conn->InTransaction());
+    conn->RollbackTrans();
+}
+
 TEST_F(ConnectionTest, CommandObjectRunsLiteralAndBoundStatements)
 {
     TADOCommand cmd(nullptr, conn.get());

@@ -120,7 +120,7 @@ TEST_F(EditTest, ARowChangedByAnotherUserIsNotOverwrittenSilently)
         c->Post();
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("QuCliente: Row cannot be located for updating. Some values may have been changed since it was last read."));
+        EXPECT_EQ(e.Message, QStringLiteral("QuCliente: O registro não foi encontrado para gravar a alteração; outro usuário pode tê-lo alterado ou excluído depois que foi lido."));
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(EditTest, UserTextCannotChangeWhatAStatementDoes)
         ASSERT_EQ(c->RecordCount(), 1) << qPrintable(text);
         EXPECT_EQ(c->FieldByName(QStringLiteral("NOMCID"))->AsString(), text);
         c->Edit();
-        c->FieldByName(QStringLiteral("NOMCID"))->setAsString(text + text);
+        c->FieldByName(QStringLiteral("NOMCID"))->setAsString(text + u'!');
         c->Post();
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from cidade where ufcid = 'ZZ'")), QStringLiteral("1"));
         c->Delete();

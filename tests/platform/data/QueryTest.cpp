@@ -67,6 +67,46 @@ TEST_F(QueryTest, OpensWalksAndReadsTypedFields)
     EXPECT_THROW(q->First(), EDatabaseError);
 }
 
+TEST_F(QueryTest, DecimalColumnsAreReadAsMoneyFromTheirDigits)
+{
+    conn->Execute(QStringLiteral("create table valores (COD int primary key, V154 decimal(15,4), V194 decimal(19,4), V132 decimal(13,2))"));
+    conn->Execute(QStringLiteral("insert into valores values (1, 12345678901.2345, 123456789012345.6789, -0.05), (2, null, -99999999999.9999, 10)"));
+    auto q = query(QStringLiteral("QuValores"), QStringLiteral("select * from valores order by cod"));
+    q->Open();
+    TField* v154 = q->FieldByName(QStringLiteral("V154"));
+    TField* v194 = q->FieldByName(QStringLiteral("V194"));
+    TField* v132 = q->FieldByName(QStringLiteral("V132"));
+    EXPECT_EQ(v154->AsCurrency(), zedmar::Currency::fromRaw(123456789012345));
+    EXPECT_EQ(v194->AsCurrency(), zedmar::Currency::fromRaw(1234567890123456789));
+    EXPECT_EQ(v194->AsString(), QStringLiteral("123456789012345,6789"));
+    EXPECT_EQ(v154->Value().value<zedmar::Currency>(), v154->AsCurrency()) << "the value is money, not a double";
+    EXPECT_DOUBLE_EQ(v154->AsFloat(), 12345678901.2345) << "AsFloat stays for the callers that ask for it";
+    EXPECT_DOUBLE_EQ(v154->Value().toDouble(), 12345678901.2345);
+    v194->setDisplayFormat(QStringLiteral("#,##0.00"));
+    EXPECT_EQ(v194->DisplayText(), QStringLiteral("123.456.789.012.345,68"));
+    v132->setCurrency(true);
+    EXPECT_EQ(v132->DisplayText(), QStringLiteral("-R$ 0,05"));
+    EXPECT_EQ(v132->Text(), QStringLiteral("-0,05"));
+
+    // Copied, posted and bound as digits: the table gets back what it gave.
+    q->Next();
+    EXPECT_EQ(v194->AsString(), QStringLiteral("-99999999999,9999"));
+    q->Edit();
+    v154->setValue(v194->Value());
+    q->Post();
+    EXPECT_EQ(scalar(QStringLiteral("select concat(V154) from valores where cod = 2")), QStringLiteral("-99999999999.9999"));
+    conn->Execute(QStringLiteral("update valores set V194 = :v where cod = 1"),
+                  {{QStringLiteral("v"), QVariant::fromValue(zedmar::Currency::fromRaw(9223372036854775807))}});
+    EXPECT_EQ(scalar(QStringLiteral("select concat(V194) from valores where cod = 1")), QStringLiteral("922337203685477.5807"));
+    q->Refresh();
+    q->First();
+    v194 = q->FieldByName(QStringLiteral("V194")); // a reopen makes the fields anew
+    EXPECT_EQ(v194->AsCurrency(), zedmar::Currency::fromRaw(9223372036854775807));
+    q->Edit();
+    EXPECT_EQ(v194->OldValue().value<zedmar::Currency>(), v194->AsCurrency());
+    q->Cancel();
+}
+
 TEST_F(QueryTest, EmptyResultIsBothEofAndBof)
 {
     auto q = query(QStringLiteral("QuCliente"), QStringLiteral("select * from cliente where codcli = -1"));

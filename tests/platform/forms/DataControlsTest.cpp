@@ -17,7 +17,9 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -337,6 +339,108 @@ TEST_F(DataControls, GridFollowsTheCursorTintsOddRowsAndEditsInPlace)
     EXPECT_TRUE(grid->property(KeyNavigation::KeepsEnter).toBool());
     grid->setEnterMovesFocus(true);
     EXPECT_FALSE(grid->property(KeyNavigation::KeepsEnter).toBool());
+}
+
+TEST_F(DataControls, GridFollowsItsDataSetByTheRowsThatChanged)
+{
+    ScriptedDialogs dialogs;
+    conn->Execute("insert into cliente (NOMCLI, CODCID) select concat('Cliente ', seq), 1 + seq % 3 from seq_1_to_2000");
+    TForm form;
+    form.resize(600, 400);
+    TADOQuery cidades(&form, conn.get());
+    cidades.SQL.Add("select * from cidade");
+    cidades.Open();
+    TADOQuery q(&form, conn.get());
+    q.setObjectName("QuCliente");
+    q.SQL.Add("select CODCLI, NOMCLI, CODCID from cliente order by codcli");
+    TField* nome = new TStringField(&q, "NOMCLI", 60);
+    auto* cidade = new TStringField(&q, "cidade", 40);
+    new TAutoIncField(&q, "CODCLI");
+    new TIntegerField(&q, "CODCID");
+    cidade->setLookup("CODCID", &cidades, "CODCID", "NOMCID");
+    nome->OnGetText = [](TField* f, bool) { return f->AsString().toUpper() + " #" + QString::number(f->DataSet()->RecNo()); };
+    TDataSource ds(&form, &q);
+    auto* grid = new TDBGrid(&form, "RxDBGrid2");
+    grid->setGeometry(0, 0, 600, 300);
+    grid->setDataSource(&ds);
+    q.Open();
+    activate(&form);
+    ASSERT_EQ(grid->model()->rowCount(), 2003);
+    // Each row reads its own record: its lookup, and a handler that reads the record number.
+    EXPECT_EQ(grid->CellText(1500, 0), "CLIENTE 1498 #1501");
+    EXPECT_EQ(grid->CellText(1500, 1), "Curitiba");
+    EXPECT_EQ(q.RecNo(), 1) << "drawing rows does not move the cursor";
+
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(grid->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(grid->model(), &QAbstractItemModel::rowsRemoved);
+    q.setRecNo(1000);
+    q.Edit();
+    nome->setAsString("Editado");
+    EXPECT_EQ(grid->CellText(999, 0), "EDITADO #1000");
+    q.Post();
+    q.setRecNo(10);
+    q.Insert();
+    EXPECT_EQ(grid->model()->rowCount(), 2004);
+    EXPECT_EQ(grid->currentIndex().row(), 9);
+    nome->setAsString("Novo");
+    q.Post();
+    EXPECT_EQ(grid->CellText(9, 0), "NOVO #10");
+    EXPECT_EQ(grid->CellText(10, 0), "CLIENTE 7 #11");
+    q.Insert();
+    q.Cancel();
+    q.setRecNo(3);
+    q.Delete();
+    EXPECT_EQ(resets.count(), 0) << "edits, inserts and deletes update their rows only";
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2003);
+    EXPECT_EQ(grid->CellText(2, 0), "CLIENTE 1 #3");
+    EXPECT_EQ(grid->CellText(999, 0), "EDITADO #1000");
+
+    // Several changes while the controls are held, then a reopen: the grid takes it all again.
+    q.DisableControls();
+    q.Last();
+    q.Delete();
+    q.Delete();
+    q.EnableControls();
+    EXPECT_EQ(grid->model()->rowCount(), 2001);
+    EXPECT_EQ(grid->currentIndex().row(), 2000);
+    q.SQL.Add("limit 5");
+    q.Open();
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+    EXPECT_EQ(grid->CellText(4, 1), "São Paulo");
+}
+
+TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
+{
+    TForm form;
+    TADOQuery q(&form, conn.get());
+    q.SQL.Add("select NOMCLI from cliente");
+    TDataSource ds(&form, &q);
+    auto* grid = new TDBGrid(&form, "RxDBGrid2");
+    grid->setGeometry(0, 0, 600, 400);
+    grid->setDataSource(&ds);
+    grid->setColumns({{"NOMCLI", "Nome", 0, false}});
+    q.Open();
+    activate(&form);
+    for (int points : {9, 14, 22}) {
+        QFont font = form.font();
+        font.setPointSize(points);
+        form.setFont(font); // the form's, as a larger screen setting gives it
+        QCoreApplication::processEvents();
+        const int textHeight = QFontMetrics(grid->font()).height();
+        EXPECT_GE(grid->rowHeight(0), textHeight + 4) << points << " points";
+        EXPECT_GE(grid->visualRect(grid->model()->index(0, 0)).height(), textHeight + 4) << points << " points";
+        EXPECT_GE(grid->columnWidth(0), QFontMetrics(grid->font()).horizontalAdvance("Carla Dias")) << "a name column fits its names";
+    }
+    // A picture at 1366×768 with the largest font, for a look by eye.
+    form.resize(1366, 768);
+    grid->setGeometry(0, 0, 1366, 768);
+    QCoreApplication::processEvents();
+    const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath());
+    QDir().mkpath(work);
+    EXPECT_TRUE(form.grab().save(work + "/grade-fonte-22.png"));
 }
 
 TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
