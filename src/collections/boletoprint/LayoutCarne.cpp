@@ -29,11 +29,8 @@ void carneStub(Kit& k, const LayoutOptions& o)
     k.box(15, 24, W - 15, 6, QStringLiteral("Quantidade"), Value::none(), arial(8.25));
     k.hline(0, W, 30);
     k.box(0, 30, W, 6, QStringLiteral("( = ) Valor do Documento"), Value::of(F::ValorDocumentoSempre), arial(8.25, true), Alignment::Right);
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"};
-    for (int i = 0; i < 3; ++i) {
-        k.hline(0, W, 36 + i * 6);
-        k.box(0, 36 + i * 6, W, 6, QString::fromUtf8(cashier[i]), Value::none(), arial(8.25));
-    }
+    k.hline(0, W, 36);
+    k.cashierBoxes(0, 36, W, 6, {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"}, arial(8.25));
     k.hline(0, W, 54);
     k.box(0, 54, W, 6, QStringLiteral("Número Documento"), Value::of(F::NumeroDocumento), arial(6.75), Alignment::Right);
     k.hline(0, W, 60);
@@ -92,12 +89,7 @@ void carneCompensation(Kit& k, const LayoutOptions& o)
     k.caption(X + 0.8, 39.2, RC - X - 1.6, QStringLiteral("Instruções (Texto de responsabilidade do beneficiário.)"));
     k.memo(X + 0.8, 41.6, RC - X - 23, 17, F::Instrucoes, arial(6));
     k.qrCode(RC - 20.5, 40.5, 18, F::PixEmv);
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"};
-    for (int i = 0; i < 3; ++i) {
-        k.box(RC, 39 + i * 20.0 / 3, R - RC, 20.0 / 3, QString::fromUtf8(cashier[i]), Value::none(), arial(8.25));
-        if (i < 2)
-            k.hline(RC, R, 39 + (i + 1) * 20.0 / 3);
-    }
+    k.cashierBoxes(RC, 39, R - RC, 20.0 / 3, {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( = ) Valor Cobrado"}, arial(8.25));
     k.hline(X, R, 59);
     // Row 7.
     k.caption(X + 0.8, 59.2, 12, QStringLiteral("Pagador"));
@@ -136,10 +128,7 @@ void reciboTopoReceipt(Kit& k, const LayoutOptions& o)
     k.hline(0, L, 33);
     k.vline(L, 9, 41);
     k.caption(L + 0.8, 9.3, R - L - 1.6, QStringLiteral("Motivo de não entrega. (Para uso da empresa entregadora)"), 6, true);
-    const QStringList reasons = deliveryReasons();
-    const double column = (R - L - 1.6) / 3;
-    for (int i = 0; i < reasons.size(); ++i)
-        k.label(L + 0.8 + (i / 3) * column, 12.6 + (i % 3) * 3.6, column, 3.6, reasons[i], arial(6));
+    k.tickBoxes(L + 0.8, 12.6, 3, (R - L - 1.6) / 3, 3.6);
     k.memo(L + 0.8, 24, R - L - 1.6, 8.6, F::Orientacoes, arial(6), Alignment::Center);
     k.caption(0.8, 33.3, 39, QStringLiteral("Recebemos o Título / Ausente"));
     k.caption(0.8, 36.3, 39, QStringLiteral("com as caracteristícas acima"), 6, true);
@@ -188,12 +177,7 @@ void reciboTopoCompensation(Kit& k, const LayoutOptions& o)
     k.caption(0.8, Y + 39.2, RC - 1.6, QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)"));
     k.memo(0.8, Y + 41.8, RC - 22, 19.5, F::Instrucoes, arial(6.75));
     k.qrCode(RC - 19, Y + 42, 17, F::PixEmv);
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( + ) Juros / Multa", "( = ) Valor Cobrado"};
-    for (int i = 0; i < 3; ++i) {
-        k.box(RC, Y + 39 + i * 7.5, R - RC, 7.5, QString::fromUtf8(cashier[i]), Value::none(), arial(9));
-        if (i < 2)
-            k.hline(RC, R, Y + 39 + (i + 1) * 7.5);
-    }
+    k.cashierBoxes(RC, Y + 39, R - RC, 7.5, {"( - ) Desconto / Abatimento", "( + ) Juros / Multa", "( = ) Valor Cobrado"}, arial(9));
     k.hline(0, R, Y + 61.5);
     // Row 7.
     k.caption(0.8, Y + 61.7, 20, QStringLiteral("Pagador"));
@@ -216,10 +200,7 @@ void reciboTopoCompensation(Kit& k, const LayoutOptions& o)
 
 ReportLayout boletoCarne(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("BoletoCarne");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::a4();
+    ReportLayout l = titleLayout("BoletoCarne", PageSetup::a4());
     Band& band = l.addBand(BandKind::Detail, 94.7, QStringLiteral("RLBandCarne"));
     Kit k(band, QStringLiteral("carne"));
     carneStub(k, o);
@@ -231,10 +212,7 @@ ReportLayout boletoCarne(const LayoutOptions& o)
 
 ReportLayout boletoReciboTopo(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("BoletoReciboTopo");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::a4();
+    ReportLayout l = titleLayout("BoletoReciboTopo", PageSetup::a4());
     l.page.setMarginsMm(4, 5, 3, 5);
     Band& band = l.addBand(BandKind::Detail, 137.3, QStringLiteral("RLBandReciboTopo"));
     Kit k(band, QStringLiteral("topo"));

@@ -53,12 +53,8 @@ void invoiceCompensationTop(Kit& k, const LayoutOptions& o, bool services)
     k.caption(0.8, 39.2, RC - 1.6, QStringLiteral("Instruções - Texto de responsabilidade do beneficiario."));
     k.memo(0.8, 41.8, RC - 26, 21, services ? F::InstrucoesServicos : F::Instrucoes, courier(6.75));
     k.qrCode(RC - 23, 40.8, 21, F::PixEmv);
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
-    for (int i = 0; i < 4; ++i) {
-        k.box(RC, 39 + i * 6, R - RC, 6, QString::fromUtf8(cashier[i]), Value::none(), arial(8.25));
-        if (i < 3)
-            k.hline(RC, R, 45 + i * 6);
-    }
+    k.cashierBoxes(RC, 39, R - RC, 6, {"( - ) Desconto / Abatimento", "( + ) Mora / Multa", "( + ) Outros Acrescimos", "( = ) Valor Cobrado"},
+                   arial(8.25));
     k.hline(0, R, 63);
     // Payer.
     k.label(0.8, 63.2, 20, 3.4, QStringLiteral("Pagador"), arial(services ? 8.25 : 6));
@@ -185,10 +181,7 @@ void backPage(Band& band)
 
 ReportLayout layoutFaturaDetal(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("LayoutFaturaDetal");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::a4();
+    ReportLayout l = titleLayout("LayoutFaturaDetal", PageSetup::a4());
     faturaHeader(l.addBand(BandKind::Detail, 34.1, QStringLiteral("RLBandCabecalho")));
     Band& detail = l.addBand(BandKind::Detail, 96.3, QStringLiteral("RLBandDetalhe"));
     Kit d(detail, QStringLiteral("det"));
@@ -209,10 +202,7 @@ ReportLayout layoutFaturaDetal(const LayoutOptions& o)
 
 ReportLayout layoutServicos(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("LayoutServicos");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::a4();
+    ReportLayout l = titleLayout("LayoutServicos", PageSetup::a4());
     Band& top = l.addBand(BandKind::Detail, 186, QStringLiteral("RLBandServicos"));
     Kit k(top, QStringLiteral("serv"));
     constexpr double L = 145, RC = 160;

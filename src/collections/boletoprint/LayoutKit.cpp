@@ -1,6 +1,7 @@
 #include "collections/boletoprint/LayoutKit.h"
 
 #include "collections/boletoprint/BoletoFields.h"
+#include "collections/boletoprint/Layouts.h"
 
 namespace zedmar::boletoprint {
 
@@ -119,6 +120,35 @@ void Kit::box(double x, double y, double w, double h, const QString& captionText
     caption(x + 0.8, y + 0.2, w - 1.6, captionText, 6, boldCaption);
     if (!v.field.isEmpty() || !v.text.isEmpty())
         value(x + 0.8, y + 2.4, w - 1.6, h - 2.5, v, font, align).verticalAlignment = print::VerticalAlignment::Center;
+}
+
+void Kit::cashierBoxes(double x, double y, double w, double h, std::initializer_list<const char*> captions, const FontSpec& font,
+                       bool boldCaption)
+{
+    int i = 0;
+    for (const char* text : captions) {
+        if (i > 0)
+            hline(x, x + w, y + i * h);
+        box(x, y + i * h, w, h, QString::fromUtf8(text), Value::none(), font, Alignment::Left, boldCaption);
+        ++i;
+    }
+}
+
+void Kit::tickBoxes(double x, double y, int columns, double columnWidth, double rowHeight)
+{
+    const QStringList reasons = deliveryReasons();
+    const int rows = (int(reasons.size()) + columns - 1) / columns;
+    for (int i = 0; i < reasons.size(); ++i)
+        label(x + (i / rows) * columnWidth, y + (i % rows) * rowHeight, columnWidth, rowHeight, reasons[i], arial(6));
+}
+
+ReportLayout titleLayout(const char* name, const PageSetup& page)
+{
+    ReportLayout l;
+    l.name = QString::fromLatin1(name);
+    l.pipeline = QStringLiteral("titulos");
+    l.page = page;
+    return l;
 }
 
 void Kit::cutLine(double x1, double x2, double y, bool scissors, bool scissorsAtRight)

@@ -6,6 +6,7 @@
 #include "platform/print/ReportModel.h"
 
 #include <QString>
+#include <initializer_list>
 
 namespace zedmar::boletoprint {
 
@@ -26,6 +27,9 @@ struct Value {
     static Value fixed(const QString& text) { return {{}, text}; }
     static Value none() { return {}; }
 };
+
+/// An empty layout of detail bands over the titles' rows.
+print::ReportLayout titleLayout(const char* name, const print::PageSetup& page);
 
 class Kit {
 public:
@@ -59,6 +63,12 @@ public:
              Alignment align = Alignment::Left, bool boldCaption = false);
     /// A row of boxes between two rules from x1 to x2 (the rule above is the caller's).
     void rule(double x1, double x2, double y) { hline(x1, x2, y); }
+    /// Boxes one under the other, each `h` high, with a rule between two of them, captioned
+    /// and left empty for the bank's cashier.
+    void cashierBoxes(double x, double y, double w, double h, std::initializer_list<const char*> captions, const FontSpec& font,
+                      bool boldCaption = false);
+    /// The nine reasons a delivery was not made, in `columns` columns filled top to bottom.
+    void tickBoxes(double x, double y, int columns, double columnWidth, double rowHeight);
     /// A dotted cut line across the band, with the scissors mark at its left or right end.
     void cutLine(double x1, double x2, double y, bool scissors = true, bool scissorsAtRight = false);
     /// Bank logo, bank number box between two lines, and a rule under them.

@@ -15,17 +15,6 @@ constexpr double R = 203.0;   // right edge of the bands
 constexpr double RC = 151.9;  // the right column, values right-aligned
 constexpr double RCW = R - RC;
 
-void tickBoxes(Kit& k, double x, double y, int columns, double columnWidth, double rowHeight)
-{
-    const QStringList reasons = deliveryReasons();
-    const int rows = (int(reasons.size()) + columns - 1) / columns;
-    for (int i = 0; i < reasons.size(); ++i)
-        k.label(x + (i / rows) * columnWidth, y + (i % rows) * rowHeight, columnWidth, rowHeight, reasons[i], arial(6));
-}
-
-const char* const rightColumnCashier[] = {"( - ) Desconto", "( - ) Outras Deducoes / Abatimento", "( + ) Mora / Multa / Juros",
-                                          "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
-
 /// Rows 2 to 6 of the receipt and of the compensation section: payment place, beneficiary,
 /// document boxes, the carteira row, the instructions with the cashier's boxes.
 void grid(Kit& k, bool compensation, const LayoutOptions& o, bool qrCode)
@@ -77,11 +66,10 @@ void grid(Kit& k, bool compensation, const LayoutOptions& o, bool qrCode)
     k.memo(0.8, 47, compensation ? 120 : 148, 25, F::Instrucoes, courier(6.75));
     if (qrCode)
         k.qrCode(123.3, 47.5, 24, F::PixEmv);
-    for (int i = 0; i < 5; ++i) {
-        k.box(RC, 44 + i * 6, RCW, 6, QString::fromUtf8(rightColumnCashier[i]), Value::none(), arial(9));
-        if (i < 4)
-            k.hline(RC, R, 50 + i * 6);
-    }
+    k.cashierBoxes(RC, 44, RCW, 6,
+                   {"( - ) Desconto", "( - ) Outras Deducoes / Abatimento", "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
+                    "( = ) Valor Cobrado"},
+                   arial(9));
     k.hline(0, R, 74);
 }
 
@@ -168,7 +156,7 @@ void deliveryReceipt(Band& band)
     k.box(88, 44, L - 88, 8, QStringLiteral("Data do Processamento"), Value::of(F::DataProcessamento), arial(8, true));
     k.vline(L, 10, 52);
     k.caption(L + 0.8, 10.4, R - L - 1.6, QStringLiteral("Motivo de nao entrega. (Para uso da empresa entregadora)"), 6, true);
-    tickBoxes(k, L + 0.8, 15, 3, (R - L - 1.6) / 3, 4.5);
+    k.tickBoxes(L + 0.8, 15, 3, (R - L - 1.6) / 3, 4.5);
     k.hline(0, R, 52);
     k.cutLine(0, R, 53.2, true);
 }
@@ -187,7 +175,7 @@ void secondDeliveryReceipt(Band& band)
     k.memo(0.8, 25.6, M - 1.6, 10.2, F::SacadoEntrega2, arial(6.75));
     k.vline(M, 10, 36);
     k.caption(M + 0.8, 10.3, RR - M - 1.6, QStringLiteral("Motivo de nao entrega. (Para uso da empresa entregadora)"), 6, true);
-    tickBoxes(k, M + 0.8, 13.8, 2, (RR - M - 1.6) / 2, 4.3);
+    k.tickBoxes(M + 0.8, 13.8, 2, (RR - M - 1.6) / 2, 4.3);
     k.hline(0, RR, 36);
     // Right column.
     const double h = 43.0 / 7;
@@ -256,10 +244,7 @@ QStringList deliveryReasons()
 
 ReportLayout layoutBoleto(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("LayoutBoleto");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::a4();
+    ReportLayout l = titleLayout("LayoutBoleto", PageSetup::a4());
     Band& entrega2 = l.addBand(BandKind::Detail, 53.7, QStringLiteral("rlbndComprovanteEntrega2"));
     secondDeliveryReceipt(entrega2);
     entrega2.visible = o.layOut == TZERuBolLayOut::lPadraoEntrega2;

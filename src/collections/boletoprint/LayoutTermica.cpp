@@ -28,11 +28,8 @@ void thermalStub(Kit& k)
     k.hline(X, E, 23);
     box(X, 23, 12, 5.5, "Esp.", Value::fixed(QStringLiteral("R$")), arial(8.25, true));
     box(X + 12, 23, W - 12, 5.5, "(=)Valor do Doc.", Value::of(F::ValorDocumento), arial(8.25, true));
-    const char* cashier[] = {"(-)Desc./Abat.", "(+)Mora/Multa", "(=)Valor Cobrado"};
-    for (int i = 0; i < 3; ++i) {
-        k.hline(X, E, 28.5 + i * 4);
-        box(X, 28.5 + i * 4, W, 4, cashier[i], Value::none(), arial(8.25));
-    }
+    k.hline(X, E, 28.5);
+    k.cashierBoxes(X, 28.5, W, 4, {"(-)Desc./Abat.", "(+)Mora/Multa", "(=)Valor Cobrado"}, arial(8.25), true);
     k.hline(X, E, 40.5);
     box(X, 40.5, W, 5.5, "Núm. Doc.", Value::of(F::NumeroDocumento), arial(8.25));
     k.hline(X, E, 46);
@@ -84,13 +81,10 @@ void thermalCompensation(Kit& k)
     k.hline(X, R, 37);
     k.caption(X + 0.8, 37.2, RC - X - 1.6, QStringLiteral("Instruções (Texto de responsabilidade do beneficiário.)"), 6, true);
     k.memo(X + 0.8, 39.6, RC - X - 1.6, 15.2, F::Instrucoes, courier(6, true));
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( - ) Outras Deducoes", "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
-                             "( = ) Valor Cobrado"};
-    for (int i = 0; i < 5; ++i) {
-        bold(RC, 37 + i * 3.6, R - RC, 3.6, cashier[i], Value::none(), arial(8.25));
-        if (i < 4)
-            k.hline(RC, R, 37 + (i + 1) * 3.6);
-    }
+    k.cashierBoxes(RC, 37, R - RC, 3.6,
+                   {"( - ) Desconto / Abatimento", "( - ) Outras Deducoes", "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos",
+                    "( = ) Valor Cobrado"},
+                   arial(8.25), true);
     k.hline(X, R, 55);
     k.label(X + 0.8, 55.1, 14, 3.5, QStringLiteral("Pagador"), arial(8.25));
     k.field(X + 15, 55.1, RC - X - 15.8, 3.5, F::SacadoNome, arial(8.25));
@@ -176,12 +170,7 @@ void a5Compensation(Kit& k)
     k.caption(0.8, Y + 38, RC - 1.6, QStringLiteral("Instruções (Texto de responsabilidade do beneficiário.)"));
     k.memo(0.8, Y + 40.4, RC - 21, 17.6, F::Instrucoes, courier(6.75));
     k.qrCode(RC - 18.5, Y + 40, 17, F::PixEmv);
-    const char* cashier[] = {"( - ) Desconto / Abatimento", "( + ) Mora / Multa / Juros", "( = ) Valor Cobrado"};
-    for (int i = 0; i < 3; ++i) {
-        k.box(RC, Y + 37.8 + i * 6.6, R - RC, 6.6, QString::fromUtf8(cashier[i]), Value::none(), arial(9));
-        if (i < 2)
-            k.hline(RC, R, Y + 37.8 + (i + 1) * 6.6);
-    }
+    k.cashierBoxes(RC, Y + 37.8, R - RC, 6.6, {"( - ) Desconto / Abatimento", "( + ) Mora / Multa / Juros", "( = ) Valor Cobrado"}, arial(9));
     k.hline(0, R, Y + 57.6);
     k.caption(0.8, Y + 57.8, 20, QStringLiteral("Pagador"));
     k.field(0.8, Y + 60.1, RC - 1.6, 3.4, F::SacadoNome, arial(8.25));
@@ -204,10 +193,7 @@ void a5Compensation(Kit& k)
 
 ReportLayout layoutTermica(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("LayoutTermica");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::custom(80, 270);
+    ReportLayout l = titleLayout("LayoutTermica", PageSetup::custom(80, 270));
     l.page.orientation = PageSetup::Orientation::Landscape;
     Band& band = l.addBand(BandKind::Detail, 77, QStringLiteral("RLBandTermica"));
     Kit k(band, QStringLiteral("termica"));
@@ -222,10 +208,7 @@ ReportLayout layoutTermica(const LayoutOptions& o)
 
 ReportLayout layoutCarneA5(const LayoutOptions& o)
 {
-    ReportLayout l;
-    l.name = QStringLiteral("LayoutCarneA5");
-    l.pipeline = QStringLiteral("titulos");
-    l.page = PageSetup::custom(148, 210);
+    ReportLayout l = titleLayout("LayoutCarneA5", PageSetup::custom(148, 210));
     l.page.orientation = PageSetup::Orientation::Landscape;
     Band& band = l.addBand(BandKind::Detail, 134.9, QStringLiteral("RLBandCarneA5"));
     Kit k(band, QStringLiteral("a5"));
