@@ -4,6 +4,7 @@
 
 #include "collections/boleto/BoletoTypes.h"
 #include "collections/boleto/ZERuBanco.h"
+#include "collections/boleto/ZERuBoletoConfiguracoes.h"
 #include "collections/boleto/ZERuCedente.h"
 #include "collections/boleto/ZERuTitulo.h"
 
@@ -26,20 +27,6 @@ public:
     virtual ~TZERuBoletoFCClass() = default;
     TZERuBoleto* ZERuBoleto = nullptr;
     virtual void Imprimir() = 0;
-};
-
-/// The bank web-service settings a bank class reads for its printed fields; this system never
-/// calls a bank's web service.
-class TZERuWebService {
-public:
-    /// Version of the bank's web-service layout ("V1" prints Santander's nosso número without
-    /// its digit).
-    QString VersaoDF = QStringLiteral("1.2");
-};
-
-class TConfiguracoes {
-public:
-    TZERuWebService WebService;
 };
 
 class TListadeBoletos {
@@ -80,7 +67,6 @@ public:
     bool ImprimirMensagemPadrao = true;
     bool RemoveAcentosArqRemessa = false;
     bool LerNossoNumeroCompleto = false;
-    TConfiguracoes Configuracoes;
 
     TZERuBanco& Banco() { return *banco_; }
     const TZERuBanco& Banco() const { return *banco_; }
@@ -88,6 +74,9 @@ public:
     const TZERuCedente& Cedente() const { return *cedente_; }
     TListadeBoletos& ListadeBoletos() { return lista_; }
     const TListadeBoletos& ListadeBoletos() const { return lista_; }
+    /// The sub-component "Configuracoes": log and web-service settings.
+    TConfiguracoes& Configuracoes() { return configuracoes_; }
+    const TConfiguracoes& Configuracoes() const { return configuracoes_; }
 
     TZERuBoletoFCClass* ZERuBoletoFC() const { return fc_; }
     void SetZERuBoletoFC(TZERuBoletoFCClass* fc);
@@ -118,6 +107,7 @@ private:
     std::unique_ptr<TZERuCedente> cedente_;
     std::unique_ptr<TZERuBanco> banco_;
     TListadeBoletos lista_;
+    TConfiguracoes configuracoes_;
     TZERuBoletoFCClass* fc_ = nullptr;
 };
 

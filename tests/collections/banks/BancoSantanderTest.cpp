@@ -97,7 +97,7 @@ TEST_F(Santander, BarcodeLineAndPrintedNossoNumero)
         EXPECT_EQ(boleto.Banco().BuildDigitableLine(barcode, t), QLatin1String(c.line)) << c.nossoNumero;
     }
     // Web-service version V1: no digit printed, the twelve digits alone in the barcode.
-    boleto.Configuracoes.WebService.VersaoDF = QStringLiteral("V1");
+    boleto.Configuracoes().WebService.VersaoDF = QStringLiteral("V1");
     TZERuTitulo& t = title(QStringLiteral("1"));
     EXPECT_EQ(boleto.Banco().NossoNumeroForPrint(t), QStringLiteral("000000000001"));
     EXPECT_EQ(boleto.Banco().BuildBarcode(t), QStringLiteral("03395101600000150009123456700000000000010101"));

@@ -32,7 +32,7 @@ QString TZERuBancoSantander::BarcodeFreeField(const TZERuTitulo& t)
 QString TZERuBancoSantander::NossoNumeroForPrint(const TZERuTitulo& t)
 {
     const QString nossoNumero = padLeft(t.NossoNumero(), 12);
-    if (Boleto().Configuracoes.WebService.VersaoDF == QLatin1String("V1"))
+    if (Boleto().Configuracoes().WebService.VersaoDF == QLatin1String("V1"))
         return nossoNumero;
     return nossoNumero + u' ' + NossoNumeroCheckDigit(t);
 }
