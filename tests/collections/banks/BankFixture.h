@@ -17,17 +17,6 @@
 
 namespace zedmar::test {
 
-/// The message of the BoletoException `call` raises; empty when it raises none.
-inline QString messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BoletoException& e) {
-        return e.text();
-    }
-    return {};
-}
-
 /// A line of a return file, `length` blanks with texts put at their first positions.
 class Line {
 public:
