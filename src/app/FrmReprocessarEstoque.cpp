@@ -412,9 +412,12 @@ void TFrmEstoqueConferencia::AtualizaStatus()
 
 void TFrmEstoqueConferencia::larguras()
 {
+    // Through the columns' own widths, so the grid keeps them when its rows are reset.
     const int largura = width() - 70;
-    for (int i = 0; i < int(std::size(kColunas)); ++i)
-        dxDBGrid1->setColumnWidth(i, int(largura * kColunas[i].largura));
+    QList<TColumn> colunas = dxDBGrid1->Columns();
+    for (int i = 0; i < int(std::size(kColunas)) && i < colunas.size(); ++i)
+        colunas[i].Width = int(largura * kColunas[i].largura);
+    dxDBGrid1->setColumns(colunas);
 }
 
 void TFrmEstoqueConferencia::resizeEvent(QResizeEvent* event)
