@@ -304,7 +304,8 @@ void TFrmAlteraBD::Instala()
     QString destino;
     if (pasta1_.isEmpty()) {
         destino = QStringLiteral("c:\\Zedmar\\backup");
-        Label2->setText(kGravando + QStringLiteral("C:\\Zedmar\\Backup"));
+        // The user is shown the folder as it is on this computer.
+        Label2->setText(kGravando + QDir::toNativeSeparators(ProgramHome::resolveForWrite(destino)));
     } else {
         destino = QDir::toNativeSeparators(pasta1_);
         Label2->setText(kGravando + destino);
@@ -428,7 +429,7 @@ void TFrmAlteraBD::Restaura()
     termina();
     TIniFile(kConfigIni).WriteString(kSecao, QStringLiteral("ULTIMOBD"), nomeGuardada);
     ShowMessage(QStringLiteral("Operação efetuada com sucesso.\r\nCaso queira restaurar ao backup anterior o mesmo encontra-se disponível na pasta << ") +
-                nomeGuardada + QStringLiteral(" >>."));
+                QDir::toNativeSeparators(guardada) + QStringLiteral(" >>."));
     ShowMessage(QStringLiteral("O Zdmr - Controle de Estoque deverá ser reiniciado."));
     TFrmPrincipal::Terminate();
 }
