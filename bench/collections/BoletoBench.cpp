@@ -1,6 +1,7 @@
 // Bradesco CNAB 400 files of 10,000 and 100,000 titles: the whole remittance job (building the
 // titles and writing the file) beside a plain buffered write of the same bytes, and reading the
-// bank's answer back into titles with the peak memory it takes.
+// bank's answer back into titles with the peak memory it takes. Caixa's CNAB 400 remittance and
+// its return of the same sizes beside them.
 
 #include "collections/banks/BankTable.h"
 #include "collections/banks/BradescoStandIn.h"
@@ -183,6 +184,88 @@ void BM_ReturnRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ReturnRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- Caixa --------------------------------------------------------------------------------
+
+void fillCaixa(TZERuBoleto& b, const QString& dir)
+{
+    fill(b, dir);
+    b.Banco().SetTipoCobranca(TZERuTipoCobranca::cobCaixaEconomica);
+    b.Cedente().SetAgencia(QStringLiteral("1234"));
+    b.Cedente().CodigoCedente = QStringLiteral("123456");
+}
+
+QString writeCaixaRemittance(const QString& dir, int count)
+{
+    TZERuBoleto b;
+    fillCaixa(b, dir);
+    addTitles(b, count);
+    for (int i = 0; i < count; ++i)
+        b.ListadeBoletos()[i].StoreCarteira(QStringLiteral("SR"));
+    return b.GenerateRemittance(1);
+}
+
+/// The bank's answer to a Caixa remittance: every title settled, with the fields a return
+/// carries at their positions.
+QByteArray caixaReturnFor(const QString& remittancePath)
+{
+    QFile sent(remittancePath);
+    sent.open(QIODevice::ReadOnly);
+    QByteArray out;
+    QByteArray header(400, ' ');
+    header.replace(0, 19, "02RETORNO01COBRANCA");
+    header.replace(26, 10, "1234123456");
+    header.replace(76, 3, "104");
+    header.replace(94, 6, "060325");
+    out += header + "\r\n";
+    int sequence = 1;
+    while (!sent.atEnd()) {
+        const QByteArray line = sent.readLine();
+        if (!line.startsWith('1'))
+            continue;
+        QByteArray d(400, ' ');
+        d[0] = '1';
+        d.replace(31, 25, line.mid(31, 25));     // seu número
+        d.replace(56, 17, line.mid(56, 17));     // modality and nosso número
+        d.replace(108, 8, "21060325");           // settled on 6 March
+        d.replace(116, 10, line.mid(110, 10));   // document
+        d.replace(146, 6, line.mid(120, 6));     // due date
+        d.replace(152, 13, line.mid(126, 13));   // amount
+        d.replace(253, 13, line.mid(126, 13));   // received
+        d.replace(293, 6, "070325");             // credit
+        d.replace(394, 6, QByteArray::number(++sequence).rightJustified(6, '0'));
+        out += d + "\r\n";
+    }
+    QByteArray trailer(400, ' ');
+    trailer[0] = '9';
+    out += trailer + "\r\n";
+    return out;
+}
+
+// Caixa's CNAB 400 job: the remittance written, then the bank's answer read back into titles.
+void BM_CaixaRemittanceAndReturn(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    const QString returnPath = dir.filePath(QStringLiteral("retorno.ret"));
+    for (auto _ : state) {
+        const QString sent = writeCaixaRemittance(dir.path(), count);
+        state.PauseTiming();
+        QFile answer(returnPath);
+        answer.open(QIODevice::WriteOnly);
+        answer.write(caixaReturnFor(sent));
+        answer.close();
+        TZERuBoleto reader;
+        fillCaixa(reader, dir.path());
+        reader.NomeArqRetorno = returnPath;
+        state.ResumeTiming();
+        reader.ReadReturn();
+        if (reader.ListadeBoletos().Count() != count)
+            state.SkipWithError("títulos lidos não conferem");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CaixaRemittanceAndReturn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

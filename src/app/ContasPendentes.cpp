@@ -1,6 +1,7 @@
 #include "app/ContasPendentes.h"
 
 #include "data/DM.h"
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QTime>
 #include <QVariant>
+#include <optional>
 
 namespace zedmar {
 namespace {
@@ -265,6 +267,52 @@ private:
     TDataSet* ds_;
 };
 
+/// Writes each document's accounts in a transaction of their own: a failed insert takes back
+/// the instalments of its document already posted, so the next call finds the document with
+/// no account at all and writes it whole (a document with some of its rows is never completed).
+class PorDocumento {
+public:
+    PorDocumento(TADOConnection* connection, TDataSet* ds) : connection_(connection), ds_(ds) {}
+    /// Called before each row: a new document commits the one before it.
+    void linha(const QVariant& documento)
+    {
+        if (guard_ && documento == atual_)
+            return;
+        conclui();
+        atual_ = documento;
+        guard_.emplace(*connection_);
+    }
+    void conclui()
+    {
+        if (guard_)
+            guard_->commit();
+        guard_.reset();
+    }
+    ~PorDocumento()
+    {
+        if (!guard_)
+            return;
+        try {
+            if (ds_->State() == dsInsert)
+                ds_->Cancel();
+            guard_.reset();
+            // The rows posted for the document are gone from the table: read it again.
+            ds_->Close();
+            ds_->Open();
+        } catch (const EDatabaseError&) {
+            // The error that stopped the work is the one the user sees.
+        }
+    }
+    PorDocumento(const PorDocumento&) = delete;
+    PorDocumento& operator=(const PorDocumento&) = delete;
+
+private:
+    TADOConnection* connection_;
+    TDataSet* ds_;
+    QVariant atual_;
+    std::optional<TransactionGuard> guard_;
+};
+
 void receber(TDM* dm, const Fonte& fonte, TADOQuery* fluxo)
 {
     const QList<Linha> linhas = pendentes(dm, fonte);
@@ -272,7 +320,9 @@ void receber(TDM* dm, const Fonte& fonte, TADOQuery* fluxo)
         return;
     const Insercao insercao(dm->DsReceber);
     TDataSet* rec = insercao.get();
+    PorDocumento documentos(dm->Connect, rec);
     for (const Linha& linha : linhas) {
+        documentos.linha(linha.value(QString::fromLatin1(fonte.codigo)));
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant vencimento = linha.value(QString::fromLatin1(fonte.vencimento));
         const QVariant valor = linha.value(QStringLiteral("vlrven"));
@@ -303,6 +353,7 @@ void receber(TDM* dm, const Fonte& fonte, TADOQuery* fluxo)
         set(rec, "OBSREC", obs);
         rec->Post();
     }
+    documentos.conclui();
 }
 
 void pagar(TDM* dm, TADOQuery* fluxo)
@@ -313,7 +364,9 @@ void pagar(TDM* dm, TADOQuery* fluxo)
         return;
     const Insercao insercao(dm->DsPagar);
     TDataSet* pag = insercao.get();
+    PorDocumento documentos(dm->Connect, pag);
     for (const Linha& linha : linhas) {
+        documentos.linha(linha.value(QString::fromLatin1(fonte.codigo)));
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant entrada = linha.value(QString::fromLatin1(fonte.data));
         const QVariant valor = linha.value(QStringLiteral("vlrven"));
@@ -339,6 +392,7 @@ void pagar(TDM* dm, TADOQuery* fluxo)
         set(pag, "CODBAN", banco(linha.value(QStringLiteral("codban"))));
         pag->Post();
     }
+    documentos.conclui();
 }
 
 } // namespace

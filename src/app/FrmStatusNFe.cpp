@@ -34,3 +34,19 @@ void TFrmStatusNFe::Esconde()
 {
     hide();
 }
+
+ProgressoAguarde::ProgressoAguarde(QWidget* owner, const QString& title) : janela_(new TFrmStatusNFe(owner))
+{
+    janela_->Mostra(title, QStringLiteral("Aguarde..."));
+}
+
+ProgressoAguarde::~ProgressoAguarde()
+{
+    // Freed at once: a window left for later would outlive the form that owns it.
+    delete janela_;
+}
+
+void ProgressoAguarde::Esconde()
+{
+    janela_->Esconde();
+}

@@ -16,3 +16,18 @@ public:
     QLabel* LblTitulo = nullptr;
     QLabel* LblStatus = nullptr;
 };
+
+/// The progress window for the time of one step: shown with a title and "Aguarde...", hidden
+/// and freed when the step ends, also when it fails.
+class ProgressoAguarde {
+public:
+    ProgressoAguarde(QWidget* owner, const QString& title);
+    ~ProgressoAguarde();
+    ProgressoAguarde(const ProgressoAguarde&) = delete;
+    ProgressoAguarde& operator=(const ProgressoAguarde&) = delete;
+    /// Hides the window before the step's last message.
+    void Esconde();
+
+private:
+    TFrmStatusNFe* janela_;
+};

@@ -10,9 +10,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 EConversaoNumero::EConversaoNumero(const QString& text)
@@ -424,6 +426,77 @@ void MoveArquivo(const QString& pastaOrigem, const QString& pastaDestino, const 
         return; // as the platform's move, an existing destination is not replaced
     if (!QFile::rename(from, to) && QFile::copy(from, to))
         QFile::remove(from);
+}
+
+namespace {
+/// The platform's multiply-divide: 64-bit product, rounded to nearest.
+int mulDiv(qint64 a, qint64 b, qint64 c)
+{
+    const qint64 p = a * b;
+    return int(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
+}
+} // namespace
+
+void RedimensionaBitmap(const QImage& origem, QImage& destino)
+{
+    const QImage fonte = origem.convertToFormat(QImage::Format_RGB888);
+    destino = destino.convertToFormat(QImage::Format_RGB888);
+    const int sw = fonte.width();
+    const int sh = fonte.height();
+    const int tw = destino.width();
+    const int th = destino.height();
+    if (sw == tw && sh == th) {
+        destino = fonte;
+        return;
+    }
+    const int passoX = mulDiv(sw - 1, 65536, tw);
+    const int passoY = mulDiv(sh - 1, 65536, th);
+    int y = 0;
+    for (int ty = 0; ty < th; ++ty, y += passoY) {
+        const int r1 = std::min(y >> 16, sh - 1);
+        const int r2 = std::min(r1 + 1, sh - 1);
+        const int fy = y & 0xFFFF;
+        const uchar* l1 = fonte.constScanLine(r1);
+        const uchar* l2 = fonte.constScanLine(r2);
+        uchar* out = destino.scanLine(ty);
+        int x = 0;
+        for (int tx = 0; tx < tw; ++tx, x += passoX) {
+            const int c1 = std::min(x >> 16, sw - 1);
+            const int c2 = std::min(c1 + 1, sw - 1);
+            const int fx = x & 0xFFFF;
+            const qint64 w1 = mulDiv(fx, 65536 - fy, 65536);
+            const qint64 w2 = mulDiv(fx, fy + 1, 65536);
+            const qint64 p11 = 65536 - fy - w1;
+            const qint64 p21 = fy + 1 - w2;
+            for (int k = 0; k < 3; ++k) {
+                const qint64 v = (l1[c1 * 3 + k] * p11 + l1[c2 * 3 + k] * w1 + l2[c1 * 3 + k] * p21 + l2[c2 * 3 + k] * w2) >> 16;
+                out[tx * 3 + k] = uchar(std::clamp<qint64>(v, 0, 255));
+            }
+        }
+    }
+}
+
+bool RedimensionaFoto(const QString& arquivo, int largura)
+{
+    const QString caminho = local(arquivo);
+    QImage foto(caminho);
+    if (foto.isNull() || foto.width() <= 0 || largura <= 0)
+        return false;
+    QImage menor(largura, std::max(1, mulDiv(largura, foto.height(), foto.width())), QImage::Format_RGB888);
+    RedimensionaBitmap(foto, menor);
+    const QFileInfo info(caminho);
+    const QString copia = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".$$$");
+    QFile::remove(copia);
+    if (!QFile::rename(caminho, copia))
+        return false;
+    QDir().mkpath(info.path());
+    if (menor.save(caminho, "JPEG", 2 * largura)) {
+        QFile::remove(copia);
+        return true;
+    }
+    QFile::remove(caminho);
+    QFile::rename(copia, caminho);
+    return false;
 }
 
 QString EnderecoVideos()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+class QImage;
 class QWidget;
 
 /// A dynamic array of texts: the parts of SeparaTexto.
@@ -56,6 +57,13 @@ void CopiaArquivoSilencioso(const QString& origem, const QString& destino);
 bool CopiaPasta(const QString& origem, const QString& destino);
 void MoveArquivo(const QString& pastaOrigem, const QString& pastaDestino, const QString& nome);
 void AbreVideo(const QString& pagina);
+/// Shrinks the JPEG file `arquivo` in place to `largura` pixels wide (height in proportion),
+/// written with the quality 2 × largura; the original is kept as ".$$$" until the new file is
+/// written and put back when writing fails. True when the file was shrunk.
+bool RedimensionaFoto(const QString& arquivo, int largura);
+/// Bilinear resampling of `origem` into `destino` (whose size is the target's), in 16.16
+/// fixed point, 24 bits per pixel.
+void RedimensionaBitmap(const QImage& origem, QImage& destino);
 /// The address of the help pages ("…/videos/" + page).
 QString EnderecoVideos();
 

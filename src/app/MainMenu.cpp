@@ -110,7 +110,7 @@ const QList<MenuDef>& menuItems()
     {"Utilitrios1", "GerarSintegra1", "Gerar Sintegra", "", "", "TFrmSintegra", false},
     {"Utilitrios1", "ExportarNFeEmitidas1", "Exportar Notas (XML)", "", "NFSaida", "TFrmExportaXML", false},
     {"Utilitrios1", "Backup2", "&Manutenção de Backup", "", "", "TFrmAlteraBD", false},
-    {"Utilitrios1", "EditorSQL1", "Editor (SQL)", "", "", "TFrmEditorSQL", true},
+    {"Utilitrios1", "EditorSQL1", "Editor (SQL)", "", "ConsultaGlobal", "TFrmEditorSQL", true},
     {"Configurao1", "Lembrete1", "&Geral", "", "ConfGeral", "TFrmConfig", false},
     {"Configurao1", "IPdoServidor1", "&Conectar em Rede (Servidor)", "", "REDE", "TFrmIP", false},
     {"Manuteno1", "ConsultaGlobal1", "&Consulta Global", "", "ConsultaGlobal", "TFrmConsultaGlobal", true},

@@ -5,6 +5,7 @@
 #include "app/FrmEmpresa.h"
 #include "app/FrmLembrete.h"
 #include "app/FrmUsuario.h"
+#include "app/Manutencao.h"
 #include "app/Startup.h"
 #include "platform/forms/Translations.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     zedmar::registerEmpresaForm();
     zedmar::registerUsuarioForm();
     zedmar::registerConfigForm();
+    zedmar::registerManutencaoForms();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
 #endif

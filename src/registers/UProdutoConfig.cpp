@@ -147,7 +147,6 @@ const std::array<RadioDef, 10> kRadios = {{
 constexpr int kRadioFab = 0;
 constexpr int kRadioDescricao = 1;
 constexpr int kRadioMarca = 2;
-constexpr int kRadioCfop = 7;
 constexpr int kRadioInt = 9;
 
 // Sort lists of the column titles that sort (the others only flip the direction).

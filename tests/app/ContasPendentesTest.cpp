@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTime>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -320,6 +321,37 @@ TEST_F(ContasPendentes, AFailedPostStopsTheWorkAndKeepsTheRowsBeforeIt)
 
     GeraContasReceberPendentes();
     EXPECT_EQ(linhas("select NUMREC from receber order by NUMREC"), QStringList({"12/1", "13/1", "14/1"}));
+}
+
+TEST_F(ContasPendentes, AFailedInstalmentTakesBackItsDocumentsRowsSoTheNextCallWritesItWhole)
+{
+    exec("insert into pedido (CODPED, DATPED, CODCLI) values (21, '2026-03-02', 1)");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) values"
+         " (21, 1, 3, '2026-04-01', 10), (21, 2, 3, '2026-05-01', 10), (21, 3, 3, '2026-06-01', 10)");
+    exec("insert into nfentrada (CODNFE, NUMENFE, CODFOR, ENTRNFE) values (31, 500, 7, '2026-03-02')");
+    exec("insert into nfentradavenc (CODNFE, NUMVEN, CODVEN, DATVEN, VLRVEN) values"
+         " (31, 1, 3, '2026-04-01', 10), (31, 2, 3, '2026-05-01', 10), (31, 3, 3, '2026-06-01', 10)");
+    exec("create trigger recusa_receber before insert on receber for each row"
+         " if new.NUMREC = '21/2' then signal sqlstate '45000' set message_text = 'parcela recusada'; end if");
+    exec("create trigger recusa_pagar before insert on pagar for each row"
+         " if new.NUMPAG = '500/2' then signal sqlstate '45000' set message_text = 'parcela recusada'; end if");
+
+    for (const auto& gera : {std::function<void()>([] { GeraContasReceberPendentes(); }),
+                             std::function<void()>([] { GeraContasPagarPendentes(); })})
+        EXPECT_THROW(gera(), EDatabaseError);
+    exec("drop trigger recusa_receber");
+    exec("drop trigger recusa_pagar");
+
+    EXPECT_EQ(conta("select count(*) from receber"), 0);
+    EXPECT_EQ(conta("select count(*) from pagar"), 0);
+    EXPECT_FALSE(dm->Connect->InTransaction());
+    dm->QuReceber->Open();
+    EXPECT_EQ(dm->QuReceber->RecordCount(), 0) << "the shared list shows no row the database took back";
+
+    GeraContasReceberPendentes();
+    GeraContasPagarPendentes();
+    EXPECT_EQ(linhas("select NUMREC from receber order by NUMREC"), QStringList({"21/1", "21/2", "21/3"}));
+    EXPECT_EQ(linhas("select NUMPAG from pagar order by NUMPAG"), QStringList({"500/1", "500/2", "500/3"}));
 }
 
 struct JanelaPrincipal : test::ShellFixture {

@@ -39,16 +39,7 @@ struct LocalServer : test::ShellFixture {
 
     void SetUp() override
     {
-        // The instance's settings follow the program home, which the base empties: a server still
-        // running there from an earlier run is stopped first.
-        ProgramHome::setRoot(test::workDir() + u'/' + homeName());
-        settings = ServerSettings::forProgramHome();
-        settings.port = test::unusedLoopbackPort();
-        settings.bindAddress = QStringLiteral("127.0.0.1");
-        settings.bufferPool = QStringLiteral("16M");
-        EmbeddedServer leftover(settings);
-        if (leftover.status() == EmbeddedServer::Status::Running)
-            leftover.stop();
+        settings = test::scratchLocalServer(homeName());
         ShellFixture::SetUp();
         const ServerSettings chosen = settings;
         TFrmLogin::ServidorLocal = [chosen] { return chosen; };

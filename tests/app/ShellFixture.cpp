@@ -82,6 +82,21 @@ void MdiChildForm::FormClose(TCloseAction& action)
     action = caFree;
 }
 
+ServerSettings scratchLocalServer(const QString& homeName)
+{
+    // The instance's settings follow the program home, which the fixture empties: a server
+    // still running there from an earlier run is stopped first.
+    ProgramHome::setRoot(workDir() + u'/' + homeName);
+    ServerSettings settings = ServerSettings::forProgramHome();
+    settings.port = unusedLoopbackPort();
+    settings.bindAddress = QStringLiteral("127.0.0.1");
+    settings.bufferPool = QStringLiteral("16M");
+    EmbeddedServer leftover(settings);
+    if (leftover.status() == EmbeddedServer::Status::Running)
+        leftover.stop();
+    return settings;
+}
+
 ShellFixture::ShellFixture(QString homeName) : homeName_(std::move(homeName)) {}
 
 void ShellFixture::SetUp()
@@ -135,14 +150,14 @@ QString ShellFixture::scalar(const QString& sql)
     return test::scalar(*dm->Connect, sql);
 }
 
-void ShellFixture::usuario(int code)
+void ShellFixture::usuario(int code, const QString& mode)
 {
     dm->QuUsuario->Close();
     dm->QuUsuario->SQL.Clear();
     dm->QuUsuario->SQL.Add(QStringLiteral("select * from usuario where CODUSU = %1").arg(code));
     dm->QuUsuario->Open();
-    // Logged in as that user, in the mode of the last login.
-    Session::current().begin(dm->Connect, code, Session::current().mode(), Session::current().company());
+    Session::current().begin(dm->Connect, code, mode.isEmpty() ? Session::current().mode() : mode,
+                             Session::current().company());
 }
 
 } // namespace zedmar::test

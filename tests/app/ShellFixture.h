@@ -16,6 +16,7 @@
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
 #include "platform/forms/TForm.h"
+#include "platform/server/EmbeddedServer.h"
 #include "support/RecordingSystemServices.h"
 
 #include <QString>
@@ -34,6 +35,11 @@ QString freshProgramHome(const QString& name);
 
 /// A loopback port where nothing listens: one that was free a moment ago.
 int unusedLoopbackPort();
+
+/// The server workstation's own instance for the program home `homeName` below the scratch
+/// folder (made the program home now), on a free loopback port with a small buffer pool; an
+/// instance still running there from an earlier run is stopped.
+ServerSettings scratchLocalServer(const QString& homeName);
 
 /// The program's data module on the test database, made once with the current schema, a second
 /// user (code 2, "JOAO", password "123", without the client, quick-sale, purchase-report,
@@ -68,8 +74,9 @@ protected:
     void exec(const QString& sql);
     /// First column of the first row; empty without rows or for null.
     QString scalar(const QString& sql);
-    /// Loads user `code` into the data module's user query, as the login does.
-    void usuario(int code);
+    /// Loads user `code` into the data module's user query and begins the session as the login
+    /// does, in `mode` ("L" server workstation, "T" terminal; empty: the last login's mode).
+    void usuario(int code, const QString& mode = {});
 
     QString home;
     TDM* dm = nullptr;

@@ -460,3 +460,95 @@ TEST_F(Usuarios, ClosingSavesAPendingEditAndARefusedSaveKeepsTheWindowOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Usuarios, TheAdministratorKeepsHisOwnRightsWhileTheWindowShowsAnotherUser)
+{
+    ScriptedDialogs dialogs;
+    exec(QStringLiteral("update usuario set CLIENTE = 'S', CONSULTAGLOBAL = 'S' where CODUSU = 1"));
+    exec(QStringLiteral("update usuario set CLIENTE = 'N', CONSULTAGLOBAL = 'N' where CODUSU = 2"));
+    TFrmUsuario* form = abre(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    ASSERT_NE(form, nullptr);
+    form->NavegadorClick(TFrmUsuario::nbNext);
+    ASSERT_EQ(q()->FieldByName(QStringLiteral("CODUSU"))->AsInteger(), 2);
+
+    for (const char* column : {"CLIENTE", "ConsultaGlobal"})
+        EXPECT_NO_THROW(principal->ChecaPermissao(QLatin1String(column))) << column;
+    principal->EditaRelatorio(QStringLiteral("Clientes.rtm"));
+    for (const QString& m : dialogs.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("sem permissão")) || m.contains(QStringLiteral("Somente o Administrador")))
+            << m.toStdString();
+    EXPECT_EQ(q()->FieldByName(QStringLiteral("CODUSU"))->AsInteger(), 2) << "the window's row is left where it was";
+    form->Close();
+}
+
+} // namespace
+
+namespace {
+
+// The rights a window checks are those of the user who logged in, read from that user's own
+// row: given, refused, unset (the rows of older installations), for a plain user and for the
+// administrator, who is refused a right taken from him like anyone else.
+TEST_F(Usuarios, TheRightsCheckedAreThoseOfTheLoggedInUsersOwnRow)
+{
+    ScriptedDialogs dialogs;
+    struct Case {
+        const char* login;
+        const char* password;
+        int code;
+        const char* cliente; ///< the user's CLIENTE right (null: the column left null)
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"JOAO", "123", 2, "S", true},
+        {"JOAO", "123", 2, "N", false},
+        {"JOAO", "123", 2, nullptr, true},
+        {"QAXO", "QAXO", 1, "S", true},
+        {"QAXO", "QAXO", 1, "N", false},
+    };
+    for (const Case& c : cases) {
+        // The other user holds the opposite right: only the logged-in user's row may count.
+        exec(QStringLiteral("update usuario set CLIENTE = %1 where CODUSU = %2")
+                 .arg(c.cliente ? QStringLiteral("'%1'").arg(QLatin1String(c.cliente)) : QStringLiteral("null"))
+                 .arg(c.code));
+        exec(QStringLiteral("update usuario set CLIENTE = '%1' where CODUSU = %2")
+                 .arg(c.allowed ? QStringLiteral("N") : QStringLiteral("S"))
+                 .arg(c.code == 1 ? 2 : 1));
+        principal->setEnabled(false);
+        login(QLatin1String(c.login), QLatin1String(c.password));
+        ASSERT_EQ(Session::current().user(), c.code) << c.login;
+        EXPECT_EQ(Session::current().administrator(), c.code == 1);
+        EXPECT_EQ(Session::current().allows(QStringLiteral("CLIENTE")), c.allowed) << c.login << c.cliente;
+        dialogs.clear();
+        if (c.allowed) {
+            EXPECT_NO_THROW(principal->ChecaPermissao(QStringLiteral("CLIENTE"))) << c.login;
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+        } else {
+            EXPECT_ANY_THROW(principal->ChecaPermissao(QStringLiteral("CLIENTE"))) << c.login;
+            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão!")});
+        }
+    }
+    exec(QStringLiteral("update usuario set CLIENTE = 'S'"));
+}
+
+TEST_F(Usuarios, ARightTheAdministratorChangesAppliesToTheUsersNextLogin)
+{
+    ScriptedDialogs dialogs;
+    exec(QStringLiteral("update usuario set BANCO2 = 'N' where CODUSU = 2"));
+    login(QStringLiteral("JOAO"), QStringLiteral("123"));
+    ASSERT_EQ(Session::current().user(), 2);
+    EXPECT_FALSE(Session::current().allows(QStringLiteral("BANCO2")));
+
+    // The administrator gives the right back on another terminal.
+    exec(QStringLiteral("update usuario set BANCO2 = 'S' where CODUSU = 2"));
+    principal->setEnabled(false);
+    login(QStringLiteral("JOAO"), QStringLiteral("123"));
+    ASSERT_EQ(Session::current().user(), 2);
+    EXPECT_FALSE(Session::current().administrator());
+    EXPECT_TRUE(Session::current().allows(QStringLiteral("BANCO2")));
+    EXPECT_TRUE(Session::current().granted(QStringLiteral("BANCO2")));
+    EXPECT_EQ(Session::current().row().value(QStringLiteral("BANCO2")), QStringLiteral("S"));
+}
+
+} // namespace

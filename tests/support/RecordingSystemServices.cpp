@@ -25,6 +25,25 @@ bool RecordingSystemServices::startProgram(const QString& program, const QString
     return startResult;
 }
 
+bool RecordingSystemServices::setAutostart(const QString& name, const QString& program, const QStringList& arguments)
+{
+    autostart.insert(name, Started{program, arguments});
+    return true;
+}
+
+bool RecordingSystemServices::removeAutostart(const QString& name)
+{
+    autostart.remove(name);
+    autostartRemoved << name;
+    return true;
+}
+
+int RecordingSystemServices::endProcesses(const QString& program)
+{
+    endedPrograms << program;
+    return 0;
+}
+
 bool RecordingSystemServices::openUrl(const QUrl& url)
 {
     opened << url;

@@ -5,6 +5,7 @@
 #include "platform/os/SystemServices.h"
 
 #include <QList>
+#include <QMap>
 
 namespace zedmar {
 
@@ -33,6 +34,9 @@ public:
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
     QString hostName() override { return host; }
+    bool setAutostart(const QString& name, const QString& program, const QStringList& arguments) override;
+    bool removeAutostart(const QString& name) override;
+    int endProcesses(const QString& program) override;
 
     // What was asked, in order.
     QList<int> restarts;          ///< the wait of each restart
@@ -41,6 +45,10 @@ public:
     QList<MailMessage> mails;
     QList<Beep> beeps;
     QList<bool> warningBeep;
+    /// The session start entries as they stand, by name, and every removal asked.
+    QMap<QString, Started> autostart;
+    QStringList autostartRemoved;
+    QStringList endedPrograms;
     // What the fakes answer.
     QString clipboard;
     QString host = QStringLiteral("estacao-teste");

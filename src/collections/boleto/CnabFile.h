@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <array>
 
 class QIODevice;
 
@@ -37,6 +38,13 @@ public:
     int LotRecordCount = 0;
     int LotTitleCount = 0;
     Currency LotTotalAmount;
+    /// Titles and their total by group, for a lot trailer that counts groups of titles apart
+    /// (Banestes: by carteira).
+    struct LotGroup {
+        int titles = 0;
+        Currency amount;
+    };
+    std::array<LotGroup, 3> LotGroups{};
 
     /// Writes a record; a text holding line breaks writes one line per part (an empty text
     /// is an empty line).

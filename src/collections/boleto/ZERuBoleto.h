@@ -4,6 +4,7 @@
 
 #include "collections/boleto/BoletoTypes.h"
 #include "collections/boleto/ZERuBanco.h"
+#include "collections/boleto/ZERuBoletoConfiguracoes.h"
 #include "collections/boleto/ZERuCedente.h"
 #include "collections/boleto/ZERuTitulo.h"
 
@@ -73,6 +74,9 @@ public:
     const TZERuCedente& Cedente() const { return *cedente_; }
     TListadeBoletos& ListadeBoletos() { return lista_; }
     const TListadeBoletos& ListadeBoletos() const { return lista_; }
+    /// The sub-component "Configuracoes": log and web-service settings.
+    TConfiguracoes& Configuracoes() { return configuracoes_; }
+    const TConfiguracoes& Configuracoes() const { return configuracoes_; }
 
     TZERuBoletoFCClass* ZERuBoletoFC() const { return fc_; }
     void SetZERuBoletoFC(TZERuBoletoFCClass* fc);
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<TZERuCedente> cedente_;
     std::unique_ptr<TZERuBanco> banco_;
     TListadeBoletos lista_;
+    TConfiguracoes configuracoes_;
     TZERuBoletoFCClass* fc_ = nullptr;
 };
 

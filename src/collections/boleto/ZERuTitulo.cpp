@@ -97,6 +97,20 @@ void TZERuBoletoPIXQRCode::BuildFromUrl(const QString& url, const QString& txId,
     Emv = code;
 }
 
+void TZERuBoletoPIXQRCode::StoreFromReturn(const QString& url, const QString& txId,
+                                           const TZERuTitulo& titulo)
+{
+    Url = url;
+    TxId = txId;
+    Emv.clear();
+    try {
+        BuildFromUrl(url, txId, titulo);
+    } catch (const BoletoException&) {
+        // A beneficiary without city or name: the bank's answer is still read whole; the
+        // message comes when the code is asked for (GetPixQRCode).
+    }
+}
+
 // --- title --------------------------------------------------------------------------------
 
 TZERuTitulo::TZERuTitulo(TZERuBoleto* boleto) : ZERuBoleto(boleto)
@@ -201,6 +215,9 @@ TZERuBoletoPIXQRCode& TZERuTitulo::GetPixQRCode()
         pix.Url = web.Url;
         pix.TxId = web.TxId;
     }
+    // A return read while the beneficiary had no city left only the URL and TXID.
+    if (pix.Emv.isEmpty() && !pix.Url.isEmpty() && !pix.TxId.isEmpty())
+        pix.BuildFromUrl(pix.Url, pix.TxId, *this);
     return pix;
 }
 

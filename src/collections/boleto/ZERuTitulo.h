@@ -102,6 +102,10 @@ public:
     /// Stores the URL and TXID and builds the dynamic PIX copy-and-paste text from the
     /// beneficiary of the title's component.
     void BuildFromUrl(const QString& url, const QString& txId, const TZERuTitulo& titulo);
+    /// The URL and TXID a return file brings. Reading a return needs nothing of the
+    /// beneficiary: the copy-and-paste text is built now when the beneficiary has what a
+    /// BR Code needs, otherwise by `TZERuTitulo::GetPixQRCode` when the boleto is printed.
+    void StoreFromReturn(const QString& url, const QString& txId, const TZERuTitulo& titulo);
 };
 
 /// Web-service return data of a title; nothing fills it in this system.

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QSet>
 #include <QWidget>
 
 namespace zedmar {
@@ -59,6 +60,7 @@ public:
     {
         widget->installEventFilter(this);
     }
+    void detach() { handler_ = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -69,7 +71,8 @@ protected:
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         watched->event(event);
-        guarded(handler_);
+        if (handler_)
+            guarded(handler_);
         return true;
     }
 
@@ -82,6 +85,43 @@ private:
 void onExit(QWidget* widget, std::function<void()> handler)
 {
     new ExitWatcher(widget, std::move(handler));
+}
+
+namespace {
+
+QSet<const QObject*>& detachedOwners()
+{
+    static QSet<const QObject*> owners;
+    return owners;
+}
+
+/// The last child of a detached owner: its children are deleted in order, so when this one
+/// goes the owner has nothing left to send it anything, and its address may be reused.
+class DetachedMark : public QObject {
+public:
+    explicit DetachedMark(QObject* owner) : QObject(owner), owner_(owner) { detachedOwners().insert(owner); }
+    ~DetachedMark() override { detachedOwners().remove(owner_); }
+
+private:
+    const QObject* owner_;
+};
+
+} // namespace
+
+bool detail::detached(const QObject* context)
+{
+    return !detachedOwners().isEmpty() && detachedOwners().contains(context);
+}
+
+void detachHandlers(QObject* owner)
+{
+    const QList<QObject*> descendants = owner->findChildren<QObject*>();
+    for (QObject* child : descendants) {
+        QObject::disconnect(child, nullptr, owner, nullptr);
+        if (auto* watcher = dynamic_cast<ExitWatcher*>(child))
+            watcher->detach();
+    }
+    new DetachedMark(owner);
 }
 
 } // namespace zedmar

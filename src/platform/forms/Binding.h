@@ -38,15 +38,20 @@ void invokeAdapted(F& f, Args&&... args)
     else
         f();
 }
+/// True while `context` is being destroyed after detachHandlers(context).
+bool detached(const QObject* context);
 } // namespace detail
 
 /// Connects `signal` of `sender` to `handler` (called with the signal's arguments, or none)
-/// through the event boundary. `context` ends the connection when destroyed.
+/// through the event boundary. `context` ends the connection when destroyed, and from its
+/// detachHandlers() on the handler no longer runs.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection bind(Sender* sender, Signal signal, const QObject* context, Handler handler)
 {
     return QObject::connect(sender, signal, context,
-                            [h = std::move(handler)](auto&&... args) mutable {
+                            [context, h = std::move(handler)](auto&&... args) mutable {
+                                if (detail::detached(context))
+                                    return;
                                 guarded([&] { detail::invokeAdapted(h, std::forward<decltype(args)>(args)...); });
                             });
 }
@@ -63,5 +68,12 @@ QMetaObject::Connection bind(Sender* sender, Signal signal, Handler handler)
 /// so a data-aware edit has written its field first. Focus going to another window or a popup
 /// is no exit. The watcher lives as long as the widget.
 void onExit(QWidget* widget, std::function<void()> handler);
+
+/// Ends every handler that would still run for `owner` while it is destroyed: every bind() with
+/// `owner` as context (whoever sends), any other connection from a descendant to `owner`, and
+/// the onExit() handlers of its fields. A form calls it as it is destroyed, before its children
+/// go, so what they send while going (the focus leaving a field as the window closes, a field
+/// written back into a shared data set) never runs into a half-destroyed form.
+void detachHandlers(QObject* owner);
 
 } // namespace zedmar

@@ -99,6 +99,9 @@ TForm::TForm(QWidget* owner, const QString& name)
 
 TForm::~TForm()
 {
+    // The derived form is gone already, while its children live on until QWidget's destructor
+    // hides the window (the focused field sees the focus go) and deletes them.
+    detachHandlers(this);
     registry().removeAll(this);
     if (loop_)
         loop_->exit(0);

@@ -1,11 +1,9 @@
 #include "platform/net/CurlHttpTransport.h"
 
-#include "platform/net/TlsCredentials.h"
+#include "platform/net/CurlEasy.h"
 
 #include <QElapsedTimer>
 
-#include <curl/curl.h>
-#include <mutex>
 
 namespace zedmar {
 
@@ -13,7 +11,6 @@ namespace {
 
 struct Exchange {
     HttpResponse response;
-    const TlsCredentials* credentials = nullptr;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
@@ -39,14 +36,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-CURLcode onSslContext(CURL*, void* sslctx, void* user)
-{
-    const TlsCredentials* credentials = static_cast<Exchange*>(user)->credentials;
-    if (credentials && !credentials->install(static_cast<SSL_CTX*>(sslctx)))
-        return CURLE_SSL_CERTPROBLEM;
-    return CURLE_OK;
-}
-
 QString standardReason(int status)
 {
     switch (status) {
@@ -65,11 +54,7 @@ QString standardReason(int status)
 
 } // namespace
 
-CurlHttpTransport::CurlHttpTransport()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+CurlHttpTransport::CurlHttpTransport() = default;
 
 HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
 {
@@ -82,45 +67,30 @@ HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
     for (const QByteArray& h : request.headers)
         log(QStringLiteral("  > ") + redactHeaderLine(h));
 
-    TlsCredentials credentials;
-    if (!request.clientCertificate.isEmpty()) {
-        if (!credentials.load(request.clientCertificate)) {
-            ex.response.statusText = credentials.error();
-            log(QStringLiteral("HTTP falha: ") + ex.response.statusText);
-            return ex.response;
-        }
-        ex.credentials = &credentials;
-    }
-
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    curl::EasyHandle handle;
+    if (!handle.valid()) {
         ex.response.statusText = QStringLiteral("Falha ao iniciar o cliente HTTP");
         return ex.response;
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* curl = handle.get();
+    const bool ownCa = !request.caData.isEmpty() || !request.caFile.isEmpty();
+    QString certificateError;
+    if (!handle.setTls(request.tlsVersion, ownCa ? request.caData : defaultCaData_,
+                       ownCa ? request.caFile : defaultCaFile_, request.clientCertificate, certificateError)) {
+        ex.response.statusText = certificateError;
+        log(QStringLiteral("HTTP falha: ") + ex.response.statusText);
+        return ex.response;
+    }
     const QByteArray url = request.url.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const char* protocols = request.allowPlainHttp ? "http,https" : "https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ex);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &ex);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, onSslContext);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &ex);
-
-    const QByteArray caData = request.caData.isEmpty() && request.caFile.isEmpty() ? defaultCaData_ : request.caData;
-    const QByteArray caFile = (request.caData.isEmpty() && request.caFile.isEmpty() ? defaultCaFile_ : request.caFile).toLocal8Bit();
-    curl_blob caBlob{const_cast<char*>(caData.constData()), size_t(caData.size()), CURL_BLOB_NOCOPY};
-    if (!caData.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &caBlob);
-    else if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    handle.setAbortFlag(request.abort);
 
     // An explicit empty proxy also keeps proxy variables of the environment out.
     QByteArray proxy, proxyUser, proxyPass;
@@ -146,10 +116,7 @@ HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    if (request.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
-    if (request.timeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    handle.setTimeouts(request.connectTimeoutMs, request.timeoutMs);
     if (request.decompress)
         curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
 
@@ -176,7 +143,7 @@ HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
 
     QElapsedTimer timer;
     timer.start();
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = handle.perform();
     if (rc == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -189,11 +156,11 @@ HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
                 .arg(ex.response.status).arg(ex.response.statusText).arg(ex.response.body.size()).arg(timer.elapsed()));
     } else {
         ex.response = HttpResponse{};
-        ex.response.statusText = errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc));
+        ex.response.transportError = int(rc);
+        ex.response.statusText = handle.errorText(rc);
         log(QStringLiteral("HTTP falha: ") + ex.response.statusText);
     }
     curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return ex.response;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace zedmar {
@@ -36,6 +37,10 @@ struct HttpClientCertificate {
     bool isEmpty() const { return !hasPfx() && !hasCertificate() && !hasPrivateKey(); }
 };
 
+/// The TLS versions an exchange accepts. Newer than 1.2 is the rule; a caller may pin 1.0 or
+/// 1.1 only where a peer named in its settings still needs it.
+enum class HttpTlsVersion { Tls12OrNewer, Tls13OrNewer, Tls10Only, Tls11Only };
+
 struct HttpRequest {
     QByteArray method = "GET";
     QString url;
@@ -57,6 +62,11 @@ struct HttpRequest {
     HttpProxy proxy;
     /// Ask for and transparently inflate gzip/deflate answers.
     bool decompress = false;
+    HttpTlsVersion tlsVersion = HttpTlsVersion::Tls12OrNewer;
+    /// Plain http:// besides https:// (the NF-e engine keeps the scheme its settings name).
+    bool allowPlainHttp = false;
+    /// Set from another thread to end the exchange early (it then fails).
+    const std::atomic<bool>* abort = nullptr;
 };
 
 struct HttpResponse {
@@ -68,6 +78,8 @@ struct HttpResponse {
     /// Header lines "Name: value" of the final answer.
     QList<QByteArray> headers;
     QByteArray body;
+    /// The client library's error code when `ok` is false (0 otherwise).
+    int transportError = 0;
 
     /// The value of the first header named `name` (compared without case), trimmed.
     QByteArray header(const QByteArray& name) const;

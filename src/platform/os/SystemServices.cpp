@@ -4,12 +4,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace zedmar {
 
@@ -45,6 +51,77 @@ void DesktopServices::restartProgram(int waitMs)
 bool DesktopServices::startProgram(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
+}
+
+QString DesktopServices::autostartFile(const QString& name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") + name +
+           QStringLiteral(".desktop");
+}
+
+QString DesktopServices::desktopExec(const QString& program, const QStringList& arguments)
+{
+    // Every argument in double quotes, with the characters the format reserves escaped.
+    auto quote = [](const QString& arg) {
+        QString out;
+        for (const QChar c : arg) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        out.replace(u'%', QStringLiteral("%%"));
+        return u'"' + out + u'"';
+    };
+    QStringList parts{quote(program)};
+    for (const QString& a : arguments)
+        parts << quote(a);
+    QString line = parts.join(u' ');
+    // The file's own escapes for the value.
+    line.replace(u'\\', QStringLiteral("\\\\"));
+    line.replace(u'\n', QStringLiteral("\\n"));
+    line.replace(u'\r', QStringLiteral("\\r"));
+    return line;
+}
+
+bool DesktopServices::setAutostart(const QString& name, const QString& program, const QStringList& arguments)
+{
+    const QString file = autostartFile(name);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name + QStringLiteral("\nExec=") +
+                         desktopExec(program, arguments) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
+    out.write(text.toUtf8());
+    return out.commit();
+}
+
+bool DesktopServices::removeAutostart(const QString& name)
+{
+    const QString file = autostartFile(name);
+    return !QFileInfo::exists(file) || QFile::remove(file);
+}
+
+int DesktopServices::endProcesses(const QString& program)
+{
+    const QString wanted = QFileInfo(program).fileName();
+    const bool fullPath = program.contains(u'/');
+    int ended = 0;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        bool ok = false;
+        const qint64 id = pid.toLongLong(&ok);
+        if (!ok || id == QCoreApplication::applicationPid())
+            continue;
+        const QString exe = QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget();
+        if (exe.isEmpty())
+            continue; // another user's process, or a kernel thread
+        const bool same = fullPath ? exe.compare(program, Qt::CaseInsensitive) == 0
+                                   : QFileInfo(exe).fileName().compare(wanted, Qt::CaseInsensitive) == 0;
+        if (same && ::kill(pid_t(id), SIGTERM) == 0)
+            ++ended;
+    }
+    return ended;
 }
 
 bool DesktopServices::openUrl(const QUrl& url)

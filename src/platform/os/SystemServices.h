@@ -50,6 +50,14 @@ public:
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
     virtual QString hostName() = 0;
+    /// Registers `program` with `arguments` to start with the user's session, as entry `name`
+    /// (an entry of that name is replaced); false when it could not be written.
+    virtual bool setAutostart(const QString& name, const QString& program, const QStringList& arguments) = 0;
+    /// Removes the session start entry `name`; true when there is none afterwards.
+    virtual bool removeAutostart(const QString& name) = 0;
+    /// Ends the user's running processes of `program` (its file name or full path, without
+    /// regard to case); returns how many were asked to end.
+    virtual int endProcesses(const QString& program) = 0;
 
     static SystemServices& instance();
     /// Installs `services` (not owned); nullptr goes back to the desktop implementation.
@@ -68,6 +76,14 @@ public:
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     QString hostName() override;
+    /// A desktop entry in the user's autostart folder (XDG), named `name`.desktop.
+    bool setAutostart(const QString& name, const QString& program, const QStringList& arguments) override;
+    bool removeAutostart(const QString& name) override;
+    int endProcesses(const QString& program) override;
+    /// The autostart entry's file for `name`.
+    static QString autostartFile(const QString& name);
+    /// The Exec line of a desktop entry: each argument quoted by the entry format's rules.
+    static QString desktopExec(const QString& program, const QStringList& arguments);
 
     /// The argument list given to the mail client for `message` (xdg-email).
     static QStringList mailArguments(const MailMessage& message);

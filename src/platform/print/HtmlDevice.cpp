@@ -137,31 +137,97 @@ void writePage(QString& out, const RenderedPage& page)
 
 } // namespace
 
-QByteArray HtmlDevice::toHtml(const RenderedDocument& doc, const QString& title)
+namespace {
+
+QString head(const QString& title)
 {
-    QString out;
-    out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"/><title>%1</title>"
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"/><title>%1</title>"
                           "<style>body{background:#808080;margin:0;padding:5mm 0}"
                           ".page{width:fit-content;margin:0 auto 5mm auto;box-shadow:0 0 2mm #404040}"
                           ".page svg{display:block}"
                           "@media print{body{background:none;padding:0}.page{margin:0;box-shadow:none;page-break-after:always}}"
                           "</style></head><body>\n")
-               .arg((title.isEmpty() ? doc.title : title).toHtmlEscaped());
+        .arg(title.toHtmlEscaped());
+}
+
+const QString tail = QStringLiteral("</body></html>\n");
+
+} // namespace
+
+QByteArray HtmlDevice::toHtml(const RenderedDocument& doc, const QString& title)
+{
+    QString out = head(title.isEmpty() ? doc.title : title);
     for (const RenderedPage& page : doc.pages)
         writePage(out, page);
-    out += QStringLiteral("</body></html>\n");
+    out += tail;
     return out.toUtf8();
 }
 
-void HtmlDevice::write(const RenderedDocument& doc, const QString& fileName, const QString& title)
+struct HtmlDevice::Writer::State {
+    QString name;
+    QSaveFile file;
+    explicit State(const QString& fileName) : name(fileName), file(fileName) {}
+};
+
+HtmlDevice::Writer::Writer() = default;
+HtmlDevice::Writer::~Writer() = default;
+
+void HtmlDevice::Writer::open(const QString& fileName, const QString& title)
 {
+    state_.reset();
     const QString name = fileName.trimmed();
     if (name.isEmpty())
         throw PrintError(QStringLiteral("Arquivo não informado"));
     QDir().mkpath(QFileInfo(name).absolutePath());
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toHtml(doc, title)) < 0 || !file.commit())
+    auto state = std::make_unique<State>(name);
+    if (!state->file.open(QIODevice::WriteOnly))
         throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(name));
+    state_ = std::move(state);
+    put(head(title));
+}
+
+void HtmlDevice::Writer::put(const QString& text)
+{
+    if (!state_)
+        throw PrintError(QStringLiteral("Arquivo não informado"));
+    if (state_->file.write(text.toUtf8()) < 0)
+        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(state_->name));
+}
+
+void HtmlDevice::Writer::append(const RenderedPage& page)
+{
+    QString out;
+    writePage(out, page);
+    put(out);
+}
+
+void HtmlDevice::Writer::append(const RenderedDocument& doc)
+{
+    for (const RenderedPage& page : doc.pages)
+        append(page);
+}
+
+PageSink HtmlDevice::Writer::sink()
+{
+    return [this](const RenderedPage& page) { append(page); };
+}
+
+void HtmlDevice::Writer::close()
+{
+    if (!state_)
+        return;
+    put(tail);
+    std::unique_ptr<State> state = std::move(state_);
+    if (!state->file.commit())
+        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(state->name));
+}
+
+void HtmlDevice::write(const RenderedDocument& doc, const QString& fileName, const QString& title)
+{
+    Writer writer;
+    writer.open(fileName, title.isEmpty() ? doc.title : title);
+    writer.append(doc);
+    writer.close();
 }
 
 } // namespace zedmar::print

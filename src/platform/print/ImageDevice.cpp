@@ -4,6 +4,7 @@
 #include "platform/print/PrintError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zedmar::print {
@@ -15,20 +16,59 @@ QString ImageDevice::baseName(const QString& fileName)
     return suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
 }
 
-QStringList ImageDevice::writeJpeg(const RenderedDocument& doc, const QString& fileName, double dpi, int quality)
+ImageDevice::Writer::~Writer()
+{
+    if (open_)
+        for (const QString& name : std::as_const(written_))
+            QFile::remove(name);
+}
+
+void ImageDevice::Writer::open(const QString& fileName, double dpi, int quality)
 {
     const QString base = baseName(fileName.trimmed());
     if (base.isEmpty())
         throw PrintError(QStringLiteral("Arquivo não informado"));
     QDir().mkpath(QFileInfo(base).absolutePath());
-    QStringList written;
-    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-        const QString name = base + QString::number(int(i) + 1).rightJustified(3, u'0') + QStringLiteral(".jpeg");
-        if (!PagePainter::toImage(doc.pages[i], dpi).save(name, "JPEG", quality))
-            throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(name));
-        written << name;
-    }
-    return written;
+    base_ = base;
+    dpi_ = dpi;
+    quality_ = quality;
+    written_.clear();
+    open_ = true;
+}
+
+void ImageDevice::Writer::append(const RenderedPage& page)
+{
+    if (!open_)
+        throw PrintError(QStringLiteral("Arquivo não informado"));
+    const QString name = base_ + QString::number(written_.size() + 1).rightJustified(3, u'0') + QStringLiteral(".jpeg");
+    if (!PagePainter::toImage(page, dpi_).save(name, "JPEG", quality_))
+        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(name));
+    written_ << name;
+}
+
+void ImageDevice::Writer::append(const RenderedDocument& doc)
+{
+    for (const RenderedPage& page : doc.pages)
+        append(page);
+}
+
+PageSink ImageDevice::Writer::sink()
+{
+    return [this](const RenderedPage& page) { append(page); };
+}
+
+QStringList ImageDevice::Writer::close()
+{
+    open_ = false;
+    return written_;
+}
+
+QStringList ImageDevice::writeJpeg(const RenderedDocument& doc, const QString& fileName, double dpi, int quality)
+{
+    Writer writer;
+    writer.open(fileName, dpi, quality);
+    writer.append(doc);
+    return writer.close();
 }
 
 } // namespace zedmar::print

@@ -66,6 +66,8 @@ public:
         painter_.end();
     }
 
+    int pages() const { return pages_; }
+
 private:
     QPdfWriter writer_;
     QPainter painter_; // ends before the writer goes
@@ -73,12 +75,31 @@ private:
     int pages_ = 0;
 };
 
-void writeTo(QIODevice* out, const PdfDevice::PageProducer& produce, const PdfOptions& options)
-{
-    PageWriter writer(out, options);
-    produce([&writer](const RenderedPage& page) { writer.add(page); });
-    writer.finish();
-}
+/// Passes the writer's bytes on to the file or stream until it is shut: a writer dropped
+/// after a failure still ends its painter, and that end must not reach the caller's stream.
+class Gate : public QIODevice {
+public:
+    explicit Gate(QIODevice* target) : target_(target) { QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    void shut() { target_ = nullptr; }
+    bool failed() const { return failed_; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!target_)
+            return size;
+        const qint64 written = target_->write(data, size);
+        if (written != size)
+            failed_ = true;
+        return size;
+    }
+
+private:
+    QIODevice* target_;
+    bool failed_ = false;
+};
 
 PdfDevice::PageProducer pagesOf(const RenderedDocument& doc)
 {
@@ -99,6 +120,92 @@ PdfOptions withDocumentDefaults(PdfOptions options, const RenderedDocument& doc)
 
 } // namespace
 
+struct PdfDevice::Writer::State {
+    QString name;                    ///< the file's name, for messages
+    std::unique_ptr<QSaveFile> file; ///< a file written aside; none for a stream
+    std::unique_ptr<Gate> gate;
+    std::unique_ptr<PageWriter> pages; ///< goes first: its painter writes through the gate
+    ~State()
+    {
+        if (gate)
+            gate->shut();
+        pages.reset();
+    }
+};
+
+PdfDevice::Writer::Writer() = default;
+PdfDevice::Writer::~Writer() = default;
+
+bool PdfDevice::Writer::isOpen() const { return state_ != nullptr; }
+
+int PdfDevice::Writer::pageCount() const { return state_ ? state_->pages->pages() : 0; }
+
+void PdfDevice::Writer::open(const QString& fileName, const PdfOptions& options)
+{
+    state_.reset();
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
+    const QFileInfo info(name);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw PrintError(QStringLiteral("Erro ao gerar PDF. Diretório: %1 não pode ser criado").arg(info.absolutePath()));
+    auto state = std::make_unique<State>();
+    state->name = name;
+    state->file = std::make_unique<QSaveFile>(info.absoluteFilePath());
+    if (!state->file->open(QIODevice::WriteOnly))
+        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(name));
+    state->gate = std::make_unique<Gate>(state->file.get());
+    state->pages = std::make_unique<PageWriter>(state->gate.get(), options);
+    state_ = std::move(state);
+}
+
+void PdfDevice::Writer::open(QIODevice* stream, const PdfOptions& options)
+{
+    state_.reset();
+    if (!stream)
+        throw PrintError(QStringLiteral("AStream precisa estar definido"));
+    auto state = std::make_unique<State>();
+    state->gate = std::make_unique<Gate>(stream);
+    state->pages = std::make_unique<PageWriter>(state->gate.get(), options);
+    state_ = std::move(state);
+}
+
+void PdfDevice::Writer::append(const RenderedPage& page)
+{
+    if (!state_)
+        throw PrintError(QStringLiteral("Erro ao gerar PDF. O arquivo não está aberto."));
+    state_->pages->add(page);
+}
+
+void PdfDevice::Writer::append(const RenderedDocument& doc)
+{
+    for (const RenderedPage& page : doc.pages)
+        append(page);
+}
+
+PageSink PdfDevice::Writer::sink()
+{
+    return [this](const RenderedPage& page) { append(page); };
+}
+
+void PdfDevice::Writer::close()
+{
+    if (!state_)
+        return;
+    std::unique_ptr<State> state = std::move(state_);
+    state->pages->finish();
+    state->pages.reset();
+    const bool failed = state->gate->failed();
+    state->gate.reset();
+    if (!state->file) {
+        if (failed)
+            throw PrintError(QStringLiteral("Erro ao gerar PDF. O fluxo não aceitou os dados"));
+        return;
+    }
+    if (failed || !state->file->commit())
+        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(state->name));
+}
+
 void PdfDevice::write(const RenderedDocument& doc, const QString& fileName, const PdfOptions& options)
 {
     writePages(pagesOf(doc), fileName, withDocumentDefaults(options, doc));
@@ -111,26 +218,18 @@ void PdfDevice::write(const RenderedDocument& doc, QIODevice* stream, const PdfO
 
 void PdfDevice::writePages(const PageProducer& produce, const QString& fileName, const PdfOptions& options)
 {
-    const QString name = fileName.trimmed();
-    if (name.isEmpty())
-        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
-    const QFileInfo info(name);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw PrintError(QStringLiteral("Erro ao gerar PDF. Diretório: %1 não pode ser criado").arg(info.absolutePath()));
-    // Written aside and moved into place, so a failed run never leaves half a PDF.
-    QSaveFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(name));
-    writeTo(&file, produce, options);
-    if (!file.commit())
-        throw PrintError(QStringLiteral("Erro ao gerar PDF. Arquivo: %1 não pode ser gravado").arg(name));
+    Writer writer;
+    writer.open(fileName, options);
+    produce(writer.sink());
+    writer.close();
 }
 
 void PdfDevice::writePages(const PageProducer& produce, QIODevice* stream, const PdfOptions& options)
 {
-    if (!stream)
-        throw PrintError(QStringLiteral("AStream precisa estar definido"));
-    writeTo(stream, produce, options);
+    Writer writer;
+    writer.open(stream, options);
+    produce(writer.sink());
+    writer.close();
 }
 
 } // namespace zedmar::print

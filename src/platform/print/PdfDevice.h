@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace zedmar::print {
 
@@ -20,6 +21,37 @@ struct PdfOptions {
 
 class PdfDevice {
 public:
+    /// Pages, or whole documents, one after the other into one PDF: `open`, `append` as the
+    /// pages are made, `close`. Only the page being drawn is held, so a batch of any size
+    /// writes in little memory. A file is written aside and takes its name at `close`: a writer
+    /// dropped before (a run that failed) leaves no file, and an earlier file of that name
+    /// stays as it was. A stream gets the bytes as they are made.
+    class Writer {
+    public:
+        Writer();
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        /// Creates the folder when needed. Throws PrintError ("Erro ao gerar PDF. ...") when the
+        /// name is empty or the file cannot be written.
+        void open(const QString& fileName, const PdfOptions& options = {});
+        /// Throws PrintError when the stream is null.
+        void open(QIODevice* stream, const PdfOptions& options = {});
+        bool isOpen() const;
+        void append(const RenderedPage& page);
+        void append(const RenderedDocument& doc);
+        /// Hands each page it gets to `append` (RenderOptions::pageSink).
+        PageSink sink();
+        int pageCount() const;
+        /// Ends the PDF (an empty one gets a blank page) and, for a file, puts it in place.
+        void close();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
+
     /// Writes the pages to the file, creating its folder when needed. Throws PrintError
     /// ("Erro ao gerar PDF. ...") when the file cannot be written; nothing is left behind then.
     static void write(const RenderedDocument& doc, const QString& fileName, const PdfOptions& options = {});

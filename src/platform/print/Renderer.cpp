@@ -714,7 +714,7 @@ private:
             const QString data = formatValue(componentValue(c)).trimmed();
             if (data.isEmpty())
                 return;
-            const SymbolShape shape = c.kind == ComponentKind::QrCode ? encodeQrCode(data) : encodeBarcode(c.barcodeType, data);
+            const SymbolShape shape = c.kind == ComponentKind::QrCode ? encodeQrCode(data) : encodeBarcode(c.barcodeType, data, c.wideRatio);
             item.kind = PageItem::Kind::Symbol;
             item.modules = std::make_shared<const std::vector<QRectF>>(shape.bars);
             if (c.kind == ComponentKind::QrCode) { // square, centred in its box

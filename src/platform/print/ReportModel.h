@@ -145,6 +145,7 @@ struct Component {
     BarcodeType barcodeType = BarcodeType::Code128;
     bool showBarcodeText = false;
     double moduleWidth = 0;   ///< barcodes: narrow bar in mm; the width then follows the code (0: fills the rect)
+    double wideRatio = 0;     ///< Interleaved 2 of 5: wide to narrow (2 to 3; 0: the code's own 3)
 
     QString imageFile;
     QByteArray imageData;

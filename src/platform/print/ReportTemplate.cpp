@@ -182,6 +182,7 @@ QJsonObject componentToJson(const Component& c)
         o[QStringLiteral("barcode")] = nameOf(barcodeTypes, c.barcodeType);
         if (c.showBarcodeText) o[QStringLiteral("showText")] = true;
         if (c.moduleWidth > 0) o[QStringLiteral("moduleWidth")] = c.moduleWidth;
+        if (c.wideRatio > 0) o[QStringLiteral("wideRatio")] = c.wideRatio;
     }
     putText(o, "imageFile", c.imageFile);
     if (!c.imageData.isEmpty()) o[QStringLiteral("imageData")] = QString::fromLatin1(c.imageData.toBase64());
@@ -235,6 +236,9 @@ Component componentFromJson(const QJsonObject& o)
     c.moduleWidth = o.value(QStringLiteral("moduleWidth")).toDouble(0);
     if (c.moduleWidth < 0)
         throw PrintError(QStringLiteral("Largura de barra inválida no componente %1").arg(c.name));
+    c.wideRatio = o.value(QStringLiteral("wideRatio")).toDouble(0);
+    if (c.wideRatio != 0 && (c.wideRatio < 2 || c.wideRatio > 3))
+        throw PrintError(QStringLiteral("Proporção de barras inválida no componente %1").arg(c.name));
     c.systemVariable = valueOf(systemVariables, o.value(QStringLiteral("system")), SystemVariableKind::PageNumber, "system");
     c.barcodeType = valueOf(barcodeTypes, o.value(QStringLiteral("barcode")), BarcodeType::Code128, "barcode");
     c.showBarcodeText = o.value(QStringLiteral("showText")).toBool();

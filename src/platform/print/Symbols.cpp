@@ -5,6 +5,7 @@
 #include <qrencode.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zedmar::print {
@@ -25,9 +26,34 @@ bool allDigits(const QString& s)
     return true;
 }
 
+/// Interleaved 2 of 5 with wide bars and spaces of `ratio` narrow ones instead of three: every
+/// element (bar or the space before it) keeps its order and its narrow or wide kind.
+SymbolShape withWideRatio(const SymbolShape& shape, double ratio)
+{
+    const double unit = 1.0 / shape.modules; // one narrow module, in units of the symbol
+    const auto widthOf = [&](double w) { return w > 2 * unit ? ratio : 1.0; };
+    std::vector<QRectF> bars = shape.bars;
+    std::sort(bars.begin(), bars.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+    SymbolShape out;
+    double x = 0, end = 0;
+    std::vector<std::pair<double, double>> placed; // start and width, in narrow modules
+    for (const QRectF& bar : bars) {
+        if (bar.left() - end > unit / 2)
+            x += widthOf(bar.left() - end);
+        placed.emplace_back(x, widthOf(bar.width()));
+        x += widthOf(bar.width());
+        end = bar.right();
+    }
+    out.modules = x;
+    for (const auto& [start, width] : placed)
+        out.bars.emplace_back(start / x, 0.0, width / x, 1.0);
+    out.aspect = shape.aspect * x / shape.modules;
+    return out;
+}
+
 } // namespace
 
-SymbolShape encodeBarcode(BarcodeType type, const QString& data)
+SymbolShape encodeBarcode(BarcodeType type, const QString& data, double wideRatio)
 {
     const QString invalid = QStringLiteral("Código de barras inválido: %1").arg(data);
     int symbology = BARCODE_CODE128;
@@ -88,6 +114,8 @@ SymbolShape encodeBarcode(BarcodeType type, const QString& data)
     shape.aspect = w / barHeight;
     // Every one of these codes has narrow bars: the narrowest bar is one module.
     shape.modules = w / narrow;
+    if (type == BarcodeType::Interleaved2of5 && wideRatio > 0 && wideRatio != 3)
+        shape = withWideRatio(shape, wideRatio);
     return shape;
 }
 

@@ -18,8 +18,9 @@ struct SymbolShape {
 
 /// Encodes a linear barcode. Code 128 C takes an even number of digits only; Interleaved 2 of 5
 /// an even number of digits, wide bars three times the narrow ones, no check digit added;
-/// EAN-13 twelve or thirteen digits. Invalid data throws PrintError.
-SymbolShape encodeBarcode(BarcodeType type, const QString& data);
+/// EAN-13 twelve or thirteen digits. Invalid data throws PrintError. `wideRatio` (2 to 3) sets
+/// Interleaved 2 of 5's wide bars and spaces to that many narrow ones (0: 3).
+SymbolShape encodeBarcode(BarcodeType type, const QString& data, double wideRatio = 0);
 /// QR code of the text's UTF-8 bytes in byte mode, error correction M, with a quiet zone of
 /// one module around it.
 SymbolShape encodeQrCode(const QString& text);

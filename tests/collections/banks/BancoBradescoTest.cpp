@@ -21,16 +21,6 @@ using namespace zedmar::test;
 
 namespace {
 
-QString messageOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const BoletoException& e) {
-        return e.text();
-    }
-    return {};
-}
-
 struct Bradesco : ::testing::Test {
     TZERuBoleto boleto;
 
@@ -599,6 +589,19 @@ TEST_F(Bradesco, ReturnPixLineFillsTheTitlesQrData)
     EXPECT_EQ(t.PixQRCode().Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
     EXPECT_EQ(t.PixQRCode().TxId, QStringLiteral("TXID00000000000000000000001"));
     EXPECT_TRUE(t.PixQRCode().Emv.contains(QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab")));
+
+    // Reading needs no city: the URL and TXID are kept and the code is asked for at printing.
+    boleto.Cedente().Cidade.clear();
+    readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+    TZERuTitulo& withoutCity = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(withoutCity.PixQRCode().Url, QStringLiteral("qrpix.bradesco.com.br/qr/v2/ab"));
+    EXPECT_EQ(withoutCity.PixQRCode().TxId, QStringLiteral("TXID00000000000000000000001"));
+    EXPECT_TRUE(withoutCity.PixQRCode().Emv.isEmpty());
+    EXPECT_EQ(messageOf([&] { withoutCity.GetPixQRCode(); }),
+              QStringLiteral("Cidade do cedente não informada: o QR Code PIX do boleto exige a cidade do beneficiário"));
+    boleto.Cedente().Cidade = QStringLiteral("Campinas");
+    EXPECT_TRUE(withoutCity.GetPixQRCode().Emv.contains(QStringLiteral("6008Campinas")));
 
     answer[2] = noTxid;
     readReturn((answer.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());

@@ -2,11 +2,19 @@
 // What every bank's test uses: its data files beside the test, golden files compared byte for
 // byte, and a reading of a return file written out value by value.
 
+#include "collections/boleto/BoletoException.h"
 #include "collections/boleto/ZERuBoleto.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+/// Texts in failure messages as text (every test of the program sees the same printer).
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zedmar::test {
 
@@ -69,6 +77,54 @@ inline QByteArray describe(const TZERuBoleto& b)
         out << QStringLiteral("  pix [%1] [%2] [%3]").arg(t.PixQRCode().Url, t.PixQRCode().TxId, t.PixQRCode().Emv);
     }
     return (out.join(u'\n') + u'\n').toUtf8();
+}
+
+/// The message a call raises, empty when it raises none.
+inline QString messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const BoletoException& e) {
+        return e.text();
+    }
+    return {};
+}
+
+/// The remittance the component writes, as its bytes.
+inline QByteArray remittanceBytes(TZERuBoleto& b, int number = 1)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    b.GenerateRemittanceToStream(number, buffer);
+    return buffer.data();
+}
+
+/// The remittance the component writes, one entry per line (each ended by CR LF in the file).
+inline QStringList remittanceLines(TZERuBoleto& b, int number = 1)
+{
+    const QByteArray bytes = remittanceBytes(b, number);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+/// Reads a return file given as its lines (joined with CR LF).
+inline void readReturnLines(TZERuBoleto& b, const QStringList& lines)
+{
+    QByteArray bytes = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    b.ReadReturn(&buffer);
+}
+
+/// A blank line of `length` characters with the texts written at their 1-based positions.
+inline QString lineWith(int length, std::initializer_list<std::pair<int, QString>> fields)
+{
+    QString line(length, u' ');
+    for (const auto& [at, text] : fields)
+        line.replace(at - 1, text.size(), text);
+    return line;
 }
 
 } // namespace zedmar::test

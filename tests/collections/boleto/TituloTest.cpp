@@ -224,3 +224,32 @@ TEST(OccurrenceKinds, DescriptionsAndRanges)
     EXPECT_TRUE(IsRemittanceCommand(toeRemessaBoletoHibrido));
     EXPECT_FALSE(IsRemittanceCommand(toeRetornoAbatimentoCancelado));
 }
+
+TEST(Configuracoes, WebServiceSettingsKeepTheirDefaultsAndTextReplacesTheFiles)
+{
+    TZERuBoleto boleto;
+    TZERuWebService& ws = boleto.Configuracoes().WebService;
+    EXPECT_EQ(ws.Ambiente, TZERuBoletoAmbiente::taHomologacao);
+    EXPECT_EQ(ws.Operacao, TZERuBoletoOperacao::tpInclui);
+    EXPECT_EQ(ws.VersaoDF, QStringLiteral("1.2"));
+    ws.ArquivoCRT = QStringLiteral("c:\\certs\\banco.crt");
+    ws.ArquivoKEY = QStringLiteral("c:\\certs\\banco.key");
+    ws.SetCertificado(QStringLiteral("-----BEGIN CERTIFICATE-----"));
+    EXPECT_TRUE(ws.ArquivoCRT.isEmpty());
+    EXPECT_EQ(ws.ArquivoKEY, QStringLiteral("c:\\certs\\banco.key"));
+    ws.SetChavePrivada(QStringLiteral("-----BEGIN PRIVATE KEY-----"));
+    EXPECT_TRUE(ws.ArquivoKEY.isEmpty());
+    try {
+        ws.Enviar();
+        ADD_FAILURE() << "Enviar sent something";
+    } catch (const BoletoException& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Método Enviar não implementado no ZERuBoleto!"));
+    }
+
+    TZERuArquivos other;
+    other.LogRegistro = true;
+    other.PathGravarRegistro = QStringLiteral("c:\\Zedmar\\log");
+    boleto.Configuracoes().Arquivos.Assign(other);
+    EXPECT_TRUE(boleto.Configuracoes().Arquivos.LogRegistro);
+    EXPECT_EQ(boleto.Configuracoes().Arquivos.PathGravarRegistro, QStringLiteral("c:\\Zedmar\\log"));
+}

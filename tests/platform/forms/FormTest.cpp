@@ -358,6 +358,76 @@ TEST(Form, KeyPreviewSeesKeysFirstAndConsumesThem)
 }
 
 namespace {
+
+/// A form whose field handlers note whether they ran after the form had begun to go.
+class GoingForm : public TForm {
+public:
+    struct Trace {
+        bool formGone = false;
+        QStringList lateCalls;
+        int calls = 0;
+    };
+    /// `shared` stands for what outlives the form (a data set of the data module): a child of
+    /// the form writes to it as it goes.
+    GoingForm(Trace& trace, QLineEdit& shared) : TForm(nullptr, "FrmGoing"), trace_(trace)
+    {
+        auto* writer = new QObject(this);
+        connect(writer, &QObject::destroyed, &shared, [&shared] { shared.setText("escrito"); });
+        bind(&shared, &QLineEdit::textChanged, this, [&trace] { note(trace, "shared"); });
+        edit = new QLineEdit(this);
+        edit->setObjectName("DBEdit1");
+        other = new QLineEdit(this);
+        other->setObjectName("DBEdit2");
+        bind(edit, &QLineEdit::editingFinished, this, [&trace] { note(trace, "editingFinished"); });
+        connect(edit, &QLineEdit::textChanged, this, [&trace] { note(trace, "textChanged"); });
+        onExit(other, [&trace] { note(trace, "exit"); });
+    }
+    ~GoingForm() override { trace_.formGone = true; }
+    QLineEdit* edit;
+    QLineEdit* other;
+
+private:
+    static void note(Trace& trace, const char* what)
+    {
+        ++trace.calls;
+        if (trace.formGone)
+            trace.lateCalls << what;
+    }
+    Trace& trace_;
+};
+
+} // namespace
+
+TEST(Form, NoHandlerOfAFieldRunsOnceTheFormIsGoing)
+{
+    // Deleting a shown form with the focus in a field: the window is hidden and its fields
+    // deleted after the derived form's destructor has run; the focus leaving the field then
+    // must not call the handlers of the form that is gone.
+    GoingForm::Trace trace;
+    QLineEdit shared;
+    for (const char* focus : {"DBEdit1", "DBEdit2"}) {
+        trace.formGone = false;
+        shared.clear();
+        auto* form = new GoingForm(trace, shared);
+        activate(form);
+        form->component<QLineEdit>(focus)->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->component<QLineEdit>(focus));
+        form->edit->setText("5102");
+        delete form;
+        EXPECT_TRUE(trace.formGone);
+        EXPECT_EQ(shared.text(), "escrito");
+        EXPECT_EQ(trace.lateCalls, QStringList()) << focus;
+    }
+    // The handlers of a form that lives on (perhaps where a form went before) still run.
+    trace.formGone = false;
+    GoingForm living(trace, shared);
+    const int before = trace.calls;
+    shared.setText("outro");
+    EXPECT_EQ(trace.calls, before + 1);
+}
+
+namespace {
 /// F8 asks before it deletes, as the registers do; the list stands for the table.
 class DeleteForm : public TForm {
 public:

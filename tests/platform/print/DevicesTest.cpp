@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ RenderedDocument groupedReport()
 }
 
 /// A layout built in code with one symbol in the middle of a small page.
-RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString& data)
+RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString& data, double wideRatio = 0)
 {
     ReportLayout l;
     l.page = PageSetup::custom(150, 60);
@@ -45,6 +46,7 @@ RenderedDocument symbolPage(ComponentKind kind, BarcodeType type, const QString&
     c.name = "simbolo";
     c.barcodeType = type;
     c.text = data;
+    c.wideRatio = wideRatio;
     c.rect = kind == ComponentKind::QrCode ? QRectF(0, 0, 40, 40) : QRectF(0, 0, 120, 15);
     l.addBand(BandKind::Detail, 45).components << c;
     return renderReport(l, {});
@@ -115,6 +117,30 @@ TEST(Symbols, BarcodesAndQrCodeDecodeBackToTheirTexts)
         ASSERT_TRUE(PagePainter::toImage(symbolPage(c.kind, c.type, c.data).pages[0], 300).save(file));
         EXPECT_EQ(decode(file), c.expected) << c.data.toStdString();
     }
+}
+
+TEST(Symbols, InterleavedTwoOfFiveWithWideBarsTwiceTheNarrowOnes)
+{
+    const QString code = QStringLiteral("23790504004400000001234567890123456789012345");
+    const SymbolShape three = encodeBarcode(BarcodeType::Interleaved2of5, code);
+    const SymbolShape two = encodeBarcode(BarcodeType::Interleaved2of5, code, 2);
+    ASSERT_EQ(two.bars.size(), three.bars.size());
+    // 22 pairs of 5 bars and 5 spaces, two of each wide, and the start and stop patterns: wide
+    // elements of three modules become two, so the symbol is narrower by one module per wide.
+    const auto widths = [](const SymbolShape& s) {
+        QSet<int> w;
+        for (const QRectF& bar : s.bars)
+            w << qRound(bar.width() * s.modules * 10);
+        return w;
+    };
+    EXPECT_EQ(widths(three), (QSet<int>{10, 30}));
+    EXPECT_EQ(widths(two), (QSet<int>{10, 20}));
+    EXPECT_EQ(three.modules - two.modules, 22 * 4 + 1); // four wide per pair, one in the stop pattern
+    if (!printtest::haveTool("zbarimg"))
+        return;
+    const QString file = printtest::workDir("symbols-2") + QStringLiteral("/i25.png");
+    ASSERT_TRUE(PagePainter::toImage(symbolPage(ComponentKind::Barcode, BarcodeType::Interleaved2of5, code, 2).pages[0], 300).save(file));
+    EXPECT_EQ(decode(file), code);
 }
 
 TEST(Symbols, InvalidDataIsRefused)
@@ -357,4 +383,81 @@ TEST(PdfDevice, AReportToPdfIsWrittenAsItRunsAndAFailedRunLeavesNoFile)
     r.output.fileName = dir + "/nova.pdf";
     EXPECT_THROW(r.print(), PrintError);
     EXPECT_FALSE(QFile::exists(r.output.fileName));
+}
+
+TEST(Writers, DocumentsAppendedOneAfterAnotherMakeOneOutputAndADroppedWriterLeavesNothing)
+{
+    const QString dir = printtest::workDir("escritores");
+    const RenderedDocument one = symbolPage(ComponentKind::Barcode, BarcodeType::Interleaved2of5, accessKey);
+    const RenderedDocument two = groupedReport();
+    const int pages = one.pageCount() + two.pageCount();
+
+    // PDF into a file and into a stream: the documents' pages in order, in one PDF.
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(dir + "/lote.pdf");
+        pdf.append(one);
+        pdf.append(two);
+        EXPECT_FALSE(QFile::exists(dir + "/lote.pdf")); // written aside until closed
+        pdf.close();
+    }
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(&stream);
+        pdf.append(two);
+        pdf.close();
+    }
+    EXPECT_TRUE(stream.data().startsWith("%PDF"));
+    if (printtest::haveTool("pdfinfo") && printtest::haveTool("pdftotext")) {
+        EXPECT_TRUE(printtest::run("pdfinfo", {dir + "/lote.pdf"}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+        EXPECT_TRUE(printtest::pdfText(dir + "/lote.pdf").contains("Relatório de Produtos"));
+    }
+
+    // JPEG pages are numbered on across the documents.
+    {
+        ImageDevice::Writer jpeg;
+        jpeg.open(dir + "/boleto.jpg");
+        jpeg.append(one);
+        jpeg.append(two);
+        EXPECT_EQ(jpeg.close().size(), pages);
+    }
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/boleto%1.jpeg").arg(pages, 3, 10, QChar(u'0'))));
+
+    // HTML: one head, every page, one end.
+    {
+        HtmlDevice::Writer html;
+        html.open(dir + "/lote.html", "Lote");
+        html.append(one);
+        html.append(two);
+        html.close();
+    }
+    QFile htmlFile(dir + "/lote.html");
+    ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+    const QByteArray html = htmlFile.readAll();
+    EXPECT_EQ(html.count("<svg"), pages);
+    EXPECT_EQ(html.count("</html>"), 1);
+
+    // A writer dropped before it is closed (a run that failed) leaves no file behind.
+    QBuffer failedStream;
+    failedStream.open(QIODevice::WriteOnly);
+    {
+        PdfDevice::Writer pdf;
+        pdf.open(dir + "/falhou.pdf");
+        pdf.append(one);
+        PdfDevice::Writer toStream;
+        toStream.open(&failedStream);
+        toStream.append(one);
+        ImageDevice::Writer jpeg;
+        jpeg.open(dir + "/falhou.jpg");
+        jpeg.append(two);
+        HtmlDevice::Writer html;
+        html.open(dir + "/falhou.html");
+        html.append(one);
+    }
+    EXPECT_FALSE(QFile::exists(dir + "/falhou.pdf"));
+    EXPECT_FALSE(QFile::exists(dir + "/falhou001.jpeg"));
+    EXPECT_FALSE(QFile::exists(dir + "/falhou.html"));
+    EXPECT_FALSE(failedStream.data().contains("%%EOF")); // no finished PDF reaches the stream
 }

@@ -3,6 +3,7 @@
 // counted in the file's lot.
 
 #include "collections/banks/bradesco/BancoBradesco.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
@@ -11,28 +12,6 @@
 namespace zedmar {
 
 using namespace cnab;
-
-namespace {
-
-// Positions 1 to 17 of every segment.
-Record segment(TZERuBancoClass& bank, const TZERuRemessa& file, int sequence, const char* kind,
-               const QString& movement)
-{
-    Record r(240);
-    r.put(1, 3, bank.Numero, "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, kind, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, Padded{movement}, "Código de Movimento");
-    return r;
-}
-
-/// An amount written only when above zero.
-Currency positive(Currency v) { return v > Currency() ? v : Currency(); }
-
-} // namespace
 
 void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 {
@@ -45,7 +24,7 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     // The segments are built before the counter moves, so a refused value leaves it as it was.
     const int first = file.LotRecordCount + 1;
 
-    Record p = segment(*this, file, first, "P", movement);
+    Record p = banks::segment240(Numero, file, first, "P", movement);
     p.put(18, 22, Digits{c.Agencia()}, "Agência");
     p.put(23, 23, Ident{c.AgenciaDigito, u'0'}, "Dígito da Agência");
     p.put(24, 35, Padded{c.Conta()}, "Conta");
@@ -70,10 +49,10 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.put(110, 117, t.DocumentDate, "Data de Emissão");
     p.put(118, 118, Exact{InterestCode(t)}, "Código de Mora/Juros");
     p.put(119, 126, Exact{InterestDateText(t, QStringLiteral("ddmmyyyy"))}, "Data de Mora/Juros");
-    p.put(127, 141, positive(t.InterestValue), "Valor de Mora/Juros");
+    p.put(127, 141, banks::positive(t.InterestValue), "Valor de Mora/Juros");
     p.put(142, 142, Exact{DiscountCode(t)}, "Código do Desconto");
     p.put(143, 150, Exact{DiscountDateText(t, QStringLiteral("ddmmyyyy"))}, "Data do Desconto");
-    p.put(151, 165, positive(t.DiscountAmount1), "Valor do Desconto");
+    p.put(151, 165, banks::positive(t.DiscountAmount1), "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
     p.put(181, 195, t.AbatementAmount, "Valor do Abatimento");
     p.put(196, 220, Ident{identification}, "Seu Número");
@@ -97,7 +76,7 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
 
     const QString postal = digitsOf(s.PostalCode);
     checkWidth(postal, 8, "CEP do Sacado");
-    Record q = segment(*this, file, first + 1, "Q", movement);
+    Record q = banks::segment240(Numero, file, first + 1, "Q", movement);
     q.put(18, 18, s.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1', "Tipo de Inscrição do Sacado");
     q.put(19, 33, Padded{digitsOf(s.Document)}, "CNPJ/CPF do Sacado");
     q.put(34, 73, Text{s.Name}, "Nome do Sacado");
@@ -117,11 +96,11 @@ void TZERuBancoBradesco::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     const bool segmentR = t.DiscountKind2() != 0 || t.DiscountKind3() != 0 || t.FinePercent > 0;
     QString r;
     if (segmentR) {
-        Record rec = segment(*this, file, first + 2, "R", movement);
+        Record rec = banks::segment240(Numero, file, first + 2, "R", movement);
         auto discount = [&](int at, int kind, const QDate& date, Currency amount, const char* caption) {
             rec.put(at, at, Padded{DiscountKindCode(kind)}, caption);
             rec.put(at + 1, at + 8, DateOrZeros{kind != 0 ? date : QDate()}, caption);
-            rec.put(at + 9, at + 23, kind != 0 ? positive(amount) : Currency(), caption);
+            rec.put(at + 9, at + 23, kind != 0 ? banks::positive(amount) : Currency(), caption);
         };
         discount(18, t.DiscountKind2(), t.DiscountDate2(), t.DiscountAmount2(), "Desconto 2");
         discount(42, t.DiscountKind3(), t.DiscountDate3(), t.DiscountAmount3(), "Desconto 3");

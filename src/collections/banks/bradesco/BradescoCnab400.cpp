@@ -155,7 +155,7 @@ void TZERuBancoBradesco::ReadReturnLineHook(TZERuTitulo* t, const QString& line)
     const QString url = pix.text(29, 105).trimmed();
     const QString txId = pix.text(106, 140).trimmed();
     if (!url.isEmpty() && !txId.isEmpty())
-        t->PixQRCode().BuildFromUrl(url, txId, *t);
+        t->PixQRCode().StoreFromReturn(url, txId, *t);
 }
 
 } // namespace zedmar

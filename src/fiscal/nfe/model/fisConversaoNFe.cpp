@@ -282,3 +282,8 @@ QString VinConditionToText(const QString& code)
         return QStringLiteral("N-NORMAL");
     return QStringLiteral("NÃO DEFINIDA");
 }
+
+QString NFeNamespace()
+{
+    return QStringLiteral("http://www.portalfiscal.inf.br/nfe");
+}

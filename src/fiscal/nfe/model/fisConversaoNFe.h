@@ -58,6 +58,9 @@ ZEDMAR_CODE_PAIR(TActType, ActTypeToStr, StrToActType)
 ZEDMAR_CODE_PAIR(TServiceLayoutNFe, LayoutToServiceName, ServiceNameToLayout)
 ZEDMAR_CODE_PAIR(TAuthorizationType, AuthorizationTypeToStr, StrToAuthorizationType)
 
+/// The namespace of the national NF-e layout ("http://www.portalfiscal.inf.br/nfe").
+QString NFeNamespace();
+
 QString QrCodeVersionToStr(TfisVersaoQrCode member);
 QString VersionToStr(TfisVersaoDF member);
 

@@ -15,7 +15,6 @@ using zedmar::Currency;
 
 namespace {
 
-const QString NFeNamespace = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QString MaxOccurs = QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ");
 const QString Invalid = QStringLiteral("Conteúdo inválido");
 const QString NoValue = QStringLiteral("Nenhum valor informado");
@@ -264,8 +263,8 @@ bool TNFeW::BuildXml()
 
     const bool authorised = !n.protNFe.nProt.isEmpty();
     if (authorised)
-        Gerador.WriteGroup(QStringLiteral("nfeProc ") + versionAttr + u' ' + XmlAttr(QStringLiteral("xmlns"), NFeNamespace));
-    Gerador.WriteGroup(QStringLiteral("NFe ") + XmlAttr(QStringLiteral("xmlns"), NFeNamespace));
+        Gerador.WriteGroup(QStringLiteral("nfeProc ") + versionAttr + u' ' + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()));
+    Gerador.WriteGroup(QStringLiteral("NFe ") + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()));
     Gerador.WriteGroup(QStringLiteral("infNFe ") + versionAttr + u' ' + XmlAttr(QStringLiteral("Id"), n.infNFe.ID));
     WriteGroups();
     Gerador.WriteGroup(QStringLiteral("/infNFe"));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -70,6 +71,23 @@ inline const QByteArray& a1Pfx()
 {
     static const QByteArray pfx = icpAuthority().issueA1(kA1Password);
     return pfx;
+}
+
+/// Verifies an enveloped signature of `idElement` (e.g. "infNFe") with the command-line XML
+/// security tool, trusting the authority of the test A1.
+inline bool verifiedByXmlSec(const QString& xml, QString& output, const QString& idElement = QStringLiteral("infNFe"))
+{
+    const QString dir = scratchFolder();
+    writeFile(dir + QStringLiteral("/signed.xml"), xml.toUtf8());
+    writeFile(dir + QStringLiteral("/ca.pem"), icpAuthority().caCertificatePem());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), dir + QStringLiteral("/ca.pem"),
+                                        QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + idElement,
+                                        dir + QStringLiteral("/signed.xml")});
+    p.waitForFinished(30000);
+    output = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace zedmar::test

@@ -3,7 +3,6 @@
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
 #include "fiscal/nfe/engine/ZERuDFeXmlSign.h"
 
-#include <QProcess>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -30,21 +29,6 @@ struct SignFixture : ::testing::Test {
         return ssl.Validar(xml, schemaFolder() + QStringLiteral("nfe_v4.00.xsd"), error);
     }
     bool validates2(const QString& xml, const QString& schema, QString& error) { return ssl.Validar(xml, schema, error); }
-    // Verifies with the command-line XML security tool, trusting the test authority.
-    bool verifiedByXmlSec(const QString& xml, QString& output)
-    {
-        const QString dir = scratchFolder();
-        writeFile(dir + QStringLiteral("/signed.xml"), xml.toUtf8());
-        writeFile(dir + QStringLiteral("/ca.pem"), icpAuthority().caCertificatePem());
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), dir + QStringLiteral("/ca.pem"),
-                                            QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/nfe:infNFe"),
-                                            dir + QStringLiteral("/signed.xml")});
-        p.waitForFinished(30000);
-        output = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
     TDFeSSL ssl;
 };
 

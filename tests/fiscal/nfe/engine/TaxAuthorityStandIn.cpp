@@ -163,7 +163,7 @@ TestHttpResponse TaxAuthorityStandIn::handle(const TestHttpRequest& request)
         QMutexLocker lock(&mutex_);
         received_.append(r);
         for (const auto& a : answers_)
-            if (!action.isEmpty() && action.endsWith(a.first))
+            if (a.first.isEmpty() ? action.isEmpty() : action.endsWith(a.first))
                 answer = a.second;
     }
     if (answer)

@@ -36,7 +36,8 @@ public:
                         const TestHttpsServer::Options& options);
     ~TaxAuthorityStandIn();
 
-    /// Answers requests whose SOAP action ends with `action` (e.g. "nfeStatusServicoNF").
+    /// Answers requests whose SOAP action ends with `action` (e.g. "nfeStatusServicoNF"); an
+    /// empty `action` answers requests sent without one. The last matching answer wins.
     void on(const QString& action, TaxAuthorityAnswer answer);
     QString url(const QString& path) const { return server_->baseUrl() + path; }
     QList<TaxAuthorityRequest> received() const;

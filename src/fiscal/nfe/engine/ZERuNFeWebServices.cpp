@@ -1,0 +1,316 @@
+#include "fiscal/nfe/engine/ZERuNFeWebServices.h"
+
+#include "fiscal/nfe/engine/ZERuDFeXmlUtil.h"
+#include "fiscal/nfe/engine/ZERuIntegrador.h"
+#include "fiscal/nfe/engine/fisConsStatServ.h"
+#include "fiscal/nfe/model/fisAuxiliar.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+QString dateTimeText(const QDateTime& value)
+{
+    return IsEmptyFiscalDate(value) ? QString() : value.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ TNFeWebService
+
+TNFeWebService::TNFeWebService(TZERuNFe& owner) : TDFeWebService(owner), nfe_(owner)
+{
+    TNFeWebService::Clear();
+}
+
+void TNFeWebService::Clear()
+{
+    TDFeWebService::Clear();
+    Status = TNFeStatus::Idle;
+    // Every operation starts with client-certificate HTTPS.
+    nfe_.SSL().SetUseCertificateHTTP(true);
+}
+
+TfisModeloDF TNFeWebService::ModelFromKey(const QString& accessKey) const
+{
+    const QString key = accessKey.trimmed();
+    if (!key.isEmpty()) {
+        const QString model = key.mid(20, 2);
+        if (model == QLatin1String("55"))
+            return TfisModeloDF::moNFe;
+        if (model == QLatin1String("65"))
+            return TfisModeloDF::moNFCe;
+    }
+    return NFeConfig().Geral().ModeloDF();
+}
+
+void TNFeWebService::InitializeService()
+{
+    TDFeWebService::InitializeService();
+    savedSslType_ = nfe_.SSL().SSLType();
+    savedHeaderElement_ = HeaderElement;
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        HeaderElement.clear();
+    nfe_.SetStatus(Status);
+}
+
+void TNFeWebService::FinalizeService()
+{
+    nfe_.SSL().SetSSLType(savedSslType_);
+    HeaderElement = savedHeaderElement_;
+    nfe_.SetStatus(TNFeStatus::Idle);
+}
+
+void TNFeWebService::DefinirURL()
+{
+    ServiceVersion.clear();
+    URL.clear();
+    Service.clear();
+    SoapAction.clear();
+    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
+    nfe_.ReadServiceForLayout(Layout, version, URL, Service, SoapAction);
+    ServiceVersion = QString::number(version, 'f', 2);
+}
+
+void TNFeWebService::DefineIntegradorData()
+{
+    TDFeWebService::DefineIntegradorData();
+    if (UsesIntegrador())
+        nfe_.Integrador()->ComponentName = nfe_.GetModelName().toUpper();
+}
+
+void TNFeWebService::SendData()
+{
+    // NF-e requests always go straight to the web service; only NFC-e may pass through the
+    // Integrador.
+    TZERuIntegrador* integrador = nfe_.Integrador();
+    const bool detach = integrador && NFeConfig().Geral().ModeloDF() == TfisModeloDF::moNFe;
+    if (!detach) {
+        TDFeWebService::SendData();
+        return;
+    }
+    nfe_.SetIntegrador(nullptr);
+    try {
+        TDFeWebService::SendData();
+    } catch (...) {
+        nfe_.SetIntegrador(integrador);
+        throw;
+    }
+    nfe_.SetIntegrador(integrador);
+}
+
+QString TNFeWebService::GerarVersaoDadosSoap()
+{
+    if (ServiceVersion.isEmpty())
+        ServiceVersion = nfe_.GetLayoutVersionText(Layout);
+    return QStringLiteral("<versaoDados>") + ServiceVersion + QStringLiteral("</versaoDados>");
+}
+
+// ------------------------------------------------------------------ TNFeStatusServico
+
+TNFeStatusServico::TNFeStatusServico(TZERuNFe& owner) : TNFeWebService(owner)
+{
+    TNFeStatusServico::Clear();
+}
+
+void TNFeStatusServico::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::StatusService;
+    Layout = TServiceLayoutNFe::LayNfeStatusServico;
+    RequestFileSuffix = QStringLiteral("ped-sta");
+    ResponseFileSuffix = QStringLiteral("sta");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    dhRecbto = QDateTime();
+    tMed = 0;
+    dhRetorno = QDateTime();
+    xObs.clear();
+    tpAmb = NFeConfig().WebServices().Ambiente;
+    cUF = NFeConfig().WebServices().UFCodigo();
+}
+
+void TNFeStatusServico::DefinirServicoEAction()
+{
+    const TGeralConfNFe& geral = NFeConfig().Geral();
+    const QString base = GetUrlWsd();
+    if (geral.VersaoDF < TfisVersaoDF::ve400) {
+        if (NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
+            && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal) {
+            Service = base + QStringLiteral("NfeStatusServico");
+            SoapAction = Service + QStringLiteral("/NfeStatusServicoNF");
+        } else {
+            Service = base + QStringLiteral("NfeStatusServico2");
+            SoapAction = Service;
+        }
+        return;
+    }
+    if (Service.isEmpty())
+        Service = base + QStringLiteral("NFeStatusServico4");
+    if (SoapAction.isEmpty())
+        SoapAction = Service + QStringLiteral("/nfeStatusServicoNF");
+}
+
+void TNFeStatusServico::DefinirDadosMsg()
+{
+    TConsStatServ message(ServiceVersion, true, QString(), XmlAttr(QStringLiteral("xmlns"), NFeNamespace()));
+    message.tpAmb = NFeConfig().WebServices().Ambiente;
+    message.cUF = NFeConfig().WebServices().UFCodigo();
+    ApplyWriterOptions(message.Gerador);
+    message.BuildXml();
+    DataMsg = message.Gerador.ArquivoFormatoXML;
+}
+
+void TNFeStatusServico::DefineIntegradorData()
+{
+    TNFeWebService::DefineIntegradorData();
+    TZERuIntegrador* integrador = NFeOwner().Integrador();
+    if (!integrador)
+        return;
+    integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
+    integrador->SetMethodName(QStringLiteral("NfeStatusServico2Soap12"),
+                              NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
+}
+
+bool TNFeStatusServico::TratarResposta()
+{
+    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("nfeStatusServicoNF2Result"),
+                                                  QStringLiteral("NfeStatusServicoNFResult"), QStringLiteral("nfeResultMsg")});
+    CheckEmptyResponse();
+
+    TRetConsStatServ answer;
+    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.ReadXml();
+    versao = answer.versao;
+    tpAmb = answer.tpAmb;
+    verAplic = answer.verAplic;
+    cStat = answer.cStat;
+    xMotivo = answer.xMotivo;
+    cUF = answer.cUF;
+
+    // The virtual authority of Rio Grande do Sul has answered an hour ahead for states that
+    // are not on daylight-saving time; the wall clocks are compared in whole minutes.
+    dhRecbto = answer.dhRecbto;
+    if (URL.contains(VirtualAuthorityRsHost(), Qt::CaseInsensitive) && answer.dhRecbto.isValid()) {
+        const QDateTime answered(answer.dhRecbto.date(), answer.dhRecbto.time(), Qt::UTC);
+        const QDateTime now(zedmar::Clock::now().date(), zedmar::Clock::now().time(), Qt::UTC);
+        const qint64 minutes = answered.secsTo(now) / 60;
+        if (std::abs(minutes) > 50 && !IsDaylightSavingForUF(IbgeUFCodeToAbbrev(cUF), answer.dhRecbto))
+            dhRecbto = answer.dhRecbto.addSecs(-3600);
+    }
+    tMed = answer.tMed;
+    dhRetorno = answer.dhRetorno;
+    xObs = answer.xObs;
+    Msg = xMotivo + QStringLiteral("\r\n") + xObs;
+    if (NFeConfig().WebServices().AjustaAguardaConsultaRet)
+        NFeConfig().WebServices().AguardarConsultaRet = unsigned(std::max(tMed, 0)) * 1000u;
+    return cStat == 107;
+}
+
+QString TNFeStatusServico::BuildLogMessage()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2\r\nVersão Aplicativo: %3 \r\nStatus Código: %4\r\n"
+                          "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
+                          "Observação: %10\r\n")
+        .arg(versao, EnvironmentToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, IbgeUFCodeToAbbrev(cUF),
+             dateTimeText(dhRecbto), QString::number(tMed), dateTimeText(dhRetorno))
+        .arg(xObs);
+}
+
+QString TNFeStatusServico::BuildErrorMessage(const std::exception&)
+{
+    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// ------------------------------------------------------------------ operations of the next steps
+
+void TNFeRecepcao::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::BatchSend;
+    Layout = TServiceLayoutNFe::LayNfeRecepcao;
+    RequestFileSuffix = QStringLiteral("env-lot");
+    ResponseFileSuffix = QStringLiteral("rec");
+    Receipt.clear();
+    Protocol.clear();
+    cStat = 0;
+}
+
+void TNFeRetRecepcao::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::ReceiptPoll;
+    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
+    RequestFileSuffix = QStringLiteral("ped-rec");
+    ResponseFileSuffix = QStringLiteral("pro-rec");
+}
+
+void TNFeConsulta::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::ProtocolQuery;
+    Layout = TServiceLayoutNFe::LayNfeConsulta;
+    RequestFileSuffix = QStringLiteral("ped-sit");
+    ResponseFileSuffix = QStringLiteral("sit");
+    Protocol.clear();
+    cStat = 0;
+}
+
+void TNFeConsulta::SetAccessKey(const QString& key)
+{
+    if (key == accessKey_)
+        return;
+    const QString digits = OnlyDigits(key);
+    if (!IsValidAccessKey(digits))
+        throw EZERuNFeException(QStringLiteral("Chave \"") + key + QStringLiteral("\" inválida."));
+    accessKey_ = digits;
+}
+
+void TNFeEnvEvento::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::EventSend;
+    Layout = TServiceLayoutNFe::LayNFeEvento;
+    RequestFileSuffix = QStringLiteral("ped-eve");
+    ResponseFileSuffix = QStringLiteral("eve");
+}
+
+void TDistribuicaoDFe::Clear()
+{
+    TNFeWebService::Clear();
+    Status = TNFeStatus::Distribution;
+    Layout = TServiceLayoutNFe::LayDistDFeInt;
+    RequestFileSuffix = QStringLiteral("con-dist-dfe");
+    ResponseFileSuffix = QStringLiteral("dist-dfe");
+}
+
+// ------------------------------------------------------------------ TWebServices
+
+TWebServices::TWebServices(TZERuNFe& owner)
+    : StatusService(owner), BatchSend(owner), ReceiptPoll(owner), ProtocolQuery(owner), EventSend(owner),
+      Distribution(owner), owner_(owner)
+{
+}
+
+bool TWebServices::SendBatch(const QString& batch, bool synchronous, bool zipped)
+{
+    BatchSend.Clear();
+    ReceiptPoll.Clear();
+    BatchSend.Batch = batch;
+    BatchSend.Synchronous = synchronous;
+    BatchSend.Zipped = zipped;
+    if (!BatchSend.Execute()) {
+        owner_.RaiseError(BatchSend.Msg);
+        return false;
+    }
+    // A synchronous answer carries the protocols, unless it was read as an asynchronous one.
+    if (synchronous && !(!BatchSend.Receipt.trimmed().isEmpty() && BatchSend.cStat == 103))
+        return true;
+    ReceiptPoll.Receipt = BatchSend.Receipt.trimmed();
+    if (!ReceiptPoll.Execute()) {
+        owner_.RaiseError(ReceiptPoll.Msg);
+        return false;
+    }
+    return true;
+}
