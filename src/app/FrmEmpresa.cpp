@@ -372,7 +372,7 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     bind(DBLookupComboBoxCODCID, &QComboBox::activated, this, [this] { MostraContador(); });
     // The state beside the city is looked up through CODCID: a new city shows its own state at
     // once (setting the edit read-only again reads its field anew).
-    connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
+    bind(ds, &TDataSource::recordChanged, this, [this](TField* f) {
         if (f && f->FieldName().compare(QLatin1String("CODCID"), Qt::CaseInsensitive) == 0)
             DBEditUFCID->setReadOnly(true);
     });

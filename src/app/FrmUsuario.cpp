@@ -567,13 +567,13 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
     });
 
     TDataSource* ds = DM()->DsUsuario;
-    connect(ds, &TDataSource::recordMoved, this, [this] { CarregaCampos(); });
-    connect(ds, &TDataSource::dataChanged, this, [this] { CarregaCampos(); });
-    connect(ds, &TDataSource::recordChanged, this, [this](TField* f) {
+    bind(ds, &TDataSource::recordMoved, this, [this] { CarregaCampos(); });
+    bind(ds, &TDataSource::dataChanged, this, [this] { CarregaCampos(); });
+    bind(ds, &TDataSource::recordChanged, this, [this](TField* f) {
         if (!f)
             CarregaCampos();
     });
-    connect(ds, &TDataSource::stateChanged, this, [this] { AtualizaStatus(); });
+    bind(ds, &TDataSource::stateChanged, this, [this] { AtualizaStatus(); });
 
     // Creation: the user's reference resolution, the salesperson groups for the administrator.
     if (!q->Active())

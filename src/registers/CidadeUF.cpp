@@ -14,11 +14,11 @@ TCidadeUF::TCidadeUF(QWidget* parent, const QString& name, TDataSource* source, 
     setObjectName(name);
     setEnabled(false);
     setToolTip(QStringLiteral("UF - Estado"));
-    connect(source, &TDataSource::recordMoved, this, [this] { guarded([this] { Atualiza(); }); });
-    connect(source, &TDataSource::dataChanged, this, [this] { guarded([this] { Atualiza(); }); });
-    connect(source, &TDataSource::recordChanged, this, [this](TField* f) {
+    bind(source, &TDataSource::recordMoved, this, [this] { Atualiza(); });
+    bind(source, &TDataSource::dataChanged, this, [this] { Atualiza(); });
+    bind(source, &TDataSource::recordChanged, this, [this](TField* f) {
         if (!f || f->FieldName().compare(cityField_, Qt::CaseInsensitive) == 0)
-            guarded([this] { Atualiza(); });
+            Atualiza();
     });
     Atualiza();
 }

@@ -117,14 +117,11 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
         case TDBNavigator::nbPrior:
         case TDBNavigator::nbNext:
         case TDBNavigator::nbLast: Navegar(button); break;
-        case TDBNavigator::nbInsert: Inserir(); break;
-        case TDBNavigator::nbDelete: Excluir(); break;
-        case TDBNavigator::nbEdit: Alterar(); break;
-        case TDBNavigator::nbPost:
-            if (Editando())
-                GravaRegistro();
-            break;
-        case TDBNavigator::nbCancel: Cancelar(); break;
+        case TDBNavigator::nbInsert: Inserir(Origem::Navegador); break;
+        case TDBNavigator::nbDelete: Excluir(Origem::Navegador); break;
+        case TDBNavigator::nbEdit: Alterar(Origem::Navegador); break;
+        case TDBNavigator::nbPost: Gravar(Origem::Navegador); break;
+        case TDBNavigator::nbCancel: Cancelar(Origem::Navegador); break;
         default: break;
         }
     };
@@ -188,19 +185,93 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
         searchLayout->addWidget(bottom);
         PageControl1->addTab(TabSheet2, QStringLiteral("&Consultar"));
     }
-    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        const int previous = currentTab_;
-        currentTab_ = index;
-        if (index == 0 && previous != 0)
-            TabSheet1Show();
-        else if (index == 1 && previous != 1)
-            TabSheet2Enter();
-    });
+    currentPage_ = TabSheet1;
+    bind(PageControl1, &QTabWidget::currentChanged, this, [this] { pageChanged(PageControl1->currentWidget()); });
 
     loadSearchColumn();
 }
 
 TRegisterForm::~TRegisterForm() = default;
+
+void TRegisterForm::onKey(int key, std::function<void()> action, QWidget* page, QWidget* focus, bool thenTemplate)
+{
+    keys_.append(KeyBinding{key == Qt::Key_Enter ? int(Qt::Key_Return) : key, page, focus, thenTemplate,
+                            std::move(action), {}});
+}
+
+void TRegisterForm::onKeyWhen(int key, std::function<bool()> when, std::function<void()> action, QWidget* page,
+                              QWidget* focus)
+{
+    onKey(key, std::move(action), page, focus);
+    keys_.last().when = std::move(when);
+}
+
+void TRegisterForm::onPage(QWidget* page, std::function<void()> shown, std::function<void()> left)
+{
+    pages_.append(PageHooks{page, std::move(shown), std::move(left)});
+}
+
+void TRegisterForm::pageChanged(QWidget* shown)
+{
+    QWidget* previous = currentPage_;
+    currentPage_ = shown;
+    if (previous == shown)
+        return;
+    for (const PageHooks& h : pages_)
+        if (h.page == previous && h.left)
+            h.left();
+    if (shown == TabSheet1)
+        TabSheet1Show();
+    else if (shown && shown == TabSheet2)
+        TabSheet2Enter();
+    for (const PageHooks& h : pages_)
+        if (h.page == shown && h.shown)
+            h.shown();
+}
+
+bool TRegisterForm::runMemberKey(int& key)
+{
+    const int wanted = key == Qt::Key_Enter ? int(Qt::Key_Return) : key;
+    QWidget* page = PageControl1->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const KeyBinding* found = nullptr;
+    int best = -1;
+    for (const KeyBinding& b : keys_) {
+        if (b.key != wanted || (b.page && b.page != page) || (b.focus && b.focus != focus) || (b.when && !b.when()))
+            continue;
+        const int specific = (b.focus ? 2 : 0) + (b.page ? 1 : 0);
+        if (specific >= best) {
+            best = specific;
+            found = &b;
+        }
+    }
+    if (!found)
+        return false;
+    if (found->thenTemplate) {
+        found->action();
+        return false;
+    }
+    // The key is taken: the focused widget never sees it, whether the action ends or stops.
+    key = 0;
+    found->action();
+    return true;
+}
+
+void TRegisterForm::ChecaDireito(const Right& right, TDataSet* dataSet)
+{
+    if (!right.declared())
+        return;
+    const Session& session = Session::current();
+    const bool allowed =
+        right.rule == RightRule::GrantedByS ? session.granted(right.column) : session.allows(right.column);
+    if (allowed)
+        return;
+    TDataSet* ds = dataSet ? dataSet : s_.query;
+    if (ds->State() == dsEdit || ds->State() == dsInsert)
+        ds->Cancel();
+    AtualizaStatus();
+    Refuse(QStringLiteral("Usuário sem permissão."));
+}
 
 void TRegisterForm::addRow(const QString& label, QWidget* field)
 {
@@ -312,6 +383,9 @@ void TRegisterForm::GravaRegistro()
 {
     if (!Editando())
         return;
+    // A change to a saved record needs the right to change.
+    if (s_.query->State() == dsEdit)
+        ChecaDireito(s_.rights.edit);
     // What the user typed reaches the fields before the checks read them.
     s_.source->notifyUpdateData();
     CheckRequired();
@@ -372,12 +446,18 @@ void TRegisterForm::DoInsert()
     AtualizaStatus();
 }
 
-void TRegisterForm::Inserir()
+void TRegisterForm::Inserir(Origem)
 {
     DoInsert();
 }
 
-void TRegisterForm::Alterar()
+void TRegisterForm::Gravar(Origem)
+{
+    if (Editando())
+        GravaRegistro();
+}
+
+void TRegisterForm::Alterar(Origem)
 {
     if (!s_.query->IsEmpty() && !Editando()) {
         BeforeEdit();
@@ -409,19 +489,26 @@ bool TRegisterForm::VoltaAoRegistro(const QVariant& key, bool inserting)
     return s_.query->Locate(column, key);
 }
 
-void TRegisterForm::Excluir(bool fromGrid)
+bool TRegisterForm::ConfirmaExclusao(Origem origem)
 {
-    if (s_.query->IsEmpty() || (fromGrid && s_.query->FieldCount() > 0 && s_.query->Fields(0)->IsNull())) {
+    const QString text = origem == Origem::Grade && !s_.gridDeleteText.isEmpty() ? s_.gridDeleteText : s_.deleteText;
+    const MsgResult answer =
+        MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
+    return answer == MsgResult::OK || answer == MsgResult::Yes;
+}
+
+void TRegisterForm::Excluir(Origem origem)
+{
+    if (!s_.query->Active() || s_.query->IsEmpty() ||
+        (origem == Origem::Grade && s_.query->FieldCount() > 0 && s_.query->Fields(0)->IsNull())) {
         AtualizaStatus();
         return;
     }
-    GuardDeleteBefore();
-    const QString text = fromGrid && !s_.gridDeleteText.isEmpty() ? s_.gridDeleteText : s_.deleteText;
+    ChecaDireito(s_.rights.remove);
+    GuardDeleteBefore(origem);
     const QVariant key = ChaveAtual();
     const bool inserting = s_.query->State() == dsInsert;
-    const MsgResult answer =
-        MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
-    if ((answer == MsgResult::OK || answer == MsgResult::Yes) && VoltaAoRegistro(key, inserting)) {
+    if (ConfirmaExclusao(origem) && VoltaAoRegistro(key, inserting)) {
         GuardDeleteAfter();
         // A record that was never saved is only dropped: cancelling it moves the cursor back
         // onto a saved row, which must not be the one deleted.
@@ -430,11 +517,11 @@ void TRegisterForm::Excluir(bool fromGrid)
         if (!unsaved)
             DoDelete();
     }
-    AfterDeleteBox(fromGrid);
+    AfterDeleteBox(origem);
     AtualizaStatus();
 }
 
-void TRegisterForm::Cancelar()
+void TRegisterForm::Cancelar(Origem)
 {
     CancelaEdicao();
     AtualizaStatus();
@@ -458,15 +545,15 @@ void TRegisterForm::Navegar(int button)
 
 bool TRegisterForm::EditTabShowing() const
 {
-    return PageControl1->currentIndex() == 0;
+    return PageControl1->currentWidget() == TabSheet1;
 }
 
 void TRegisterForm::ShowEditTab()
 {
-    if (PageControl1->currentIndex() == 0)
+    if (EditTabShowing())
         TabSheet1Show();
     else
-        PageControl1->setCurrentIndex(0);
+        PageControl1->setCurrentWidget(TabSheet1);
 }
 
 void TRegisterForm::TabSheet1Show()
@@ -572,26 +659,29 @@ void TRegisterForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         Close();
         return;
     }
+    if (runMemberKey(key))
+        return;
     const bool editTab = EditTabShowing();
     const bool code = s_.variant == RegisterVariant::Code;
     QWidget* focus = QApplication::focusWidget();
 
     if (RxDBGrid2 && focus == RxDBGrid2 && key == Qt::Key_Delete) {
-        Excluir(true);
+        Excluir(Origem::Grade);
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && focus && saveOnEnter_.contains(focus) && Editando()) {
         if (auto* edit = qobject_cast<TDBEdit*>(focus))
             edit->UpdateRecord();
         try {
-            GravaRegistro();
+            Gravar(Origem::Tecla);
         } catch (const EAbort&) {
             key = 0;
             throw;
         }
         return;
     }
-    if (!editTab && key == Qt::Key_Escape && Edit1) {
+    // Esc in the list goes back to the search edit (another page of the member keeps it).
+    if (TabSheet2 && PageControl1->currentWidget() == TabSheet2 && key == Qt::Key_Escape && Edit1) {
         Edit1->setFocus();
         if (!code)
             return;
@@ -601,15 +691,12 @@ void TRegisterForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     switch (key) {
     case Qt::Key_F5:
         if (editTab)
-            Inserir();
+            Inserir(Origem::Tecla);
         break;
-    case Qt::Key_F6:
-        if (Editando())
-            GravaRegistro();
-        break;
-    case Qt::Key_F7: Alterar(); break;
-    case Qt::Key_F8: Excluir(); break;
-    case Qt::Key_Escape: Cancelar(); break;
+    case Qt::Key_F6: Gravar(Origem::Tecla); break;
+    case Qt::Key_F7: Alterar(Origem::Tecla); break;
+    case Qt::Key_F8: Excluir(Origem::Tecla); break;
+    case Qt::Key_Escape: Cancelar(Origem::Tecla); break;
     default: return;
     }
 }

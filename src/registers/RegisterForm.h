@@ -7,9 +7,16 @@
 // of the description registers; the search that rewrites the member's shared query as the user
 // types (the typed text is a bound parameter with its LIKE wildcards escaped).
 //
-// A member fills a RegisterSettings, places its edits on TabSheet1 (editArea()) and overrides
-// the hooks it needs (required fields, its own checks, defaults of a new record, deletion
-// guards). Everything else comes from here.
+// A member fills a RegisterSettings, places its edits on TabSheet1 (editArea()) and extends
+// what it needs:
+// - the operations (Inserir, Gravar, Alterar, Cancelar, Excluir, Navegar) are virtual and both
+//   the keys and the navigator's buttons call them, with where the user asked from (Origem);
+// - the hooks (required fields, own checks, defaults of a new record, deletion guards);
+// - the rights the operations need, declared in the settings:
+//       s.rights = {.edit = "FORNECEDOR2", .remove = {"FORNECEDOR3", RightRule::GrantedByS}};
+// - pages of its own with onPage(page, shown, left), keyed by the page, not its position;
+// - keys of its own with onKey(key, action, page, focus), found before the template's keys.
+// Everything else comes from here.
 
 #include "platform/forms/TForm.h"
 
@@ -18,8 +25,10 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TADOQuery;
+class TDataSet;
 class TDataSource;
 class QGroupBox;
 class QLabel;
@@ -54,6 +63,34 @@ struct GridColumn {
     bool readOnly = true;
 };
 
+/// How a right column of the user's row is read.
+enum class RightRule {
+    RefusedByN, ///< only "N" refuses (empty and null pass, as older rows leave them empty)
+    GrantedByS, ///< only "S" allows
+};
+
+/// A right of the logged-in user that an operation needs (an empty column: none).
+struct Right {
+    QString column;
+    RightRule rule = RightRule::RefusedByN;
+    Right() = default;
+    Right(const char* c, RightRule r = RightRule::RefusedByN) : column(QString::fromLatin1(c)), rule(r) {}
+    bool declared() const { return !column.isEmpty(); }
+};
+
+/// The rights of a register's operations.
+struct RegisterRights {
+    Right edit;   ///< saving a change to a saved record
+    Right remove; ///< deleting a record
+};
+
+/// Where an operation was asked from: some refusals and rights differ by it.
+enum class Origem {
+    Tecla,     ///< a key of the edit tab (F5, F6, F7, F8, Esc, Enter)
+    Navegador, ///< a button of the navigator
+    Grade,     ///< the Delete key in the search list
+};
+
 struct RegisterSettings {
     QString caption;                 ///< window caption and title of the header band
     TADOQuery* query = nullptr;      ///< the member's shared query of TDM
@@ -82,6 +119,7 @@ struct RegisterSettings {
     QString filtroIniSection;        ///< remembers the search column in Filtro.ini (empty: not)
     bool keysOnEditTabOnly = false;  ///< code registers whose F6-F8 and Esc act only on the edit tab
     ScaleRule scaleRule = ScaleRule::Standard; ///< how the user's screen size scales the form
+    RegisterRights rights;           ///< the rights its saves and deletions need
 };
 
 class TRegisterForm : public TForm {
@@ -91,20 +129,34 @@ public:
     TRegisterForm(QWidget* owner, const QString& name, const RegisterSettings& settings);
     ~TRegisterForm() override;
 
-    // ---- the operations of every register (public: the menu and tests run them as keys do)
+    // ---- the operations of every register: the keys and the navigator's buttons call them
+    // (public: the menu and tests run them as keys do); members extend them.
+    /// F5, "Novo": a pending edit is saved first (its checks apply), then a new record.
+    virtual void Inserir(Origem origem = Origem::Tecla);
+    /// F6, "Gravar", Enter in a saveOnEnter() widget: saves a pending edit (nothing without one).
+    virtual void Gravar(Origem origem = Origem::Tecla);
+    /// F7, "Alterar".
+    virtual void Alterar(Origem origem = Origem::Tecla);
+    /// Esc, "Cancelar".
+    virtual void Cancelar(Origem origem = Origem::Tecla);
+    /// F8, "Excluir", Delete in the list: rights, guards, the box, then the record asked about.
+    virtual void Excluir(Origem origem = Origem::Tecla);
+    /// The navigator's first, prior, next and last buttons.
+    virtual void Navegar(int button);
+
     void AtualizaStatus();
+    /// The save itself: rights, required fields, checks, duplicate test, post.
     void GravaRegistro();
     /// The duplicate test, run on the record being edited before it is written: a value that
     /// another row already holds is refused with the member's message, the record stays in
     /// edit and the field gets the focus. Members with several tests override it.
     virtual void VerificaDuplicidade();
     void CancelaEdicao();
-    void Inserir();
-    void Alterar();
-    void Excluir(bool fromGrid = false);
-    void Cancelar();
-    void Navegar(int button);
     bool Editando() const;
+    /// Refuses with "Usuário sem permissão." when the logged-in user lacks `right`, after
+    /// dropping the pending change of `dataSet` (default: the register's query).
+    void ChecaDireito(const Right& right, TDataSet* dataSet = nullptr);
+    const RegisterRights& rights() const { return s_.rights; }
 
     QString statusText() const;
     QString searchColumn() const;
@@ -125,10 +177,12 @@ protected:
     /// Defaults of a new record.
     virtual void SetDefaults() {}
     /// Guards of a deletion before and after the confirmation box.
-    virtual void GuardDeleteBefore() {}
+    virtual void GuardDeleteBefore(Origem origem) { Q_UNUSED(origem); }
     virtual void GuardDeleteAfter() {}
+    /// The confirmation of a deletion: the settings' box once (members ask more).
+    virtual bool ConfirmaExclusao(Origem origem);
     /// Runs after the confirmation box, whatever the answer.
-    virtual void AfterDeleteBox(bool fromGrid) { Q_UNUSED(fromGrid); }
+    virtual void AfterDeleteBox(Origem origem) { Q_UNUSED(origem); }
     /// The edit that receives the focus when the edit tab shows and after an insert.
     virtual QWidget* FirstEdit() const { return firstEdit_; }
     /// The edit holding the description (duplicate test: focus).
@@ -151,7 +205,22 @@ protected:
     void setDescriptionEdit(QWidget* w) { descriptionEdit_ = w; }
     /// Enter in this widget while editing saves (the last edit field).
     void saveOnEnter(QWidget* w) { saveOnEnter_.insert(w); }
-    /// Scaling, grid layout, last record, counter. Members call it at the end of their constructor.
+    /// A key of the member: `action` runs for `key` (Enter: either Enter key) while `page`
+    /// shows and `focus` has the focus (null: any). The most specific entry wins, a later one
+    /// over an earlier one; the template's own keys run only when no entry matches, or after
+    /// the action when `thenTemplate` is set.
+    void onKey(int key, std::function<void()> action, QWidget* page = nullptr, QWidget* focus = nullptr,
+               bool thenTemplate = false);
+    /// As onKey, for an entry that applies only while `when` holds (else the key goes on as if
+    /// the entry were not there).
+    void onKeyWhen(int key, std::function<bool()> when, std::function<void()> action, QWidget* page = nullptr,
+                   QWidget* focus = nullptr);
+    /// A page of the member: `shown` runs when it becomes the current page, `left` when another
+    /// one does. The edit and search tabs run TabSheet1Show() and TabSheet2Enter() wherever
+    /// the member put its pages.
+    void onPage(QWidget* page, std::function<void()> shown, std::function<void()> left = {});
+    /// Scaling by the settings' rule (the one place a register scales), grid layout, last
+    /// record, counter. Members call it at the end of their constructor.
     void finishCreate();
     /// The key of the current saved record (null while inserting or without a record).
     QVariant ChaveAtual() const;
@@ -203,6 +272,22 @@ public:
     QPushButton* cxSelecionar = nullptr;
 
 private:
+    struct KeyBinding {
+        int key;
+        QWidget* page;
+        QWidget* focus;
+        bool thenTemplate;
+        std::function<void()> action;
+        std::function<bool()> when;
+    };
+    struct PageHooks {
+        QWidget* page;
+        std::function<void()> shown;
+        std::function<void()> left;
+    };
+    /// Runs the member's entry for `key`; true when the template's keys are not to run.
+    bool runMemberKey(int& key);
+    void pageChanged(QWidget* shown);
     void layoutGrid();
     void loadSearchColumn();
     void chooseSearchColumn(int index);
@@ -213,7 +298,9 @@ private:
     QWidget* firstEdit_ = nullptr;
     QWidget* descriptionEdit_ = nullptr;
     QSet<QWidget*> saveOnEnter_;
-    int currentTab_ = 0;
+    QList<KeyBinding> keys_;
+    QList<PageHooks> pages_;
+    QWidget* currentPage_ = nullptr;
     bool closingDone_ = false;
 };
 

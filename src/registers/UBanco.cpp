@@ -5,7 +5,6 @@
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/TDBEdit.h"
-#include "platform/services/Session.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -35,6 +34,7 @@ RegisterSettings bancoSettings()
                      {QStringLiteral("DATBAN"), QStringLiteral("Ultima Mov."), .15}};
     s.goLastAtCreate = true;
     s.helpPage = QStringLiteral("banco.mp4");
+    s.rights = {.edit = "BANCO2", .remove = "BANCO2"};
     return s;
 }
 
@@ -74,21 +74,18 @@ TFrmBanco::TFrmBanco(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmB
     addRow(QStringLiteral("Nº Conta:"), DBEdit5);
     setFirstEdit(DBEdit2);
     saveOnEnter(fcCalcEdit1);
+    onKey(Qt::Key_F12, [this] {
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados!"));
+        PageControl1->setCurrentWidget(TabSheet2);
+    }, TabSheet1);
     finishCreate();
-}
-
-void TFrmBanco::ChecaPermissao()
-{
-    if (!Session::current().allows(QStringLiteral("BANCO2"))) {
-        CancelaEdicao();
-        AtualizaStatus();
-        Refuse(QStringLiteral("Usuário sem permissão."));
-    }
 }
 
 void TFrmBanco::CheckRequired()
 {
-    ChecaPermissao();
+    // A new account needs the right as well.
+    ChecaDireito(rights().edit);
     TADOQuery* q = DM()->QuBanco;
     if (q->FieldByName(QStringLiteral("NOMBAN"))->AsString().trimmed().isEmpty())
         Refuse(QStringLiteral("Informe o Nome do Banco!"), DBEdit2);
@@ -105,26 +102,10 @@ void TFrmBanco::SetDefaults()
     DM()->QuBanco->FieldByName(QStringLiteral("SALBAN"))->setAsFloat(0);
 }
 
-void TFrmBanco::GuardDeleteBefore()
-{
-    ChecaPermissao();
-}
-
 void TFrmBanco::GuardDeleteAfter()
 {
     if (DM()->QuBanco->FieldByName(QStringLiteral("CODBAN"))->AsInteger() == 1)
         Refuse(QStringLiteral("O Caixa(CX) não pode ser excluido!"));
-}
-
-void TFrmBanco::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_F12 && EditTabShowing()) {
-        if (Editando())
-            Refuse(QStringLiteral("É necessário Gravar{F6} os dados!"));
-        PageControl1->setCurrentIndex(1);
-        return;
-    }
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 } // namespace zedmar

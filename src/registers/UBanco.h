@@ -23,12 +23,7 @@ public:
 protected:
     void CheckRequired() override;
     void SetDefaults() override;
-    void GuardDeleteBefore() override;
     void GuardDeleteAfter() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
-
-private:
-    void ChecaPermissao();
 };
 
 } // namespace zedmar

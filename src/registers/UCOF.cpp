@@ -179,11 +179,10 @@ void TFrmCOF::TabSheet1Show()
     MostraCfopEntrada();
 }
 
-void TFrmCOF::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+void TFrmCOF::Cancelar(Origem origem)
 {
-    TRegisterForm::FormKeyDown(key, shift);
-    if (key == Qt::Key_Escape)
-        MostraCfopEntrada();
+    TRegisterForm::Cancelar(origem);
+    MostraCfopEntrada();
 }
 
 void TFrmCOF::FormClose(TCloseAction& action)

@@ -34,7 +34,7 @@ protected:
     void DoInsert() override;
     void GuardDeleteAfter() override;
     void FormClose(TCloseAction& action) override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void Cancelar(Origem origem) override;
     void TabSheet1Show() override;
     void BeforeEdit() override;
 };

@@ -163,7 +163,7 @@ void TFrmCidade::CheckBeforePost()
     Abort();
 }
 
-void TFrmCidade::GuardDeleteBefore()
+void TFrmCidade::GuardDeleteBefore(Origem)
 {
     const QString ibge = DM()->QuCidade->FieldByName(QStringLiteral("CODIBGE"))->AsString().trimmed();
     if (!ibge.isEmpty() && ibge != QLatin1String("9999999"))

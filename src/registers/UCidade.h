@@ -25,7 +25,7 @@ public:
 protected:
     void CheckRequired() override;
     void CheckBeforePost() override;
-    void GuardDeleteBefore() override;
+    void GuardDeleteBefore(Origem origem) override;
     void cxSelecionarClick() override;
 
 private:

@@ -50,7 +50,6 @@ namespace {
 const QString kFiltroIni = QStringLiteral("c:\\Zedmar\\Filtro.ini");
 const QString kSecaoFiltro = QStringLiteral("FORNECEDOR");
 const QString kColunaCidade = QStringLiteral("cidade.nomcid");
-const QString kSemPermissao = QStringLiteral("Usuário sem permissão.");
 const QString kConfirmaExclusao =
     QStringLiteral("A exclusão excluirá seus relacionados(Contas a Pagar/Pagas e Mensalidades)    Confirma exclusão ?");
 const QString kPrimeiroFornecedor = QStringLiteral(
@@ -69,8 +68,7 @@ RegisterSettings fornecedorSettings()
     s.query = DM()->QuFornecedor;
     s.source = DM()->DsFornecedor;
     s.table = QStringLiteral("fornecedor");
-    // Saves and cancels run the duplicate test on the CNPJ; the keys and the navigator are
-    // this form's own.
+    // Saves run the duplicate test on the CNPJ.
     s.variant = RegisterVariant::Description;
     s.searchColumns = {
         {QStringLiteral("cxRadioButton1"), QStringLiteral("&Fantasia"), QStringLiteral("fanfor")},
@@ -108,6 +106,7 @@ RegisterSettings fornecedorSettings()
                      {QStringLiteral("cidade"), QStringLiteral("Cidade"), .35},
                      {QStringLiteral("EMAFOR"), QStringLiteral("E-mail"), .2}};
     s.helpPage = QStringLiteral("fornecedor.mp4");
+    s.rights = {.edit = "FORNECEDOR2", .remove = {"FORNECEDOR3", RightRule::GrantedByS}};
     return s;
 }
 
@@ -234,21 +233,6 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit15);
 
-    // The navigator buttons with operations of this form run them; the others the template's.
-    auto templateButtons = cxDBNavigator1->OnButtonClick;
-    cxDBNavigator1->OnButtonClick = [this, templateButtons](int button, bool& handled) {
-        handled = true;
-        switch (button) {
-        case TDBNavigator::nbFirst:
-        case TDBNavigator::nbPrior:
-        case TDBNavigator::nbNext:
-        case TDBNavigator::nbLast: NavegaFornecedor(button); break;
-        case TDBNavigator::nbInsert: InsereFornecedor(false); break;
-        case TDBNavigator::nbDelete: ExcluiFornecedor(OrigemExclusao::Navegador); break;
-        default: templateButtons(button, handled); break;
-        }
-    };
-
     // ---- history tab, between the edit and the search tabs
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
@@ -343,35 +327,30 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     cep_ = new AddressLookup(this, DM()->QuFornecedor, {"CEPFOR", "ENDFOR", "BAIFOR", "COMFOR", "CIDFOR"});
     cep_->beforeCity = [] { ReleCidades(); };
     aoSair(DBEdit9, [this] { DBEdit9Exit(); });
-    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget* page = PageControl1->widget(index);
-        QWidget* previous = PageControl1->widget(abaAnterior_);
-        abaAnterior_ = index;
-        if (previous == TabSheet3 && page != TabSheet3)
-            TabSheet3Exit();
-        if (page == TabSheet2)
-            entraConsulta();
+    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+
+    // ---- keys
+    onKey(Qt::Key_F12, [this] {
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Fornecedor!"));
+        PageControl1->setCurrentWidget(TabSheet2);
     });
+    onKey(Qt::Key_F9, [this] { ShowEditTab(); });
+    onKey(Qt::Key_F11, [this] { mostraHistorico(); });
+    onKey(Qt::Key_Escape, [this] {
+        if (historicoEditando())
+            DM()->QuHistoricoFor->Cancel();
+    }, TabSheet3);
+    onKey(Qt::Key_F5, [this] { InsereHistorico(); }, TabSheet3);
+    onKey(Qt::Key_F6, [this] { GravaHistorico(); }, TabSheet3);
+    onKey(Qt::Key_F8, [this] { ExcluiHistorico(); }, TabSheet3);
+    // Enter leaves a memo for the field after it once the memo has handled it.
+    onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(fcCalcEdit1); }, TabSheet3, DBMemo3);
+    onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(DBEdit12); }, TabSheet1, DBMemo1);
+    saveOnEnter(DBEdit12);
 
     finishCreate();
     larguraHistorico();
-}
-
-// ---- permissions
-
-QString TFrmFornecedor::permissao(const QString& coluna)
-{
-    return Session::current().value(coluna);
-}
-
-void TFrmFornecedor::recusa(const QString& coluna)
-{
-    // The data set concerned drops its pending change.
-    TADOQuery* ds = coluna == QLatin1String("historico") ? DM()->QuHistoricoFor : DM()->QuFornecedor;
-    if (editando(ds))
-        ds->Cancel();
-    AtualizaStatus();
-    Refuse(kSemPermissao);
 }
 
 // ---- save, insert, navigation, delete
@@ -379,8 +358,6 @@ void TFrmFornecedor::recusa(const QString& coluna)
 void TFrmFornecedor::CheckRequired()
 {
     TADOQuery* q = DM()->QuFornecedor;
-    if (q->State() == dsEdit && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
-        recusa(QStringLiteral("fornecedor"));
     if (q->FieldByName(QStringLiteral("RAZFOR"))->AsString().trimmed().isEmpty())
         Refuse(QStringLiteral("Informe a Razão Social do Fornecedor!"), DBEdit2);
     if (q->FieldByName(QStringLiteral("FANFOR"))->AsString().trimmed().isEmpty())
@@ -410,61 +387,44 @@ QWidget* TFrmFornecedor::FirstEdit() const
     return DBEdit2;
 }
 
-void TFrmFornecedor::InsereFornecedor(bool pelaTecla)
+void TFrmFornecedor::Inserir(Origem origem)
 {
-    // F5 needs the right to alter; the navigator's "Novo" does not ask for it.
-    if (pelaTecla && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
-        recusa(QStringLiteral("fornecedor"));
-    Inserir();
+    if (origem == Origem::Tecla)
+        ChecaDireito(rights().edit);
+    TRegisterForm::Inserir(origem);
 }
 
-void TFrmFornecedor::NavegaFornecedor(int button)
+void TFrmFornecedor::Navegar(int button)
 {
     CancelaEdicao();
-    TADOQuery* q = DM()->QuFornecedor;
-    switch (button) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
-    AtualizaStatus();
+    TRegisterForm::Navegar(button);
 }
 
-void TFrmFornecedor::ExcluiFornecedor(OrigemExclusao origem)
+void TFrmFornecedor::GuardDeleteBefore(Origem origem)
 {
-    TADOQuery* q = DM()->QuFornecedor;
-    if (!q->Active() || q->IsEmpty()) {
-        AtualizaStatus();
-        return;
-    }
-    if (origem == OrigemExclusao::Grade && q->FieldByName(QStringLiteral("CODFOR"))->IsNull())
-        return;
-    if (permissao(QStringLiteral("FORNECEDOR3")) != QLatin1String("S"))
-        recusa(QStringLiteral("fornecedor"));
-    const int codigo = q->FieldByName(QStringLiteral("CODFOR"))->AsInteger();
+    const int codigo = DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->AsInteger();
     if (codigo == 1 || codigo == 2)
-        Refuse(origem == OrigemExclusao::Navegador ? kPrimeiroFornecedorNavegador : kPrimeiroFornecedor);
-    // A supplier still being typed has no row yet: dropping it is all there is to delete. The
-    // code is read before the questions: the answer is about that supplier, wherever the
-    // list stands afterwards.
-    const bool novo = q->State() == dsInsert;
+        Refuse(origem == Origem::Navegador ? kPrimeiroFornecedorNavegador : kPrimeiroFornecedor);
+}
+
+bool TFrmFornecedor::ConfirmaExclusao(Origem)
+{
+    // Asked twice: the supplier's payables and monthly fees go with it.
     for (int vez = 0; vez < 2; ++vez)
-        if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK) {
-            AtualizaStatus();
-            return;
-        }
-    CancelaEdicao();
-    if (!novo) {
-        TADOQuery apaga(nullptr, DM()->Connect);
-        apaga.SQL.Add(QStringLiteral("delete from fornecedor where codfor = :codfor"));
-        apaga.ParamByName(QStringLiteral("codfor")).setValue(codigo);
-        apaga.ExecSQL();
-        q->Close();
-        q->Open();
-    }
-    AtualizaStatus();
+        if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
+            return false;
+    return true;
+}
+
+void TFrmFornecedor::DoDelete()
+{
+    TADOQuery* q = DM()->QuFornecedor;
+    TADOQuery apaga(nullptr, DM()->Connect);
+    apaga.SQL.Add(QStringLiteral("delete from fornecedor where codfor = :codfor"));
+    apaga.ParamByName(QStringLiteral("codfor")).setValue(q->FieldByName(QStringLiteral("CODFOR"))->Value());
+    apaga.ExecSQL();
+    q->Close();
+    q->Open();
 }
 
 // ---- history
@@ -477,8 +437,7 @@ bool TFrmFornecedor::historicoEditando() const
 void TFrmFornecedor::GravaHistorico()
 {
     TADOQuery* h = DM()->QuHistoricoFor;
-    if (permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
-        recusa(QStringLiteral("historico"));
+    ChecaDireito(rights().edit, h);
     if (!editando(h))
         return;
     if (DM()->QuFornecedor->IsEmpty() || DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->IsNull())
@@ -515,8 +474,7 @@ void TFrmFornecedor::InsereHistorico()
 void TFrmFornecedor::ExcluiHistorico()
 {
     TADOQuery* h = DM()->QuHistoricoFor;
-    if (permissao(QStringLiteral("FORNECEDOR3")) != QLatin1String("S"))
-        recusa(QStringLiteral("historico"));
+    ChecaDireito(rights().remove, h);
     if (!h->Active() || h->IsEmpty())
         return;
     if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) !=
@@ -551,25 +509,13 @@ void TFrmFornecedor::TabSheet3Enter()
 
 void TFrmFornecedor::TabSheet3Exit()
 {
-    if (historicoEditando() && permissao(QStringLiteral("FORNECEDOR2")) == QLatin1String("N"))
+    if (historicoEditando() && !Session::current().allows(rights().edit.column))
         DM()->QuHistoricoFor->Cancel();
 }
 
 // ---- tabs and search
 
-void TFrmFornecedor::TabSheet1Show()
-{
-    TRegisterForm::TabSheet1Show();
-}
-
 void TFrmFornecedor::TabSheet2Enter()
-{
-    // The base calls this for the second page, which here is the history.
-    if (PageControl1->currentWidget() == TabSheet3)
-        TabSheet3Enter();
-}
-
-void TFrmFornecedor::entraConsulta()
 {
     if (flagFiltro_ == QLatin1String("N")) {
         LeFiltro();
@@ -823,82 +769,6 @@ void TFrmFornecedor::FormClose(TCloseAction& action)
     if (flagCidade_ == QLatin1String("N"))
         RestoreQuery();
     action = caFree;
-}
-
-void TFrmFornecedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
-        key = 0;
-        Close();
-        return;
-    }
-    QWidget* page = PageControl1->currentWidget();
-    QWidget* focus = QApplication::focusWidget();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-
-    if (page == TabSheet3) {
-        switch (key) {
-        case Qt::Key_Escape:
-            if (historicoEditando())
-                DM()->QuHistoricoFor->Cancel();
-            return;
-        case Qt::Key_F5: InsereHistorico(); return;
-        case Qt::Key_F6: GravaHistorico(); return;
-        case Qt::Key_F8: ExcluiHistorico(); return;
-        default: break;
-        }
-        if (enter && focus == DBMemo3) {
-            key = 0;
-            focoDepoisDoEnter(fcCalcEdit1);
-            return;
-        }
-    }
-    if (page == TabSheet2 && key == Qt::Key_Escape) {
-        Edit2->setFocus();
-        return;
-    }
-    if (page == TabSheet2 && focus == RxDBGrid2 && key == Qt::Key_Delete) {
-        ExcluiFornecedor(OrigemExclusao::Grade);
-        return;
-    }
-    switch (key) {
-    case Qt::Key_F12:
-        if (Editando())
-            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Fornecedor!"));
-        PageControl1->setCurrentWidget(TabSheet2);
-        return;
-    case Qt::Key_F9: ShowEditTab(); return;
-    case Qt::Key_F11: mostraHistorico(); return;
-    default: break;
-    }
-    if (page != TabSheet1)
-        return;
-    if (enter && focus == DBMemo1) {
-        key = 0;
-        focoDepoisDoEnter(DBEdit12);
-        return;
-    }
-    if (enter && focus == DBEdit12 && Editando()) {
-        DBEdit12->UpdateRecord();
-        try {
-            GravaRegistro();
-        } catch (const EAbort&) {
-            key = 0;
-            throw;
-        }
-        return;
-    }
-    switch (key) {
-    case Qt::Key_F5: InsereFornecedor(true); break;
-    case Qt::Key_F6:
-        if (Editando())
-            GravaRegistro();
-        break;
-    case Qt::Key_F7: Alterar(); break;
-    case Qt::Key_F8: ExcluiFornecedor(OrigemExclusao::Tecla); break;
-    case Qt::Key_Escape: Cancelar(); break;
-    default: break;
-    }
 }
 
 void registerFornecedorForm()

@@ -28,12 +28,13 @@ public:
     explicit TFrmFornecedor(QWidget* owner);
 
     /// Where a deletion was asked from: the refusal text of suppliers 1 and 2 differs.
-    enum class OrigemExclusao { Tecla, Navegador, Grade };
+    using OrigemExclusao = Origem;
 
     // ---- operations (public: the tests run them as the keys and buttons do)
-    void ExcluiFornecedor(OrigemExclusao origem);
-    void InsereFornecedor(bool pelaTecla);
-    void NavegaFornecedor(int button);
+    /// F5 needs the right to change; the navigator's "Novo" does not ask for it.
+    void Inserir(Origem origem) override;
+    /// A pending edit is dropped, not saved, before the cursor moves.
+    void Navegar(int button) override;
     void GravaHistorico();
     void InsereHistorico();
     void ExcluiHistorico();
@@ -93,33 +94,30 @@ protected:
     void CheckBeforePost() override;
     void SetDefaults() override;
     QWidget* FirstEdit() const override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void GuardDeleteBefore(Origem origem) override;
+    bool ConfirmaExclusao(Origem origem) override;
+    void DoDelete() override;
     void FormShow() override;
     void FormDeactivate() override;
     void FormClose(TCloseAction& action) override;
-    void TabSheet1Show() override;
     void TabSheet2Enter() override;
     void Edit1Change() override;
     bool searchContains() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void entraConsulta();
     void TabSheet3Enter();
     void TabSheet3Exit();
     void DBEdit15Exit();
     void DBEdit9Exit();
     void mostraHistorico();
     bool historicoEditando() const;
-    void recusa(const QString& coluna);
-    static QString permissao(const QString& coluna);
     void larguraHistorico();
 
     QString flagCidade_ = QStringLiteral("N");
     QString flagFiltro_ = QStringLiteral("N");
     bool ordemDesc_ = false;
     AddressLookup* cep_ = nullptr;
-    int abaAnterior_ = 0;
 };
 
 } // namespace zedmar

@@ -95,6 +95,9 @@ RegisterSettings funcionarioSettings()
                      {QStringLiteral("TELFUN"), QStringLiteral("Telefone"), .11},
                      {QStringLiteral("CELFUN"), QStringLiteral("Celular"), .11}};
     s.helpPage = QStringLiteral("funcionario.mp4");
+    s.rights = {.edit = "FUNCIONARIO2", .remove = "FUNCIONARIO2"};
+    // The employees' group of forms reads a reference width of 1024 as 1280 x 720.
+    s.scaleRule = ScaleRule::Wide1024;
     return s;
 }
 
@@ -210,10 +213,6 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     if (auto* nav = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
         nav->insertWidget(1, cxDBNavigator1Cartao);
     bind(cxDBNavigator1Cartao, &QToolButton::clicked, this, [this] { ImprimeCartao(); });
-    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        navigatorClick(button);
-    };
 
     // ---- working-hours tab
     TabSheet3 = new QWidget;
@@ -320,19 +319,42 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     cep_ = new AddressLookup(this, q(), {"CEPFUN", "ENDFUN", "BAIFUN", "COMFUN", "CODCID"});
     cep_->beforeCity = [] { ReleCidades(); };
     aoSair(DBEdit12, [this] { DBEdit12Exit(); });
-    currentTab_ = TabSheet1;
-    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) { tabChanged(PageControl1->currentWidget()); });
-    TDataSource* ds = dm->DsFuncionario;
-    connect(ds, &TDataSource::stateChanged, this, [this] {
+    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    bind(dm->DsFuncionario, &TDataSource::stateChanged, this, [this] {
         // An empty admission date shows today as soon as the employee is edited or inserted.
         if (Editando() && campo("DATFUN")->IsNull())
-            guarded([] { campo("DATFUN")->setAsDate(Clock::today()); });
+            campo("DATFUN")->setAsDate(Clock::today());
     });
 
-    // Creation: the employees' group of forms reads a reference width of 1024 as 1280 x 720.
-    ScaleToUser(this, ScaleRule::Wide1024);
-    if (!q()->Active())
-        q()->Open();
+    // ---- keys
+    onKey(Qt::Key_F12, [this] {
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Funcionário!"));
+        PageControl1->setCurrentWidget(TabSheet2);
+    });
+    onKey(Qt::Key_F9, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    onKey(Qt::Key_F1, [this] { ImprimeCartao(); }, TabSheet1);
+    // The save keeps the user on the salary, and a refused one on the field it names: the
+    // focus is put back after the application's Enter has moved it on.
+    onKeyWhen(Qt::Key_Return, [this] { return Editando(); }, [this] {
+        DBEditSALFUN->UpdateRecord();
+        auto mantemFoco = [this](QWidget* w) {
+            QPointer<QWidget> alvo(w);
+            QTimer::singleShot(0, this, [alvo] {
+                if (alvo)
+                    alvo->setFocus();
+            });
+        };
+        try {
+            GravaRegistro();
+        } catch (const EAbort&) {
+            mantemFoco(QApplication::focusWidget());
+            throw;
+        }
+        mantemFoco(DBEditSALFUN);
+    }, TabSheet1, DBEditSALFUN);
+
+    finishCreate();
     // The day names' column is as wide in both groups, so that their times line up (the
     // fonts are final only after the scaling above).
     int dias = 0;
@@ -342,8 +364,6 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
                 dias = qMax(dias, item->widget()->sizeHint().width());
     for (QGridLayout* grade : {diario, semana})
         grade->setColumnMinimumWidth(0, dias);
-    Show();
-    AtualizaStatus();
 }
 
 TFrmFuncionario::~TFrmFuncionario() = default;
@@ -353,15 +373,6 @@ TFrmFuncionario::~TFrmFuncionario() = default;
 QString TFrmFuncionario::permissao() const
 {
     return Session::current().value(QStringLiteral("FUNCIONARIO2"));
-}
-
-void TFrmFuncionario::ChecaPermissao()
-{
-    if (permissao() != QLatin1String("N"))
-        return;
-    CancelaEdicao();
-    AtualizaStatus();
-    Refuse(QStringLiteral("Usuário sem permissão."));
 }
 
 void TFrmFuncionario::checaNome(const QString& message)
@@ -402,13 +413,19 @@ QWidget* TFrmFuncionario::FirstEdit() const
 
 // ---------------------------------------------------------------- save, insert, delete
 
-void TFrmFuncionario::Gravar()
+void TFrmFuncionario::Gravar(Origem origem)
 {
     if (!Editando()) {
         ChecaPermissao();
         return;
     }
-    GravaRegistro();
+    TRegisterForm::Gravar(origem);
+}
+
+void TFrmFuncionario::Navegar(int button)
+{
+    CancelaEdicao();
+    TRegisterForm::Navegar(button);
 }
 
 void TFrmFuncionario::DoInsert()
@@ -435,116 +452,23 @@ void TFrmFuncionario::DoInsert()
     AtualizaStatus();
 }
 
-void TFrmFuncionario::GuardDeleteBefore()
+void TFrmFuncionario::GuardDeleteBefore(Origem)
 {
-    ChecaPermissao();
     if (campo("CODFUN")->AsInteger() == 1)
         Refuse(QStringLiteral("Não é possível excluir o primeiro funcionário cadastrado, pois este é o primeiro "
                               "Funcionário que aparecerá quando for iniciado uma Ordem de Serviço."));
 }
 
-void TFrmFuncionario::navigatorClick(int button)
-{
-    switch (button) {
-    case TDBNavigator::nbFirst:
-    case TDBNavigator::nbPrior:
-    case TDBNavigator::nbNext:
-    case TDBNavigator::nbLast:
-        CancelaEdicao();
-        if (button == TDBNavigator::nbFirst)
-            q()->First();
-        else if (button == TDBNavigator::nbPrior)
-            q()->Prior();
-        else if (button == TDBNavigator::nbNext)
-            q()->Next();
-        else
-            q()->Last();
-        AtualizaStatus();
-        break;
-    case TDBNavigator::nbInsert: Inserir(); break;
-    case TDBNavigator::nbDelete: Excluir(); break;
-    case TDBNavigator::nbEdit: Alterar(); break;
-    case TDBNavigator::nbPost: Gravar(); break;
-    case TDBNavigator::nbCancel: Cancelar(); break;
-    default: break;
-    }
-}
-
 // ---------------------------------------------------------------- keys, tabs, closing
-
-void TFrmFuncionario::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_F12) {
-        key = 0;
-        if (Editando())
-            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Funcionário!"));
-        PageControl1->setCurrentWidget(TabSheet2);
-        return;
-    }
-    if (key == Qt::Key_F9) {
-        key = 0;
-        PageControl1->setCurrentWidget(TabSheet1);
-        return;
-    }
-    QWidget* tab = PageControl1->currentWidget();
-    if (tab == TabSheet3) {
-        if (key == Qt::Key_F4 && (shift & Qt::AltModifier))
-            TRegisterForm::FormKeyDown(key, shift);
-        return;
-    }
-    if (tab == TabSheet1) {
-        if (key == Qt::Key_F1) {
-            key = 0;
-            ImprimeCartao();
-            return;
-        }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && QApplication::focusWidget() == DBEditSALFUN &&
-            Editando()) {
-            // The save keeps the user on the salary, and a refused one on the field it names:
-            // the focus is put back after the application's Enter has moved it on.
-            key = 0;
-            DBEditSALFUN->UpdateRecord();
-            auto mantemFoco = [this](QWidget* w) {
-                QPointer<QWidget> alvo(w);
-                QTimer::singleShot(0, this, [alvo] {
-                    if (alvo)
-                        alvo->setFocus();
-                });
-            };
-            try {
-                GravaRegistro();
-            } catch (const EAbort&) {
-                mantemFoco(QApplication::focusWidget());
-                throw;
-            }
-            mantemFoco(DBEditSALFUN);
-            return;
-        }
-    }
-    TRegisterForm::FormKeyDown(key, shift);
-}
-
-void TFrmFuncionario::tabChanged(QWidget* shown)
-{
-    QWidget* previous = currentTab_;
-    currentTab_ = shown;
-    if (previous == TabSheet3 && shown != TabSheet3)
-        TabSheet3Exit();
-    if (shown == TabSheet3)
-        TabSheet3Enter();
-    else if (shown == TabSheet2 && previous != TabSheet2) {
-        TRegisterForm::TabSheet2Enter();
-        campoBusca_ = QStringLiteral("nomfun");
-        for (int i = 0; i < radios.size(); ++i)
-            if (radios.at(i)->isChecked())
-                campoBusca_ = s_.searchColumns.at(i).column;
-        q()->Last();
-    }
-}
 
 void TFrmFuncionario::TabSheet2Enter()
 {
-    // Run from tabChanged: the tabs are told apart by page, not by position.
+    TRegisterForm::TabSheet2Enter();
+    campoBusca_ = QStringLiteral("nomfun");
+    for (int i = 0; i < radios.size(); ++i)
+        if (radios.at(i)->isChecked())
+            campoBusca_ = s_.searchColumns.at(i).column;
+    q()->Last();
 }
 
 void TFrmFuncionario::TabSheet3Enter()

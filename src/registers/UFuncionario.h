@@ -33,7 +33,10 @@ public:
     ~TFrmFuncionario() override;
 
     // ---- operations (public: tests run them as the keys and buttons do)
-    void Gravar();
+    /// F6, "Gravar": without a pending edit only the right is checked.
+    void Gravar(Origem origem) override;
+    /// A pending edit is dropped, not saved, before the cursor moves.
+    void Navegar(int button) override;
     void ImprimeCartao();
     /// Asks to copy the daily time of `kind` (0 entry, 1 interval start, 2 interval end,
     /// 3 exit) to the weekdays.
@@ -110,21 +113,18 @@ protected:
     void CheckRequired() override;
     void CheckBeforePost() override;
     void DoInsert() override;
-    void GuardDeleteBefore() override;
+    void GuardDeleteBefore(Origem origem) override;
     QWidget* FirstEdit() const override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void FormClose(TCloseAction& action) override;
     void TabSheet2Enter() override;
     void Edit1Change() override;
     void RxDBGrid2DblClick(int row, int column) override;
 
 private:
-    void tabChanged(QWidget* shown);
     void TabSheet3Enter();
     void TabSheet3Exit();
-    void navigatorClick(int button);
     /// "N" in FUNCIONARIO2: the refusal, the pending change dropped, the action stopped.
-    void ChecaPermissao();
+    void ChecaPermissao() { ChecaDireito(rights().edit); }
     QString permissao() const;
     void checaNome(const QString& message);
     void dataAdmissao();
@@ -132,7 +132,6 @@ private:
     void abreSelecao(const QString& orderLine);
     void defineLayoutCartao(print::Report& report) const;
 
-    QWidget* currentTab_ = nullptr;
     QString campoBusca_ = QStringLiteral("nomfun");
     QString direcao_;
     AddressLookup* cep_ = nullptr;

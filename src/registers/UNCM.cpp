@@ -269,6 +269,8 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     GrpST1->setVisible(RadioButton1->isChecked());
     GrpICMS->setVisible(!RadioButton1->isChecked());
     GrpST2->setVisible(false);
+    // Esc on the edit tab forgets the code the change started from, before it cancels.
+    onKey(Qt::Key_Escape, [this] { codigoLembrado_.clear(); }, TabSheet1, nullptr, true);
     finishCreate();
 }
 
@@ -605,13 +607,6 @@ void TFrmNCM::cxSelecionarClick()
     if (Edit1 && Edit1->text().isEmpty())
         Refuse(QStringLiteral("Informe o Código NCM"), Edit1);
     ShowEditTab();
-}
-
-void TFrmNCM::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_Escape && EditTabShowing())
-        codigoLembrado_.clear();
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 } // namespace zedmar

@@ -84,7 +84,6 @@ protected:
     void GuardDeleteAfter() override;
     bool searchContains() const override;
     void cxSelecionarClick() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
     QGroupBox* grupoST(const QString& name, const QStringList& ufs);

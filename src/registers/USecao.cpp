@@ -149,7 +149,7 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     panelColumn->addWidget(RxDBGrid2, 1);
     tabRow->addWidget(Panel5, 1);
     // A row picked in the list is the current group: its counter follows.
-    connect(grupo_.source, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
+    bind(grupo_.source, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
 
     secao_.nome = DBEdit2;
     grupo_.nome = DBEdit4;

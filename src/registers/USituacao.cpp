@@ -81,9 +81,9 @@ void TSituacaoForm::CheckRequired()
         Refuse(QStringLiteral("É necessário informar a descrição!"), DBEdit2);
 }
 
-void TSituacaoForm::AfterDeleteBox(bool fromGrid)
+void TSituacaoForm::AfterDeleteBox(Origem origem)
 {
-    if (fromGrid || resetTable_.isEmpty() || !s_.query->IsEmpty())
+    if (origem == Origem::Grade || resetTable_.isEmpty() || !s_.query->IsEmpty())
         return;
     DM()->Connect->Execute(QStringLiteral("ALTER TABLE ") + resetTable_ + QStringLiteral(" AUTO_INCREMENT = 1;"));
 }

@@ -19,7 +19,7 @@ protected:
     TSituacaoForm(QWidget* owner, const QString& name, const RegisterSettings& settings, const QString& keyField,
                   const QString& descriptionField, const QString& resetTable);
     void CheckRequired() override;
-    void AfterDeleteBox(bool fromGrid) override;
+    void AfterDeleteBox(Origem origem) override;
 
 private:
     QString descriptionField_;

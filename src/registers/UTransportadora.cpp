@@ -50,7 +50,6 @@ namespace zedmar {
 
 namespace {
 
-const QString kSemPermissao = QStringLiteral("Usuário sem permissão.");
 const QString kGravarAntes = QStringLiteral("É necessário Gravar{F6} os dados da Transportadora!");
 const QString kConfirmaExclusao = QStringLiteral("Confirma exclusão ?");
 // Set on the shared data source once a carrier window has closed: from then on it keeps its
@@ -84,6 +83,7 @@ RegisterSettings transportadoraSettings()
                      {QStringLiteral("TELTRA"), QStringLiteral("Telefone"), .1},
                      {QStringLiteral("CELTRA"), QStringLiteral("Celular"), .11}};
     s.helpPage = QStringLiteral("transportadora.mp4");
+    s.rights = {.edit = "TRANSPORTADORA2", .remove = "TRANSPORTADORA2"};
     return s;
 }
 
@@ -238,31 +238,17 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSTRA"));
     DBMemo1->setMaximumHeight(80);
-    // Its Enter goes back to the mobile number (FormKeyDown), not on to the next field.
+    // Its Enter goes back to the mobile number (a key of the form), not on to the next field.
     DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
     addRow(QStringLiteral("Observação:"), DBMemo1);
 
     // Whatever moved the cursor (a deletion, a search, another window), the carrier shows the
     // identity fields of its own kind.
     for (auto sinal : {&TDataSource::recordMoved, &TDataSource::dataChanged})
-        connect(ds, sinal, this, [this] {
+        bind(ds, sinal, this, [this] {
             if (!Editando())
                 AjustaTipoPessoa();
         });
-
-    // The carrier's navigator buttons with operations of this form run them; the others the template's.
-    auto templateButtons = cxDBNavigator1->OnButtonClick;
-    cxDBNavigator1->OnButtonClick = [this, templateButtons](int button, bool& handled) {
-        handled = true;
-        switch (button) {
-        case TDBNavigator::nbFirst:
-        case TDBNavigator::nbPrior:
-        case TDBNavigator::nbNext:
-        case TDBNavigator::nbLast: NavegaTransportadora(button); break;
-        case TDBNavigator::nbCancel: CancelaTransportadora(); break;
-        default: templateButtons(button, handled); break;
-        }
-    };
 
     // Vehicles tab
     TabSheet3 = new QWidget;
@@ -354,18 +340,46 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     }
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
 
-    abaAnterior_ = PageControl1->currentIndex();
-    bind(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
+    // Leaving the list shows the identity fields of the kind of the carrier picked there.
+    onPage(TabSheet2, {}, [this] { AjustaTipoPessoa(); });
+
+    // ---- keys
+    onKey(Qt::Key_F12, [this] {
+        if (Editando())
+            Refuse(kGravarAntes);
+        mostraAba(TabSheet2);
+    });
+    onKey(Qt::Key_F9, [this] { mostraAba(TabSheet1); });
+    onKey(Qt::Key_F11, [this] {
+        if (Editando())
+            Refuse(kGravarAntes);
+        mostraAba(TabSheet3);
+    });
+    onKey(Qt::Key_F5, [this] { InsereVeiculo(); }, TabSheet3);
+    onKey(Qt::Key_F6, [this] {
+        if (veiculoEditando())
+            GravaVeiculo();
+    }, TabSheet3);
+    onKey(Qt::Key_F7, [this] {
+        if (!veiculo()->IsEmpty() && !veiculoEditando())
+            veiculo()->Edit();
+    }, TabSheet3);
+    onKey(Qt::Key_F8, [this] { ExcluiVeiculo(); }, TabSheet3);
+    onKey(Qt::Key_Escape, [this] {
+        if (veiculoEditando())
+            veiculo()->Cancel();
+    }, TabSheet3);
+    // Enter in the mobile number saves a new carrier; in the notes it goes back there.
+    onKeyWhen(Qt::Key_Return, [this] { return transportadora()->State() == dsInsert; }, [this] {
+        DBEdit15->UpdateRecord();
+        GravaRegistro();
+    }, TabSheet1, DBEdit15);
+    onKey(Qt::Key_Return, [this] { DBEdit15->setFocus(); }, TabSheet1, DBMemo1);
 
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit2);
     finishCreate();
     AjustaTipoPessoa();
-}
-
-bool TFrmTransportadora::semPermissao() const
-{
-    return !Session::current().allows(QStringLiteral("TRANSPORTADORA2"));
 }
 
 bool TFrmTransportadora::veiculoEditando() const
@@ -396,11 +410,6 @@ void TFrmTransportadora::AjustaTipoPessoa()
 
 void TFrmTransportadora::CheckRequired()
 {
-    if (transportadora()->State() == dsEdit && semPermissao()) {
-        CancelaEdicao();
-        AtualizaStatus();
-        Refuse(kSemPermissao);
-    }
     if (campo("NOMTRA")->AsString().trimmed().isEmpty())
         Refuse(QStringLiteral("Informe o Nome da Transportadora!"), DBEdit2);
 }
@@ -440,15 +449,6 @@ void TFrmTransportadora::DoInsert()
     AtualizaStatus();
 }
 
-void TFrmTransportadora::GuardDeleteBefore()
-{
-    if (semPermissao()) {
-        CancelaEdicao();
-        AtualizaStatus();
-        Refuse(kSemPermissao);
-    }
-}
-
 void TFrmTransportadora::DoDelete()
 {
     // The vehicles belong to their carrier: they go with it, in one transaction, so that no
@@ -468,40 +468,30 @@ void TFrmTransportadora::DoDelete()
         veiculo()->Refresh();
 }
 
-void TFrmTransportadora::AfterDeleteBox(bool)
+void TFrmTransportadora::AfterDeleteBox(Origem)
 {
     AjustaTipoPessoa();
 }
 
-void TFrmTransportadora::CancelaTransportadora()
+void TFrmTransportadora::Cancelar(Origem)
 {
     CancelaEdicao();
     AjustaTipoPessoa();
     AtualizaStatus();
 }
 
-void TFrmTransportadora::NavegaTransportadora(int button)
+void TFrmTransportadora::Navegar(int button)
 {
     CancelaEdicao();
-    TADOQuery* q = transportadora();
-    switch (button) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
+    TRegisterForm::Navegar(button);
     AjustaTipoPessoa();
-    AtualizaStatus();
 }
 
 void TFrmTransportadora::GravaVeiculo()
 {
     TADOQuery* v = veiculo();
-    if (v->State() == dsEdit && semPermissao()) {
-        v->Cancel();
-        Refuse(kSemPermissao);
-    }
+    if (v->State() == dsEdit)
+        ChecaDireito(rights().edit, v);
     if (!veiculoEditando())
         return;
     TADOQuery* q = transportadora();
@@ -527,11 +517,7 @@ void TFrmTransportadora::InsereVeiculo()
 void TFrmTransportadora::ExcluiVeiculo()
 {
     TADOQuery* v = veiculo();
-    if (semPermissao()) {
-        if (veiculoEditando())
-            v->Cancel();
-        Refuse(kSemPermissao);
-    }
+    ChecaDireito(rights().remove, v);
     if (v->IsEmpty() && v->State() != dsInsert)
         return;
     if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
@@ -552,17 +538,6 @@ void TFrmTransportadora::mostraAba(QWidget* tab)
         PageControl1->setCurrentWidget(tab);
 }
 
-void TFrmTransportadora::tabChanged(int index)
-{
-    QWidget* anterior = PageControl1->widget(abaAnterior_);
-    QWidget* atual = PageControl1->widget(index);
-    abaAnterior_ = index;
-    if (anterior == TabSheet2 && atual != TabSheet2)
-        AjustaTipoPessoa();
-    if (atual == TabSheet2 && anterior != TabSheet2)
-        TabSheet2Enter();
-}
-
 void TFrmTransportadora::TabSheet1Show()
 {
     AjustaTipoPessoa();
@@ -571,9 +546,6 @@ void TFrmTransportadora::TabSheet1Show()
 
 void TFrmTransportadora::TabSheet2Enter()
 {
-    // The template calls this for the second tab, which here is the vehicles' one.
-    if (PageControl1->currentWidget() != TabSheet2)
-        return;
     for (int i = 0; i < radios.size(); ++i)
         if (radios.at(i)->isChecked())
             for (const SearchColumn& c : s_.searchColumns)
@@ -667,86 +639,6 @@ void TFrmTransportadora::FormClose(TCloseAction& action)
     if (flagCidade_ == QLatin1String("N"))
         reabre(QStringLiteral("order by transportadora.nomtra"));
     action = caFree;
-}
-
-void TFrmTransportadora::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
-        key = 0;
-        Close();
-        return;
-    }
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* aba = PageControl1->currentWidget();
-    if (focus == RxDBGrid2 && key == Qt::Key_Delete) {
-        Excluir(true);
-        return;
-    }
-    switch (key) {
-    case Qt::Key_F12:
-        if (Editando())
-            Refuse(kGravarAntes);
-        mostraAba(TabSheet2);
-        return;
-    case Qt::Key_F9: mostraAba(TabSheet1); return;
-    case Qt::Key_F11:
-        if (Editando())
-            Refuse(kGravarAntes);
-        mostraAba(TabSheet3);
-        return;
-    default: break;
-    }
-    if (aba == TabSheet2) {
-        if (key == Qt::Key_Escape)
-            Edit2->setFocus();
-        return;
-    }
-    if (aba == TabSheet3) {
-        TADOQuery* v = veiculo();
-        switch (key) {
-        case Qt::Key_F5: InsereVeiculo(); break;
-        case Qt::Key_F6:
-            if (veiculoEditando())
-                GravaVeiculo();
-            break;
-        case Qt::Key_F7:
-            if (!v->IsEmpty() && !veiculoEditando())
-                v->Edit();
-            break;
-        case Qt::Key_F8: ExcluiVeiculo(); break;
-        case Qt::Key_Escape:
-            if (veiculoEditando())
-                v->Cancel();
-            break;
-        default: break;
-        }
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Enter in the mobile number saves a new carrier; in the notes it goes back there.
-        if (focus == DBEdit15 && transportadora()->State() == dsInsert) {
-            DBEdit15->UpdateRecord();
-            key = 0;
-            GravaRegistro();
-            return;
-        }
-        if (focus == DBMemo1) {
-            key = 0;
-            DBEdit15->setFocus();
-        }
-        return;
-    }
-    switch (key) {
-    case Qt::Key_F5: Inserir(); break;
-    case Qt::Key_F6:
-        if (Editando())
-            GravaRegistro();
-        break;
-    case Qt::Key_F7: Alterar(); break;
-    case Qt::Key_F8: Excluir(); break;
-    case Qt::Key_Escape: CancelaTransportadora(); break;
-    default: break;
-    }
 }
 
 void registerTransportadoraForm()

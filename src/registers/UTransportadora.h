@@ -34,8 +34,10 @@ public:
     void GravaVeiculo();
     void InsereVeiculo();
     void ExcluiVeiculo();
-    void CancelaTransportadora();
-    void NavegaTransportadora(int button);
+    /// Esc and "Cancelar" show the identity fields of the carrier's kind again.
+    void Cancelar(Origem origem) override;
+    /// A pending edit is dropped, not saved, before the cursor moves.
+    void Navegar(int button) override;
     void OrdenaLista(int column);
     /// "S" once the city register was opened from this window.
     QString flagCidade() const { return flagCidade_; }
@@ -86,25 +88,21 @@ protected:
     void CheckRequired() override;
     void CheckBeforePost() override;
     void DoInsert() override;
-    void GuardDeleteBefore() override;
     void DoDelete() override;
-    void AfterDeleteBox(bool fromGrid) override;
+    void AfterDeleteBox(Origem origem) override;
     void TabSheet1Show() override;
     void TabSheet2Enter() override;
     bool searchContains() const override;
     void cxSelecionarClick() override;
     void RxDBGrid2DblClick(int row, int column) override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void FormDeactivate() override;
     void FormClose(TCloseAction& action) override;
     void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool semPermissao() const;
     bool veiculoEditando() const;
     void mostraAba(QWidget* tab);
-    void tabChanged(int index);
     void reabre(const QString& orderLine);
     void filtra(const QString& orderLine);
     void escreveTipo();
@@ -112,7 +110,6 @@ private:
     QString flagCidade_ = QStringLiteral("N");
     QString direcao_;
     QString colunaOrdem_;
-    int abaAnterior_ = 0;
     AddressLookup* cep_ = nullptr;
     bool fechando_ = false;
 };

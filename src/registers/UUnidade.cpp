@@ -54,6 +54,14 @@ TFrmUnidade::TFrmUnidade(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit2);
     saveOnEnter(DBEdit2);
+    // F6 and the save before F5 mark the unit for the phone app; Enter saves it as it is.
+    for (int key : {Qt::Key_F5, Qt::Key_F6})
+        onKey(key, [this] {
+            if (!Editando())
+                return;
+            DM()->DsUnidade->notifyUpdateData();
+            marcaParaEnvio();
+        }, TabSheet1, nullptr, true);
     finishCreate();
 }
 
@@ -66,16 +74,6 @@ void TFrmUnidade::CheckRequired()
 void TFrmUnidade::SetDefaults()
 {
     marcaParaEnvio();
-}
-
-void TFrmUnidade::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    // F6 and the save before F5 mark the unit for the phone app; Enter saves it as it is.
-    if (EditTabShowing() && Editando() && (key == Qt::Key_F6 || key == Qt::Key_F5)) {
-        DM()->DsUnidade->notifyUpdateData();
-        marcaParaEnvio();
-    }
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 void TFrmUnidade::RxDBGrid2DblClick(int row, int column)

@@ -18,7 +18,6 @@ public:
 protected:
     void CheckRequired() override;
     void SetDefaults() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void RxDBGrid2DblClick(int row, int column) override;
 };
 

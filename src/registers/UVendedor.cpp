@@ -52,7 +52,6 @@ namespace zedmar {
 namespace {
 
 const QString kEtiqueta = QStringLiteral("c:\\Zedmar\\relatorios\\EtiquetaVendedor.rtm");
-const QString kSemPermissao = QStringLiteral("Usuário sem permissão.");
 
 RegisterSettings vendedorSettings()
 {
@@ -76,6 +75,7 @@ RegisterSettings vendedorSettings()
                      {QStringLiteral("CELVEN"), QStringLiteral("Celular"), .12},
                      {QStringLiteral("INATIVO"), QStringLiteral("Inativo"), .05}};
     s.helpPage = QStringLiteral("vendedor.htm");
+    s.rights = {.edit = "VENDEDOR2", .remove = "VENDEDOR2"};
     return s;
 }
 
@@ -287,29 +287,27 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     if (auto* navLayout = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
         navLayout->insertWidget(navLayout->indexOf(cxDBNavigator1) + 1, BotaoEtiqueta);
     bind(BotaoEtiqueta, &QToolButton::clicked, this, [this] { ImprimeEtiqueta(); });
-    auto templateButtons = cxDBNavigator1->OnButtonClick;
-    cxDBNavigator1->OnButtonClick = [this, templateButtons](int button, bool& handled) {
-        handled = true;
-        if (button == TDBNavigator::nbPost) {
-            Gravar();
-            return;
-        }
-        if (button == TDBNavigator::nbDelete) {
-            ExcluiVendedor(false);
-            return;
-        }
-        templateButtons(button, handled);
-    };
+    onKey(Qt::Key_F12, [this] {
+        if (Editando())
+            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Vendedor!"));
+        PageControl1->setCurrentWidget(TabSheet2);
+    });
+    onKey(Qt::Key_F9, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    onKey(Qt::Key_Return, [this] { fcCalcEdit3->setFocus(); }, nullptr, DBMemo1);
+    onKey(Qt::Key_Return, [this] {
+        fcCalcEdit3->UpdateRecord();
+        Gravar(Origem::Tecla);
+    }, nullptr, fcCalcEdit3);
 
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < s_.gridColumns.size())
             OrdenaLista(s_.gridColumns.at(section).title);
     });
     // Salesperson 1 keeps its box disabled in every state and on every row.
-    connect(dm->DsVendedor, &TDataSource::recordMoved, this, [this] { AtualizaInativo(); });
-    connect(dm->DsVendedor, &TDataSource::dataChanged, this, [this] { AtualizaInativo(); });
-    connect(dm->DsVendedor, &TDataSource::stateChanged, this, [this] { AtualizaInativo(); });
-    connect(dm->DsVendedor, &TDataSource::recordChanged, this, [this] { AtualizaInativo(); });
+    bind(dm->DsVendedor, &TDataSource::recordMoved, this, [this] { AtualizaInativo(); });
+    bind(dm->DsVendedor, &TDataSource::dataChanged, this, [this] { AtualizaInativo(); });
+    bind(dm->DsVendedor, &TDataSource::stateChanged, this, [this] { AtualizaInativo(); });
+    bind(dm->DsVendedor, &TDataSource::recordChanged, this, [this] { AtualizaInativo(); });
 
     etiquetaPadrao(*etiqueta_);
     setFirstEdit(DBEdit2);
@@ -335,20 +333,11 @@ void TFrmVendedor::AtualizaInativo()
     DBCheckBox1->setEnabled(!primeiro);
 }
 
-void TFrmVendedor::ChecaPermissao()
+void TFrmVendedor::Gravar(Origem origem)
 {
-    if (!Session::current().allows(QStringLiteral("VENDEDOR2"))) {
-        CancelaEdicao();
-        AtualizaStatus();
-        Refuse(kSemPermissao);
-    }
-}
-
-void TFrmVendedor::Gravar()
-{
-    ChecaPermissao();
-    if (Editando())
-        GravaRegistro();
+    // Even with nothing to save, as the key and the button always answered.
+    ChecaDireito(rights().edit);
+    TRegisterForm::Gravar(origem);
 }
 
 void TFrmVendedor::CheckRequired()
@@ -359,9 +348,8 @@ void TFrmVendedor::CheckRequired()
 
 void TFrmVendedor::DoInsert()
 {
-    // A salesperson being changed needs the right to change; a new one is saved regardless.
-    if (vendedor()->State() == dsEdit)
-        ChecaPermissao();
+    // A salesperson being changed needs the right to change (the save checks it); a new one
+    // is saved regardless.
     if (Editando())
         GravaRegistro();
     vendedor()->Append();
@@ -371,35 +359,17 @@ void TFrmVendedor::DoInsert()
     AtualizaStatus();
 }
 
-void TFrmVendedor::ExcluiVendedor(bool fromGrid)
+void TFrmVendedor::GuardDeleteBefore(Origem)
 {
-    TADOQuery* q = vendedor();
-    if (!q->Active() || q->IsEmpty()) {
-        AtualizaStatus();
-        return;
-    }
-    ChecaPermissao();
-    if (q->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1)
+    if (vendedor()->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1)
         Refuse(QStringLiteral("Não é possível excluir o primeiro vendedor cadastrado, pois este é o primeiro "
                               "Vendedor que aparecerá quando for iniciado uma Venda"));
-    if (fromGrid && q->FieldByName(QStringLiteral("CODVEN"))->IsNull())
-        return;
-    const QVariant chave = ChaveAtual();
-    const bool inserindo = q->State() == dsInsert;
-    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel + mb::IconQuestion) !=
-            MsgResult::OK ||
-        !VoltaAoRegistro(chave, inserindo)) {
-        AtualizaStatus();
-        return;
-    }
-    // A salesperson that was never saved is only dropped.
-    if (q->State() == dsInsert || q->FieldByName(QStringLiteral("CODVEN"))->IsNull()) {
-        CancelaEdicao();
-        AtualizaStatus();
-        return;
-    }
+}
+
+void TFrmVendedor::DoDelete()
+{
+    TADOQuery* q = vendedor();
     const QVariant codigo = q->FieldByName(QStringLiteral("CODVEN"))->Value();
-    CancelaEdicao();
     // The links and the row go together: a refused delete leaves every customer and user
     // still pointing to the salesperson.
     {
@@ -419,7 +389,6 @@ void TFrmVendedor::ExcluiVendedor(bool fromGrid)
         usuario->Refresh();
         usuario->Locate(QStringLiteral("CODUSU"), atual);
     }
-    AtualizaStatus();
 }
 
 void TFrmVendedor::TabSheet1Show()
@@ -488,48 +457,6 @@ void TFrmVendedor::RxDBGrid2DblClick(int row, int column)
     Edit1->setText(RxDBGrid2->CellText(row, column));
     Edit1Change();
     ShowEditTab();
-}
-
-void TFrmVendedor::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    QWidget* focus = QApplication::focusWidget();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (key == Qt::Key_F12) {
-        if (Editando())
-            Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Vendedor!"));
-        PageControl1->setCurrentIndex(1);
-        key = 0;
-        return;
-    }
-    if (key == Qt::Key_F9) {
-        PageControl1->setCurrentIndex(0);
-        key = 0;
-        return;
-    }
-    if (enter && focus == DBMemo1) {
-        fcCalcEdit3->setFocus();
-        key = 0;
-        return;
-    }
-    if (enter && focus == fcCalcEdit3) {
-        fcCalcEdit3->UpdateRecord();
-        key = 0;
-        Gravar();
-        return;
-    }
-    if (key == Qt::Key_F6 && EditTabShowing()) {
-        Gravar();
-        return;
-    }
-    if (key == Qt::Key_F8 && EditTabShowing()) {
-        ExcluiVendedor(false);
-        return;
-    }
-    if (key == Qt::Key_Delete && focus == RxDBGrid2) {
-        ExcluiVendedor(true);
-        return;
-    }
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 void TFrmVendedor::FormShow()

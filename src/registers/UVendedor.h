@@ -35,10 +35,7 @@ public:
     ~TFrmVendedor() override;
 
     /// Save (F6, "Gravar", Enter in the salary): the right to change is checked always.
-    void Gravar();
-    /// Delete (F8, "Excluir", the grid's Delete key): the right to change, salesperson 1, the
-    /// box, then the customers' and users' links and the row in one transaction.
-    void ExcluiVendedor(bool fromGrid);
+    void Gravar(Origem origem) override;
     /// The sort of the list by a grid title ("Vendedor", "Telefone", "Celular").
     void OrdenaLista(const QString& title);
     /// The mailing label of the current salesperson (navigator button 12).
@@ -84,18 +81,20 @@ public:
 protected:
     void CheckRequired() override;
     void DoInsert() override;
+    /// Salesperson 1 is kept.
+    void GuardDeleteBefore(Origem origem) override;
+    /// The customers' and users' links and the row go in one transaction.
+    void DoDelete() override;
     void TabSheet1Show() override;
     void TabSheet2Enter() override;
     void Edit1Change() override;
     void cxSelecionarClick() override;
     void RxDBGrid2DblClick(int row, int column) override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void FormShow() override;
     void FormDeactivate() override;
     void FormClose(TCloseAction& action) override;
 
 private:
-    void ChecaPermissao();
     void AtualizaInativo();
     void RestauraVendedores();
     void layoutColunas();

@@ -395,6 +395,9 @@ TEST_F(Shell, ASecondRequestBringsTheOpenFormToTheFrontAndAnUnbuiltFeatureSaysSo
 
 TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)
 {
+    // The window's own timer may tick during the login: on a fixed clock away from the minutes
+    // of the keep-alive, so a run of the suite at 09:00 does not take that minute first.
+    Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(8, 30)));
     login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
     exec(QStringLiteral("update config set INVENTANOPERIODO = '2024-01-01'"));
     QFile program(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\ZDMRInventario.exe")));

@@ -30,7 +30,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <functional>
 
 using namespace zedmar;
@@ -354,6 +356,68 @@ TEST_F(Registros, WhatIsBeingTypedSurvivesAnotherWindowTakingTheFocus)
         QCoreApplication::processEvents();
         if (q->State() != dsBrowse)
             q->Cancel();
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The named controls of `page` that show and hold no named control of their own, each with the
+/// part of it in sight (clipped by the areas that scroll it), in `form`'s coordinates.
+QList<QPair<QWidget*, QRect>> controles(QWidget* form, QWidget* page)
+{
+    QList<QPair<QWidget*, QRect>> list;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisibleTo(form))
+            continue;
+        bool folha = true;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")))
+                folha = false;
+        if (!folha)
+            continue;
+        QRect emVista(w->mapTo(form, QPoint(0, 0)), w->size());
+        for (QWidget* p = w->parentWidget(); p && p != form; p = p->parentWidget())
+            emVista &= QRect(p->mapTo(form, QPoint(0, 0)), p->size());
+        if (!emVista.isEmpty())
+            list.append({w, emVista});
+    }
+    return list;
+}
+
+// Each register at 1366×768, every page shown in turn: no control in sight lies over another
+// (what a scrolling area hides is not in sight), none is squeezed to nothing, and the pictures
+// are kept for a look.
+TEST_F(Registros, EveryPageFitsAt1366x768WithNoControlOverAnother)
+{
+    const QString dir = qEnvironmentVariable("ZEDMAR_TEST_WORK");
+    for (const Registro& r : registros()) {
+        SCOPED_TRACE(r.nome);
+        TForm* form = abre(r);
+        form->setWindowState(wsNormal);
+        form->resize(1366, 768);
+        QCoreApplication::processEvents();
+        auto* paginas = form->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        const int total = paginas ? paginas->count() : 1;
+        for (int i = 0; i < total; ++i) {
+            if (paginas)
+                paginas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QWidget* page = paginas ? paginas->widget(i) : form;
+            const auto list = controles(form, page);
+            for (int a = 0; a < list.size(); ++a) {
+                const QSize size = list.at(a).first->size();
+                EXPECT_TRUE(size.width() > 4 && size.height() > 4) << list.at(a).first->objectName().toStdString();
+                for (int b = a + 1; b < list.size(); ++b)
+                    EXPECT_FALSE(list.at(a).second.intersects(list.at(b).second))
+                        << list.at(a).first->objectName().toStdString() << " / "
+                        << list.at(b).first->objectName().toStdString() << " page " << i;
+            }
+            form->grab().save(dir + QStringLiteral("/registro-%1-%2.png").arg(QString::fromUtf8(r.tabela)).arg(i + 1));
+        }
+        form->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
