@@ -1,6 +1,7 @@
 #include "registers/UFornecedor.h"
 
 #include "registers/CidadeUF.h"
+#include "registers/PessoaRows.h"
 
 #include "platform/forms/FormCatalog.h"
 #include "app/Funcoes.h"
@@ -150,71 +151,28 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9]"));
     PageControl1->setTabText(1, QStringLiteral("&Consultar {F12}"));
 
-    // The masks the numbers are typed through; the row keeps the digits only.
-    q->FieldByName(QStringLiteral("CNPFOR"))->setEditMask(QStringLiteral("99.999.999/9999-99;0;_"));
-    q->FieldByName(QStringLiteral("CEPFOR"))->setEditMask(QStringLiteral("99999-999;0;_"));
-    q->FieldByName(QStringLiteral("TELFOR"))->setEditMask(QStringLiteral("(99)9999-9999;0;_"));
-    q->FieldByName(QStringLiteral("FAXFOR"))->setEditMask(QStringLiteral("(99)9999-9999;0;_"));
-    q->FieldByName(QStringLiteral("CELFOR"))->setEditMask(QStringLiteral("(99)99999-9999;0;_"));
-
-    // ---- edit tab
+    // ---- edit tab (the masks keep the digits only in the row)
+    FormRows rows(editArea(), editForm(), ds);
+    rows.add({
+        {"DBEdit1", "Código:", "CODFOR", readOnly(), &DBEdit1},
+        {"DBDateEdit1", "Admissão:", "ADMFOR", readOnly(), &DBDateEdit1},
+        {"DBEdit2", "Razão Social:", "RAZFOR", {}, &DBEdit2},
+        {"DBEdit3", "Nome Fantasia:", "FANFOR", {}, &DBEdit3},
+        {"DBEdit4", "IE:", "IEFOR", {}, &DBEdit4},
+        {"DBEdit15", "CNPJ:", "CNPFOR", masked("99.999.999/9999-99;0;_", 18), &DBEdit15},
+    });
+    cep_ = addEndereco(rows, this, q,
+                       {{"DBEdit9", "CEPFOR", &DBEdit9}, {"DBEdit5", "ENDFOR", &DBEdit5}, {"DBEdit6", "NUMFOR", &DBEdit6},
+                        {"DBEdit7", "COMFOR", &DBEdit7}, {"DBEdit8", "BAIFOR", &DBEdit8}, "CIDFOR"});
+    addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CIDFOR",
+              {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
+    rows.add({
+        {"DBEdit10", "Email:", "EMAFOR", {}, &DBEdit10},
+        {"DBEdit11", "Telefone:", "TELFOR", telefone(), &DBEdit11},
+        {"DBEdit13", "Fax:", "FAXFOR", telefone(), &DBEdit13},
+        {"DBEdit12", "Celular:", "CELFOR", celular(), &DBEdit12},
+    });
     QWidget* area = editArea();
-    DBEdit1 = new TDBEdit(area, QStringLiteral("DBEdit1"), ds, QStringLiteral("CODFOR"));
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    addRow(QStringLiteral("Código:"), DBEdit1);
-    DBDateEdit1 = new TDBEdit(area, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("ADMFOR"));
-    DBDateEdit1->setReadOnly(true);
-    DBDateEdit1->setFocusPolicy(Qt::NoFocus);
-    addRow(QStringLiteral("Admissão:"), DBDateEdit1);
-    DBEdit2 = new TDBEdit(area, QStringLiteral("DBEdit2"), ds, QStringLiteral("RAZFOR"));
-    addRow(QStringLiteral("Razão Social:"), DBEdit2);
-    DBEdit3 = new TDBEdit(area, QStringLiteral("DBEdit3"), ds, QStringLiteral("FANFOR"));
-    addRow(QStringLiteral("Nome Fantasia:"), DBEdit3);
-    DBEdit4 = new TDBEdit(area, QStringLiteral("DBEdit4"), ds, QStringLiteral("IEFOR"));
-    addRow(QStringLiteral("IE:"), DBEdit4);
-    DBEdit15 = new TDBEdit(area, QStringLiteral("DBEdit15"), ds, QStringLiteral("CNPFOR"));
-    DBEdit15->setMaxLength(18);
-    addRow(QStringLiteral("CNPJ:"), DBEdit15);
-    DBEdit9 = new TDBEdit(area, QStringLiteral("DBEdit9"), ds, QStringLiteral("CEPFOR"));
-    DBEdit9->setMaxLength(9);
-    addRow(QStringLiteral("CEP:"), DBEdit9);
-    DBEdit5 = new TDBEdit(area, QStringLiteral("DBEdit5"), ds, QStringLiteral("ENDFOR"));
-    addRow(QStringLiteral("Endereço:"), DBEdit5);
-    DBEdit6 = new TDBEdit(area, QStringLiteral("DBEdit6"), ds, QStringLiteral("NUMFOR"));
-    addRow(QStringLiteral("Número:"), DBEdit6);
-    DBEdit7 = new TDBEdit(area, QStringLiteral("DBEdit7"), ds, QStringLiteral("COMFOR"));
-    addRow(QStringLiteral("Complemento:"), DBEdit7);
-    DBEdit8 = new TDBEdit(area, QStringLiteral("DBEdit8"), ds, QStringLiteral("BAIFOR"));
-    addRow(QStringLiteral("Bairro:"), DBEdit8);
-    auto* cidadeRow = new QWidget(area);
-    auto* cidadeLayout = new QHBoxLayout(cidadeRow);
-    cidadeLayout->setContentsMargins(0, 0, 0, 0);
-    DBLookupComboBox1 = new TDBLookupComboBox(cidadeRow, QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setDataSource(ds);
-    DBLookupComboBox1->setDataField(QStringLiteral("CIDFOR"));
-    DBLookupComboBox1->setListSource(dm->DsCidade);
-    DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
-    DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
-    cidadeLayout->addWidget(DBLookupComboBox1, 1);
-    DBComboBox1 = new TCidadeUF(cidadeRow, QStringLiteral("DBComboBox1"), ds, QStringLiteral("CIDFOR"));
-    cidadeLayout->addWidget(DBComboBox1);
-    cxButton2 = new QPushButton(QStringLiteral("..."), cidadeRow);
-    cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setToolTip(QStringLiteral("Consulta Cidade"));
-    cidadeLayout->addWidget(cxButton2);
-    addRow(QStringLiteral("Cidade:"), cidadeRow);
-    DBEdit10 = new TDBEdit(area, QStringLiteral("DBEdit10"), ds, QStringLiteral("EMAFOR"));
-    addRow(QStringLiteral("Email:"), DBEdit10);
-    DBEdit11 = new TDBEdit(area, QStringLiteral("DBEdit11"), ds, QStringLiteral("TELFOR"));
-    DBEdit11->setMaxLength(13);
-    addRow(QStringLiteral("Telefone:"), DBEdit11);
-    DBEdit13 = new TDBEdit(area, QStringLiteral("DBEdit13"), ds, QStringLiteral("FAXFOR"));
-    DBEdit13->setMaxLength(13);
-    addRow(QStringLiteral("Fax:"), DBEdit13);
-    DBEdit12 = new TDBEdit(area, QStringLiteral("DBEdit12"), ds, QStringLiteral("CELFOR"));
-    DBEdit12->setMaxLength(14);
-    addRow(QStringLiteral("Celular:"), DBEdit12);
     auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
     obs->setObjectName(QStringLiteral("GroupBox2"));
     auto* obsLayout = new QVBoxLayout(obs);
@@ -324,9 +282,6 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     aoSair(DBEdit15, [this] { DBEdit15Exit(); });
-    cep_ = new AddressLookup(this, DM()->QuFornecedor, {"CEPFOR", "ENDFOR", "BAIFOR", "COMFOR", "CIDFOR"});
-    cep_->beforeCity = [] { ReleCidades(); };
-    aoSair(DBEdit9, [this] { DBEdit9Exit(); });
     onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
 
     // ---- keys
@@ -658,11 +613,6 @@ void TFrmFornecedor::larguraHistorico()
 void TFrmFornecedor::DBEdit15Exit()
 {
     ValidaCNPJ(DBEdit15->UnmaskedText(), DBEdit15);
-}
-
-void TFrmFornecedor::DBEdit9Exit()
-{
-    cep_->postalCodeLeft();
 }
 
 void TFrmFornecedor::ZERuCEP1BuscaEfetuada(AddressLookup::Answer resultado, const AddressLookup::Address& endereco)

@@ -109,7 +109,6 @@ private:
     void TabSheet3Enter();
     void TabSheet3Exit();
     void DBEdit15Exit();
-    void DBEdit9Exit();
     void mostraHistorico();
     bool historicoEditando() const;
     void larguraHistorico();

@@ -1,6 +1,7 @@
 #include "registers/UTransportadora.h"
 
 #include "registers/CidadeUF.h"
+#include "registers/PessoaRows.h"
 
 #include "platform/forms/FormCatalog.h"
 #include "platform/services/AddressLookup.h"
@@ -139,14 +140,6 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
         veiculo()->Open();
     dm->DsVeiculo->setAutoEdit(true);
 
-    // The masks the numbers are typed through; the row keeps the digits only.
-    campo("CPFTRA")->setEditMask(QStringLiteral("999999999-99;0;"));
-    campo("CNPTRA")->setEditMask(QStringLiteral("99.999.999/9999-99;0;_"));
-    campo("CEPTRA")->setEditMask(QStringLiteral("99999-999;0;_"));
-    campo("TELTRA")->setEditMask(QStringLiteral("(99)9999-9999;0;"));
-    campo("FAXTRA")->setEditMask(QStringLiteral("(99)9999-9999;0;"));
-    campo("CELTRA")->setEditMask(QStringLiteral("(999)9999-9999;0;"));
-
     cxButton9 = cxButton5;
     cxButton9->setObjectName(QStringLiteral("cxButton9"));
     Edit2 = Edit1;
@@ -155,15 +148,8 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("&Consultar {F12}"));
     cxDBNavigator1->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
 
-    auto edit = [this, ds](const QString& name, const QString& field, const QString& label) {
-        auto* e = new TDBEdit(editArea(), name);
-        e->setDataSource(ds);
-        e->setDataField(field);
-        addRow(label, e);
-        return e;
-    };
-
-    // Identity
+    // ---- edit tab (the masks keep the digits only in the row)
+    FormRows rows(editArea(), editForm(), ds);
     cxDBCheckBox1 = new TDBCheckBox(editArea(), QStringLiteral("cxDBCheckBox1"));
     cxDBCheckBox1->setText(QStringLiteral("P. &Jurídica"));
     cxDBCheckBox1->ValueChecked = QStringLiteral("Jurídica");
@@ -171,25 +157,37 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     cxDBCheckBox1->setDataSource(ds);
     cxDBCheckBox1->setDataField(QStringLiteral("TIPTRA"));
     addRow(QString(), cxDBCheckBox1);
+    rows.add({
+        {"DBEdit2", "Nome:", "NOMTRA", {}, &DBEdit2},
+        {"DBEdit3", "Razão Social:", "RAZTRA", {}, &DBEdit3},
+        {"DBEdit4", "Naturalidade:", "NATTRA", {}, &DBEdit4},
+        {"DBEdit5", "RG:", "RGTRA", upTo(12), &DBEdit5},
+        {"DBEdit19", "CPF:", "CPFTRA", masked("999999999-99;0;"), &DBEdit19},
+        {"DBEdit1", "Código:", "CODTRA", readOnly(), &DBEdit1},
+        {"DBEdit6", "IE:", "IEFOR", {}, &DBEdit6},
+        {"DBEdit20", "CNPJ:", "CNPTRA", masked("99.999.999/9999-99;0;_"), &DBEdit20},
+        {"cxDBDateEdit1", "Data de Admissão:", "ADMTRA", readOnly(), &cxDBDateEdit1},
+    });
+    cep_ = addEndereco(rows, this, transportadora(),
+                       {{"DBEdit12", "CEPTRA", &DBEdit12}, {"DBEdit7", "ENDTRA", &DBEdit7}, {"DBEdit8", "NUMTRA", &DBEdit8},
+                        {"DBEdit9", "COMTRA", &DBEdit9}, {"DBEdit10", "BAITRA", &DBEdit10}, "CODCID"});
+    addCidade(rows, {"DBLookupComboBox1", "ComboBoxUF", "cxButton1", "PanelCidade"}, "CODCID",
+              {&DBLookupComboBox1, &ComboBoxUF, &cxButton1});
+    rows.add({
+        {"DBEdit11", "Email:", "EMATRA", {}, &DBEdit11},
+        {"DBEdit13", "Telefone:", "TELTRA", telefone("(99)9999-9999;0;"), &DBEdit13},
+        {"DBEdit14", "Fax:", "FAXTRA", telefone("(99)9999-9999;0;"), &DBEdit14},
+        {"DBEdit15", "Celular:", "CELTRA", celular("(999)9999-9999;0;"), &DBEdit15},
+        {"DBMemo1", "Observação:", "OBSTRA", multiline(), nullptr, &DBMemo1},
+    });
+    // The memo's Enter goes back to the mobile number (a key of the form), not on to the next field.
+    DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
+
     bind(cxDBCheckBox1, &QCheckBox::clicked, this, [this] { AjustaTipoPessoa(); });
     aoSair(cxDBCheckBox1, [this] {
         if (Editando())
             escreveTipo();
     });
-    DBEdit2 = edit(QStringLiteral("DBEdit2"), QStringLiteral("NOMTRA"), QStringLiteral("Nome:"));
-    DBEdit3 = edit(QStringLiteral("DBEdit3"), QStringLiteral("RAZTRA"), QStringLiteral("Razão Social:"));
-    DBEdit4 = edit(QStringLiteral("DBEdit4"), QStringLiteral("NATTRA"), QStringLiteral("Naturalidade:"));
-    DBEdit5 = edit(QStringLiteral("DBEdit5"), QStringLiteral("RGTRA"), QStringLiteral("RG:"));
-    DBEdit5->setMaxLength(12);
-    DBEdit19 = edit(QStringLiteral("DBEdit19"), QStringLiteral("CPFTRA"), QStringLiteral("CPF:"));
-    DBEdit1 = edit(QStringLiteral("DBEdit1"), QStringLiteral("CODTRA"), QStringLiteral("Código:"));
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    DBEdit6 = edit(QStringLiteral("DBEdit6"), QStringLiteral("IEFOR"), QStringLiteral("IE:"));
-    DBEdit20 = edit(QStringLiteral("DBEdit20"), QStringLiteral("CNPTRA"), QStringLiteral("CNPJ:"));
-    cxDBDateEdit1 = edit(QStringLiteral("cxDBDateEdit1"), QStringLiteral("ADMTRA"), QStringLiteral("Data de Admissão:"));
-    cxDBDateEdit1->setReadOnly(true);
-    cxDBDateEdit1->setFocusPolicy(Qt::NoFocus);
     aoSair(DBEdit19, [this] {
         if (Editando())
             ValidaCPF(DBEdit19->UnmaskedText(), DBEdit19);
@@ -199,49 +197,10 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
             ValidaCNPJ(DBEdit20->UnmaskedText(), DBEdit20);
     });
 
-    // Address
-    DBEdit12 = edit(QStringLiteral("DBEdit12"), QStringLiteral("CEPTRA"), QStringLiteral("CEP:"));
-    cep_ = new AddressLookup(this, transportadora(), {"CEPTRA", "ENDTRA", "BAITRA", "COMTRA", "CODCID"});
-    cep_->beforeCity = [] { ReleCidades(); };
-    aoSair(DBEdit12, [this] { cep_->postalCodeLeft(); });
-    DBEdit7 = edit(QStringLiteral("DBEdit7"), QStringLiteral("ENDTRA"), QStringLiteral("Endereço:"));
-    DBEdit8 = edit(QStringLiteral("DBEdit8"), QStringLiteral("NUMTRA"), QStringLiteral("Número:"));
-    DBEdit9 = edit(QStringLiteral("DBEdit9"), QStringLiteral("COMTRA"), QStringLiteral("Complemento:"));
-    DBEdit10 = edit(QStringLiteral("DBEdit10"), QStringLiteral("BAITRA"), QStringLiteral("Bairro:"));
-    auto* cidadeRow = new QWidget(editArea());
-    cidadeRow->setObjectName(QStringLiteral("PanelCidade"));
-    auto* cidadeLayout = new QHBoxLayout(cidadeRow);
-    cidadeLayout->setContentsMargins(0, 0, 0, 0);
-    DBLookupComboBox1 = new TDBLookupComboBox(cidadeRow, QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setListSource(dm->DsCidade);
-    DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
-    DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
-    DBLookupComboBox1->setDataSource(ds);
-    DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
-    cidadeLayout->addWidget(DBLookupComboBox1, 1);
-    ComboBoxUF = new TCidadeUF(cidadeRow, QStringLiteral("ComboBoxUF"), ds, QStringLiteral("CODCID"));
-    cidadeLayout->addWidget(ComboBoxUF);
-    cxButton1 = new QPushButton(QStringLiteral("..."), cidadeRow);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setToolTip(QStringLiteral("Consulta Cidade"));
-    cidadeLayout->addWidget(cxButton1);
     bind(cxButton1, &QPushButton::clicked, this, [this] {
         flagCidade_ = QStringLiteral("S");
         FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
     });
-    addRow(QStringLiteral("Cidade:"), cidadeRow);
-    DBEdit11 = edit(QStringLiteral("DBEdit11"), QStringLiteral("EMATRA"), QStringLiteral("Email:"));
-    DBEdit13 = edit(QStringLiteral("DBEdit13"), QStringLiteral("TELTRA"), QStringLiteral("Telefone:"));
-    DBEdit14 = edit(QStringLiteral("DBEdit14"), QStringLiteral("FAXTRA"), QStringLiteral("Fax:"));
-    DBEdit15 = edit(QStringLiteral("DBEdit15"), QStringLiteral("CELTRA"), QStringLiteral("Celular:"));
-    DBMemo1 = new TDBMemo(editArea(), QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(ds);
-    DBMemo1->setDataField(QStringLiteral("OBSTRA"));
-    DBMemo1->setMaximumHeight(80);
-    // Its Enter goes back to the mobile number (a key of the form), not on to the next field.
-    DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
-    addRow(QStringLiteral("Observação:"), DBMemo1);
-
     // Whatever moved the cursor (a deletion, a search, another window), the carrier shows the
     // identity fields of its own kind.
     for (auto sinal : {&TDataSource::recordMoved, &TDataSource::dataChanged})

@@ -1,0 +1,121 @@
+#include "platform/forms/FormRows.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBMemo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+
+namespace zedmar {
+
+FormRows::FormRows(QWidget* parent, QFormLayout* layout, TDataSource* source)
+    : parent_(parent), layout_(layout), source_(source)
+{
+}
+
+FormRows& FormRows::add(std::initializer_list<FieldRow> rows)
+{
+    for (const FieldRow& r : rows) {
+        const QString name = QString::fromLatin1(r.name);
+        const QString field = QString::fromLatin1(r.field);
+        const FieldOptions& o = r.options;
+        if (!o.mask.isEmpty() && source_ && source_->DataSet())
+            if (TField* f = source_->DataSet()->FindField(field))
+                f->setEditMask(o.mask);
+        QWidget* control = nullptr;
+        if (o.memo) {
+            auto* m = new TDBMemo(parent_, name);
+            m->setDataSource(source_);
+            m->setDataField(field);
+            m->setMaximumHeight(80);
+            m->setReadOnly(o.readOnly);
+            if (r.memo)
+                *r.memo = m;
+            control = m;
+        } else {
+            auto* e = new TDBEdit(parent_, name, source_, field);
+            if (o.maxLength > 0)
+                e->setMaxLength(o.maxLength);
+            if (o.readOnly) {
+                e->setReadOnly(true);
+                e->setFocusPolicy(Qt::NoFocus);
+            }
+            if (o.width > 0)
+                e->setMaximumWidth(e->fontMetrics().averageCharWidth() * o.width + 12);
+            if (r.edit)
+                *r.edit = e;
+            control = e;
+        }
+        layout_->addRow(QString::fromUtf8(r.label), control);
+    }
+    return *this;
+}
+
+FormRows& FormRows::addWidgets(const QString& label, const QList<QWidget*>& widgets, const QString& name)
+{
+    auto* row = new QWidget(parent_);
+    if (!name.isEmpty())
+        row->setObjectName(name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < widgets.size(); ++i) {
+        widgets.at(i)->setParent(row);
+        h->addWidget(widgets.at(i), i == 0 ? 1 : 0);
+    }
+    layout_->addRow(label, row);
+    return *this;
+}
+
+TDBEdit* FormRows::edit(const char* name) const
+{
+    return parent_->findChild<TDBEdit*>(QString::fromLatin1(name));
+}
+
+TDBMemo* FormRows::memo(const char* name) const
+{
+    return parent_->findChild<TDBMemo*>(QString::fromLatin1(name));
+}
+
+FieldOptions readOnly()
+{
+    FieldOptions o;
+    o.readOnly = true;
+    return o;
+}
+
+FieldOptions masked(const char* mask, int maxLength)
+{
+    FieldOptions o;
+    o.mask = QString::fromLatin1(mask);
+    o.maxLength = maxLength;
+    return o;
+}
+
+FieldOptions upTo(int maxLength)
+{
+    FieldOptions o;
+    o.maxLength = maxLength;
+    return o;
+}
+
+FieldOptions multiline()
+{
+    FieldOptions o;
+    o.memo = true;
+    return o;
+}
+
+FieldOptions telefone(const char* mask)
+{
+    return masked(mask, 13);
+}
+
+FieldOptions celular(const char* mask)
+{
+    return masked(mask, 14);
+}
+
+} // namespace zedmar
