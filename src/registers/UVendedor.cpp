@@ -1,6 +1,7 @@
 #include "registers/UVendedor.h"
 
 #include "registers/CidadeUF.h"
+#include "registers/PessoaRows.h"
 
 #include "platform/forms/FormCatalog.h"
 #include "platform/services/AddressLookup.h"
@@ -180,68 +181,33 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     QObject::disconnect(cxButton5, &QPushButton::clicked, nullptr, nullptr);
     bind(cxButton5, &QPushButton::clicked, this, [this] { cxButton9Click(); });
 
-    // The masks the numbers are typed through: the postal code keeps its digits only, the
-    // phones keep the mask's characters (their columns are sized for them).
-    q->FieldByName(QStringLiteral("CEPVEN"))->setEditMask(QStringLiteral("99999-999;0;_"));
-    q->FieldByName(QStringLiteral("TELVEN"))->setEditMask(QStringLiteral("(99)9999-9999;1;_"));
-    q->FieldByName(QStringLiteral("FAXVEN"))->setEditMask(QStringLiteral("(99)9999-9999;1;_"));
-    q->FieldByName(QStringLiteral("CELVEN"))->setEditMask(QStringLiteral("(99)99999-9999;1;_"));
     q->FieldByName(QStringLiteral("CUMVEN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q->FieldByName(QStringLiteral("COMATAVEN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q->FieldByName(QStringLiteral("SALVEN"))->setDisplayFormat(QStringLiteral("#,0.00"));
 
+    // ---- edit tab: the postal code keeps its digits only, the phones keep the mask's
+    // characters (their columns are sized for them).
     QWidget* area = editArea();
-    DBEdit1 = edit(area, QStringLiteral("DBEdit1"), QStringLiteral("CODVEN"));
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    addRow(QStringLiteral("Código:"), DBEdit1);
-    DBDateEdit1 = edit(area, QStringLiteral("DBDateEdit1"), QStringLiteral("ADMVEN"));
-    DBDateEdit1->setReadOnly(true);
-    DBDateEdit1->setFocusPolicy(Qt::NoFocus);
-    addRow(QStringLiteral("Data de Admissão:"), DBDateEdit1);
-    DBEdit2 = edit(area, QStringLiteral("DBEdit2"), QStringLiteral("NOMVEN"));
-    addRow(QStringLiteral("Nome:"), DBEdit2);
-    DBEdit7 = edit(area, QStringLiteral("DBEdit7"), QStringLiteral("CEPVEN"));
-    addRow(QStringLiteral("CEP:"), DBEdit7);
-    DBEdit3 = edit(area, QStringLiteral("DBEdit3"), QStringLiteral("ENDVEN"));
-    addRow(QStringLiteral("Endereço:"), DBEdit3);
-    DBEdit4 = edit(area, QStringLiteral("DBEdit4"), QStringLiteral("NUMVEN"));
-    addRow(QStringLiteral("Número:"), DBEdit4);
-    DBEdit5 = edit(area, QStringLiteral("DBEdit5"), QStringLiteral("COMVEN"));
-    addRow(QStringLiteral("Complemento:"), DBEdit5);
-    DBEdit6 = edit(area, QStringLiteral("DBEdit6"), QStringLiteral("BAIVEN"));
-    addRow(QStringLiteral("Bairro:"), DBEdit6);
-
-    auto* cidade = new QWidget(area);
-    auto* cidadeRow = new QHBoxLayout(cidade);
-    cidadeRow->setContentsMargins(0, 0, 0, 0);
-    DBLookupComboBox1 = new TDBLookupComboBox(cidade, QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setListSource(dm->DsCidade);
-    DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
-    DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
-    DBLookupComboBox1->setDataSource(dm->DsVendedor);
-    DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
-    cidadeRow->addWidget(DBLookupComboBox1, 1);
-    DBComboBox1 = new TCidadeUF(cidade, QStringLiteral("DBComboBox1"), dm->DsVendedor, QStringLiteral("CODCID"));
-    cidadeRow->addWidget(DBComboBox1);
-    cxButton2 = new QPushButton(QStringLiteral("..."), cidade);
-    cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setToolTip(QStringLiteral("Consulta Cidade"));
+    FormRows rows(area, editForm(), dm->DsVendedor);
+    rows.add({
+        {"DBEdit1", "Código:", "CODVEN", readOnly(), &DBEdit1},
+        {"DBDateEdit1", "Data de Admissão:", "ADMVEN", readOnly(), &DBDateEdit1},
+        {"DBEdit2", "Nome:", "NOMVEN", {}, &DBEdit2},
+    });
+    cep_ = addEndereco(rows, this, q,
+                       {{"DBEdit7", "CEPVEN", &DBEdit7}, {"DBEdit3", "ENDVEN", &DBEdit3}, {"DBEdit4", "NUMVEN", &DBEdit4},
+                        {"DBEdit5", "COMVEN", &DBEdit5}, {"DBEdit6", "BAIVEN", &DBEdit6}, "CODCID"});
+    addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CODCID",
+              {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
     cxButton2->setFocusPolicy(Qt::NoFocus);
-    cidadeRow->addWidget(cxButton2);
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-    addRow(QStringLiteral("Cidade:"), cidade);
-
-    DBEdit8 = edit(area, QStringLiteral("DBEdit8"), QStringLiteral("EMAVEN"));
-    addRow(QStringLiteral("Email:"), DBEdit8);
-    DBEdit9 = edit(area, QStringLiteral("DBEdit9"), QStringLiteral("TELVEN"));
-    addRow(QStringLiteral("Telefone:"), DBEdit9);
-    DBEdit10 = edit(area, QStringLiteral("DBEdit10"), QStringLiteral("FAXVEN"));
-    addRow(QStringLiteral("Fax:"), DBEdit10);
-    DBEdit11 = edit(area, QStringLiteral("DBEdit11"), QStringLiteral("CELVEN"));
-    addRow(QStringLiteral("Celular:"), DBEdit11);
-    fcCalcEdit1 = edit(area, QStringLiteral("fcCalcEdit1"), QStringLiteral("CUMVEN"));
-    addRow(QStringLiteral("Comissão:"), fcCalcEdit1);
+    rows.add({
+        {"DBEdit8", "Email:", "EMAVEN", {}, &DBEdit8},
+        {"DBEdit9", "Telefone:", "TELVEN", telefone("(99)9999-9999;1;_"), &DBEdit9},
+        {"DBEdit10", "Fax:", "FAXVEN", telefone("(99)9999-9999;1;_"), &DBEdit10},
+        {"DBEdit11", "Celular:", "CELVEN", celular("(99)99999-9999;1;_"), &DBEdit11},
+        {"fcCalcEdit1", "Comissão:", "CUMVEN", {}, &fcCalcEdit1},
+    });
     fcCalcEdit2 = edit(area, QStringLiteral("fcCalcEdit2"), QStringLiteral("COMATAVEN"));
     LabelAtacado = new QLabel(QStringLiteral("Comissão /p Atacado:"), area);
     LabelAtacado->setObjectName(QStringLiteral("LabelAtacado"));
@@ -274,9 +240,6 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     fcCalcEdit2->setVisible(atacado);
     fcCalcEdit2->setEnabled(atacado);
 
-    cep_ = new AddressLookup(this, q, {"CEPVEN", "ENDVEN", "BAIVEN", "COMVEN", "CODCID"});
-    cep_->beforeCity = [] { ReleCidades(); };
-    onExit(DBEdit7, [this] { DBEdit7Exit(); });
 
     // The navigator: the template's buttons plus the label's print button (number 12), which
     // sits at the navigator's end.
@@ -538,14 +501,6 @@ void TFrmVendedor::cxButton8Click()
                                "pasta ") +
                 QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
     FormCatalog::instance().editReport(QStringLiteral("EtiquetaVendedor.rtm"));
-}
-
-void TFrmVendedor::DBEdit7Exit()
-{
-    if (!Editando())
-        return;
-    DBEdit7->UpdateRecord();
-    cep_->postalCodeLeft();
 }
 
 void TFrmVendedor::ZERuCEP1BuscaEfetuada(bool encontrado, const QString& logradouro, const QString& bairro,

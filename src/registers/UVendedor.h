@@ -98,7 +98,6 @@ private:
     void AtualizaInativo();
     void RestauraVendedores();
     void layoutColunas();
-    void DBEdit7Exit();
     void cxButton2Click();
     void cxButton8Click();
     void cxButton9Click();
