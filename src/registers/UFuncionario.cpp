@@ -1,6 +1,7 @@
 #include "registers/UFuncionario.h"
 
 #include "registers/CidadeUF.h"
+#include "registers/PessoaRows.h"
 
 #include "platform/forms/FormCatalog.h"
 #include "platform/services/AddressLookup.h"
@@ -125,11 +126,6 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     dm->DsFuncionario->setAutoEdit(false);
     if (!dm->QuCidade->Active())
         dm->QuCidade->Open();
-    q()->FieldByName(QStringLiteral("CPFFUN"))->setEditMask(QStringLiteral("999999999-99;0;"));
-    q()->FieldByName(QStringLiteral("CEPFUN"))->setEditMask(QStringLiteral("99999-999;0;"));
-    q()->FieldByName(QStringLiteral("TELFUN"))->setEditMask(QStringLiteral("(99)9999-9999;0;"));
-    q()->FieldByName(QStringLiteral("FAXFUN"))->setEditMask(QStringLiteral("(99)9999-9999;0;"));
-    q()->FieldByName(QStringLiteral("CELFUN"))->setEditMask(QStringLiteral("(999)9999-9999;0;"));
     q()->FieldByName(QStringLiteral("COMISSAOFUN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q()->FieldByName(QStringLiteral("DESFUN"))->setDisplayFormat(QStringLiteral("% 0.00"));
     q()->FieldByName(QStringLiteral("PERCENTUALHORA"))->setDisplayFormat(QStringLiteral("% 0.0"));
@@ -139,69 +135,52 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
 
     // ---- edit tab
     QWidget* area = editArea();
-    auto add = [this, area](const char* label, const char* name, const char* field) {
-        TDBEdit* e = dbEdit(area, QString::fromLatin1(name), QString::fromLatin1(field));
-        addRow(QString::fromUtf8(label), e);
-        return e;
-    };
-    DBEditDATFUN = add("Admissão:", "DBEditDATFUN", "DATFUN");
-    DBEditNOMFUN = add("Nome:", "DBEditNOMFUN", "NOMFUN");
-    DBEditNATUFUN = add("Natural:", "DBEditNATUFUN", "NATUFUN");
-    DBEditRGFUN = add("RG:", "DBEditRGFUN", "RGFUN");
-    DBEdit19 = add("CPF:", "DBEdit19", "CPFFUN");
-    DBEditESTAFUN = add("Civil:", "DBEditESTAFUN", "ESTAFUN");
-    DBEditDATNFUN = add("Nasc.:", "DBEditDATNFUN", "DATNFUN");
-    DBEditFILIPFUN = add("Pai:", "DBEditFILIPFUN", "FILIPFUN");
-    DBEditFILIMFUN = add("Mãe:", "DBEditFILIMFUN", "FILIMFUN");
-    DBEditCODFUN = add("Código:", "DBEditCODFUN", "CODFUN");
-    DBEditCODFUN->setReadOnly(true);
-    DBEditCODFUN->setFocusPolicy(Qt::NoFocus);
+    // The masks keep the digits only in the row.
+    FormRows rows(area, editForm(), dm->DsFuncionario);
+    rows.add({
+        {"DBEditDATFUN", "Admissão:", "DATFUN", {}, &DBEditDATFUN},
+        {"DBEditNOMFUN", "Nome:", "NOMFUN", {}, &DBEditNOMFUN},
+        {"DBEditNATUFUN", "Natural:", "NATUFUN", {}, &DBEditNATUFUN},
+        {"DBEditRGFUN", "RG:", "RGFUN", {}, &DBEditRGFUN},
+        {"DBEdit19", "CPF:", "CPFFUN", masked("999999999-99;0;"), &DBEdit19},
+        {"DBEditESTAFUN", "Civil:", "ESTAFUN", {}, &DBEditESTAFUN},
+        {"DBEditDATNFUN", "Nasc.:", "DATNFUN", {}, &DBEditDATNFUN},
+        {"DBEditFILIPFUN", "Pai:", "FILIPFUN", {}, &DBEditFILIPFUN},
+        {"DBEditFILIMFUN", "Mãe:", "FILIMFUN", {}, &DBEditFILIMFUN},
+        {"DBEditCODFUN", "Código:", "CODFUN", readOnly(), &DBEditCODFUN},
+    });
     DBCheckBox1 = new TDBCheckBox(area, QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setText(QStringLiteral("Inativo"));
     DBCheckBox1->setDataSource(dm->DsFuncionario);
     DBCheckBox1->setDataField(QStringLiteral("INATIVO"));
     addRow(QString(), DBCheckBox1);
-    DBEdit12 = add("CEP:", "DBEdit12", "CEPFUN");
-    DBEditENDFUN = add("Endereço:", "DBEditENDFUN", "ENDFUN");
-    DBEditNUMFUN = add("Número:", "DBEditNUMFUN", "NUMFUN");
-    DBEditCOMFUN = add("Compl.:", "DBEditCOMFUN", "COMFUN");
-    DBEditBAIFUN = add("Bairro:", "DBEditBAIFUN", "BAIFUN");
-    {
-        auto* cidade = new QWidget(area);
-        auto* row = new QHBoxLayout(cidade);
-        row->setContentsMargins(0, 0, 0, 0);
-        DBLookupComboBox1 = new TDBLookupComboBox(cidade, QStringLiteral("DBLookupComboBox1"));
-        DBLookupComboBox1->setDataSource(dm->DsFuncionario);
-        DBLookupComboBox1->setDataField(QStringLiteral("CODCID"));
-        DBLookupComboBox1->setListSource(dm->DsCidade);
-        DBLookupComboBox1->setKeyField(QStringLiteral("CODCID"));
-        DBLookupComboBox1->setListField(QStringLiteral("NOMCID"));
-        row->addWidget(DBLookupComboBox1, 1);
-        DBLookupComboBox2 = new TCidadeUF(cidade, QStringLiteral("DBLookupComboBox2"), dm->DsFuncionario,
-                                          QStringLiteral("CODCID"));
-        row->addWidget(DBLookupComboBox2);
-        cxButton1 = new QPushButton(QStringLiteral("..."), cidade);
-        cxButton1->setObjectName(QStringLiteral("cxButton1"));
-        cxButton1->setToolTip(QStringLiteral("Consulta Cidade"));
-        row->addWidget(cxButton1);
-        addRow(QStringLiteral("Cidade:"), cidade);
-    }
-    DBEditTELFUN = add("Telefone:", "DBEditTELFUN", "TELFUN");
-    DBEditFAXFUN = add("Fax:", "DBEditFAXFUN", "FAXFUN");
-    DBEditCELFUN = add("Celular:", "DBEditCELFUN", "CELFUN");
-    DBEditEMAIL = add("E-Mail:", "DBEditEMAIL", "EMAIL");
-    DBEditNUMPISFUN = add("PIS Nº:", "DBEditNUMPISFUN", "NUMPISFUN");
-    DBEditBANPISFUN = add("Banco:", "DBEditBANPISFUN", "BANPISFUN");
-    DBEditDATPISFUN = add("Cadastro:", "DBEditDATPISFUN", "DATPISFUN");
-    DBEditFUNCAOFUN = add("Função:", "DBEditFUNCAOFUN", "FUNCAOFUN");
-    DBEditCPPSFUN = add("Nº CPPS:", "DBEditCPPSFUN", "CPPSFUN");
-    DBEditSERIEFUN = add("Série:", "DBEditSERIEFUN", "SERIEFUN");
-    DBEditNACIFUN = add("Nacionalidade:", "DBEditNACIFUN", "NACIFUN");
-    DBEditTITUFUN = add("Título de Eleitor:", "DBEditTITUFUN", "TITUFUN");
-    DBEditCOMISSAOFUN = add("Comissão (O.S):", "DBEditCOMISSAOFUN", "COMISSAOFUN");
-    DBEditDESFUN = add("INSS:", "DBEditDESFUN", "DESFUN");
-    DBEditSALAFAMIFUN = add("Salário Família:", "DBEditSALAFAMIFUN", "SALAFAMIFUN");
-    DBEditSALFUN = add("Salário:", "DBEditSALFUN", "SALFUN");
+    rows.add({
+        {"DBEdit12", "CEP:", "CEPFUN", masked("99999-999;0;"), &DBEdit12},
+        {"DBEditENDFUN", "Endereço:", "ENDFUN", {}, &DBEditENDFUN},
+        {"DBEditNUMFUN", "Número:", "NUMFUN", {}, &DBEditNUMFUN},
+        {"DBEditCOMFUN", "Compl.:", "COMFUN", {}, &DBEditCOMFUN},
+        {"DBEditBAIFUN", "Bairro:", "BAIFUN", {}, &DBEditBAIFUN},
+    });
+    addCidade(rows, {"DBLookupComboBox1", "DBLookupComboBox2", "cxButton1"}, "CODCID",
+              {&DBLookupComboBox1, &DBLookupComboBox2, &cxButton1});
+    rows.add({
+        {"DBEditTELFUN", "Telefone:", "TELFUN", masked("(99)9999-9999;0;"), &DBEditTELFUN},
+        {"DBEditFAXFUN", "Fax:", "FAXFUN", masked("(99)9999-9999;0;"), &DBEditFAXFUN},
+        {"DBEditCELFUN", "Celular:", "CELFUN", masked("(999)9999-9999;0;"), &DBEditCELFUN},
+        {"DBEditEMAIL", "E-Mail:", "EMAIL", {}, &DBEditEMAIL},
+        {"DBEditNUMPISFUN", "PIS Nº:", "NUMPISFUN", {}, &DBEditNUMPISFUN},
+        {"DBEditBANPISFUN", "Banco:", "BANPISFUN", {}, &DBEditBANPISFUN},
+        {"DBEditDATPISFUN", "Cadastro:", "DATPISFUN", {}, &DBEditDATPISFUN},
+        {"DBEditFUNCAOFUN", "Função:", "FUNCAOFUN", {}, &DBEditFUNCAOFUN},
+        {"DBEditCPPSFUN", "Nº CPPS:", "CPPSFUN", {}, &DBEditCPPSFUN},
+        {"DBEditSERIEFUN", "Série:", "SERIEFUN", {}, &DBEditSERIEFUN},
+        {"DBEditNACIFUN", "Nacionalidade:", "NACIFUN", {}, &DBEditNACIFUN},
+        {"DBEditTITUFUN", "Título de Eleitor:", "TITUFUN", {}, &DBEditTITUFUN},
+        {"DBEditCOMISSAOFUN", "Comissão (O.S):", "COMISSAOFUN", {}, &DBEditCOMISSAOFUN},
+        {"DBEditDESFUN", "INSS:", "DESFUN", {}, &DBEditDESFUN},
+        {"DBEditSALAFAMIFUN", "Salário Família:", "SALAFAMIFUN", {}, &DBEditSALAFAMIFUN},
+        {"DBEditSALFUN", "Salário:", "SALFUN", {}, &DBEditSALFUN},
+    });
     setFirstEdit(DBEditNOMFUN);
     setDescriptionEdit(DBEditNOMFUN);
 
