@@ -5,6 +5,7 @@
 #include "ComponentTestSupport.h"
 
 #include "fiscal/nfe/engine/ZERuDFeXmlUtil.h"
+#include "fiscal/nfe/model/fisAuxiliar.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -338,4 +339,119 @@ TEST_F(Operations, AnEventFileNameTakenFromAnAnswerKeepsItsDigitsOnly)
     static const QRegularExpression digitsOnly(QStringLiteral("^evento/[0-9]+-procEventoNFe\\.xml$"));
     EXPECT_TRUE(digitsOnly.match(events[0]).hasMatch()) << qPrintable(events[0]);
     EXPECT_FALSE(QDir(work + QStringLiteral("/../fora")).exists());
+}
+
+namespace {
+
+QString keyOf(const QString& model, int series)
+{
+    const QString first43 = QStringLiteral("3524051122233300018") + QStringLiteral("1") + model
+        + QString::number(series).rightJustified(3, QLatin1Char('0')) + QStringLiteral("000001001100000001");
+    int digit = 0;
+    AccessKeyCheckDigitOk(first43, digit);
+    return first43 + QString::number(digit);
+}
+
+QString writtenEvent(const std::function<void(TInfEvento&)>& fill)
+{
+    TEventoNFe batch;
+    batch.versao = QStringLiteral("1.00");
+    batch.idLote = 1;
+    TInfEvento& e = batch.Evento.New().InfEvento;
+    e.nSeqEvento = 1;
+    e.dhEvento = FiscalDateTime(2024, 5, 11, 9, 0, 0);
+    fill(e);
+    batch.BuildXml();
+    return batch.Gerador.ArquivoFormatoXML;
+}
+
+} // namespace
+
+TEST(EventMessages, TheAuthorIsTheCnpjOrTheCpfOfAPersonIssuer)
+{
+    struct Case {
+        const char* name;
+        QString document;
+        int series;
+        TEventTypeDFe type;
+        QString expected;
+    } cases[] = {
+        {"typed CNPJ", QStringLiteral("11.222.333/0001-81"), 1, TEventTypeDFe::teCCe, QStringLiteral("<CNPJ>11222333000181</CNPJ>")},
+        {"from the key", QString(), 1, TEventTypeDFe::teCCe, QStringLiteral("<CNPJ>11222333000181</CNPJ>")},
+        {"person issuer", QStringLiteral("00012345678909"), 920, TEventTypeDFe::teCancelamento, QStringLiteral("<CPF>12345678909</CPF>")},
+        {"manifestation", QStringLiteral("00012345678909"), 920, TEventTypeDFe::teManifDestConfirmacao,
+         QStringLiteral("<CNPJ>00012345678909</CNPJ>")},
+    };
+    for (const Case& c : cases) {
+        const QString xml = writtenEvent([&](TInfEvento& e) {
+            e.CNPJ = c.document;
+            e.tpEvento = c.type;
+            e.chNFe = keyOf(QStringLiteral("55"), c.series);
+        });
+        EXPECT_TRUE(xml.contains(c.expected)) << c.name << ": " << qPrintable(xml);
+    }
+}
+
+TEST(EventMessages, EachTypeWritesItsOwnDetailAndTheStateOfItsAuthority)
+{
+    const QString confirmation = writtenEvent([](TInfEvento& e) {
+        e.tpEvento = TEventTypeDFe::teManifDestConfirmacao;
+        e.chNFe = keyOf(QStringLiteral("55"), 1);
+        e.cOrgao = 91;
+    });
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("<cOrgao>91</cOrgao>")));
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("<detEvento versao=\"1.00\"><descEvento>Confirmacao da Operacao</descEvento></detEvento>")));
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("<dhEvento>2024-05-11T09:00:00") + GetUtcOffsetForUF(QStringLiteral("DF"),
+                                                                                                     FiscalDateTime(2024, 5, 11, 9, 0, 0))));
+
+    const QString epec = writtenEvent([](TInfEvento& e) {
+        e.tpEvento = TEventTypeDFe::teEPECNFe;
+        e.chNFe = keyOf(QStringLiteral("65"), 1);
+        e.detEvento.cOrgaoAutor = 35;
+        e.detEvento.verAplic = QStringLiteral("1.0");
+        e.detEvento.IE = QStringLiteral("110042490114");
+        e.detEvento.vNF = zedmar::Currency::parse(QStringLiteral("10.50"));
+    });
+    EXPECT_TRUE(epec.contains(QStringLiteral("<cOrgao>35</cOrgao>")));
+    EXPECT_FALSE(epec.contains(QStringLiteral("<dest>")));
+    EXPECT_TRUE(epec.contains(QStringLiteral("<IE>110042490114</IE><vNF>10.50</vNF><vICMS>0.00</vICMS></detEvento>"))) << qPrintable(epec);
+}
+
+TEST(EventMessages, AStoredEventLoadsBackIntoTheBatchWithItsAnswer)
+{
+    const QString key = keyOf(QStringLiteral("55"), 1);
+    const QString stored = QStringLiteral("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110110%101\">"
+                                          "<cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>%1</chNFe>"
+                                          "<dhEvento>2024-05-11T09:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                                          "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                                          "<descEvento>Carta de Correcao</descEvento><xCorrecao>Endereco de entrega</xCorrecao>"
+                                          "</detEvento></infEvento><Signature><SignedInfo><Reference URI=\"#ID110110%101\">"
+                                          "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>sig=</SignatureValue>"
+                                          "</Signature></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
+                                          "<chNFe>%1</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
+                                          "<nProt>135240000000077</nProt></infEvento></retEvento></procEventoNFe>")
+                                .arg(key);
+    const QString file = scratchFolder() + QStringLiteral("/cce.xml");
+    writeFile(file, stored.toUtf8());
+    TEventoNFe batch;
+
+    EXPECT_TRUE(batch.LoadFromFile(file));
+    EXPECT_FALSE(batch.LoadFromXml(QStringLiteral("isto não é XML")));
+
+    ASSERT_EQ(batch.Evento.Count(), 2);
+    const TInfEventoCollectionItem& item = batch.Evento[0];
+    EXPECT_EQ(item.InfEvento.tpEvento, TEventTypeDFe::teCCe);
+    EXPECT_EQ(item.InfEvento.detEvento.xCorrecao, QStringLiteral("Endereco de entrega"));
+    EXPECT_EQ(item.InfEvento.detEvento.xCondUso(), TDetEvento::CorrectionLetterConditions());
+    EXPECT_EQ(item.InfEvento.versaoEvento, QStringLiteral("1"));
+    EXPECT_EQ(item.signature.DigestValue, QStringLiteral("abc="));
+    EXPECT_EQ(item.RetInfEvento.nProt, QStringLiteral("135240000000077"));
+    EXPECT_EQ(batch.Evento[1].XML, QStringLiteral("isto não é XML"));
+    EXPECT_TRUE(batch.Evento[1].InfEvento.chNFe.isEmpty());
+    EXPECT_THROW(batch.LoadFromFile(file + QStringLiteral(".nada")), EZERuException);
+
+    // Written again, the loaded event carries its signature.
+    batch.versao = QStringLiteral("1.00");
+    batch.BuildXml();
+    EXPECT_TRUE(batch.Gerador.ArquivoFormatoXML.contains(QStringLiteral("<SignatureValue>sig=</SignatureValue>")));
 }
