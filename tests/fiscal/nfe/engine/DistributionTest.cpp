@@ -347,3 +347,22 @@ TEST(OperationMessages, AnAnswerWithoutEntriesStillListsOne)
     EXPECT_EQ(voided.cStat, 102);
     EXPECT_EQ(voided.xJust, QStringLiteral("Numeracao pulada"));
 }
+
+TEST(OperationMessages, AnswersNeverExpandEntitiesTheyDeclare)
+{
+    const QString doctype = QStringLiteral("<!DOCTYPE r [<!ENTITY segredo SYSTEM \"file:///etc/passwd\"><!ENTITY eco \"ECO\">]>");
+    TRetConsCad registry;
+    registry.Leitor.Arquivo = doctype + QStringLiteral("<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat>"
+                                                       "<xMotivo>&segredo;&eco;</xMotivo></infCons></retConsCad>");
+    ASSERT_TRUE(registry.ReadXml());
+    EXPECT_FALSE(registry.xMotivo.contains(QStringLiteral("root:")));
+    EXPECT_FALSE(registry.xMotivo.contains(QStringLiteral("ECO")));
+
+    TRetDistDFeInt distribution(QStringLiteral("NFe"));
+    distribution.Leitor.Arquivo = distributionAnswer(
+        docZip(1, QStringLiteral("resNFe_v1.01.xsd"),
+               doctype + QStringLiteral("<resNFe><chNFe>%1</chNFe><xNome>&segredo;</xNome></resNFe>").arg(kK1)));
+    ASSERT_TRUE(distribution.ReadXml());
+    EXPECT_EQ(distribution.docZip[0].resDFe.chDFe, kK1);
+    EXPECT_FALSE(distribution.docZip[0].resDFe.xNome.contains(QStringLiteral("root:")));
+}
