@@ -55,15 +55,20 @@ void TNFeWebService::DefineBatchUrl(TfisVersaoDF documentVersion, TServiceLayout
                                                    "(Configuracoes.WebServices.Ambiente)"));
     }
     tpAmb = cfg.WebServices().Ambiente;
+    Layout = TZERuNFe::UsesAuthorizationLayout(documentVersion, model, cUF) ? authorizationLayout : olderLayout;
+    LookupService(ModelToName(model), LookupState(cUF), tpAmb, documentVersion);
+}
+
+void TNFeWebService::LookupService(const QString& modelPrefix, const QString& state, TfisTipoAmbiente environment,
+                                   TfisVersaoDF version)
+{
     ServiceVersion.clear();
     URL.clear();
     Service.clear();
     SoapAction.clear();
-    Layout = TZERuNFe::UsesAuthorizationLayout(documentVersion, model, cUF) ? authorizationLayout : olderLayout;
-    double version = VersionToNumber(documentVersion);
-    nfe_.ReadServiceParams(ModelToName(model), LookupState(cUF), tpAmb, LayoutToServiceName(Layout), version, URL,
-                           Service, SoapAction);
-    ServiceVersion = versionText(version);
+    double number = VersionToNumber(version);
+    nfe_.ReadServiceParams(modelPrefix, state, environment, LayoutToServiceName(Layout), number, URL, Service, SoapAction);
+    ServiceVersion = versionText(number);
 }
 
 void TNFeWebService::CheckDigest(const NotaFiscal& note, const QString& digVal, bool ignoreCase) const
@@ -78,20 +83,24 @@ void TNFeWebService::CheckDigest(const NotaFiscal& note, const QString& digVal, 
                                 + QStringLiteral(" não confere."));
 }
 
+void TNFeWebService::CopyProtocolFields(const TProcNFe& from, TProcNFe& to)
+{
+    to.tpAmb = from.tpAmb;
+    to.verAplic = from.verAplic;
+    to.chNFe = from.chNFe;
+    to.dhRecbto = from.dhRecbto;
+    to.nProt = from.nProt;
+    to.digVal = from.digVal;
+    to.cStat = from.cStat;
+    to.xMotivo = from.xMotivo;
+    to.cMsg = from.cMsg;
+    to.xMsg = from.xMsg;
+}
+
 void TNFeWebService::AttachProtocol(NotaFiscal& note, const TProcNFe& protocol, const QString& protocolXml)
 {
     CheckDigest(note, protocol.digVal, false);
-    TProcNFe& target = note.NFe.protNFe;
-    target.tpAmb = protocol.tpAmb;
-    target.verAplic = protocol.verAplic;
-    target.chNFe = protocol.chNFe;
-    target.dhRecbto = protocol.dhRecbto;
-    target.nProt = protocol.nProt;
-    target.digVal = protocol.digVal;
-    target.cStat = protocol.cStat;
-    target.xMotivo = protocol.xMotivo;
-    target.cMsg = protocol.cMsg;
-    target.xMsg = protocol.xMsg;
+    CopyProtocolFields(protocol, note.NFe.protNFe);
     // A rejected note keeps its signed XML.
     if (!TZERuNFe::IsProcessedStatus(protocol.cStat))
         return;
@@ -116,31 +125,18 @@ void TNFeWebService::AttachProtocol(NotaFiscal& note, const TProcNFe& protocol, 
         note.SaveXml();
 }
 
-void TNFeWebService::DefineReceiptService(TServiceLayoutNFe layout, TfisVersaoDF documentVersion)
+void TNFeWebService::SetServiceAndAction(const QString& name, const QString& action)
 {
-    const QString base = GetUrlWsd();
-    if (layout != TServiceLayoutNFe::LayNfeRetAutorizacao) {
-        Service = base + QStringLiteral("NfeRetRecepcao2");
-        SoapAction = Service;
-    } else if (documentVersion < TfisVersaoDF::ve400) {
-        Service = base + QStringLiteral("NfeRetAutorizacao");
-        SoapAction = Service;
-    } else {
-        if (Service.isEmpty())
-            Service = base + QStringLiteral("NFeRetAutorizacao4");
-        if (SoapAction.isEmpty())
-            SoapAction = Service + QStringLiteral("/nfeRetAutorizacaoLote");
-    }
+    Service = GetUrlWsd() + name;
+    SoapAction = action.isEmpty() ? Service : Service + action;
 }
 
-QString TNFeWebService::ReceiptRequest(const QString& receipt)
+void TNFeWebService::DefaultServiceAndAction(const QString& name, const QString& action)
 {
-    TConsReciDFe message(ServiceVersion, QStringLiteral("NFe"), XmlAttr(QStringLiteral("xmlns"), NFeNamespace()));
-    ApplyWriterOptions(message.Gerador);
-    message.tpAmb = NFeConfig().WebServices().Ambiente;
-    message.nRec = receipt;
-    message.BuildXml();
-    return message.Gerador.ArquivoFormatoXML;
+    if (Service.isEmpty())
+        Service = GetUrlWsd() + name;
+    if (SoapAction.isEmpty())
+        SoapAction = Service + action;
 }
 
 const QString& TNFeWebService::SavedHeaderElement() const { return savedHeaderElement_; }
@@ -197,19 +193,12 @@ void TNFeRecepcao::DefinirURL()
 
 void TNFeRecepcao::DefinirServicoEAction()
 {
-    const QString base = GetUrlWsd();
-    if (Layout != TServiceLayoutNFe::LayNfeAutorizacao) {
-        Service = base + QStringLiteral("NfeRecepcao2");
-        SoapAction = Service;
-    } else if (DocumentVersion < TfisVersaoDF::ve400) {
-        Service = base + QStringLiteral("NfeAutorizacao");
-        SoapAction = Service;
-    } else {
-        if (Service.isEmpty())
-            Service = base + QStringLiteral("NFeAutorizacao4");
-        if (SoapAction.isEmpty())
-            SoapAction = Service + QStringLiteral("/nfeAutorizacaoLote");
-    }
+    if (Layout != TServiceLayoutNFe::LayNfeAutorizacao)
+        SetServiceAndAction(QStringLiteral("NfeRecepcao2"));
+    else if (DocumentVersion < TfisVersaoDF::ve400)
+        SetServiceAndAction(QStringLiteral("NfeAutorizacao"));
+    else
+        DefaultServiceAndAction(QStringLiteral("NFeAutorizacao4"), QStringLiteral("/nfeAutorizacaoLote"));
     if (Zipped) {
         SoapAction += DocumentVersion < TfisVersaoDF::ve400 ? QStringLiteral("LoteZip") : QStringLiteral("ZIP");
         BodyElement = QStringLiteral("nfeDadosMsgZip");
@@ -316,16 +305,9 @@ bool TNFeRecepcao::TratarResposta()
         if (note->GetKeyDigits() != key)
             continue;
         TProcNFe protocol;
+        CopyProtocolFields(answer.protNFe, protocol);
         protocol.tpAmb = answer.tpAmb;
         protocol.verAplic = answer.verAplic;
-        protocol.chNFe = answer.protNFe.chNFe;
-        protocol.dhRecbto = answer.protNFe.dhRecbto;
-        protocol.nProt = answer.protNFe.nProt;
-        protocol.digVal = answer.protNFe.digVal;
-        protocol.cStat = answer.protNFe.cStat;
-        protocol.xMotivo = answer.protNFe.xMotivo;
-        protocol.cMsg = answer.protNFe.cMsg;
-        protocol.xMsg = answer.protNFe.xMsg;
         AttachProtocol(*note, protocol, answer.XMLprotNFe);
         break;
     }
@@ -361,9 +343,98 @@ QString TNFeRecepcao::BuildFilePrefix()
     return Batch.trimmed();
 }
 
+// ------------------------------------------------------------------ TNFeReceiptService
+
+TNFeReceiptService::TNFeReceiptService(TZERuNFe& owner) : TNFeWebService(owner)
+{
+    TNFeReceiptService::Clear();
+}
+
+void TNFeReceiptService::Clear()
+{
+    TNFeWebService::Clear();
+    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
+    RequestFileSuffix = QStringLiteral("ped-rec");
+    ResponseFileSuffix = QStringLiteral("pro-rec");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    cMsg = 0;
+    xMsg.clear();
+    tpAmb = NFeConfig().WebServices().Ambiente;
+    cUF = NFeConfig().WebServices().UFCodigo();
+}
+
+void TNFeReceiptService::InitializeService()
+{
+    DocumentVersion = FirstNoteVersion();
+    TNFeWebService::InitializeService();
+    HeaderElement = DocumentVersion < TfisVersaoDF::ve400 ? SavedHeaderElement() : QString();
+}
+
+void TNFeReceiptService::DefinirURL()
+{
+    DefineBatchUrl(DocumentVersion, TServiceLayoutNFe::LayNfeRetAutorizacao, TServiceLayoutNFe::LayNfeRetRecepcao, cUF,
+                   tpAmb);
+}
+
+void TNFeReceiptService::DefinirServicoEAction()
+{
+    if (Layout != TServiceLayoutNFe::LayNfeRetAutorizacao)
+        SetServiceAndAction(QStringLiteral("NfeRetRecepcao2"));
+    else if (DocumentVersion < TfisVersaoDF::ve400)
+        SetServiceAndAction(QStringLiteral("NfeRetAutorizacao"));
+    else
+        DefaultServiceAndAction(QStringLiteral("NFeRetAutorizacao4"), QStringLiteral("/nfeRetAutorizacaoLote"));
+}
+
+void TNFeReceiptService::DefinirDadosMsg()
+{
+    TConsReciDFe message(ServiceVersion, QStringLiteral("NFe"), XmlAttr(QStringLiteral("xmlns"), NFeNamespace()));
+    ApplyWriterOptions(message.Gerador);
+    message.tpAmb = NFeConfig().WebServices().Ambiente;
+    message.nRec = Receipt;
+    message.BuildXml();
+    DataMsg = message.Gerador.ArquivoFormatoXML;
+}
+
+void TNFeReceiptService::DefineIntegradorData()
+{
+    TNFeWebService::DefineIntegradorData();
+    SetIntegradorMethod(QStringLiteral("NfeRetAutorizacaoLote12"));
+}
+
+int TNFeReceiptService::ReadReceiptAnswer()
+{
+    TRetConsReciDFe& answer = *ReceiptResponse;
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
+                                        QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
+    answer.ReadXml();
+    versao = answer.versao;
+    tpAmb = answer.tpAmb;
+    verAplic = answer.verAplic;
+    cStat = answer.cStat;
+    cUF = answer.cUF;
+    xMotivo = answer.xMotivo;
+    cMsg = answer.cMsg;
+    xMsg = answer.xMsg;
+    Msg = xMotivo;
+    return cStat;
+}
+
+QString TNFeReceiptService::ReceiptLog() const
+{
+    const TRetConsReciDFe& a = *ReceiptResponse;
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nRecibo: %4 \r\nStatus Código: %5 \r\n"
+                          "Status Descrição: %6 \r\nUF: %7 \r\n")
+        .arg(a.versao, EnvironmentToStr(a.tpAmb), a.verAplic, a.nRec, QString::number(a.cStat), a.xMotivo,
+             IbgeUFCodeToAbbrev(a.cUF));
+}
+
 // ------------------------------------------------------------------ TNFeRetRecepcao
 
-TNFeRetRecepcao::TNFeRetRecepcao(TZERuNFe& owner) : TNFeWebService(owner)
+TNFeRetRecepcao::TNFeRetRecepcao(TZERuNFe& owner) : TNFeReceiptService(owner)
 {
     Sleep = [](unsigned ms) { QThread::msleep(ms); };
     TNFeRetRecepcao::Clear();
@@ -371,19 +442,8 @@ TNFeRetRecepcao::TNFeRetRecepcao(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeRetRecepcao::Clear()
 {
-    TNFeWebService::Clear();
+    TNFeReceiptService::Clear();
     Status = TNFeStatus::ReceiptPoll;
-    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
-    RequestFileSuffix = QStringLiteral("ped-rec");
-    ResponseFileSuffix = QStringLiteral("pro-rec");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
-    xMsg.clear();
-    cMsg = 0;
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
     // The notes named by the previous answer start again without its protocol.
     if (ReceiptResponse) {
         for (const auto& protocol : ReceiptResponse->ProtDFe) {
@@ -425,65 +485,9 @@ bool TNFeRetRecepcao::Execute()
     return cStat == 104 && ProcessReceipt();
 }
 
-void TNFeRetRecepcao::InitializeService()
-{
-    DocumentVersion = FirstNoteVersion();
-    TNFeWebService::InitializeService();
-    HeaderElement = DocumentVersion < TfisVersaoDF::ve400 ? SavedHeaderElement() : QString();
-}
-
 void TNFeRetRecepcao::FinalizeService() { RestoreTransport(); }
 
-void TNFeRetRecepcao::DefinirURL()
-{
-    DefineBatchUrl(DocumentVersion, TServiceLayoutNFe::LayNfeRetAutorizacao, TServiceLayoutNFe::LayNfeRetRecepcao, cUF,
-                   tpAmb);
-}
-
-void TNFeRetRecepcao::DefinirServicoEAction() { DefineReceiptService(Layout, DocumentVersion); }
-
-void TNFeRetRecepcao::DefinirDadosMsg() { DataMsg = ReceiptRequest(Receipt); }
-
-void TNFeRetRecepcao::DefineIntegradorData()
-{
-    TNFeWebService::DefineIntegradorData();
-    if (TZERuIntegrador* integrador = NFeOwner().Integrador()) {
-        integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
-        integrador->SetMethodName(QStringLiteral("NfeRetAutorizacaoLote12"),
-                                  NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
-    }
-}
-
-namespace {
-
-const QStringList& receiptResultElements()
-{
-    static const QStringList names{QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
-                                   QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")};
-    return names;
-}
-
-} // namespace
-
-bool TNFeRetRecepcao::TratarResposta()
-{
-    ResultXml = FirstElementContent(RawResponse, receiptResultElements());
-    CheckEmptyResponse();
-    TRetConsReciDFe& answer = *ReceiptResponse;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
-    answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    cUF = answer.cUF;
-    xMotivo = answer.xMotivo;
-    cMsg = answer.cMsg;
-    xMsg = answer.xMsg;
-    Msg = xMotivo;
-    return cStat == 105;
-}
-
+bool TNFeRetRecepcao::TratarResposta() { return ReadReceiptAnswer() == 105; }
 bool TNFeRetRecepcao::ProcessReceipt()
 {
     const TProtDFeCollection& protocols = ReceiptResponse->ProtDFe;
@@ -533,90 +537,25 @@ bool TNFeRetRecepcao::ProcessReceipt()
 QString TNFeRetRecepcao::BuildLogMessage()
 {
     const TRetConsReciDFe& a = *ReceiptResponse;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nRecibo: %4 \r\nStatus Código: %5 \r\n"
-                          "Status Descrição: %6 \r\nUF: %7 \r\ncMsg: %8 \r\nxMsg: %9 \r\n")
-        .arg(a.versao, EnvironmentToStr(a.tpAmb), a.verAplic, a.nRec, QString::number(a.cStat), a.xMotivo,
-             IbgeUFCodeToAbbrev(a.cUF), QString::number(a.cMsg), a.xMsg);
+    return ReceiptLog() + QStringLiteral("cMsg: %1 \r\nxMsg: %2 \r\n").arg(QString::number(a.cMsg), a.xMsg);
 }
 
 QString TNFeRetRecepcao::BuildFilePrefix() { return Receipt.trimmed(); }
 
 // ------------------------------------------------------------------ TNFeRecibo
 
-TNFeRecibo::TNFeRecibo(TZERuNFe& owner) : TNFeWebService(owner)
+TNFeRecibo::TNFeRecibo(TZERuNFe& owner) : TNFeReceiptService(owner)
 {
     TNFeRecibo::Clear();
 }
 
 void TNFeRecibo::Clear()
 {
-    TNFeWebService::Clear();
+    TNFeReceiptService::Clear();
     Status = TNFeStatus::ReceiptQuery;
-    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
-    RequestFileSuffix = QStringLiteral("ped-rec");
-    ResponseFileSuffix = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    cMsg = 0;
-    xMsg.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
     ReceiptResponse = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
 }
 
-void TNFeRecibo::InitializeService()
-{
-    DocumentVersion = FirstNoteVersion();
-    TNFeWebService::InitializeService();
-    HeaderElement = DocumentVersion < TfisVersaoDF::ve400 ? SavedHeaderElement() : QString();
-}
+bool TNFeRecibo::TratarResposta() { return ReadReceiptAnswer() == 104; }
 
-void TNFeRecibo::DefinirURL()
-{
-    DefineBatchUrl(DocumentVersion, TServiceLayoutNFe::LayNfeRetAutorizacao, TServiceLayoutNFe::LayNfeRetRecepcao, cUF,
-                   tpAmb);
-}
-
-void TNFeRecibo::DefinirServicoEAction() { DefineReceiptService(Layout, DocumentVersion); }
-
-void TNFeRecibo::DefinirDadosMsg() { DataMsg = ReceiptRequest(Receipt); }
-
-void TNFeRecibo::DefineIntegradorData()
-{
-    TNFeWebService::DefineIntegradorData();
-    if (TZERuIntegrador* integrador = NFeOwner().Integrador()) {
-        integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
-        integrador->SetMethodName(QStringLiteral("NfeRetAutorizacaoLote12"),
-                                  NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
-    }
-}
-
-bool TNFeRecibo::TratarResposta()
-{
-    ResultXml = FirstElementContent(RawResponse, receiptResultElements());
-    CheckEmptyResponse();
-    TRetConsReciDFe& answer = *ReceiptResponse;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
-    answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
-    xMsg = answer.xMsg;
-    cMsg = answer.cMsg;
-    Msg = xMotivo;
-    return cStat == 104;
-}
-
-QString TNFeRecibo::BuildLogMessage()
-{
-    const TRetConsReciDFe& a = *ReceiptResponse;
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nVersão Aplicativo: %3 \r\nRecibo: %4 \r\nStatus Código: %5 \r\n"
-                          "Status Descrição: %6 \r\nUF: %7 \r\n")
-        .arg(a.versao, EnvironmentToStr(a.tpAmb), a.verAplic, a.nRec, QString::number(a.cStat), a.xMotivo,
-             IbgeUFCodeToAbbrev(a.cUF));
-}
+QString TNFeRecibo::BuildLogMessage() { return ReceiptLog(); }

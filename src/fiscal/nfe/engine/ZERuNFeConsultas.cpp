@@ -13,15 +13,6 @@
 
 namespace {
 
-QString versionText(double number) { return QString::number(number, 'f', 2); }
-
-void setIntegradorMethod(TZERuNFe& nfe, const QString& method)
-{
-    if (TZERuIntegrador* integrador = nfe.Integrador()) {
-        integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(nfe.Configuracoes().Geral().VersaoDF));
-        integrador->SetMethodName(method, nfe.Configuracoes().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
-    }
-}
 
 } // namespace
 
@@ -65,37 +56,20 @@ void TNFeConsulta::SetAccessKey(const QString& key)
 
 void TNFeConsulta::DefinirURL()
 {
-    ServiceVersion.clear();
-    URL.clear();
-    Service.clear();
-    SoapAction.clear();
-    const TfisModeloDF model = ModelFromKey(accessKey_);
     bool ok = false;
     cUF = accessKey_.left(2).toInt(&ok);
     if (!ok)
         cUF = 0;
-    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
     tpAmb = Notes().Count() > 0 ? Notes().GetNote(0).NFe.ide.tpAmb : NFeConfig().WebServices().Ambiente;
-    NFeOwner().ReadServiceParams(ModelToName(model), LookupState(cUF), tpAmb, LayoutToServiceName(Layout), version, URL,
-                                 Service, SoapAction);
-    ServiceVersion = versionText(version);
+    LookupService(ModelToName(ModelFromKey(accessKey_)), LookupState(cUF), tpAmb, NFeConfig().Geral().VersaoDF);
 }
 
 void TNFeConsulta::DefinirServicoEAction()
 {
-    const TGeralConfNFe& geral = NFeConfig().Geral();
-    const QString base = GetUrlWsd();
-    if (geral.VersaoDF < TfisVersaoDF::ve400) {
-        const bool bahia = NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
-            && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal;
-        Service = base + (bahia ? QStringLiteral("NfeConsulta") : QStringLiteral("NfeConsulta2"));
-        SoapAction = Service;
-        return;
-    }
-    if (Service.isEmpty())
-        Service = base + QStringLiteral("NFeConsultaProtocolo4");
-    if (SoapAction.isEmpty())
-        SoapAction = Service + QStringLiteral("/nfeConsultaNF");
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        DefaultServiceAndAction(QStringLiteral("NFeConsultaProtocolo4"), QStringLiteral("/nfeConsultaNF"));
+    else
+        SetServiceAndAction(BahiaAt310() ? QStringLiteral("NfeConsulta") : QStringLiteral("NfeConsulta2"));
 }
 
 void TNFeConsulta::DefinirDadosMsg()
@@ -112,7 +86,7 @@ void TNFeConsulta::DefinirDadosMsg()
 void TNFeConsulta::DefineIntegradorData()
 {
     TNFeWebService::DefineIntegradorData();
-    setIntegradorMethod(NFeOwner(), QStringLiteral("NfeConsulta2Soap12"));
+    SetIntegradorMethod(QStringLiteral("NfeConsulta2Soap12"));
 }
 
 QString TNFeConsulta::BuildUfSoap() { return QStringLiteral("<cUF>") + QString::number(cUF) + QStringLiteral("</cUF>"); }
@@ -167,17 +141,8 @@ void copyEvent(const TRetEventoNFe& from, TRetEventoNFe& to)
 
 void copyProtocol(const TProcNFe& from, TProcNFe& to)
 {
-    to.tpAmb = from.tpAmb;
-    to.verAplic = from.verAplic;
-    to.chNFe = from.chNFe;
-    to.dhRecbto = from.dhRecbto;
-    to.nProt = from.nProt;
-    to.digVal = from.digVal;
-    to.cStat = from.cStat;
-    to.xMotivo = from.xMotivo;
+    TNFeWebService::CopyProtocolFields(from, to);
     to.LayoutVersion = from.LayoutVersion;
-    to.cMsg = from.cMsg;
-    to.xMsg = from.xMsg;
     to.NFeFilePath = from.NFeFilePath;
     to.ReceiptResponseFilePath = from.ReceiptResponseFilePath;
     to.StatusResponseFilePath = from.StatusResponseFilePath;
@@ -204,11 +169,9 @@ QString innerOf(const QString& element, const QString& tag)
 
 bool TNFeConsulta::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult"),
-                                                  QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
     TRetConsSitNFe answer;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult"),
+                                        QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
     versao = answer.versao;
     tpAmb = answer.tpAmb;
@@ -420,38 +383,25 @@ QString TNFeInutilizacao::GetVoidingFolder()
 
 void TNFeInutilizacao::DefinirURL()
 {
-    ServiceVersion.clear();
-    URL.clear();
-    Service.clear();
-    SoapAction.clear();
     bool ok = false;
     const TfisModeloDF model = StrToModel(ok, QString::number(Model));
     if (!ok)
         throw EZERuNFeException(QStringLiteral("Modelo Inválido: ") + QString::number(Model));
     // The voiding always goes to the configured state, whatever the emission form.
-    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
-    NFeOwner().ReadServiceParams(ModelToName(model), NFeConfig().WebServices().UF(), NFeConfig().WebServices().Ambiente,
-                                 LayoutToServiceName(Layout), version, URL, Service, SoapAction);
-    ServiceVersion = versionText(version);
+    LookupService(ModelToName(model), NFeConfig().WebServices().UF(), NFeConfig().WebServices().Ambiente,
+                  NFeConfig().Geral().VersaoDF);
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
 {
-    const TGeralConfNFe& geral = NFeConfig().Geral();
-    const QString base = GetUrlWsd();
-    if (geral.VersaoDF == TfisVersaoDF::ve400) {
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400) {
+        DefaultServiceAndAction(QStringLiteral("NFeInutilizacao4"), QStringLiteral("/nfeInutilizacaoNF"));
+    } else if (BahiaAt310() && Model == 55) {
         if (Service.isEmpty())
-            Service = base + QStringLiteral("NFeInutilizacao4");
-        if (SoapAction.isEmpty())
-            SoapAction = Service + QStringLiteral("/nfeInutilizacaoNF");
-    } else if (NFeConfig().WebServices().UFCodigo() == 29 && Model == 55 && geral.VersaoDF == TfisVersaoDF::ve310
-               && geral.FormaEmissao == TfisTipoEmissao::teNormal) {
-        if (Service.isEmpty())
-            Service = base + QStringLiteral("NfeInutilizacao");
+            Service = GetUrlWsd() + QStringLiteral("NfeInutilizacao");
         SoapAction = Service + QStringLiteral("/NfeInutilizacao");
     } else {
-        Service = base + QStringLiteral("NfeInutilizacao2");
-        SoapAction = Service;
+        SetServiceAndAction(QStringLiteral("NfeInutilizacao2"));
     }
 }
 
@@ -480,16 +430,14 @@ void TNFeInutilizacao::DefinirDadosMsg()
 void TNFeInutilizacao::DefineIntegradorData()
 {
     TNFeWebService::DefineIntegradorData();
-    setIntegradorMethod(NFeOwner(), QStringLiteral("NfeInutilizacao2Soap12"));
+    SetIntegradorMethod(QStringLiteral("NfeInutilizacao2Soap12"));
 }
 
 bool TNFeInutilizacao::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("nfeInutilizacaoNF2Result"),
-                                                  QStringLiteral("nfeInutilizacaoNFResult"), QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
     TRetInutNFe answer;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult"),
+                                        QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
     versao = answer.versao;
     tpAmb = answer.tpAmb;
@@ -570,30 +518,17 @@ void TNFeConsultaCadastro::FinalizeService()
 
 void TNFeConsultaCadastro::DefinirURL()
 {
-    ServiceVersion.clear();
-    URL.clear();
-    Service.clear();
-    SoapAction.clear();
     if (UF.isEmpty())
         UF = NFeConfig().WebServices().UF();
-    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
-    NFeOwner().ReadServiceParams(NFeOwner().GetModelName(), UF, NFeConfig().WebServices().Ambiente,
-                                 LayoutToServiceName(Layout), version, URL, Service, SoapAction);
-    ServiceVersion = versionText(version);
+    LookupService(NFeOwner().GetModelName(), UF, NFeConfig().WebServices().Ambiente, NFeConfig().Geral().VersaoDF);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
 {
-    const QString base = GetUrlWsd();
-    if (NFeConfig().Geral().VersaoDF < TfisVersaoDF::ve400) {
-        Service = base + QStringLiteral("CadConsultaCadastro2");
-        SoapAction = Service;
-        return;
-    }
-    if (Service.isEmpty())
-        Service = base + QStringLiteral("CadConsultaCadastro4");
-    if (SoapAction.isEmpty())
-        SoapAction = Service + QStringLiteral("/consultaCadastro");
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        DefaultServiceAndAction(QStringLiteral("CadConsultaCadastro4"), QStringLiteral("/consultaCadastro"));
+    else
+        SetServiceAndAction(QStringLiteral("CadConsultaCadastro2"));
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg()
@@ -615,7 +550,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg()
 void TNFeConsultaCadastro::DefineIntegradorData()
 {
     TNFeWebService::DefineIntegradorData();
-    setIntegradorMethod(NFeOwner(), QStringLiteral("CadConsultaCadastro2Soap12"));
+    SetIntegradorMethod(QStringLiteral("CadConsultaCadastro2Soap12"));
 }
 
 QString TNFeConsultaCadastro::BuildUfSoap()
@@ -625,11 +560,9 @@ QString TNFeConsultaCadastro::BuildUfSoap()
 
 bool TNFeConsultaCadastro::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("consultaCadastro2Result"), QStringLiteral("nfeResultMsg"),
-                                                  QStringLiteral("consultaCadastro4Result")});
-    CheckEmptyResponse();
     TRetConsCad& answer = *RetConsCad;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("consultaCadastro2Result"), QStringLiteral("nfeResultMsg"),
+                                        QStringLiteral("consultaCadastro4Result")});
     answer.ReadXml();
     versao = answer.versao;
     verAplic = answer.verAplic;

@@ -25,8 +25,7 @@ void TAdministrarCSCNFCe::Clear()
 
 void TAdministrarCSCNFCe::DefinirServicoEAction()
 {
-    Service = GetUrlWsd() + QStringLiteral("CscNFCe");
-    SoapAction = Service + QStringLiteral("/admCscNFCe");
+    SetServiceAndAction(QStringLiteral("CscNFCe"), QStringLiteral("/admCscNFCe"));
 }
 
 void TAdministrarCSCNFCe::DefinirDadosMsg()
@@ -45,9 +44,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg()
 
 bool TAdministrarCSCNFCe::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("cscNFCeResult"), QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
-    RetAdmCSC->Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    RetAdmCSC->Leitor.Arquivo = TakeResult({QStringLiteral("cscNFCeResult"), QStringLiteral("nfeResultMsg")});
     RetAdmCSC->ReadXml();
     Msg = RetAdmCSC->xMotivo;
     return RetAdmCSC->cStat >= 150 && RetAdmCSC->cStat <= 153;
@@ -87,20 +84,13 @@ void TDistribuicaoDFe::Clear()
 
 void TDistribuicaoDFe::DefinirURL()
 {
-    ServiceVersion.clear();
-    URL.clear();
-    Service.clear();
-    SoapAction.clear();
-    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
-    NFeOwner().ReadServiceParams(ModelToName(ModelFromKey(chNFe)), QStringLiteral("AN"), NFeConfig().WebServices().Ambiente,
-                                 LayoutToServiceName(Layout), version, URL, Service, SoapAction);
-    ServiceVersion = QString::number(version, 'f', 2);
+    LookupService(ModelToName(ModelFromKey(chNFe)), QStringLiteral("AN"), NFeConfig().WebServices().Ambiente,
+                  NFeConfig().Geral().VersaoDF);
 }
 
 void TDistribuicaoDFe::DefinirServicoEAction()
 {
-    Service = GetUrlWsd() + QStringLiteral("NFeDistribuicaoDFe");
-    SoapAction = Service + QStringLiteral("/nfeDistDFeInteresse");
+    SetServiceAndAction(QStringLiteral("NFeDistribuicaoDFe"), QStringLiteral("/nfeDistDFeInteresse"));
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg()

@@ -95,7 +95,6 @@ QString TNFeEnvEvento::GetEventFolder(const QString& cnpj, const QString& ie)
 void TNFeEnvEvento::DefinirURL()
 {
     Layout = TServiceLayoutNFe::LayNFeEvento;
-    double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
     const TInfEventoCollection& events = NFeOwner().EventoNFe.Evento;
     TfisModeloDF model = NFeConfig().Geral().ModeloDF();
     QString state = NFeConfig().WebServices().UF();
@@ -121,26 +120,15 @@ void TNFeEnvEvento::DefinirURL()
             state = QStringLiteral("AN");
         }
     }
-    URL.clear();
-    Service.clear();
-    SoapAction.clear();
-    NFeOwner().ReadServiceParams(ModelToName(model), state, tpAmb, LayoutToServiceName(Layout), version, URL, Service,
-                                 SoapAction);
-    ServiceVersion = QString::number(version, 'f', 2);
+    LookupService(ModelToName(model), state, tpAmb, NFeConfig().Geral().VersaoDF);
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
 {
-    const QString base = GetUrlWsd();
-    if (NFeConfig().Geral().VersaoDF < TfisVersaoDF::ve400) {
-        Service = base + QStringLiteral("RecepcaoEvento");
-        SoapAction = Service;
-        return;
-    }
-    if (Service.isEmpty())
-        Service = base + QStringLiteral("NFeRecepcaoEvento4");
-    if (SoapAction.isEmpty())
-        SoapAction = Service + QStringLiteral("/nfeRecepcaoEvento");
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        DefaultServiceAndAction(QStringLiteral("NFeRecepcaoEvento4"), QStringLiteral("/nfeRecepcaoEvento"));
+    else
+        SetServiceAndAction(QStringLiteral("RecepcaoEvento"));
 }
 
 void TNFeEnvEvento::DefinirDadosMsg()
@@ -225,11 +213,9 @@ bool TNFeEnvEvento::TratarResposta()
 {
     TEventoNFe& batch = NFeOwner().EventoNFe;
     batch.idLote = idLote;
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("nfeRecepcaoEventoResult"),
-                                                  QStringLiteral("nfeRecepcaoEventoNFResult"), QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
     TRetEventoNFe& answer = *EventResponse;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeRecepcaoEventoResult"), QStringLiteral("nfeRecepcaoEventoNFResult"),
+                                        QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
     cStat = answer.cStat;
     xMotivo = answer.xMotivo;

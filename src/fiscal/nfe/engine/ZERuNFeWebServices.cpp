@@ -74,6 +74,28 @@ void TNFeWebService::DefinirURL()
     ServiceVersion = QString::number(version, 'f', 2);
 }
 
+bool TNFeWebService::BahiaAt310() const
+{
+    const TGeralConfNFe& geral = NFeConfig().Geral();
+    return NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
+        && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal;
+}
+
+QString TNFeWebService::TakeResult(const QStringList& elements)
+{
+    ResultXml = FirstElementContent(RawResponse, elements);
+    CheckEmptyResponse();
+    return DecodeAnswerEntities(ResultXml);
+}
+
+void TNFeWebService::SetIntegradorMethod(const QString& method)
+{
+    if (TZERuIntegrador* integrador = nfe_.Integrador()) {
+        integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
+        integrador->SetMethodName(method, NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
+    }
+}
+
 void TNFeWebService::DefineIntegradorData()
 {
     TDFeWebService::DefineIntegradorData();
@@ -136,23 +158,12 @@ void TNFeStatusServico::Clear()
 
 void TNFeStatusServico::DefinirServicoEAction()
 {
-    const TGeralConfNFe& geral = NFeConfig().Geral();
-    const QString base = GetUrlWsd();
-    if (geral.VersaoDF < TfisVersaoDF::ve400) {
-        if (NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
-            && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal) {
-            Service = base + QStringLiteral("NfeStatusServico");
-            SoapAction = Service + QStringLiteral("/NfeStatusServicoNF");
-        } else {
-            Service = base + QStringLiteral("NfeStatusServico2");
-            SoapAction = Service;
-        }
-        return;
-    }
-    if (Service.isEmpty())
-        Service = base + QStringLiteral("NFeStatusServico4");
-    if (SoapAction.isEmpty())
-        SoapAction = Service + QStringLiteral("/nfeStatusServicoNF");
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        DefaultServiceAndAction(QStringLiteral("NFeStatusServico4"), QStringLiteral("/nfeStatusServicoNF"));
+    else if (BahiaAt310())
+        SetServiceAndAction(QStringLiteral("NfeStatusServico"), QStringLiteral("/NfeStatusServicoNF"));
+    else
+        SetServiceAndAction(QStringLiteral("NfeStatusServico2"));
 }
 
 void TNFeStatusServico::DefinirDadosMsg()
@@ -168,22 +179,14 @@ void TNFeStatusServico::DefinirDadosMsg()
 void TNFeStatusServico::DefineIntegradorData()
 {
     TNFeWebService::DefineIntegradorData();
-    TZERuIntegrador* integrador = NFeOwner().Integrador();
-    if (!integrador)
-        return;
-    integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
-    integrador->SetMethodName(QStringLiteral("NfeStatusServico2Soap12"),
-                              NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
+    SetIntegradorMethod(QStringLiteral("NfeStatusServico2Soap12"));
 }
 
 bool TNFeStatusServico::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("nfeStatusServicoNF2Result"),
-                                                  QStringLiteral("NfeStatusServicoNFResult"), QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
-
     TRetConsStatServ answer;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult"),
+                                        QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
     versao = answer.versao;
     tpAmb = answer.tpAmb;

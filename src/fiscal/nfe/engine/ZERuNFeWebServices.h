@@ -30,12 +30,23 @@ public:
 
     /// Model by digits 21-22 of the key; the configured model for an empty or other key.
     TfisModeloDF ModelFromKey(const QString& accessKey) const;
+    /// The fields an authorisation protocol writes into a note.
+    static void CopyProtocolFields(const TProcNFe& from, TProcNFe& to);
 
 protected:
     TZERuNFe& NFeOwner() const { return nfe_; }
     TConfiguracoesNFe& NFeConfig() const { return nfe_.Configuracoes(); }
     TNotasFiscais& Notes() const { return nfe_.NotasFiscais; }
 
+    /// URL, namespace, action and ServiceVersion ("0.00") of Layout from the service table, for
+    /// the model prefix, state and environment; `version` is the layout asked for.
+    void LookupService(const QString& modelPrefix, const QString& state, TfisTipoAmbiente environment,
+                       TfisVersaoDF version);
+    /// ResultXml := the first non-empty content among `elements` of the raw answer (raises when
+    /// there is none); the entity-decoded text the answer readers read.
+    QString TakeResult(const QStringList& elements);
+    /// The Integrador's data version (the configured layout) and method of the operation.
+    void SetIntegradorMethod(const QString& method);
     /// The state the service table is asked for: the contingency authority of the configured
     /// emission form, else the state of `ufCode`.
     QString LookupState(int ufCode) const;
@@ -51,10 +62,14 @@ protected:
     void AttachProtocol(NotaFiscal& note, const TProcNFe& protocol, const QString& protocolXml);
     /// Raises "DigestValue do documento ... não confere." when the check is on and they differ.
     void CheckDigest(const NotaFiscal& note, const QString& digVal, bool ignoreCase) const;
-    /// Service and action of the receipt poll and the receipt query.
-    void DefineReceiptService(TServiceLayoutNFe layout, TfisVersaoDF documentVersion);
-    /// The consReciNFe request of `receipt`.
-    QString ReceiptRequest(const QString& receipt);
+    /// Service := the namespace base + `name`; SoapAction := Service + `action`, or Service
+    /// itself when `action` is empty.
+    void SetServiceAndAction(const QString& name, const QString& action = QString());
+    /// Layout 4.00: what the service table gave stands, the missing namespace or action is
+    /// made as SetServiceAndAction makes it.
+    void DefaultServiceAndAction(const QString& name, const QString& action);
+    /// Bahia's own service names at layout 3.10 (NF-e, normal emission).
+    bool BahiaAt310() const;
     /// Puts back the SSL type and header element the run started with.
     void RestoreTransport();
     const QString& SavedHeaderElement() const;
@@ -148,14 +163,12 @@ private:
     bool readsAsynchronous() const;
 };
 
-/// Polls the receipt of an asynchronous batch until it is processed, then attaches each
-/// protocol to its note.
-class TNFeRetRecepcao : public TNFeWebService {
+/// What the receipt poll and the receipt query share: the receipt service of the first note's
+/// layout, the request and the answer.
+class TNFeReceiptService : public TNFeWebService {
 public:
-    explicit TNFeRetRecepcao(TZERuNFe& owner);
-    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    explicit TNFeReceiptService(TZERuNFe& owner);
     void Clear() override;
-    bool Execute() override;
 
     QString Receipt;
     TfisVersaoDF DocumentVersion = TfisVersaoDF::ve400;
@@ -167,9 +180,31 @@ public:
     int cUF = 0;
     int cMsg = 0;
     QString xMsg;
+    std::unique_ptr<TRetConsReciDFe> ReceiptResponse;
+
+protected:
+    void InitializeService() override;
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    void DefineIntegradorData() override;
+    /// Reads the answer into ReceiptResponse and the result fields; its cStat.
+    int ReadReceiptAnswer();
+    /// The log lines both write, up to the state.
+    QString ReceiptLog() const;
+};
+
+/// Polls the receipt of an asynchronous batch until it is processed, then attaches each
+/// protocol to its note.
+class TNFeRetRecepcao : public TNFeReceiptService {
+public:
+    explicit TNFeRetRecepcao(TZERuNFe& owner);
+    QString ClassName() const override { return QStringLiteral("TNFeRetRecepcao"); }
+    void Clear() override;
+    bool Execute() override;
+
     QString AccessKey;
     QString Protocol;
-    std::unique_ptr<TRetConsReciDFe> ReceiptResponse;
     /// Waits between the polls (milliseconds); a thread sleep unless replaced.
     std::function<void(unsigned ms)> Sleep;
 
@@ -178,11 +213,6 @@ public:
     bool ProcessReceipt();
 
 protected:
-    void InitializeService() override;
-    void DefinirServicoEAction() override;
-    void DefinirURL() override;
-    void DefinirDadosMsg() override;
-    void DefineIntegradorData() override;
     bool TratarResposta() override;
     void FinalizeService() override;
     QString BuildLogMessage() override;
@@ -190,30 +220,13 @@ protected:
 };
 
 /// One query of a receipt; the notes are left alone.
-class TNFeRecibo : public TNFeWebService {
+class TNFeRecibo : public TNFeReceiptService {
 public:
     explicit TNFeRecibo(TZERuNFe& owner);
     QString ClassName() const override { return QStringLiteral("TNFeRecibo"); }
     void Clear() override;
 
-    QString Receipt;
-    TfisVersaoDF DocumentVersion = TfisVersaoDF::ve400;
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    int cMsg = 0;
-    QString xMsg;
-    std::unique_ptr<TRetConsReciDFe> ReceiptResponse;
-
 protected:
-    void InitializeService() override;
-    void DefinirServicoEAction() override;
-    void DefinirURL() override;
-    void DefinirDadosMsg() override;
-    void DefineIntegradorData() override;
     bool TratarResposta() override;
     QString BuildLogMessage() override;
 };

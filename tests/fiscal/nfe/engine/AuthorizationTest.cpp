@@ -14,14 +14,6 @@ using namespace zedmar::test;
 
 namespace {
 
-TestHttpResponse soap(const QString& service, const QString& body)
-{
-    TestHttpResponse r;
-    r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
-    r.body = TaxAuthorityStandIn::soapAnswer(service, body);
-    return r;
-}
-
 QString protocol(const QString& key, int cStat, const QString& xMotivo, const QString& nProt, const QString& digVal)
 {
     return QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
@@ -85,7 +77,7 @@ struct Authorization : ComponentFixture {
         pollCodes = codes;
         sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [this](const TaxAuthorityRequest& r) {
             batchMessage = r.message;
-            return soap(QStringLiteral("NFeAutorizacao4"),
+            return standInAnswer(QStringLiteral("NFeAutorizacao4"),
                         QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
                                        "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>103</cStat><xMotivo>Lote recebido com sucesso"
                                        "</xMotivo><cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto><infRec>"
@@ -102,7 +94,7 @@ struct Authorization : ComponentFixture {
                                         : protocol(nfe.NotasFiscais[i].GetKeyDigits(), 204,
                                                    QStringLiteral("Rejeicao: Duplicidade de NF-e"), QString(), digests.value(i));
             }
-            return soap(QStringLiteral("NFeRetAutorizacao4"), receiptAnswer(code, protocols));
+            return standInAnswer(QStringLiteral("NFeRetAutorizacao4"), receiptAnswer(code, protocols));
         });
     }
 
@@ -209,7 +201,7 @@ TEST_F(Authorization, ASynchronousZippedBatchCarriesItsProtocolAndIsSavedAsProLo
     sefaz.on(QStringLiteral("nfeAutorizacaoLoteZIP"), [&](const TaxAuthorityRequest& r) {
         body = r.envelope;
         action = r.soapAction;
-        return soap(QStringLiteral("NFeAutorizacao4"),
+        return standInAnswer(QStringLiteral("NFeAutorizacao4"),
                     QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
                                    "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
                                    "<cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto>")
@@ -247,7 +239,7 @@ TEST_F(Authorization, ADigestThatDoesNotMatchTheNoteLeavesItUntouched)
     a.Sign();
     const QString signedXml = a.DocumentXml();
     sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [&](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeAutorizacao4"),
+        return standInAnswer(QStringLiteral("NFeAutorizacao4"),
                     QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
                                    "<verAplic>SP</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>")
                         + protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"), QStringLiteral("135240000000077"),
@@ -266,7 +258,7 @@ TEST_F(Authorization, TheReceiptQueryReadsOneAnswerAndLeavesTheNotesAlone)
     NotaFiscal& a = note(1001);
     a.Sign();
     sefaz.on(QStringLiteral("nfeRetAutorizacaoLote"), [&](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeRetAutorizacao4"),
+        return standInAnswer(QStringLiteral("NFeRetAutorizacao4"),
                     receiptAnswer(104, protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"),
                                                 QStringLiteral("135240000000001"), a.NFe.Signature.DigestValue)));
     });

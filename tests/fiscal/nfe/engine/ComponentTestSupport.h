@@ -85,6 +85,15 @@ inline void configureComponent(TZERuNFe& nfe, const QString& work)
     nfe.SSL().SetDadosCA(sefazAuthority().caCertificatePem());
 }
 
+/// An answer of the stand-in: `body` inside the SOAP envelope of `service`.
+inline TestHttpResponse standInAnswer(const QString& service, const QString& body)
+{
+    TestHttpResponse r;
+    r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
+    r.body = TaxAuthorityStandIn::soapAnswer(service, body);
+    return r;
+}
+
 /// A status answer of the stand-in.
 inline TestHttpResponse statusAnswer(int cStat, const QString& xMotivo, const QString& extra = QString())
 {

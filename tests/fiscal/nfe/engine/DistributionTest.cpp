@@ -29,14 +29,6 @@ const QString kK1 = validKey(QStringLiteral("35240511444777000161550010000010011
 const QString kK2 = validKey(QStringLiteral("3524051144477700016155001000001002100000002"));
 const QString kK3 = validKey(QStringLiteral("3524051144477700016155001000001003100000003"));
 
-TestHttpResponse soap(const QString& service, const QString& body)
-{
-    TestHttpResponse r;
-    r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
-    r.body = TaxAuthorityStandIn::soapAnswer(service, body);
-    return r;
-}
-
 QString docZip(int nsu, const QString& schema, const QString& xml)
 {
     return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">").arg(QString::number(nsu).rightJustified(15, QLatin1Char('0')), schema)
@@ -89,7 +81,7 @@ TEST_F(ComponentFixture, TheDistributionNamesEveryDocumentAndSavesEventsOnlyWhen
     files.SalvarEvento = false;
     files.DownloadDFe.PathDownload = work + QStringLiteral("/down");
     sefaz.on(QStringLiteral("nfeDistDFeInteresse"), [](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeDistribuicaoDFe"),
+        return standInAnswer(QStringLiteral("NFeDistribuicaoDFe"),
                     distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("FORNECEDOR A")))
                                        + docZip(2, QStringLiteral("resNFe_v1.01.xsd"), summary(kK2, QStringLiteral("FORNECEDOR B")))
                                        + docZip(3, QStringLiteral("procNFe_v4.00.xsd"), fullDocument(kK3))
@@ -138,7 +130,7 @@ TEST_F(ComponentFixture, AnAnswerThatCannotBeUnpackedRaisesBeforeAnythingIsSaved
     nfe.Configuracoes().Arquivos().Salvar = true;
     nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = work + QStringLiteral("/down");
     sefaz.on(QStringLiteral("nfeDistDFeInteresse"), [](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeDistribuicaoDFe"),
+        return standInAnswer(QStringLiteral("NFeDistribuicaoDFe"),
                     distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("A")))
                                        + docZip(2, QStringLiteral("resFoo_v1.00.xsd"), summary(kK2, QStringLiteral("B")))));
     });
@@ -215,7 +207,7 @@ TEST_F(ComponentFixture, CscAdministrationSucceedsFrom150To153)
     nfe.Configuracoes().Geral().SetModeloDF(TfisModeloDF::moNFCe);
     int answer = 150;
     sefaz.on(QStringLiteral("admCscNFCe"), [&](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("CscNFCe"),
+        return standInAnswer(QStringLiteral("CscNFCe"),
                     QStringLiteral("<retAdmCscNFCe versao=\"1.00\" %1><tpAmb>2</tpAmb><indOp>3</indOp><cStat>%2</cStat>"
                                    "<xMotivo>Motivo %2</xMotivo><dadosCsc><idCsc>2</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc>"
                                    "</dadosCsc></retAdmCscNFCe>")
@@ -243,7 +235,7 @@ TEST_F(ComponentFixture, CscAdministrationSucceedsFrom150To153)
 TEST_F(ComponentFixture, TheRegistryQueryOfMatoGrossoWrapsItsRequestForThatRunOnly)
 {
     sefaz.on(QStringLiteral("consultaCadastro"), [](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("CadConsultaCadastro4"),
+        return standInAnswer(QStringLiteral("CadConsultaCadastro4"),
                     QStringLiteral("<retConsCad versao=\"2.00\" %1><infCons><verAplic>MT</verAplic><cStat>111</cStat>"
                                    "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>MT</UF><CNPJ>1444777000161</CNPJ>"
                                    "<dhCons>2024-05-12T10:00:00-04:00</dhCons><cUF>51</cUF><infCad><IE>131234567</IE>"

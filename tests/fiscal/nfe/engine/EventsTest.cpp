@@ -15,14 +15,6 @@ using namespace zedmar::test;
 
 namespace {
 
-TestHttpResponse soap(const QString& service, const QString& body)
-{
-    TestHttpResponse r;
-    r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
-    r.body = TaxAuthorityStandIn::soapAnswer(service, body);
-    return r;
-}
-
 QStringList captures(const QString& text, const QString& pattern)
 {
     QStringList found;
@@ -105,7 +97,7 @@ struct Operations : ComponentFixture {
     void answerEvents()
     {
         sefaz.on(QStringLiteral("nfeRecepcaoEvento"), [](const TaxAuthorityRequest& r) {
-            return soap(QStringLiteral("NFeRecepcaoEvento4"), eventBatchAnswer(r.message));
+            return standInAnswer(QStringLiteral("NFeRecepcaoEvento4"), eventBatchAnswer(r.message));
         });
     }
 
@@ -218,7 +210,7 @@ TEST_F(Operations, VoidingARangeSignsItsRequestAndKeepsTheProcessedVoiding)
 {
     int answer = 102;
     sefaz.on(QStringLiteral("nfeInutilizacaoNF"), [&](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeInutilizacao4"),
+        return standInAnswer(QStringLiteral("NFeInutilizacao4"),
                     voidingAnswer(answer, answer == 102 ? QStringLiteral("Inutilizacao de numero homologado")
                                                         : QStringLiteral("Rejeicao: Faixa de inutilizacao ja utilizada")));
     });
@@ -295,7 +287,7 @@ TEST_F(Operations, AProtocolQueryOfACancelledNoteAttachesTheAuthorisationOrTheCa
         NotaFiscal& note = signedNote(1001);
         const QString key = note.GetKeyDigits();
         sefaz.on(QStringLiteral("nfeConsultaNF"), [&](const TaxAuthorityRequest&) {
-            return soap(QStringLiteral("NFeConsultaProtocolo4"),
+            return standInAnswer(QStringLiteral("NFeConsultaProtocolo4"),
                         situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111") + key + QStringLiteral("01")));
         });
         nfe.Configuracoes().Geral().AtualizarXMLCancelado = c.updateCancelled;
@@ -322,7 +314,7 @@ TEST_F(Operations, AnEventFileNameTakenFromAnAnswerKeepsItsDigitsOnly)
     NotaFiscal& note = signedNote(1001);
     const QString key = note.GetKeyDigits();
     sefaz.on(QStringLiteral("nfeConsultaNF"), [&](const TaxAuthorityRequest&) {
-        return soap(QStringLiteral("NFeConsultaProtocolo4"),
+        return standInAnswer(QStringLiteral("NFeConsultaProtocolo4"),
                     situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111/../../../fora/") + key));
     });
     TNFeConsulta& query = nfe.WebServices().ProtocolQuery;
