@@ -81,7 +81,8 @@ struct Operations : ComponentFixture {
     TInfEvento& correctionLetter(const QString& key)
     {
         TInfEvento& e = event(TEventTypeDFe::teCCe, key);
-        e.detEvento.xCorrecao = QStringLiteral("Endereco de entrega: Rua das Flores, 100");
+        // The "&" travels escaped and must stay so in the processed event.
+        e.detEvento.xCorrecao = QStringLiteral("Endereco de entrega: Rua das Flores & Cia, 100");
         e.detEvento.SetCondUso(QString());
         return e;
     }
@@ -143,6 +144,7 @@ TEST_F(Operations, ACorrectionLetterIsSignedValidatedAndSavedAsItsProcessedEvent
     const QString saved = QString::fromUtf8(readFile(file));
     ASSERT_TRUE(saved.contains(QStringLiteral("<procEventoNFe"))) << qPrintable(filesWritten().join(' '));
     EXPECT_TRUE(saved.contains(QStringLiteral("<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb>")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("Rua das Flores &amp; Cia")));
     EXPECT_TRUE(verifiedByXmlSec(saved, output, QStringLiteral("infEvento"))) << qPrintable(output);
     QString error;
     EXPECT_TRUE(nfe.SSL().Validar(saved, schemaFolder() + QStringLiteral("procEventoNFe_v1.00.xsd"), error)) << qPrintable(error);
