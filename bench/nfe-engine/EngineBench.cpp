@@ -1,11 +1,14 @@
 // Cost of the engine's steps for one NF-e: signing, schema validation (a small NF-e and one of
-// 500 items, about 400 kB), and a status request to the loopback stand-in over mutual TLS (a
-// new connection each time, as the program does).
+// 500 items, about 400 kB), a status request to the loopback stand-in over mutual TLS (a new
+// connection each time, as the program does), and a whole authorisation batch of 50 notes of
+// 100 items built, signed, validated and zipped by the component.
 
 #include "IcpTestCertificates.h"
 #include "TaxAuthorityStandIn.h"
 
 #include "fiscal/nfe/engine/ZERuDFeSSL.h"
+#include "fiscal/nfe/engine/ZERuNFe.h"
+#include "fiscal/nfe/engine/ZERuNFeWebServices.h"
 #include "fiscal/nfe/writer/Fixtures.h"
 #include "fiscal/nfe/writer/fisNFeW.h"
 
@@ -122,6 +125,40 @@ void BM_StatusRequestOverMutualTls(benchmark::State& state)
         benchmark::DoNotOptimize(ssl.Send(envelope, url, action));
 }
 BENCHMARK(BM_StatusRequestOverMutualTls)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The transport hook stands in for the network: the figure is the component's own work.
+void BM_ZippedBatchOf50NotesOf100Items(benchmark::State& state)
+{
+    zedmar::test::IcpTestAuthority authority;
+    TZERuNFe nfe;
+    TConfiguracoesNFe& cfg = nfe.Configuracoes();
+    cfg.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+    cfg.Certificados().SetDadosPFX(authority.issueA1(QStringLiteral("x")));
+    cfg.Certificados().SetSenha(QStringLiteral("x"));
+    cfg.Certificados().VerificarValidade = false;
+    cfg.Arquivos().SetPathSchemas(kRoot + QStringLiteral("/data/Schemas/"));
+    cfg.Geral().Salvar = false;
+    cfg.Arquivos().Salvar = false;
+    qint64 zippedSize = 0;
+    nfe.OnTransmit = [&](const QString& envelope, const QString&, const QString&, const QString&, QString& answer, int&, int&) {
+        zippedSize = envelope.size();
+        answer = QStringLiteral("<nfeResultMsg><retEnviNFe versao=\"4.00\"><cStat>104</cStat><protNFe><infProt><chNFe>0</chNFe>"
+                                "<cStat>100</cStat></infProt></protNFe></retEnviNFe></nfeResultMsg>");
+    };
+    for (int n = 0; n < 50; ++n) {
+        NotaFiscal& note = nfe.NotasFiscais.AddNote();
+        FillLargeNFe(note.NFe, 100);
+        note.NFe.ide.nNF = 1000 + n;
+        note.NFe.ide.cNF = 10000000 + n;
+        note.NFe.ide.tpAmb = TfisTipoAmbiente::taHomologacao;
+    }
+    for (auto _ : state) {
+        if (!nfe.SendBatch(1, false, true, true))
+            state.SkipWithError("batch refused");
+    }
+    state.counters["envelope_kB"] = double(zippedSize) / 1024.0;
+}
+BENCHMARK(BM_ZippedBatchOf50NotesOf100Items)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -6,11 +6,13 @@ namespace zedmar {
 
 namespace {
 
-bool inflateRaw(const QByteArray& in, int windowBits, QByteArray& out)
+enum class Inflated { Ok, Failed, OverLimit };
+
+Inflated inflateRaw(const QByteArray& in, int windowBits, QByteArray& out, qsizetype limit)
 {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK)
-        return false;
+        return Inflated::Failed;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
     zs.avail_in = uInt(in.size());
     char buf[16384];
@@ -23,11 +25,21 @@ bool inflateRaw(const QByteArray& in, int windowBits, QByteArray& out)
         if (rc != Z_OK && rc != Z_STREAM_END)
             break;
         out.append(buf, qsizetype(sizeof buf - zs.avail_out));
+        if (out.size() > limit) {
+            inflateEnd(&zs);
+            out.clear();
+            return Inflated::OverLimit;
+        }
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0)
             break; // truncated input: keep what was inflated
     }
     inflateEnd(&zs);
-    return rc == Z_STREAM_END || (rc == Z_OK && !out.isEmpty());
+    return rc == Z_STREAM_END || (rc == Z_OK && !out.isEmpty()) ? Inflated::Ok : Inflated::Failed;
+}
+
+bool isZlibHeader(const QByteArray& b)
+{
+    return b.size() >= 2 && quint8(b[0]) == 0x78 && ((quint8(b[0]) << 8) | quint8(b[1])) % 31 == 0;
 }
 
 quint32 le(const QByteArray& b, int at, int size)
@@ -40,13 +52,20 @@ quint32 le(const QByteArray& b, int at, int size)
 
 } // namespace
 
-QByteArray inflateBody(const QByteArray& body)
+QByteArray inflateBody(const QByteArray& body, qsizetype limit, bool* overLimit)
 {
+    if (overLimit)
+        *overLimit = false;
     QByteArray out;
+    const auto finish = [&](Inflated result) {
+        if (result == Inflated::OverLimit && overLimit)
+            *overLimit = true;
+        return result == Inflated::Ok ? out : result == Inflated::OverLimit ? QByteArray() : body;
+    };
     if (body.startsWith("\x1f\x8b\x08"))
-        return inflateRaw(body, 16 + MAX_WBITS, out) ? out : body;
-    if (body.startsWith("\x78\x9c"))
-        return inflateRaw(body, MAX_WBITS, out) ? out : body;
+        return finish(inflateRaw(body, 16 + MAX_WBITS, out, limit));
+    if (isZlibHeader(body))
+        return finish(inflateRaw(body, MAX_WBITS, out, limit));
     if (body.startsWith("PK\x03\x04") && body.size() >= 30) {
         // First entry of a zip archive: 30-byte local header, name and extra field, then data.
         const quint32 method = le(body, 8, 2);
@@ -56,9 +75,9 @@ QByteArray inflateBody(const QByteArray& body)
             return body;
         const QByteArray data = packed > 0 ? body.mid(start, packed) : body.mid(start);
         if (method == 0)
-            return data;
+            return data.size() > limit ? finish(Inflated::OverLimit) : data;
         if (method == 8)
-            return inflateRaw(data, -MAX_WBITS, out) ? out : body;
+            return finish(inflateRaw(data, -MAX_WBITS, out, limit));
     }
     return body;
 }

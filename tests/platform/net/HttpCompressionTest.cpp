@@ -59,3 +59,21 @@ TEST(HttpCompression, InflatesBySignatureAndLeavesOtherBodiesAlone)
     for (const Case& c : cases)
         EXPECT_EQ(inflateBody(c.body), c.expected) << c.name;
 }
+
+TEST(HttpCompression, ABodyThatWouldInflatePastTheBoundComesBackEmpty)
+{
+    // A few kilobytes of compressed zeros stand for megabytes.
+    const QByteArray zeros(4 * 1024 * 1024, '\0');
+    struct Case {
+        const char* name;
+        QByteArray body;
+    } cases[] = {{"gzip", gzipCompress(zeros)}, {"zlib", zlibCompress(zeros)}, {"zip deflated", zipEntry(zeros, true)},
+                 {"zip stored", zipEntry(zeros, false)}};
+    for (const Case& c : cases) {
+        bool over = false;
+        EXPECT_TRUE(inflateBody(c.body, 1024 * 1024, &over).isEmpty()) << c.name;
+        EXPECT_TRUE(over) << c.name;
+        EXPECT_EQ(inflateBody(c.body, zeros.size(), &over), zeros) << c.name;
+        EXPECT_FALSE(over) << c.name;
+    }
+}

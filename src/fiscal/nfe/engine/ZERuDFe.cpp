@@ -135,8 +135,9 @@ void TZERuDFe::LogLine(const QString& line, bool& handled)
 void TZERuDFe::RaiseError(const QString& message, const std::exception* cause)
 {
     QString text = message;
+    // An operation without a text of its own passes the cause on as it is.
     if (cause)
-        text += QStringLiteral("\r\n") + ExceptionMessage(*cause);
+        text += (text.isEmpty() ? QString() : QStringLiteral("\r\n")) + ExceptionMessage(*cause);
     bool handled = false;
     LogLine(QStringLiteral("ERRO: ") + text, handled);
     if (!handled)

@@ -6,15 +6,6 @@
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "platform/core/Clock.h"
 
-namespace {
-
-QString dateTimeText(const QDateTime& value)
-{
-    return IsEmptyFiscalDate(value) ? QString() : value.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-} // namespace
-
 // ------------------------------------------------------------------ TNFeWebService
 
 TNFeWebService::TNFeWebService(TZERuNFe& owner) : TDFeWebService(owner), nfe_(owner)
@@ -55,9 +46,21 @@ void TNFeWebService::InitializeService()
 
 void TNFeWebService::FinalizeService()
 {
+    RestoreTransport();
+    nfe_.SetStatus(TNFeStatus::Idle);
+}
+
+void TNFeWebService::RestoreTransport()
+{
     nfe_.SSL().SetSSLType(savedSslType_);
     HeaderElement = savedHeaderElement_;
-    nfe_.SetStatus(TNFeStatus::Idle);
+}
+
+QString TNFeWebService::LogDate(const QDateTime& value, bool always)
+{
+    if (!always && IsEmptyFiscalDate(value))
+        return {};
+    return value.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 void TNFeWebService::DefinirURL()
@@ -69,6 +72,28 @@ void TNFeWebService::DefinirURL()
     double version = VersionToNumber(NFeConfig().Geral().VersaoDF);
     nfe_.ReadServiceForLayout(Layout, version, URL, Service, SoapAction);
     ServiceVersion = QString::number(version, 'f', 2);
+}
+
+bool TNFeWebService::BahiaAt310() const
+{
+    const TGeralConfNFe& geral = NFeConfig().Geral();
+    return NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
+        && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal;
+}
+
+QString TNFeWebService::TakeResult(const QStringList& elements)
+{
+    ResultXml = FirstElementContent(RawResponse, elements);
+    CheckEmptyResponse();
+    return DecodeAnswerEntities(ResultXml);
+}
+
+void TNFeWebService::SetIntegradorMethod(const QString& method)
+{
+    if (TZERuIntegrador* integrador = nfe_.Integrador()) {
+        integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
+        integrador->SetMethodName(method, NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
+    }
 }
 
 void TNFeWebService::DefineIntegradorData()
@@ -133,23 +158,12 @@ void TNFeStatusServico::Clear()
 
 void TNFeStatusServico::DefinirServicoEAction()
 {
-    const TGeralConfNFe& geral = NFeConfig().Geral();
-    const QString base = GetUrlWsd();
-    if (geral.VersaoDF < TfisVersaoDF::ve400) {
-        if (NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
-            && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal) {
-            Service = base + QStringLiteral("NfeStatusServico");
-            SoapAction = Service + QStringLiteral("/NfeStatusServicoNF");
-        } else {
-            Service = base + QStringLiteral("NfeStatusServico2");
-            SoapAction = Service;
-        }
-        return;
-    }
-    if (Service.isEmpty())
-        Service = base + QStringLiteral("NFeStatusServico4");
-    if (SoapAction.isEmpty())
-        SoapAction = Service + QStringLiteral("/nfeStatusServicoNF");
+    if (NFeConfig().Geral().VersaoDF == TfisVersaoDF::ve400)
+        DefaultServiceAndAction(QStringLiteral("NFeStatusServico4"), QStringLiteral("/nfeStatusServicoNF"));
+    else if (BahiaAt310())
+        SetServiceAndAction(QStringLiteral("NfeStatusServico"), QStringLiteral("/NfeStatusServicoNF"));
+    else
+        SetServiceAndAction(QStringLiteral("NfeStatusServico2"));
 }
 
 void TNFeStatusServico::DefinirDadosMsg()
@@ -165,22 +179,14 @@ void TNFeStatusServico::DefinirDadosMsg()
 void TNFeStatusServico::DefineIntegradorData()
 {
     TNFeWebService::DefineIntegradorData();
-    TZERuIntegrador* integrador = NFeOwner().Integrador();
-    if (!integrador)
-        return;
-    integrador->SetParameter(QStringLiteral("versaoDados"), VersionToStr(NFeConfig().Geral().VersaoDF));
-    integrador->SetMethodName(QStringLiteral("NfeStatusServico2Soap12"),
-                              NFeConfig().WebServices().Ambiente == TfisTipoAmbiente::taHomologacao);
+    SetIntegradorMethod(QStringLiteral("NfeStatusServico2Soap12"));
 }
 
 bool TNFeStatusServico::TratarResposta()
 {
-    ResultXml = FirstElementContent(RawResponse, {QStringLiteral("nfeStatusServicoNF2Result"),
-                                                  QStringLiteral("NfeStatusServicoNFResult"), QStringLiteral("nfeResultMsg")});
-    CheckEmptyResponse();
-
     TRetConsStatServ answer;
-    answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
+    answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult"),
+                                        QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
     versao = answer.versao;
     tpAmb = answer.tpAmb;
@@ -214,7 +220,7 @@ QString TNFeStatusServico::BuildLogMessage()
                           "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
                           "Observação: %10\r\n")
         .arg(versao, EnvironmentToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, IbgeUFCodeToAbbrev(cUF),
-             dateTimeText(dhRecbto), QString::number(tMed), dateTimeText(dhRetorno))
+             LogDate(dhRecbto), QString::number(tMed), LogDate(dhRetorno))
         .arg(xObs);
 }
 
@@ -223,73 +229,12 @@ QString TNFeStatusServico::BuildErrorMessage(const std::exception&)
     return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
-// ------------------------------------------------------------------ operations of the next steps
-
-void TNFeRecepcao::Clear()
-{
-    TNFeWebService::Clear();
-    Status = TNFeStatus::BatchSend;
-    Layout = TServiceLayoutNFe::LayNfeRecepcao;
-    RequestFileSuffix = QStringLiteral("env-lot");
-    ResponseFileSuffix = QStringLiteral("rec");
-    Receipt.clear();
-    Protocol.clear();
-    cStat = 0;
-}
-
-void TNFeRetRecepcao::Clear()
-{
-    TNFeWebService::Clear();
-    Status = TNFeStatus::ReceiptPoll;
-    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
-    RequestFileSuffix = QStringLiteral("ped-rec");
-    ResponseFileSuffix = QStringLiteral("pro-rec");
-}
-
-void TNFeConsulta::Clear()
-{
-    TNFeWebService::Clear();
-    Status = TNFeStatus::ProtocolQuery;
-    Layout = TServiceLayoutNFe::LayNfeConsulta;
-    RequestFileSuffix = QStringLiteral("ped-sit");
-    ResponseFileSuffix = QStringLiteral("sit");
-    Protocol.clear();
-    cStat = 0;
-}
-
-void TNFeConsulta::SetAccessKey(const QString& key)
-{
-    if (key == accessKey_)
-        return;
-    const QString digits = OnlyDigits(key);
-    if (!IsValidAccessKey(digits))
-        throw EZERuNFeException(QStringLiteral("Chave \"") + key + QStringLiteral("\" inválida."));
-    accessKey_ = digits;
-}
-
-void TNFeEnvEvento::Clear()
-{
-    TNFeWebService::Clear();
-    Status = TNFeStatus::EventSend;
-    Layout = TServiceLayoutNFe::LayNFeEvento;
-    RequestFileSuffix = QStringLiteral("ped-eve");
-    ResponseFileSuffix = QStringLiteral("eve");
-}
-
-void TDistribuicaoDFe::Clear()
-{
-    TNFeWebService::Clear();
-    Status = TNFeStatus::Distribution;
-    Layout = TServiceLayoutNFe::LayDistDFeInt;
-    RequestFileSuffix = QStringLiteral("con-dist-dfe");
-    ResponseFileSuffix = QStringLiteral("dist-dfe");
-}
-
 // ------------------------------------------------------------------ TWebServices
 
 TWebServices::TWebServices(TZERuNFe& owner)
-    : StatusService(owner), BatchSend(owner), ReceiptPoll(owner), ProtocolQuery(owner), EventSend(owner),
-      Distribution(owner), owner_(owner)
+    : StatusService(owner), BatchSend(owner), ReceiptPoll(owner), ReceiptQuery(owner), ProtocolQuery(owner),
+      NumberVoiding(owner), RegistryQuery(owner), EventSend(owner), CscAdmin(owner), Distribution(owner),
+      GenericSend(owner), owner_(owner)
 {
 }
 
@@ -313,4 +258,21 @@ bool TWebServices::SendBatch(const QString& batch, bool synchronous, bool zipped
         return false;
     }
     return true;
+}
+
+void TWebServices::VoidNumberRange(const QString& cnpj, const QString& justification, int year, int model, int series,
+                                   int first, int last)
+{
+    const QString digits = OnlyDigits(cnpj);
+    if (!IsValidCnpjCpf(digits))
+        throw EZERuNFeException(QStringLiteral("CNPJ: ") + digits + QStringLiteral(", inválido."));
+    NumberVoiding.CNPJ = digits;
+    NumberVoiding.Model = model;
+    NumberVoiding.Series = series;
+    NumberVoiding.Year = year;
+    NumberVoiding.FirstNumber = first;
+    NumberVoiding.LastNumber = last;
+    NumberVoiding.SetJustification(justification);
+    if (!NumberVoiding.Execute())
+        owner_.RaiseError(NumberVoiding.Msg);
 }

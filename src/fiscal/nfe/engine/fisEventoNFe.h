@@ -77,6 +77,8 @@ public:
     int GetOrgaoCode() const;
     /// The six-digit code, empty for a type without one.
     QString GetEventCode() const;
+    /// The fixed description written as descEvento; empty for a type without one.
+    QString GetEventDescription() const;
 };
 
 class TRetchNFePendCollectionItem {
@@ -105,8 +107,11 @@ public:
     QDateTime dhRegEvento;
     QString nProt;
     TRetchNFePendCollection chNFePend;
-    /// The answer's infEvento group, with the UTF-8 declaration in front.
+    /// The answer's infEvento group, with the UTF-8 declaration in front; after an event send,
+    /// the event's procEventoNFe.
     QString XML;
+    /// Folder and name of the procEventoNFe file written for the event.
+    QString FileName;
 };
 
 class TInfEventoCollectionItem {
@@ -127,4 +132,18 @@ public:
     qint64 idLote = 0;
     TInfEventoCollection Evento;
     QString versao;
+
+    /// Writes the envEvento batch into Gerador.ArquivoFormatoXML and stores each event's Id;
+    /// true when no alert was raised (the text is complete all the same).
+    bool BuildXml();
+    /// Appends one event read from a stored event text (the item is appended even when the
+    /// text cannot be read); the reader's result.
+    bool LoadFromXml(const QString& text);
+    /// Raises EZERuException when the file cannot be read.
+    bool LoadFromFile(const QString& fileName);
+
+private:
+    void writeAuthorDocument(const TInfEvento& event, const QString& key);
+    void writeDetail(const TInfEvento& event, const QString& model);
+    void writeEpecDest(const TDetEvento& d, bool full);
 };

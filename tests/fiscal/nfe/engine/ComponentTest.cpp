@@ -151,7 +151,9 @@ TEST_F(ComponentOnly, BatchLimitsAreCheckedBeforeAnythingIsSigned)
         basicNote(2000 + i);
     const QString text = raisedText([&] { nfe.SendBatch(2); });
     EXPECT_FALSE(text.contains(QLatin1String("excedido"))) << qPrintable(text);
-    EXPECT_EQ(text, QStringLiteral("DefinirURL não implementado para: TNFeRecepcao"));
+    // The notes are of the production environment, the component of homologation.
+    EXPECT_EQ(text, QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                   "(Configuracoes.WebServices.Ambiente)"));
     for (auto& note : nfe.NotasFiscais) {
         EXPECT_TRUE(note->SignedXml().contains(QLatin1String("<SignatureValue>")));
         EXPECT_NO_THROW(note->Validate());

@@ -29,13 +29,25 @@ inline TestHttpsServer::Options trustingTheA1()
 }
 
 /// A service table with the status service of SP and BA (4.00 and 3.10) and of the virtual
-/// authority of RS at `base`, and the NFC-e addresses of SP.
+/// authority of RS at `base`, the other operations of SP at 4.00, the national environment
+/// (events, distribution), the registry query of MT, and the NFC-e addresses of SP.
 inline QStringList standInServiceTable(const QString& base)
 {
     return QStringList{
         QStringLiteral("[NFe_SP_H]"),
         QStringLiteral("NfeStatusServico_4.00=") + base + QStringLiteral("/ws/NFeStatusServico4.asmx"),
         QStringLiteral("NfeStatusServico_3.10=") + base + QStringLiteral("/ws/NfeStatusServico2.asmx"),
+        QStringLiteral("NfeAutorizacao_4.00=") + base + QStringLiteral("/ws/NFeAutorizacao4.asmx"),
+        QStringLiteral("NfeRetAutorizacao_4.00=") + base + QStringLiteral("/ws/NFeRetAutorizacao4.asmx"),
+        QStringLiteral("NfeConsultaProtocolo_4.00=") + base + QStringLiteral("/ws/NFeConsultaProtocolo4.asmx"),
+        QStringLiteral("NfeInutilizacao_4.00=") + base + QStringLiteral("/ws/NFeInutilizacao4.asmx"),
+        QStringLiteral("RecepcaoEvento_4.00=") + base + QStringLiteral("/ws/NFeRecepcaoEvento4.asmx"),
+        QStringLiteral("NfeConsultaCadastro_4.00=") + base + QStringLiteral("/ws/CadConsultaCadastro4.asmx"),
+        QStringLiteral("[NFe_AN_H]"),
+        QStringLiteral("RecepcaoEvento_4.00=") + base + QStringLiteral("/an/NFeRecepcaoEvento4.asmx"),
+        QStringLiteral("NFeDistribuicaoDFe_1.01=") + base + QStringLiteral("/an/NFeDistribuicaoDFe.asmx"),
+        QStringLiteral("[NFe_MT_H]"),
+        QStringLiteral("NfeConsultaCadastro_4.00=") + base + QStringLiteral("/mt/CadConsultaCadastro4"),
         QStringLiteral("[NFe_SP_P]"),
         QStringLiteral("NfeStatusServico_4.00=") + base + QStringLiteral("/ws/producao/NFeStatusServico4.asmx"),
         QStringLiteral("[NFe_BA_H]"),
@@ -44,6 +56,8 @@ inline QStringList standInServiceTable(const QString& base)
         QStringLiteral("NfeStatusServico_4.00=") + base + QStringLiteral("/svrs.rs.gov.br/ws/NfeStatusServico4.asmx"),
         QStringLiteral("[NFCe_SP_H]"),
         QStringLiteral("NfeStatusServico_4.00=") + base + QStringLiteral("/ws/nfce/NFeStatusServico4.asmx"),
+        QStringLiteral("NfeAutorizacao_4.00=") + base + QStringLiteral("/ws/nfce/NFeAutorizacao4.asmx"),
+        QStringLiteral("AdministrarCSCNFCe_1.00=") + base + QStringLiteral("/ws/nfce/CscNFCe"),
         QStringLiteral("URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode"),
         QStringLiteral("URL-ConsultaNFCe=https://www.homologacao.nfce.fazenda.sp.gov.br/consulta"),
         QStringLiteral("URL-QRCode_2.00=https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica/Paginas/ConsultaQRCode.aspx"),
@@ -69,6 +83,15 @@ inline void configureComponent(TZERuNFe& nfe, const QString& work)
     cfg.Geral().SetIdCSC(QStringLiteral("000001"));
     cfg.Geral().SetCSC(QStringLiteral("0123456789ABCDEF0123456789ABCDEF0123"));
     nfe.SSL().SetDadosCA(sefazAuthority().caCertificatePem());
+}
+
+/// An answer of the stand-in: `body` inside the SOAP envelope of `service`.
+inline TestHttpResponse standInAnswer(const QString& service, const QString& body)
+{
+    TestHttpResponse r;
+    r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
+    r.body = TaxAuthorityStandIn::soapAnswer(service, body);
+    return r;
 }
 
 /// A status answer of the stand-in.
