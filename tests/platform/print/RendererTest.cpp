@@ -459,6 +459,9 @@ TEST(Renderer, FontsMeasureLikeTheFacesTheLayoutsAreDrawnFor)
         {"Arial", (1479 + 1366 + 1479 + 1251 + 1366 + 569 + 5 * 455) / 2048.0 * 10 * 25.4 / 72},
         {"Times New Roman", (1479 + 1479 + 1479 + 1139 + 1251 + 512 + 5 * 569) / 2048.0 * 10 * 25.4 / 72},
         {"Courier New", 11 * 0.6 * 10 * 25.4 / 72},
+        // The receipt's item lines: a monospaced face of 0.6 em a character, not a proportional
+        // stand-in ("iiiii" as wide as "DANFE").
+        {"Lucida Console", 11 * 0.6 * 10 * 25.4 / 72},
     };
     for (const Case& c : cases) {
         FontSpec f;
