@@ -1,5 +1,7 @@
 #include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 
+#include "fiscal/nfe/print/ZERuNFeDANFeRLRetrato.h"
+
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "platform/print/PreviewDialog.h"
@@ -65,7 +67,8 @@ void emptyStream(QIODevice* stream)
 
 TfrlDANFeRLClass TZERuNFeDANFeRL::LayoutClass() const
 {
-    return [] { return std::make_unique<TfrlDANFeRL>(); };
+    // The landscape and simplified layouts are not built yet: every kind prints the portrait one.
+    return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };
 }
 
 TfrlDANFeEventoRLClass TZERuNFeDANFeRL::EventLayoutClass()
