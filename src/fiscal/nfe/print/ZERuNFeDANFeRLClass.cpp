@@ -1,5 +1,6 @@
 #include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 
+#include "fiscal/nfe/print/ZERuNFeDANFeEventoRLRetrato.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLRetrato.h"
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
@@ -73,7 +74,7 @@ TfrlDANFeRLClass TZERuNFeDANFeRL::LayoutClass() const
 
 TfrlDANFeEventoRLClass TZERuNFeDANFeRL::EventLayoutClass()
 {
-    return [] { return std::make_unique<TfrlDANFeEventoRL>(); };
+    return [] { return std::make_unique<TfrlDANFeEventoRLRetrato>(); };
 }
 
 PdfOptions TZERuNFeDANFeRL::DanfePdfProperties(const TNFe& nfe, const QString& titlePrefix)
