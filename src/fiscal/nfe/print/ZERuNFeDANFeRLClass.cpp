@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/print/ZERuNFeDANFeEventoRLRetrato.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLRetrato.h"
+#include "fiscal/nfe/print/ZERuNFeDANFeRLSimplificado.h"
 
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
@@ -68,7 +69,9 @@ void emptyStream(QIODevice* stream)
 
 TfrlDANFeRLClass TZERuNFeDANFeRL::LayoutClass() const
 {
-    // The landscape and simplified layouts are not built yet: every kind prints the portrait one.
+    // The landscape layout is not built yet: it prints the portrait one.
+    if (TipoDANFE() == TfisTipoImpressao::tiSimplificado)
+        return [] { return std::make_unique<TfrlDANFeRLSimplificado>(); };
     return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };
 }
 
