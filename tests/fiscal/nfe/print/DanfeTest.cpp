@@ -2,6 +2,8 @@
 
 #include "PrintFixtures.h"
 
+#include "fiscal/nfe/writer/Fixtures.h"
+
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLRetrato.h"
@@ -168,4 +170,42 @@ TEST(DanfePortrait, GridsAndRowsFollowTheirScheme)
     ASSERT_TRUE(first && second);
     EXPECT_NEAR(second->rect.top() - first->rect.top(), 20 * 25.4 / 96, 0.05);
     d.save(doc, QStringLiteral("danfe-grades"));
+}
+
+TEST(DanfePortrait, GoldenTextOfARichNote)
+{
+    if (!printfix::haveTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "pdftotext";
+    zedmar::Clock::setFixed(FiscalDateTime(2024, 5, 10, 11, 0, 0));
+    TZERuNFe nfe;
+    TZERuNFeDANFeRL danfe;
+    danfe.SetZERuNFe(&nfe);
+    danfe.Usuario = QStringLiteral("MARIA");
+    TNFe& doc = nfe.NotasFiscais.AddNote().NFe;
+    FillRichNFe(doc);
+    printfix::SetKey(doc);
+    doc.protNFe.cStat = 100;
+    doc.protNFe.nProt = QStringLiteral("135240000111222");
+    doc.protNFe.dhRecbto = FiscalDateTime(2024, 5, 10, 10, 31, 0);
+    const QString dir = printfix::workDir(QStringLiteral("danfe-golden"));
+    danfe.SetPathPDF(dir);
+    danfe.ImprimirDANFEPDF(&doc);
+    const QString text = printfix::pdfText(danfe.ArquivoPDF());
+    QFile golden(qEnvironmentVariable("ZEDMAR_TEST_DATA") + QStringLiteral("/golden/danfe-retrato.txt"));
+    if (!golden.open(QIODevice::ReadOnly)) {
+        QFile out(dir + QStringLiteral("/danfe-retrato.txt"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+        FAIL() << "golden file missing; written to " << out.fileName().toStdString();
+    }
+    const auto lines = [](const QString& t) {
+        QStringList out;
+        for (const QString& l : t.split(u'\n'))
+            if (!l.simplified().isEmpty())
+                out << l.simplified();
+        return out;
+    };
+    EXPECT_EQ(lines(text), lines(QString::fromUtf8(golden.readAll())));
+    printfix::pdfPage(danfe.ArquivoPDF(), 110);
+    zedmar::Clock::reset();
 }
