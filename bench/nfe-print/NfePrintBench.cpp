@@ -1,7 +1,9 @@
-// Fiscal prints to PDF: an NFC-e receipt of 300 items on the 80 mm roll.
+// Fiscal prints to PDF: an NFC-e receipt of 300 items on the 80 mm roll; a portrait DANFE of 990
+// items.
 
 #include "fiscal/nfe/model/ZERuDFeUtil.h"
 #include "fiscal/nfe/print/ZERuDANFCeFortesFr.h"
+#include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 #include "fiscal/nfe/writer/Fixtures.h"
 
 #include <QApplication>
@@ -40,6 +42,25 @@ void BM_ReceiptToPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReceiptToPdf)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_DanfeToPdf(benchmark::State& state)
+{
+    TNFe nfe;
+    FillLargeNFe(nfe, int(state.range(0)));
+    nfe.infNFe.ID = QStringLiteral("NFe")
+        + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, 55);
+    nfe.protNFe.cStat = 100;
+    nfe.protNFe.nProt = QStringLiteral("135260000123456");
+    TZERuNFeDANFeRL danfe;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        danfe.ImprimirDANFEPDF(&buffer, &nfe);
+        benchmark::DoNotOptimize(buffer.data().size());
+    }
+    state.counters["pages"] = double(danfe.RenderDocuments(danfe.LayoutClass(), {&nfe}).pageCount());
+}
+BENCHMARK(BM_DanfeToPdf)->Arg(990)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
