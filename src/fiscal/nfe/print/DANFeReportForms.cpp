@@ -16,6 +16,31 @@ RenderedDocument runReport(const TRLReport& report, const PageSink& sink)
     return renderReport(report.Layout, report.Pipelines ? report.Pipelines : none, options);
 }
 
+InvoiceRow invoiceRow(const TNFe& nfe, bool exibeCampoFatura, const QString& version4Caption, bool accented)
+{
+    InvoiceRow row;
+    row.show = exibeCampoFatura;
+    const bool numbered = !nfe.cobr.fat.nFat.isEmpty();
+    if (nfe.infNFe.GetVersionNumber() >= 4) {
+        row.payment = version4Caption;
+        row.show = row.show && numbered;
+        return row;
+    }
+    switch (nfe.ide.indPag) {
+    case TPaymentIndicator::ipVista:
+        row.payment = accented ? QStringLiteral("PAGAMENTO À VISTA") : QStringLiteral("PAGAMENTO A VISTA");
+        break;
+    case TPaymentIndicator::ipPrazo:
+        row.payment = QStringLiteral("PAGAMENTO A PRAZO");
+        break;
+    default:
+        row.payment = QStringLiteral("OUTROS");
+        row.show = row.show && numbered;
+        break;
+    }
+    return row;
+}
+
 ReportLayout a4Layout(const QString& name, PageSetup::Orientation orientation)
 {
     ReportLayout layout;

@@ -51,6 +51,14 @@ using TfrlDANFeEventoRLClass = std::function<std::unique_ptr<TfrlDANFeEventoRL>(
 namespace nfeprint {
 /// Runs a report (its pipelines, or one pass) and returns its pages or hands them to the sink.
 zedmar::print::RenderedDocument runReport(const TRLReport& report, const zedmar::print::PageSink& sink);
+/// The invoice row of a DANFE: the caption of its payment (`version4Caption` from layout 4.00
+/// on, else by the payment indicator), and whether it prints (`ExibeCampoFatura`; from 4.00, and
+/// for "OUTROS", only with an invoice number).
+struct InvoiceRow {
+    QString payment;
+    bool show = false;
+};
+InvoiceRow invoiceRow(const TNFe& nfe, bool exibeCampoFatura, const QString& version4Caption, bool accented = false);
 /// An A4 page of the report forms: Arial, the settings' margins applied by the launcher.
 zedmar::print::ReportLayout a4Layout(const QString& name, zedmar::print::PageSetup::Orientation orientation =
                                                               zedmar::print::PageSetup::Orientation::Portrait);

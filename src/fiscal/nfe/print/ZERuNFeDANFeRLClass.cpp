@@ -69,7 +69,8 @@ void emptyStream(QIODevice* stream)
 
 TfrlDANFeRLClass TZERuNFeDANFeRL::LayoutClass() const
 {
-    // The landscape layout is not built yet: it prints the portrait one.
+    if (TipoDANFE() == TfisTipoImpressao::tiPaisagem)
+        return [] { return std::make_unique<TfrlDANFeRLPaisagem>(); };
     if (TipoDANFE() == TfisTipoImpressao::tiSimplificado)
         return [] { return std::make_unique<TfrlDANFeRLSimplificado>(); };
     return [] { return std::make_unique<TfrlDANFeRLRetrato>(); };

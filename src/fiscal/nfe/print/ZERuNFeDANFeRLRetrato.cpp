@@ -21,6 +21,18 @@ int TfrlDANFeRLRetrato::GridBoxHeight(int filled)
     return 27 + 13 * (rows - 1);
 }
 
+int TfrlDANFeRLPaisagem::GridBoxHeight(int filled)
+{
+    const int rows = std::max(1, (filled + 4) / 5);
+    return 27 + 12 * (rows - 1);
+}
+
+TfrlDANFeRLPaisagem::TfrlDANFeRLPaisagem()
+{
+    Landscape = true;
+    RLNFe.Layout.page = PageSetup::a4(PageSetup::Orientation::Landscape);
+}
+
 int TfrlDANFeRLRetrato::ItemRowHeight(int espacoEntreProdutos) { return espacoEntreProdutos < 13 ? 12 : espacoEntreProdutos; }
 
 QPair<QString, QString> TfrlDANFeRLRetrato::SplitAdditionalText(const QString& text, const FontSpec& font, double widthMm,
@@ -93,7 +105,10 @@ QString weight(Currency v) { return TZERuDFeReport::FormatMask(QStringLiteral(",
 QString cep(int value) { return value > 0 ? applyMask(QStringLiteral("99999-999"), IntToZeroPadded(value, 8)) : QString(); }
 QString cnpjCpf(const QString& text) { return TZERuDFeDANFeReport::FormatCnpjCpf(text); }
 QString documentNumber(int n) { return QStringLiteral("Nº ") + FormatDocumentNumber(IntToZeroPadded(n, 9)); }
-QString series(int s) { return QStringLiteral("SÉRIE ") + IntToZeroPadded(s, 3); }
+QString series(int s, bool plain = false)
+{
+    return QStringLiteral("SÉRIE ") + (plain ? QString::number(s) : IntToZeroPadded(s, 3));
+}
 
 /// The fonts of the page's text classes.
 struct Fonts {
@@ -130,7 +145,10 @@ Fonts fontsOf(const TZERuNFeDANFeRL& c)
 /// Boxes, fields and lines of one band, in millimetres from its corner.
 class Kit {
 public:
-    Kit(Band& band, const QString& prefix, const Fonts& fonts) : band_(band), prefix_(prefix), f_(fonts) {}
+    Kit(Band& band, const QString& prefix, const Fonts& fonts, double originX = 0)
+        : band_(band), prefix_(prefix), f_(fonts), origin_(originX)
+    {
+    }
     Band& band() { return band_; }
     const Fonts& fonts() const { return f_; }
 
@@ -138,6 +156,7 @@ public:
     {
         if (c.name.isEmpty())
             c.name = prefix_ + QString::number(++count_);
+        c.rect.translate(origin_, 0);
         return band_.add(c);
     }
     Component& text(const QString& name, const QRectF& r, const QString& text, const FontSpec& font,
@@ -194,6 +213,7 @@ private:
     Band& band_;
     QString prefix_;
     const Fonts& f_;
+    double origin_ = 0;
     int count_ = 0;
 };
 
@@ -216,7 +236,13 @@ void TfrlDANFeRLRetrato::BuildLayout()
     ReportLayout& L = RLNFe.Layout;
     L.name = QStringLiteral("RLNFe");
     const Fonts fonts = fontsOf(c);
-    const double W = L.page.pageSize().width() - L.page.marginLeft - L.page.marginRight;
+    const bool land = Landscape;
+    // Landscape: the receipt stub and the cut line run down the left edge of page 1 (the right
+    // edge with the stub at the bottom); the bands fill the rest.
+    const double stubColumn = land ? pxToMm(57 + 16) : 0;
+    const bool stubRight = land && c.PosCanhoto == TPosRecibo::prRodape;
+    const double X0 = land && !stubRight ? stubColumn : 0;
+    const double W = L.page.pageSize().width() - L.page.marginLeft - L.page.marginRight - stubColumn;
     const double h = pxToMm(c.AltLinhaComun);
     const bool continuous = c.FormularioContinuo;
     QStringList preprinted; // hidden on a pre-printed continuous form
@@ -236,12 +262,15 @@ void TfrlDANFeRLRetrato::BuildLayout()
         if (nfe.ide.tpEmis == TfisTipoEmissao::teNormal || nfe.ide.tpEmis == TfisTipoEmissao::teSCAN) {
             status = QStringLiteral("NF-E NÃO ENVIADA PARA SEFAZ");
             showProtocol = false;
-            environmentNotice = QStringLiteral("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL");
+            if (!land)
+                environmentNotice = QStringLiteral("NF-e NÃO PROTOCOLADA NA SEFAZ - SEM VALOR FISCAL");
         }
     } else if (prot.cStat == 100) {
         showBarcode = true;
     } else if (TZERuNFe::IsCancelledStatus(prot.cStat)) {
-        status = banner = QStringLiteral("NF-e CANCELADA");
+        status = QStringLiteral("NF-e CANCELADA");
+        if (!land)
+            banner = status;
     } else if (prot.cStat == 110 || prot.cStat == 205 || prot.cStat == 301 || prot.cStat == 302) {
         status = banner = QStringLiteral("NF-e DENEGADA");
     } else {
@@ -283,7 +312,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     default:
         if (nfe.ide.tpEmis != TfisTipoEmissao::teNormal)
             contingencyNotice = QStringLiteral("DANFE em Contingência - Impresso em decorrência de problemas técnicos");
-        portalLines = prot.cStat > 0 ? 3 : 0;
+        portalLines = prot.cStat > 0 ? (land ? 2 : 3) : 0;
         protocolValue = c.ProtocolText.isEmpty() ? authorised.trimmed() : c.ProtocolText;
         break;
     }
@@ -306,7 +335,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             const double height = rule + 6.5;
             Band& b = L.addBand(stubKind, height + 0.5, QStringLiteral("rlbReciboHeader"));
             b.beforePrint = pageOneOnly;
-            Kit k(b, QStringLiteral("rlStub"), fonts);
+            Kit k(b, QStringLiteral("rlStub"), fonts, X0);
             const double right = W - 32;
             k.frame(0, 0, W, height, QStringLiteral("rlsStubFrame"));
             k.memo(QStringLiteral("rllRecebemosDe"), QRectF(0.8, 0.4, right - 1.6, 3.2), sentence, small);
@@ -327,14 +356,14 @@ void TfrlDANFeRLRetrato::BuildLayout()
             FontSpec bold = fonts.plain;
             bold.bold = true;
             k.text(QStringLiteral("rllNumNF0"), QRectF(right, 5.6, 32, 3.5), documentNumber(nfe.ide.nNF), bold, Alignment::Center);
-            k.text(QStringLiteral("rllSERIE0"), QRectF(right, 9.2, 32, 3.5), series(nfe.ide.serie), bold, Alignment::Center);
+            k.text(QStringLiteral("rllSERIE0"), QRectF(right, 9.2, 32, 3.5), series(nfe.ide.serie, land), bold, Alignment::Center);
             preprinted << QStringLiteral("rlsStubFrame") << QStringLiteral("rllRecebemosDe") << QStringLiteral("rllResumo")
                        << QStringLiteral("rllDataRecebimento") << QStringLiteral("rllIdentificacao") << QStringLiteral("rllNFe");
         } else {
             const double height = pxToMm(c.ExibeResumoCanhoto ? 85 : 65);
             Band& b = L.addBand(stubKind, height + 0.5, QStringLiteral("rlbReciboHeaderBarra"));
             b.beforePrint = pageOneOnly;
-            Kit k(b, QStringLiteral("rlStubB"), fonts);
+            Kit k(b, QStringLiteral("rlStubB"), fonts, X0);
             const double split = pxToMm(450) * W / pxToMm(742);
             const double summaryTop = pxToMm(16);
             const double rule = c.ExibeResumoCanhoto ? summaryTop + pxToMm(20) : pxToMm(20);
@@ -353,7 +382,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             const double rowY = c.ExibeResumoCanhoto ? rule / 2 - pxToMm(5) : 0.3;
             k.text(QStringLiteral("rllNFe"), QRectF(split, rowY, 10, 4), QStringLiteral("NF-e"), bold);
             k.text(QStringLiteral("rllNumNF0"), QRectF(split + 10.6, rowY, 28, 4), documentNumber(nfe.ide.nNF), bold);
-            k.text(QStringLiteral("rllSERIE0"), QRectF(split + 39.7, rowY, 20, 4), series(nfe.ide.serie), bold);
+            k.text(QStringLiteral("rllSERIE0"), QRectF(split + 39.7, rowY, 20, 4), series(nfe.ide.serie, land), bold);
             k.add(makeBarcode(QStringLiteral("rlbCodigoBarrasRecibo"), QRectF(split, rule + pxToMm(3), W - split - 1, 11),
                               BarcodeType::Code128C, key));
             preprinted << QStringLiteral("rlsStubFrame") << QStringLiteral("rllRecebemosDe") << QStringLiteral("rllResumo")
@@ -363,11 +392,64 @@ void TfrlDANFeRLRetrato::BuildLayout()
     auto addCutLine = [&] {
         Band& b = L.addBand(stubKind, 4, QStringLiteral("rlbDivisaoRecibo"));
         b.beforePrint = pageOneOnly;
-        Kit k(b, QStringLiteral("rlCut"), fonts);
+        Kit k(b, QStringLiteral("rlCut"), fonts, X0);
         k.hline(0, W, 2, LineStyle::Dashed).name = QStringLiteral("rliDivisao");
         preprinted << QStringLiteral("rliDivisao");
     };
-    if (!stubAtBottom) {
+    if (land) {
+        // The stub column and the cut line, page 1 only, texts turned along the column.
+        Band& b = L.addBand(BandKind::Background, 0, QStringLiteral("rlbCanhotoPaisagem"));
+        const double H = L.page.pageSize().height() - L.page.marginTop - L.page.marginBottom;
+        const double sw = pxToMm(57), cut = pxToMm(16);
+        const double sx = stubRight ? W + cut : 0;
+        const double lx = stubRight ? W + cut / 2 : sw + cut / 2;
+        QStringList names;
+        auto add = [&](PComponent comp) {
+            comp.rect.translate(sx, 0);
+            names << comp.name;
+            b.add(comp);
+        };
+        auto turned = [&](const QString& name, const QRectF& r, const QString& text, const FontSpec& font) {
+            PComponent t = makeLabel(name, r, text, font);
+            t.rotation = 90;
+            t.wordWrap = true;
+            t.alignment = Alignment::Center;
+            add(t);
+        };
+        const double top = pxToMm(138);
+        const double rule = pxToMm(c.ExibeResumoCanhoto ? 25 : 15);
+        add(makeShape(ComponentKind::Frame, QStringLiteral("rlsCanhotoFrame"), QRectF(0, 0, sw, H)));
+        add(makeShape(ComponentKind::Line, QStringLiteral("rliCanhoto1"), QRectF(0, top, sw, 0)));
+        FontSpec bold = fonts.plain;
+        bold.bold = true;
+        turned(QStringLiteral("rllNFe"), QRectF(0.5, 1, 4.5, top - 2), QStringLiteral("NF-e"), bold);
+        turned(QStringLiteral("rllNumNF0"), QRectF(5, 1, 4.5, top - 2), documentNumber(nfe.ide.nNF), bold);
+        turned(QStringLiteral("rllSERIE0"), QRectF(9.5, 1, 4.5, top - 2), series(nfe.ide.serie, true), bold);
+        const QString sentence = QStringLiteral("RECEBEMOS DE %1 OS PRODUTOS / SERVIÇOS CONSTANTES DA NOTA FISCAL INDICADO AO LADO")
+                                     .arg(nfe.Emit.xNome);
+        turned(QStringLiteral("rllRecebemosDe"), QRectF(0.3, top + 1, 3.2, H - top - 2), sentence, fonts.caption);
+        if (c.ExibeResumoCanhoto)
+            turned(QStringLiteral("rllResumo"), QRectF(3.4, top + 1, 3, H - top - 2),
+                   !c.TextoResumoCanhoto.isEmpty() ? c.TextoResumoCanhoto
+                                                   : QStringLiteral("EMISSÃO: ") + DanfeDate(nfe.ide.dEmi)
+                                                         + QStringLiteral("  -  DEST. / REM.: ") + nfe.dest.xNome
+                                                         + QStringLiteral("  -  VALOR TOTAL: R$ ") + money(nfe.total.ICMSTot.vNF),
+                   fonts.caption);
+        add(makeShape(ComponentKind::Line, QStringLiteral("rliCanhoto2"), QRectF(rule, top, 0, H - top)));
+        const double mid = top + (H - top) * 0.3;
+        add(makeShape(ComponentKind::Line, QStringLiteral("rliCanhoto3"), QRectF(rule, mid, sw - rule, 0)));
+        turned(QStringLiteral("rllIdentificacao"), QRectF(rule + 0.8, top + 1, 3, mid - top - 2),
+               QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), fonts.caption);
+        turned(QStringLiteral("rllDataRecebimento"), QRectF(rule + 0.8, mid + 1, 3, H - mid - 2), QStringLiteral("DATA DE RECEBIMENTO"),
+               fonts.caption);
+        PComponent line = makeShape(ComponentKind::Line, QStringLiteral("rliDivisao"), QRectF(lx - sx, 0, 0, H));
+        line.lineStyle = LineStyle::Dotted;
+        add(line);
+        b.beforePrint = [names](PrintContext& ctx) {
+            for (const QString& n : names)
+                ctx.component(n).visible = ctx.pageNumber() == 1;
+        };
+    } else if (!stubAtBottom) {
         addStub();
         addCutLine();
     }
@@ -376,7 +458,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     {
         const double E = 34;
         Band& b = L.addBand(BandKind::PageHeader, E + 2 * h + 1, QStringLiteral("rlbEmitente"));
-        Kit k(b, QStringLiteral("rlEmit"), fonts);
+        Kit k(b, QStringLiteral("rlEmit"), fonts, X0);
         const double x1 = W * 0.42, x2 = x1 + 32;
         k.frame(0, 0, x1, E, QStringLiteral("rlsEmitenteFrame"));
         k.title(1, 0.4, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), QStringLiteral("rllIdentificacaoEmitente"));
@@ -440,12 +522,12 @@ void TfrlDANFeRLRetrato::BuildLayout()
         number.bold = true;
         number.pointSize = fonts.plain.pointSize + 1;
         k.text(QStringLiteral("rllNumNF1"), QRectF(x1, 19.5, 32, 4), documentNumber(nfe.ide.nNF), number, Alignment::Center);
-        k.text(QStringLiteral("rllSERIE1"), QRectF(x1, 23.7, 32, 4), series(nfe.ide.serie), number, Alignment::Center);
+        k.text(QStringLiteral("rllSERIE1"), QRectF(x1, 23.7, 32, 4), series(nfe.ide.serie, land), number, Alignment::Center);
         PComponent page;
         page.kind = ComponentKind::SystemVariable;
         page.name = QStringLiteral("rlsiFolha");
         page.systemVariable = SystemVariableKind::PageNofM;
-        page.displayFormat = QStringLiteral("fl. %1/%2");
+        page.displayFormat = land ? QStringLiteral("FL. %1/%2") : QStringLiteral("fl. %1/%2");
         page.rect = QRectF(x1, 28, 32, 4);
         page.font = number;
         page.alignment = Alignment::Center;
@@ -480,7 +562,8 @@ void TfrlDANFeRLRetrato::BuildLayout()
                               BuildContingencyDataKey(nfe)));
         } else {
             const QString lines[] = {QStringLiteral("Consulta de autenticidade no portal nacional da NF-e"),
-                                     QStringLiteral("www.nfe.fazenda.gov.br/portal"),
+                                     land ? QStringLiteral("www.nfe.fazenda.gov.br/portal ou no site da Sefaz autorizadora")
+                                          : QStringLiteral("www.nfe.fazenda.gov.br/portal"),
                                      QStringLiteral("ou no site da Sefaz Autorizadora")};
             for (int i = 0; i < portalLines; ++i)
                 k.text(QStringLiteral("rllConsulta%1").arg(i + 1), QRectF(x2 + 0.5, 21 + i * 3.8, kw - 1, 3.5), lines[i],
@@ -504,7 +587,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     // ---- 4. recipient
     auto placeBox = [&](const QString& name, const QString& title, int rows, const std::function<void(Kit&, double)>& fill) {
         Band& b = L.addBand(BandKind::Title, 3 + rows * h + 1, name);
-        Kit k(b, name, fonts);
+        Kit k(b, name, fonts, X0);
         k.title(0, 0, title);
         k.frame(0, 3, W, rows * h);
         for (int r = 1; r < rows; ++r)
@@ -562,28 +645,11 @@ void TfrlDANFeRLRetrato::BuildLayout()
     // ---- 7. invoice row
     {
         const TFat& fat = nfe.cobr.fat;
-        bool show = c.ExibeCampoFatura;
-        QString payment;
-        if (nfe.infNFe.GetVersionNumber() >= 4) {
-            payment = QStringLiteral("DADOS DA FATURA");
-            show = show && !fat.nFat.isEmpty();
-        } else {
-            switch (nfe.ide.indPag) {
-            case TPaymentIndicator::ipVista:
-                payment = QStringLiteral("PAGAMENTO A VISTA");
-                break;
-            case TPaymentIndicator::ipPrazo:
-                payment = QStringLiteral("PAGAMENTO A PRAZO");
-                break;
-            default:
-                payment = QStringLiteral("OUTROS");
-                show = show && !fat.nFat.isEmpty();
-                break;
-            }
-        }
-        if (show) {
+        const nfeprint::InvoiceRow invoice = nfeprint::invoiceRow(nfe, c.ExibeCampoFatura, QStringLiteral("DADOS DA FATURA"), land);
+        const QString& payment = invoice.payment;
+        if (invoice.show) {
             Band& b = L.addBand(BandKind::Title, 3 + h + 1, QStringLiteral("rlbFaturaReal"));
-            Kit k(b, QStringLiteral("rlFat"), fonts);
+            Kit k(b, QStringLiteral("rlFat"), fonts, X0);
             k.title(0, 0, QStringLiteral("FATURA"));
             k.frame(0, 3, W, h);
             k.fill(0.1, 3.1, W - 0.2, 3, grey);
@@ -608,16 +674,18 @@ void TfrlDANFeRLRetrato::BuildLayout()
     auto grid = [&](const QString& name, const QString& title, const QStringList& captions, int count, int slotCount,
                     const std::function<QStringList(int)>& cells) {
         const int filled = std::min(count, slotCount);
-        const double box = pxToMm(GridBoxHeight(filled));
-        Band& b = L.addBand(BandKind::Title, box + pxToMm(17), name);
-        Kit k(b, name, fonts);
+        const int perRow = land ? 5 : 4;
+        const double step = pxToMm(land ? 12 : 13);
+        const double box = pxToMm(land ? TfrlDANFeRLPaisagem::GridBoxHeight(filled) : GridBoxHeight(filled));
+        Band& b = L.addBand(BandKind::Title, box + (land ? 3.2 + pxToMm(1) : pxToMm(17)), name);
+        Kit k(b, name, fonts, X0);
         k.title(0, 0, title);
         const double top = 3.2;
         k.frame(0, top, W, box, name + QStringLiteral("Frame"));
         k.fill(0.1, top + 0.1, W - 0.2, pxToMm(13) - 0.2, grey);
-        const double group = W / 4;
+        const double group = W / perRow;
         const double cell = group / captions.size();
-        for (int g = 0; g < 4; ++g) {
+        for (int g = 0; g < perRow; ++g) {
             if (g > 0)
                 k.vline(g * group, top, top + box);
             for (int i = 0; i < captions.size(); ++i)
@@ -625,8 +693,8 @@ void TfrlDANFeRLRetrato::BuildLayout()
         }
         for (int n = 0; n < filled; ++n) {
             const QStringList values = cells(n);
-            const double y = top + pxToMm(13) + (n / 4) * pxToMm(13);
-            const double x = (n % 4) * group;
+            const double y = top + pxToMm(13) + (n / perRow) * step;
+            const double x = (n % perRow) * group;
             for (int i = 0; i < values.size(); ++i)
                 k.text(QStringLiteral("%1%2_%3").arg(name).arg(n + 1).arg(i + 1), QRectF(x + i * cell + 0.6, y + 0.3, cell - 1.2, 3),
                        values[i], fonts.item, i == values.size() - 1 ? Alignment::Right : Alignment::Left)
@@ -634,14 +702,18 @@ void TfrlDANFeRLRetrato::BuildLayout()
         }
     };
     if (nfe.cobr.dup.Count() > 0)
-        grid(QStringLiteral("rlbFatura"), QStringLiteral("DUPLICATAS"),
-             {QStringLiteral("Nº DUPLICATA"), QStringLiteral("VENC."), QStringLiteral("VALOR")}, nfe.cobr.dup.Count(), 60, [&](int i) {
+        grid(QStringLiteral("rlbFatura"),
+             !land ? QStringLiteral("DUPLICATAS")
+                   : (std::min(nfe.cobr.dup.Count(), 15) < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA")),
+             {QStringLiteral("Nº DUPLICATA"), QStringLiteral("VENC."), QStringLiteral("VALOR")}, nfe.cobr.dup.Count(), land ? 15 : 60,
+             [&](int i) {
                  const TDupCollectionItem& dup = nfe.cobr.dup[i];
                  return QStringList{dup.nDup, DanfeDate(dup.dVenc), money(dup.vDup)};
              });
     if (c.ExibeCampoDePagamento == TfisInformacoesDePagamento::eipQuadro && nfe.pag.Count() > 0)
-        grid(QStringLiteral("rlbPagamentoReal"), QStringLiteral("PAGAMENTO"), {QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")},
-             nfe.pag.Count(), 16, [&](int i) {
+        grid(QStringLiteral("rlbPagamentoReal"),
+             !land ? QStringLiteral("PAGAMENTO") : (std::min(nfe.pag.Count(), 15) < 6 ? QStringLiteral("PAGT") : QStringLiteral("PAGAMENTO")),
+             {QStringLiteral("DESCRIÇÃO"), QStringLiteral("VALOR")}, nfe.pag.Count(), land ? 15 : 16, [&](int i) {
                  const TpagCollectionItem& p = nfe.pag[i];
                  return QStringList{PaymentFormToText(p.tPag, p.xPag).left(22), money(p.vPag)};
              });
@@ -652,15 +724,15 @@ void TfrlDANFeRLRetrato::BuildLayout()
         const bool approx = t.vTotTrib > Currency() && c.ImprimeTributos == TfisTributos::trbNormal;
         QList<QPair<QString, QString>> row1{{QStringLiteral("BASE DE CÁLCULO DO ICMS"), money(t.vBC)},
                                             {QStringLiteral("VALOR DO ICMS"), money(t.vICMS)},
-                                            {QStringLiteral("BASE CÁLC. ICMS SUBST."), money(t.vBCST)},
-                                            {QStringLiteral("VALOR DO ICMS SUBST."), money(t.vST)}};
+                                            {land ? QStringLiteral("BASE CÁLC. ICMS SUBSTITUIÇÃO") : QStringLiteral("BASE CÁLC. ICMS SUBST."), money(t.vBCST)},
+                                            {land ? QStringLiteral("VALOR DO ICMS SUBSTITUIÇÃO") : QStringLiteral("VALOR DO ICMS SUBST."), money(t.vST)}};
         if (approx)
-            row1 << QPair<QString, QString>{QStringLiteral("VALOR APROX. DOS TRIBUTOS"), money(t.vTotTrib)};
+            row1 << QPair<QString, QString>{land ? QStringLiteral("VALOR APROXIMADO DOS TRIBUTOS") : QStringLiteral("VALOR APROX. DOS TRIBUTOS"), money(t.vTotTrib)};
         row1 << QPair<QString, QString>{QStringLiteral("VALOR TOTAL DOS PRODUTOS"), money(t.vProd)};
         const QList<QPair<QString, QString>> row2{{QStringLiteral("VALOR DO FRETE"), money(t.vFrete)},
                                                   {QStringLiteral("VALOR DO SEGURO"), money(t.vSeg)},
                                                   {QStringLiteral("DESCONTO"), money(t.vDesc)},
-                                                  {QStringLiteral("OUTRAS DESP. ACESS."), money(t.vOutro)},
+                                                  {land ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."), money(t.vOutro)},
                                                   {QStringLiteral("VALOR DO IPI"), money(t.vIPI)},
                                                   {QStringLiteral("VALOR TOTAL DA NOTA"), money(t.vNF)}};
         const double w1 = W / row1.size(), w2 = W / row2.size();
@@ -727,7 +799,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     // ---- 12-13. status banners (every page)
     if (!banner.isEmpty()) {
         Band& b = L.addBand(BandKind::ColumnHeader, 9, QStringLiteral("rlbCanceladaDenegada"));
-        Kit k(b, QStringLiteral("rlCanc"), fonts);
+        Kit k(b, QStringLiteral("rlCanc"), fonts, X0);
         k.fill(0, 0.5, W, 8, QColor(0x80, 0x80, 0x80));
         FontSpec f = fonts.plain;
         f.pointSize = 16;
@@ -739,7 +811,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     if (!contingencyNotice.isEmpty()) {
         const bool entry = !IsEmptyFiscalDate(nfe.ide.dhCont) && !nfe.ide.xJust.isEmpty();
         Band& b = L.addBand(BandKind::ColumnHeader, entry ? 10 : 6.5, QStringLiteral("rlbAvisoContingencia"));
-        Kit k(b, QStringLiteral("rlCont"), fonts);
+        Kit k(b, QStringLiteral("rlCont"), fonts, X0);
         k.fill(0, 0.5, W, 5.5, QColor(0x80, 0x80, 0x80));
         FontSpec f = fonts.plain;
         f.bold = true;
@@ -761,6 +833,8 @@ void TfrlDANFeRLRetrato::BuildLayout()
     const double codeW = pxToMm(c.LarguraCodProd) + pxToMm(2);
     columns << Column{codeW < pxToMm(114) ? QStringLiteral("CÓDIGO DO PROD. / SERV.") : QStringLiteral("CÓDIGO DO PRODUTO / SERVIÇO"),
                       QStringLiteral("CODIGO"), codeW, Alignment::Left};
+    if (land && c.ExibeEAN())
+        columns << Column{QStringLiteral("EAN"), QStringLiteral("EAN"), 18, Alignment::Left};
     columns << Column{QString(), QStringLiteral("DESCRICAO"), 0, Alignment::Left}; // takes what is left
     columns << Column{QStringLiteral("NCM / SH"), QStringLiteral("NCM"), 12, Alignment::Center};
     columns << Column{simples ? QStringLiteral("CSOSN\n/ CST") : QStringLiteral("CST"), QStringLiteral("CST"), 8, Alignment::Center};
@@ -774,10 +848,24 @@ void TfrlDANFeRLRetrato::BuildLayout()
                       uW, Alignment::Right};
     columns << Column{tW < pxToMm(53) ? QStringLiteral("VALOR\nTOTAL") : QStringLiteral("VALOR TOTAL"), QStringLiteral("VTOTAL"), tW,
                       Alignment::Right};
-    if (showDiscount)
+    // Landscape: the net total is a value of this print only; the component's switch is never
+    // changed by it (a percentage discount has no net total to show).
+    const bool netTotal = land && c.ImprimeTotalLiquido && !c.ImprimeDescPorPercentual;
+    if (land) {
+        columns.last().caption = netTotal ? QStringLiteral("VALOR\nDESCONTO") : columns.last().caption;
+        if (showDiscount)
+            columns << Column{(c.ImprimeDescPorPercentual ? QStringLiteral("PERC.(%)") : QStringLiteral("VALOR"))
+                                  + (netTotal ? QStringLiteral("\nLÍQUIDO") : QStringLiteral("\nDESCONTO")),
+                              QStringLiteral("DESC"), 14, Alignment::Right};
+    } else if (showDiscount) {
         columns << Column{QStringLiteral("DESCONTO"), QStringLiteral("DESC"), 12.5, Alignment::Right};
+    }
     columns << Column{QStringLiteral("BASE\nCÁLC. ICMS"), QStringLiteral("BCICMS"), 13, Alignment::Right};
     columns << Column{QStringLiteral("VALOR\nI.C.M.S."), QStringLiteral("VICMS"), 12, Alignment::Right};
+    if (land) {
+        columns << Column{QStringLiteral("BASE CALC\nICMS S.T."), QStringLiteral("BCST"), 14, Alignment::Right};
+        columns << Column{QStringLiteral("VALOR\nICMS S.T."), QStringLiteral("VST"), 13, Alignment::Right};
+    }
     columns << Column{QStringLiteral("VALOR\nI.P.I."), QStringLiteral("VIPI"), 11, Alignment::Right};
     columns << Column{QStringLiteral("ICMS"), QStringLiteral("PICMS"), 7, Alignment::Right};
     columns << Column{QStringLiteral("IPI"), QStringLiteral("PIPI"), 7, Alignment::Right};
@@ -790,7 +878,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     const int itemCount = nfe.det.Count();
     {
         Band& b = L.addBand(BandKind::ColumnHeader, 11.5, QStringLiteral("rlbCabecalhoItens"));
-        Kit k(b, QStringLiteral("rlCab"), fonts);
+        Kit k(b, QStringLiteral("rlCab"), fonts, X0);
         k.title(0, 0, QStringLiteral("DADOS DO PRODUTO / SERVIÇOS"), QStringLiteral("rllDadosProdutos"));
         k.frame(0, 3, W, 8.5);
         k.fill(0.1, 3.1, W - 0.2, 8.3, grey);
@@ -841,17 +929,24 @@ void TfrlDANFeRLRetrato::BuildLayout()
                 quantity = c.FormatQuantity(true, p.qCom);
                 unitValue = c.FormatUnitValue(p.vUnCom);
             }
-            const bool service = !it.imposto.ISSQN.cListServ.isEmpty();
+            const bool service = !land && !it.imposto.ISSQN.cListServ.isEmpty();
             const QString cst = service ? QString()
                                         : GoodsOriginToStr(it.imposto.ICMS.orig)
                                               + c.IcmsCstText(nfe.Emit.CRT, it.imposto.ICMS.CSOSN, it.imposto.ICMS.CST);
             QString info = it.infAdProd.trimmed();
             info.replace(u';', QStringLiteral("\n"));
-            QVector<QVariant> row{c.ItemCodeText(p.cEAN, p.cProd), c.ItemDescriptionText(nfe, i), p.NCM, cst, p.CFOP, unit,
-                                  quantity, unitValue, money(p.vProd)};
+            QVector<QVariant> row{land ? p.cProd : c.ItemCodeText(p.cEAN, p.cProd)};
+            if (land && c.ExibeEAN())
+                row << p.cEAN;
+            const zedmar::Currency discount = c.DiscountValue(p.vDesc, p.vUnCom, p.qCom);
+            row << c.ItemDescriptionText(nfe, i) << p.NCM << cst << p.CFOP << unit << quantity << unitValue
+                << money(netTotal ? discount : p.vProd);
             if (showDiscount)
-                row << money(p.vDesc);
-            row << money(it.imposto.ICMS.vBC) << money(it.imposto.ICMS.vICMS) << money(it.imposto.IPI.vIPI)
+                row << (land ? money(netTotal ? p.vProd - discount : discount) : money(p.vDesc));
+            row << money(it.imposto.ICMS.vBC) << money(it.imposto.ICMS.vICMS);
+            if (land)
+                row << money(it.imposto.ICMS.vBCST) << money(it.imposto.ICMS.vICMSST);
+            row << money(it.imposto.IPI.vIPI)
                 << TZERuDFeReport::FormatMask(QStringLiteral("0.00"), it.imposto.ICMS.pICMS)
                 << TZERuDFeReport::FormatMask(QStringLiteral("0.00"), it.imposto.IPI.pIPI) << (separate ? info : QString())
                 << i + 1;
@@ -861,9 +956,11 @@ void TfrlDANFeRLRetrato::BuildLayout()
         RLNFe.Pipelines = [rows](const QString& name) -> RowSource* {
             return name.compare(QLatin1String("itens"), Qt::CaseInsensitive) == 0 ? rows.get() : nullptr;
         };
-        const double rowH = pxToMm(ItemRowHeight(c.EspacoEntreProdutos));
+        const int base = c.Fonte.Nome == TNomeFonte::nfCourierNew ? 10 : 11;
+        const double rowH = pxToMm(land ? (c.EspacoEntreProdutos > base + 2 ? c.EspacoEntreProdutos : base)
+                                        : ItemRowHeight(c.EspacoEntreProdutos));
         Band& b = L.addBand(BandKind::Detail, rowH, QStringLiteral("rlbItens"));
-        Kit k(b, QStringLiteral("rlItem"), fonts);
+        Kit k(b, QStringLiteral("rlItem"), fonts, X0);
         PComponent shade = makeShape(ComponentKind::FilledArea, QStringLiteral("rlsFundoItem"), QRectF(0, 0, W, rowH));
         shade.fill = c.AlternaCoresProdutos ? HighlightColor : QColor();
         shade.stretchWithBand = true;
@@ -897,7 +994,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             };
         if (separate) {
             Band& info = L.addBand(BandKind::Detail, 3.5, QStringLiteral("RLBandInfAd"));
-            Kit ki(info, QStringLiteral("rlInfAd"), fonts);
+            Kit ki(info, QStringLiteral("rlInfAd"), fonts, X0);
             PComponent memo = makeDataText(QStringLiteral("rlmInfAd"), QRectF(0.8, 0.2, W - 1.6, 3), QStringLiteral("INFAD"));
             memo.kind = ComponentKind::Memo;
             memo.font = fonts.item;
@@ -920,7 +1017,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         split = SplitAdditionalText(additional, fonts.additional, addW - 1.6, addH - 4);
     if (!split.second.isEmpty()) {
         Band& b = L.addBand(BandKind::Summary, 10, QStringLiteral("rlbContinuacaoInformacoesComplementares"));
-        Kit k(b, QStringLiteral("rlContinua"), fonts);
+        Kit k(b, QStringLiteral("rlContinua"), fonts, X0);
         k.text(QStringLiteral("rllContinuacao"), QRectF(0.8, 1, W - 1.6, 2.5), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"),
                fonts.title);
         PComponent& memo = k.memo(QStringLiteral("rlmContinuacaoDadosAdicionais"), QRectF(0.8, 4, W - 1.6, 5), split.second,
@@ -938,7 +1035,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
                            && !nfe.Emit.IM.isEmpty());
     if (issqn) {
         Band& b = L.addBand(BandKind::PageFooter, 3 + h + 1, QStringLiteral("rlbISSQN"));
-        Kit k(b, QStringLiteral("rlIss"), fonts);
+        Kit k(b, QStringLiteral("rlIss"), fonts, X0);
         k.title(0, 0, QStringLiteral("CÁLCULO DO ISSQN"));
         k.frame(0, 3, W, h);
         const double q = W / 4;
@@ -950,7 +1047,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     }
     {
         Band& b = L.addBand(BandKind::PageFooter, 3 + addH + 4, QStringLiteral("rlbDadosAdicionais"));
-        Kit k(b, QStringLiteral("rlAdic"), fonts);
+        Kit k(b, QStringLiteral("rlAdic"), fonts, X0);
         k.title(0, 0, QStringLiteral("DADOS ADICIONAIS"));
         PComponent& frame = k.frame(0, 3, W, addH, QStringLiteral("rlsDadosAdicionaisFrame"));
         PComponent& divider = k.vline(addW, 3, 3 + addH);
@@ -988,7 +1085,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         }
         b.beforePrint = pageOneOnly;
     }
-    if (stubAtBottom) {
+    if (stubAtBottom && !land) {
         addCutLine();
         addStub();
     }

@@ -25,4 +25,17 @@ public:
     /// Street, ", " + number (unless "0") and the complement after `complementSeparator`.
     static QString StreetText(const QString& street, const QString& number, const QString& complement,
                               const QString& complementSeparator = QStringLiteral(" "));
+
+protected:
+    /// The landscape layout is this one told by its differences.
+    bool Landscape = false;
+};
+
+/// The A4 landscape DANFE: the stub runs down the page's edge, instalments and payments five a
+/// row (fifteen at most), the items with EAN and ICMS ST columns and the discount or net total.
+class TfrlDANFeRLPaisagem : public TfrlDANFeRLRetrato {
+public:
+    TfrlDANFeRLPaisagem();
+    /// 27 pixels for one row of five, 12 more for each further row.
+    static int GridBoxHeight(int filled);
 };

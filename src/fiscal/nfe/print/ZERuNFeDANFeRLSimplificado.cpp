@@ -216,26 +216,9 @@ void TfrlDANFeRLSimplificado::BuildLayout()
              Alignment::Right, W / 2, W / 2);
     }
     const TFat& fat = nfe.cobr.fat;
-    bool showInvoice = c.ExibeCampoFatura;
-    QString paymentCaption;
-    if (nfe.infNFe.GetVersionNumber() >= 4) {
-        paymentCaption = QStringLiteral("Fatura");
-        showInvoice = showInvoice && !fat.nFat.isEmpty();
-    } else {
-        switch (nfe.ide.indPag) {
-        case TPaymentIndicator::ipVista:
-            paymentCaption = QStringLiteral("PAGAMENTO A VISTA");
-            break;
-        case TPaymentIndicator::ipPrazo:
-            paymentCaption = QStringLiteral("PAGAMENTO A PRAZO");
-            break;
-        default:
-            paymentCaption = QStringLiteral("OUTROS");
-            showInvoice = showInvoice && !fat.nFat.isEmpty();
-            break;
-        }
-    }
-    if (showInvoice) {
+    const nfeprint::InvoiceRow invoice = nfeprint::invoiceRow(nfe, c.ExibeCampoFatura, QStringLiteral("Fatura"));
+    const QString& paymentCaption = invoice.payment;
+    if (invoice.show) {
         const bool numbered = !fat.nFat.isEmpty();
         Band& b = L.addBand(BandKind::Summary, 11, QStringLiteral("rlbFaturaReal"));
         b.add(makeShape(ComponentKind::Line, {}, QRectF(0, 0.3, W, 0)));

@@ -32,15 +32,7 @@ struct Danfe {
         danfe.SetPathPDF(dir);
     }
     RenderedDocument render() { return danfe.RenderDocuments(danfe.LayoutClass(), {doc}); }
-    /// The texts of one page, one a line.
-    QString pageTexts(const RenderedDocument& d, int page)
-    {
-        QStringList texts;
-        for (const PageItem& item : d.pages[std::size_t(page)].items)
-            if (item.kind == PageItem::Kind::Text)
-                texts << item.text;
-        return texts.join(u'\n');
-    }
+    QString pageTexts(const RenderedDocument& d, int page) { return printfix::drawnTexts(d, page); }
     const PageItem* find(const RenderedDocument& d, const QString& text)
     {
         for (const RenderedPage& page : d.pages)

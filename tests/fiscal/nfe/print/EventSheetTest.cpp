@@ -39,13 +39,7 @@ struct Sheet {
     }
     QString texts(TNFe* with)
     {
-        const RenderedDocument d = danfe.RenderEvent(TZERuNFeDANFeRL::EventLayoutClass(), *event, with);
-        QStringList texts;
-        for (const RenderedPage& p : d.pages)
-            for (const PageItem& item : p.items)
-                if (item.kind == PageItem::Kind::Text)
-                    texts << item.text;
-        return texts.join(u'\n');
+        return printfix::drawnTexts(danfe.RenderEvent(TZERuNFeDANFeRL::EventLayoutClass(), *event, with));
     }
 };
 

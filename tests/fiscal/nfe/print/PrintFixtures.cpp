@@ -85,6 +85,17 @@ void FillDanfe(TNFe& nfe, int items, int number)
     nfe.protNFe.dhRecbto = FiscalDateTime(2024, 5, 10, 10, 31, 0);
 }
 
+QString drawnTexts(const zedmar::print::RenderedDocument& doc, int page)
+{
+    QStringList texts;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p)
+        if (page < 0 || std::size_t(page) == p)
+            for (const zedmar::print::PageItem& item : doc.pages[p].items)
+                if (item.kind == zedmar::print::PageItem::Kind::Text)
+                    texts << item.text;
+    return texts.join(u'\n');
+}
+
 QString workDir(const QString& sub)
 {
     QString base = qEnvironmentVariable("ZEDMAR_TEST_WORK");

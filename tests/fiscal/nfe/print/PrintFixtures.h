@@ -3,6 +3,7 @@
 // and QR code, scratch folders, and the poppler and zbar tools.
 
 #include "fiscal/nfe/model/fisNFe.h"
+#include "platform/print/RenderedDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ void FillReceipt(TNFe& nfe);
 void FillDanfe(TNFe& nfe, int items = 3, int number = 1001);
 /// Gives the note its access key (infNFe Id) from its header.
 void SetKey(TNFe& nfe);
+
+/// The texts drawn on one page (every page for -1), one a line, in drawing order.
+QString drawnTexts(const zedmar::print::RenderedDocument& doc, int page = -1);
 
 QString workDir(const QString& sub);
 bool haveTool(const QString& program);

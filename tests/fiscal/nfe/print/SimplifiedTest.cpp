@@ -12,20 +12,6 @@
 using zedmar::Currency;
 using namespace zedmar::print;
 
-namespace {
-
-QString allTexts(const RenderedDocument& d)
-{
-    QStringList texts;
-    for (const RenderedPage& p : d.pages)
-        for (const PageItem& item : p.items)
-            if (item.kind == PageItem::Kind::Text)
-                texts << item.text;
-    return texts.join(u'\n');
-}
-
-} // namespace
-
 TEST(DanfeSimplified, DuplicatesStatusAndStrip)
 {
     TZERuNFe nfe;
@@ -45,7 +31,7 @@ TEST(DanfeSimplified, DuplicatesStatusAndStrip)
     ASSERT_FALSE(d.pages.empty());
     EXPECT_NEAR(d.pages[0].size.width(), 90, 0.01);
     EXPECT_NEAR(d.pages[0].size.height(), 280, 0.01);
-    QString text = allTexts(d);
+    QString text = printfix::drawnTexts(d);
     EXPECT_TRUE(text.contains("D15"));
     EXPECT_FALSE(text.contains("D16"));
     EXPECT_TRUE(text.contains("Protocolo de Autorização\n"));
@@ -54,11 +40,11 @@ TEST(DanfeSimplified, DuplicatesStatusAndStrip)
     PagePainter::toImage(d.pages[0], 200).save(dir + QStringLiteral("/simplificado.png"));
 
     doc.protNFe.cStat = 101;
-    text = allTexts(danfe.RenderDocuments(danfe.LayoutClass(), {&doc}));
+    text = printfix::drawnTexts(danfe.RenderDocuments(danfe.LayoutClass(), {&doc}));
     EXPECT_TRUE(text.contains("NF-e CANCELADA"));
     EXPECT_TRUE(text.contains("Protocolo de Homologação de Cancelamento"));
     doc.protNFe.cStat = 110;
-    text = allTexts(danfe.RenderDocuments(danfe.LayoutClass(), {&doc}));
+    text = printfix::drawnTexts(danfe.RenderDocuments(danfe.LayoutClass(), {&doc}));
     EXPECT_TRUE(text.contains("NF-e DENEGADA") && text.contains("Protocolo de Denegação de Uso"));
 
     TEndereco a;
