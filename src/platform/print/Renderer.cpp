@@ -462,10 +462,11 @@ private:
         for (Band& b : layout_.bands)
             if (b.kind == BandKind::PageHeader)
                 emitBand(b, 0);
+        pageHasTitle_ = false;
         if (pagesStarted() == 1)
             for (Band& b : layout_.bands)
-                if (b.kind == BandKind::Title)
-                    emitBand(b, 0);
+                if (b.kind == BandKind::Title && emitBand(b, 0))
+                    pageHasTitle_ = true;
         for (Band& b : layout_.bands)
             if (b.kind == BandKind::ColumnHeader)
                 emitBand(b, 0);
@@ -958,7 +959,9 @@ private:
         }
         if (!nextColumn) // any other band starts below the row of columns (y_ is there already)
             columnRow_ = {};
-        if (!inPageFrame_ && !layout_.page.isRoll() && pageHasBody_ && y_ + placed->height > pageBodyLimit())
+        // Title bands fill the first page like the body does: a row that no longer fits after
+        // them starts the next page instead of printing over the page footer.
+        if (!inPageFrame_ && !layout_.page.isRoll() && (pageHasBody_ || pageHasTitle_) && y_ + placed->height > pageBodyLimit())
             newPage();
         if (columned) {
             if (!columnRow_.band)
@@ -1263,6 +1266,7 @@ private:
     QDateTime printTime_;
     double y_ = 0;
     bool pageHasBody_ = false;
+    bool pageHasTitle_ = false; ///< the first page printed title bands
     bool inPageFrame_ = false;
     bool breakPending_ = false;
     int pageFinished_ = 0;

@@ -43,9 +43,23 @@ double toMm(double px) { return px * 25.4 / measureDpi; }
 
 } // namespace
 
+namespace {
+
+/// Faces the layouts name that fontconfig would replace with a proportional face: each maps to
+/// an installed face of the same kind and advance. The item lines of the receipt are drawn in a
+/// monospaced face, whose columns a proportional one would not keep.
+QString installedFace(const QString& family)
+{
+    if (family.compare(QLatin1String("Lucida Console"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return family;
+}
+
+} // namespace
+
 QFont TextMetrics::font(const FontSpec& fontSpec)
 {
-    QFont f(fontSpec.family);
+    QFont f(installedFace(fontSpec.family));
     f.setPointSizeF(fontSpec.pointSize > 0 ? fontSpec.pointSize : 1.0);
     f.setBold(fontSpec.bold);
     f.setItalic(fontSpec.italic);

@@ -459,6 +459,9 @@ TEST(Renderer, FontsMeasureLikeTheFacesTheLayoutsAreDrawnFor)
         {"Arial", (1479 + 1366 + 1479 + 1251 + 1366 + 569 + 5 * 455) / 2048.0 * 10 * 25.4 / 72},
         {"Times New Roman", (1479 + 1479 + 1479 + 1139 + 1251 + 512 + 5 * 569) / 2048.0 * 10 * 25.4 / 72},
         {"Courier New", 11 * 0.6 * 10 * 25.4 / 72},
+        // The receipt's item lines: a monospaced face of 0.6 em a character, not a proportional
+        // stand-in ("iiiii" as wide as "DANFE").
+        {"Lucida Console", 11 * 0.6 * 10 * 25.4 / 72},
     };
     for (const Case& c : cases) {
         FontSpec f;
@@ -637,4 +640,26 @@ TEST(Renderer, PrintDateIsTheProgramClocksUnlessTheRunGivesOne)
     RenderOptions options;
     options.printTime = QDateTime(QDate(2023, 12, 31), QTime(8, 0));
     EXPECT_EQ(renderReport(l, {}, options).texts(BandKind::Summary), QStringList{"31/12/2023 08:00:00"});
+}
+
+TEST(Renderer, RowThatNoLongerFitsUnderTheTitleStartsTheNextPage)
+{
+    // A title that fills most of the first page (the boxes of an invoice) leaves less room
+    // than the first row needs: the row goes to page 2 instead of over the page footer.
+    ReportLayout l;
+    l.pipeline = "linhas";
+    l.page = PageSetup::custom(100, 100);
+    l.page.setMarginsMm(5, 5, 5, 5);
+    l.addBand(BandKind::Title, 60, "titulo");
+    l.addBand(BandKind::Detail, 8, "detalhe").add(makeDataText("txtN", QRectF(0, 0, 20, 5), "N"));
+    l.addBand(BandKind::PageFooter, 25, "rodape").add(makeLabel("lblRodape", QRectF(0, 0, 40, 5), "RODAPÉ"));
+    auto rows = numbers(1);
+    const RenderedDocument doc = renderReport(l, only("linhas", rows.get()));
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (const PageItem& item : doc.pages[0].items)
+        EXPECT_NE(item.text, "1");
+    bool onSecond = false;
+    for (const PageItem& item : doc.pages[1].items)
+        onSecond = onSecond || (item.text == "1" && item.rect.bottom() <= 100 - 5 - 25 + 1e-6);
+    EXPECT_TRUE(onSecond);
 }
