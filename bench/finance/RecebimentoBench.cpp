@@ -38,10 +38,10 @@ struct Installation {
         c.Open();
         SchemaUpdater(c).update();
         c.Execute(QStringLiteral("update config set CAIXA = 'N'"));
-        c.Execute(QStringLiteral("insert into cliente (CODCLI, NOMCLI) select seq, concat('CLIENTE ', seq) from seq_1_to_5000"));
-        c.Execute(QStringLiteral("insert into plano (CODPLA, TIPPLA, DESPLA) values (5, 'Recebimento', 'OUTRAS RECEITAS'),"
+        c.Execute(QStringLiteral("replace into cliente (CODCLI, NOMCLI) select seq, concat('CLIENTE ', seq) from seq_1_to_5000"));
+        c.Execute(QStringLiteral("replace into plano (CODPLA, TIPPLA, DESPLA) values (5, 'Recebimento', 'OUTRAS RECEITAS'),"
                                  " (11, 'Recebimento', 'VENDA RAPIDA')"));
-        c.Execute(QStringLiteral("insert into fluxovenda (CODVEN, DESVEN, BAIXA, JUROS, JUROSDIA) values (1, 'A PRAZO', 'N', 2, 30)"));
+        c.Execute(QStringLiteral("replace into fluxovenda (CODVEN, DESVEN, BAIXA, JUROS, JUROSDIA) values (1, 'A PRAZO', 'N', 2, 30)"));
         c.Execute(QStringLiteral("insert into receber (NUMREC, CONREC, TIPREC, CODCLI, CODPLA, EMIREC, VENREC, RECMEN, VLRREC,"
                                  " VLRMEN, CODBAN) select seq, if(seq % 3 = 0, 'S', 'N'), 'A PRAZO', 1 + seq % 5000, 5,"
                                  " '2025-01-01' + interval (seq % 500) day, '2025-02-01' + interval (seq % 500) day,"

@@ -18,6 +18,8 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/DataSetRowSource.h"
+#include "reports/UDmRel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -244,6 +246,7 @@ void TFrmContas::criaLista(Lista& lista, QWidget* aba, const QString& sufixo)
         Busca(lista);
     });
     bind(lista.filtrar, &QPushButton::clicked, this, [this, &lista] { Filtra(lista); });
+    bind(lista.imprimir, &QPushButton::clicked, this, [this, &lista] { Imprime(lista); });
     bind(lista.atualizar, &QPushButton::clicked, this, [this, &lista] { Atualiza(lista); });
     bind(lista.selecionar, &QPushButton::clicked, this, [this] { MostraEntrada(); });
     bind(lista.chkBaixa, &QCheckBox::clicked, this, [this, &lista](bool marcar) {
@@ -598,6 +601,33 @@ void TFrmContas::Filtra(Lista& lista)
     abre(sql, params);
     listaLida(lista);
     mostraBaixa(lista);
+}
+
+// ------------------------------------------------------------------ prints
+
+void TFrmContas::carregaRelatorio(const QString& templateName)
+{
+    TDMRel::installSeedTemplates();
+    relatorio_ = std::make_unique<print::Report>();
+    if (PreviewRelatorio)
+        relatorio_->preview = PreviewRelatorio;
+    relatorio_->loadFromFile(TDMRel::templatePath(templateName));
+    relatorio_->setConnection(DM()->Connect);
+    relatorio_->setPipeline(c_.pipeline, std::make_shared<print::DataSetRowSource>(c_.query));
+    relatorio_->showAutoSearchDialog = false;
+}
+
+void TFrmContas::Imprime(Lista& lista)
+{
+    gravaEdicaoLista(lista);
+    carregaRelatorio(c_.relatorio);
+    // The open list prints the due date, the settled list the settlement date.
+    relatorio_->component(QStringLiteral("lblTitulo")).text = c_.titulos.value(lista.baixadas ? 1 : 0);
+    for (const char* nome : {"lblVencimento", "txtVencimento"})
+        relatorio_->component(QLatin1String(nome)).visible = !lista.baixadas;
+    for (const char* nome : {"lblBaixa", "txtBaixa"})
+        relatorio_->component(QLatin1String(nome)).visible = lista.baixadas;
+    relatorio_->print(this);
 }
 
 // ------------------------------------------------------------------ remembered search

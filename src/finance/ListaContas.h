@@ -8,6 +8,7 @@
 // operations.
 
 #include "platform/forms/TForm.h"
+#include "platform/print/Report.h"
 
 #include <QList>
 #include <QSet>
@@ -66,6 +67,8 @@ struct Contas {
     QString rotuloBaixadoEm; ///< "Recebido  em"
     QString rotuloBanco;     ///< "Banco/Caixa"
     QString relatorio;       ///< "ContaReceber3.rtm"
+    QString pipeline;        ///< the list's pipeline in the template ("DBReceber")
+    QStringList titulos;     ///< the print's title from the open and from the settled list
     QString ajuda;           ///< "recebimento.mp4"
     QList<OpcaoBusca> opcoes;
     QList<ColunaLista> colunasAbertas;
@@ -121,6 +124,16 @@ public:
     Lista& ListaBaixadas() { return baixadas_; }
     /// The search column of the chosen option.
     QString ColunaBusca(const Lista& lista) const;
+    /// "Imprimir": the rows of the list on screen through the window's template.
+    void Imprime(Lista& lista);
+    /// Loads `templateName` (a seed copied in when the installation lacks it) over the rows on
+    /// screen, as the pipeline of the description.
+    void carregaRelatorio(const QString& templateName);
+
+    /// The report loaded last (nullptr before the first print).
+    print::Report* Relatorio() const { return relatorio_.get(); }
+    /// Replaces the preview of the window's prints (tests read the pages here).
+    std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
 
     QPushButton* BtnFechar = nullptr;
     QPushButton* BtnAjuda = nullptr;
@@ -183,6 +196,7 @@ private:
     void mudouAba(int index);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    std::unique_ptr<print::Report> relatorio_;
     bool filtroLido_ = false;
     int abaAtual_ = 1;
 };

@@ -15,6 +15,7 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "reports/PrintedTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -247,6 +248,38 @@ TEST_F(Recebimentos, SearchesBindTheTypedTextAndMatchEveryWord)
     lista.aproximada->setChecked(false);
     lista.busca->setText(QStringLiteral("%"));
     EXPECT_EQ(dm->QuReceber->RecordCount(), 0) << "a typed % matches only itself";
+}
+
+TEST_F(Recebimentos, ThePrintsCarryTheListedRowsWithTheirDate)
+{
+    ScriptedDialogs dialogs;
+    receivable("P-1", 12.5, nullptr, nullptr);
+    const qint64 recebida = receivable("P-2", 30, nullptr, nullptr);
+    exec(QStringLiteral("update receber set conrec = 'S', recmen = '2026-06-02' where codrec = %1").arg(recebida));
+    TFrmRecebimento* form = abre();
+    ASSERT_TRUE(form);
+    QList<print::RenderedDocument> docs;
+    form->PreviewRelatorio = [&](print::RenderedDocument& d, QWidget*) { docs << d; };
+    form->MostraAbertas();
+    form->ListaAbertas().imprimir->click();
+    form->MostraBaixadas();
+    form->ListaBaixadas().imprimir->click();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblTitulo")), QStringList({"Contas a Receber"}));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtDocumento")), QStringList({"P-1"}));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtVencimento")), QStringList({"10/01/26"}));
+    EXPECT_TRUE(test::printed(docs[0], QStringLiteral("txtBaixa")).isEmpty());
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("lblTitulo")), QStringList({"Contas Recebidas"}));
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("txtBaixa")), QStringList({"02/06/26"}));
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("txtCliente")), QStringList({"ANA MARIA"}));
+
+    form->MostraAbertas();
+    dialogs.answer(MsgResult::Yes);
+    form->BtnCarnes->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Deseja gerar o Carnê de todas as contas listadas abaixo ?"));
+    ASSERT_EQ(docs.size(), 3);
+    EXPECT_EQ(test::printed(docs[2], QStringLiteral("txtV1")), QStringList({"P-1"}));
+    EXPECT_EQ(test::printed(docs[2], QStringLiteral("txtC4")), QStringList({"R$ 12,50"}));
 }
 
 TEST_F(Recebimentos, OnlyTheAdministratorDeletesFromTheReceivedList)

@@ -48,6 +48,8 @@ Contas contasPagar()
     c.rotuloBaixadoEm = QStringLiteral("Pago em:");
     c.rotuloBanco = QStringLiteral("Caixa/Banco");
     c.relatorio = QStringLiteral("ContaPagar3.rtm");
+    c.pipeline = QStringLiteral("DBPagar");
+    c.titulos = {QStringLiteral("Contas a Pagar"), QStringLiteral("Contas Pagas")};
     c.ajuda = QStringLiteral("pagamento.mp4");
     c.opcoes = {{QStringLiteral("&Fornecedor"), QStringLiteral("fornecedor.fanfor")},
                 {QStringLiteral("Nº do &Documento"), QStringLiteral("pagar.numpag")},

@@ -52,6 +52,8 @@ Contas contasReceber()
     c.rotuloBaixadoEm = QStringLiteral("Recebido  em");
     c.rotuloBanco = QStringLiteral("Banco/Caixa");
     c.relatorio = QStringLiteral("ContaReceber3.rtm");
+    c.pipeline = QStringLiteral("DBReceber");
+    c.titulos = {QStringLiteral("Contas a Receber"), QStringLiteral("Contas Recebidas")};
     c.ajuda = QStringLiteral("recebimento.mp4");
     c.opcoes = {{QStringLiteral("C&liente"), QStringLiteral("cliente.nomcli")},
                 {QStringLiteral("Nº do &Documento"), QStringLiteral("receber.numrec")},
@@ -101,6 +103,9 @@ TFrmRecebimento::TFrmRecebimento(QWidget* owner) : TFrmContas(owner, QStringLite
     BtnEstorno->setToolTip(QStringLiteral("Verificar Estorno"));
     static_cast<QGridLayout*>(baixadas_.painel->layout())->addWidget(BtnEstorno, 0, 8);
     bind(BtnEstorno, &QPushButton::clicked, this, [this] { BtnEstornoClick(); });
+    BtnCarnes = botao(abertas_.painel, QStringLiteral("BtnCarnes"), QStringLiteral("Gerar Carnês"));
+    static_cast<QGridLayout*>(abertas_.painel->layout())->addWidget(BtnCarnes, 0, 8);
+    bind(BtnCarnes, &QPushButton::clicked, this, [this] { BtnCarnesClick(); });
     bind(abertas_.grade, &TDBGrid::clicked, this, [this] { CalculaJuros(); });
     bind(baixadas_.grade, &TDBGrid::cellDoubleClicked, this, [this] { MostraEntrada(); });
     // A row changed in the open list (amount, due date) is stored by the list's rules, also
@@ -310,6 +315,15 @@ void TFrmRecebimento::estorna(Lista& lista, bool daListaAberta)
     financeiro::estornaRecebimento(*DM()->Connect, campo("CODREC")->AsLargeInt(), entrada, carimboUsuario(), Clock::time(),
                                    estado_.codigoPara(campo("CODBAN")->Value()));
     releLista(lista);
+}
+
+void TFrmRecebimento::BtnCarnesClick()
+{
+    carregaRelatorio(QStringLiteral("GeraCarnesReceber.rtm"));
+    if (MessageBox(QStringLiteral("Deseja gerar o Carnê de todas as contas listadas abaixo ?"), QStringLiteral("Aviso"),
+                   mb::YesNo) != MsgResult::Yes)
+        return;
+    Relatorio()->print(this);
 }
 
 void TFrmRecebimento::BtnEstornoClick()

@@ -20,9 +20,12 @@ public:
     void CalculaJuros();
     /// "Estorno" of the received list: the reversal log.
     void BtnEstornoClick();
+    /// "Gerar Carnês": the payment booklet of the listed receivables.
+    void BtnCarnesClick();
 
     EntradaReceber* Entrada = nullptr;
     QPushButton* BtnEstorno = nullptr;
+    QPushButton* BtnCarnes = nullptr;
 
     void FormActivate() override;
     void FormDeactivate() override;
