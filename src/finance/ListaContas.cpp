@@ -304,10 +304,23 @@ void TFrmContas::ajustaColunas(Lista& lista)
     for (const ColunaLista& c : lista.colunas)
         soma += c.fracao;
     const QFontMetrics fm(lista.grade->horizontalHeader()->font());
+    QList<int> minimos, larguras;
+    int total = 0;
+    for (const ColunaLista& c : lista.colunas) {
+        minimos << fm.horizontalAdvance(c.titulo) + 14;
+        larguras << std::max(int(largura * c.fracao / soma), minimos.constLast());
+        total += larguras.constLast();
+    }
+    // Titles that need more than their share take it from the wider columns.
+    int folga = 0;
+    for (int i = 0; i < larguras.size(); ++i)
+        folga += larguras[i] - minimos[i];
+    if (total > largura && folga > 0)
+        for (int i = 0; i < larguras.size(); ++i)
+            larguras[i] -= int(qint64(larguras[i] - minimos[i]) * (total - largura) / folga);
     QList<TColumn> colunas;
-    for (const ColunaLista& c : lista.colunas)
-        colunas.append({c.campo, c.titulo, std::max(int(largura * c.fracao / soma), fm.horizontalAdvance(c.titulo) + 14),
-                        !c.editavel});
+    for (int i = 0; i < lista.colunas.size(); ++i)
+        colunas.append({lista.colunas[i].campo, lista.colunas[i].titulo, larguras[i], !lista.colunas[i].editavel});
     lista.grade->setColumns(colunas);
 }
 
@@ -566,13 +579,8 @@ void TFrmContas::Ordena(Lista& lista, int coluna)
     const QString ordem = lista.colunas.value(coluna).ordem;
     if (ordem.isEmpty())
         return;
-    lista.descendente = !lista.descendente;
-    // The first click sorts ascending.
-    static QSet<const Lista*> ordenadas;
-    if (!ordenadas.contains(&lista)) {
-        ordenadas.insert(&lista);
-        lista.descendente = false;
-    }
+    lista.descendente = lista.ordenada && !lista.descendente;
+    lista.ordenada = true;
     QVariantMap params;
     const QString sql = QStringLiteral("select %1.* from %1, %2, plano where %3 and plano.codpla=%1.codpla and ")
                             .arg(c_.tabela, c_.parte, c_.juncaoParte) +

@@ -105,6 +105,7 @@ public:
         QWidget* painel = nullptr; ///< the payment panel: the windows add their buttons here
         QList<ColunaLista> colunas;
         bool descendente = false;
+        bool ordenada = false; ///< a title was clicked already (the first click sorts ascending)
     };
 
     // ---- operations (public: the keys, buttons and tests run them)

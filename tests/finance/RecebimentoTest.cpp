@@ -248,6 +248,13 @@ TEST_F(Recebimentos, SearchesBindTheTypedTextAndMatchEveryWord)
     lista.aproximada->setChecked(false);
     lista.busca->setText(QStringLiteral("%"));
     EXPECT_EQ(dm->QuReceber->RecordCount(), 0) << "a typed % matches only itself";
+
+    // Clicking the due date's title twice sorts ascending, then descending.
+    lista.busca->clear();
+    for (const char* primeiro : {"A1", "B1"}) {
+        form->Ordena(lista, 5);
+        EXPECT_EQ(dm->QuReceber->FieldByName(QStringLiteral("NUMREC"))->AsString(), QLatin1String(primeiro));
+    }
 }
 
 TEST_F(Recebimentos, ThePrintsCarryTheListedRowsWithTheirDate)

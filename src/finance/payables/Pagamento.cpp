@@ -96,13 +96,16 @@ TFrmPagamento::TFrmPagamento(QWidget* owner) : TFrmContas(owner, QStringLiteral(
     for (Lista* l : {&abertas_, &baixadas_})
         bind(l->grade, &TDBGrid::cellDoubleClicked, this, [this] { MostraEntrada(); });
     qp()->BeforePost = [this](TDataSet*) {
-        if (PageControl1->currentWidget() != TabSheet1)
+        // Only this window's own list edits: another window posting the shared query is not one.
+        if (PageControl1->currentWidget() != TabSheet1 && TForm::activeMdiChild() == this)
             regrasDaEdicao();
     };
     reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Pagamento'"),
                            QStringLiteral(" order by despla")});
-    reabre(qp(), {QStringLiteral("SELECT * FROM pagar"), QStringLiteral("where pagar.conpag = 'N'"),
-                  QStringLiteral(" ORDER BY pagar.venpag")});
+    // The statement only: the open list is read once, when the window is activated.
+    qp()->Close();
+    qp()->SQL.Clear();
+    qp()->SQL.Add(QStringLiteral("SELECT * FROM pagar where pagar.conpag = 'N' ORDER BY pagar.venpag"));
     montaEntrada();
     PageControl1->blockSignals(true);
     PageControl1->setCurrentWidget(TabSheet2);

@@ -111,14 +111,17 @@ TFrmRecebimento::TFrmRecebimento(QWidget* owner) : TFrmContas(owner, QStringLite
     // A row changed in the open list (amount, due date) is stored by the list's rules, also
     // when the grid posts it by moving to another row.
     qr()->BeforePost = [this](TDataSet*) {
-        if (PageControl1->currentWidget() != TabSheet1)
+        // Only this window's own list edits: another window posting the shared query is not one.
+        if (PageControl1->currentWidget() != TabSheet1 && TForm::activeMdiChild() == this)
             regrasDaEdicao();
     };
 
     reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Recebimento'"),
                            QStringLiteral(" order by despla")});
-    reabre(qr(), {QStringLiteral("SELECT * FROM receber"), QStringLiteral("where receber.conrec = 'N'"),
-                  QStringLiteral(" ORDER BY venrec")});
+    // The statement only: the open list is read once, when the window is activated.
+    qr()->Close();
+    qr()->SQL.Clear();
+    qr()->SQL.Add(QStringLiteral("SELECT * FROM receber where receber.conrec = 'N' ORDER BY venrec"));
     montaEntrada();
     PageControl1->blockSignals(true);
     PageControl1->setCurrentWidget(TabSheet2);
