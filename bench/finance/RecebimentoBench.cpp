@@ -4,7 +4,7 @@
 // types by customer follows.
 #include <QMdiSubWindow>
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
 #include "data/Schema.h"

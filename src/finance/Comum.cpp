@@ -1,7 +1,7 @@
 #include "finance/Comum.h"
 
 #include "app/FrmPrincipal.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
@@ -40,7 +40,7 @@ QPushButton* botao(QWidget* parent, const QString& name, const QString& caption)
 
 QString loginUsuario()
 {
-    return UsuarioLogado(QStringLiteral("LOGUSU")).toString();
+    return Session::current().value(QStringLiteral("LOGUSU"));
 }
 
 QString carimboUsuario()

@@ -8,6 +8,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/services/Session.h"
 #include "platform/forms/TDBGrid.h"
 
 #include <QCheckBox>
@@ -136,7 +137,7 @@ void TFrmCadastroContas::conclui(EntradaContas* entrada)
     Entrada = entrada;
     TabSheet1->layout()->addWidget(entrada);
     setWindowState(wsMaximized);
-    ScaleFromReference(DM()->QuUsuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString());
+    ScaleToUser(this);
     Show();
     Entrada->Novo();
 }

@@ -1,6 +1,6 @@
 #include "finance/FinanceForms.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "finance/cash/CaixaAbre.h"
 #include "finance/cash/CaixaFecha.h"
 #include "finance/payables/Pagamento.h"

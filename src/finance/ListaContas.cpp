@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "platform/core/Clock.h"
@@ -236,8 +236,8 @@ void TFrmContas::criaLista(Lista& lista, QWidget* aba, const QString& sufixo)
     // would leave the money on another account than the row says.
     lista.banco->ReadOnly = lista.baixadas;
     lista.banco->setEnabled(!lista.baixadas);
-    lista.baixadoEm->setReadOnly(lista.baixadas || DireitoUsuario(c_.permissao) == QLatin1String("N"));
-    if (lista.baixadas && DireitoUsuario(c_.permissao) == QLatin1String("N"))
+    lista.baixadoEm->setReadOnly(lista.baixadas || !Session::current().allows(c_.permissao));
+    if (lista.baixadas && !Session::current().allows(c_.permissao))
         lista.chkBaixa->setEnabled(false);
 
     bind(lista.busca, &QLineEdit::textChanged, this, [this, &lista] { Busca(lista); });
@@ -332,7 +332,7 @@ void TFrmContas::mostraBaixa(Lista& lista)
     const bool tem = q->Active() && !q->IsEmpty();
     const QSignalBlocker bloqueio(lista.chkBaixa);
     lista.chkBaixa->setChecked(tem && q->FieldByName(c_.baixa.toUpper())->AsString() == QLatin1String("S"));
-    lista.chkBaixa->setEnabled(tem && !(lista.baixadas && DireitoUsuario(c_.permissao) == QLatin1String("N")));
+    lista.chkBaixa->setEnabled(tem && !(lista.baixadas && !Session::current().allows(c_.permissao)));
     if (lista.agencia) {
         TADOQuery* b = DM()->QuBanco;
         const QVariant banco = tem ? q->FieldByName(QStringLiteral("CODBAN"))->Value() : QVariant();
@@ -671,12 +671,12 @@ void TFrmContas::gravaFiltro()
 void TFrmContas::ExcluiDaLista(Lista& lista)
 {
     TADOQuery* q = c_.query;
-    if (DireitoUsuario(c_.permissao) == QLatin1String("N")) {
+    if (!Session::current().allows(c_.permissao)) {
         ShowMessage(QStringLiteral("Usuário sem permissão para exclusão."));
         Abort();
     }
     if (lista.baixadas) {
-        if (CodigoUsuarioLogado() > 1) {
+        if (Session::current().user() > 1) {
             ShowMessage(QStringLiteral("Somente o usuário MASTER tem permissão para exclusão."));
             Abort();
         }

@@ -1,14 +1,14 @@
 // The cash register windows through their menu items: opening with its value, the closing
 // balance of a day's movements, the next opening's proposal and the maintenance mode.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "finance/FinanceFixture.h"
 #include "finance/Financeiro.h"
 #include "finance/cash/CaixaAbre.h"
 #include "finance/cash/CaixaFecha.h"
 #include "platform/core/Clock.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
 

@@ -1,6 +1,6 @@
 #include "finance/FinanceFixture.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "finance/FinanceForms.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"

@@ -1,7 +1,7 @@
 // The payables windows driven as a user does: payment and reversal with the balance, the
 // incoming invoice's limit, deletions, the entry's amounts and split, and attachments.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "finance/FinanceFixture.h"
 #include "finance/payables/EntradaPagar.h"
@@ -9,7 +9,7 @@
 #include "finance/payables/Pagar.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"

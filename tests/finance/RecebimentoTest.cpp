@@ -1,7 +1,7 @@
 // The receivables windows driven as a user does: interest on a click, the receipt with its rest
 // and its reversal, the register requirement, the entry's split, searches and deletions.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "finance/ConsultaParcelas.h"
 #include "finance/FinanceFixture.h"
@@ -11,7 +11,7 @@
 #include "finance/receivables/Recebimento.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"

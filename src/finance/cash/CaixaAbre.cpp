@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "finance/Financeiro.h"
@@ -116,7 +116,7 @@ TFrmCaixaAbre::TFrmCaixaAbre(QWidget* owner) : TForm(owner, QStringLiteral("FrmC
     DBNavigator1->setVisible(manutencao_);
     DBGrid2->setReadOnly(!manutencao_);
     BtnAbrir->setVisible(!manutencao_);
-    if (DireitoUsuario(QStringLiteral("CAIXA2")) != QLatin1String("S") && CodigoUsuarioLogado() != 1) {
+    if (!Session::current().granted(QStringLiteral("CAIXA2")) && Session::current().user() != 1) {
         EditValor->setReadOnly(true);
         EditValor->setEnabled(false);
     }
@@ -201,8 +201,8 @@ void TFrmCaixaAbre::BtnAbrirClick()
         EditValor->setFocus();
         Abort();
     }
-    financeiro::abreCaixa(*DM()->Connect, contaAtual(), CodigoUsuarioLogado(),
-                          UsuarioLogado(QStringLiteral("NOMUSU")).toString(), EditData->date(), Clock::now(),
+    financeiro::abreCaixa(*DM()->Connect, contaAtual(), Session::current().user(),
+                          Session::current().value(QStringLiteral("NOMUSU")), EditData->date(), Clock::now(),
                           texto.toDouble());
     preparado_ = false;
     DM()->QuBanco->Close();

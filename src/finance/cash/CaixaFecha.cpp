@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "finance/Financeiro.h"
@@ -109,7 +109,7 @@ TFrmCaixaFecha::TFrmCaixaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     mostraCaixa();
 
     setWindowState(wsMaximized);
-    ScaleFromReference(DM()->QuUsuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString());
+    ScaleToUser(this);
     Show();
 }
 
@@ -165,7 +165,7 @@ bool TFrmCaixaFecha::processa()
                                     QStringLiteral("\r\nDeseja fecha-lo agora ?"),
                                 QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes;
     if (sim)
-        financeiro::fechaCaixa(conn, *caixa, f.saldo, CodigoUsuarioLogado(), UsuarioLogado(QStringLiteral("NOMUSU")).toString(),
+        financeiro::fechaCaixa(conn, *caixa, f.saldo, Session::current().user(), Session::current().value(QStringLiteral("NOMUSU")),
                                Clock::now());
     restaura(DM()->QuCaixa);
     if (!sim)

@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "platform/core/Clock.h"
@@ -378,7 +378,7 @@ void EntradaPagar::Grava()
         return;
     DM()->DsPagar->notifyUpdateData();
     const bool existente = qp()->State() == dsEdit;
-    if (existente && DireitoUsuario(QStringLiteral("CONTAPAGAR2")) == QLatin1String("N")) {
+    if (existente && !Session::current().allows(QStringLiteral("CONTAPAGAR2"))) {
         qp()->Cancel();
         recusa(QStringLiteral("Usuário sem permissão para alteração."));
     }
@@ -484,7 +484,7 @@ void EntradaPagar::divide(int n)
 
 void EntradaPagar::Exclui()
 {
-    if (DireitoUsuario(QStringLiteral("CONTAPAGAR2")) == QLatin1String("N"))
+    if (!Session::current().allows(QStringLiteral("CONTAPAGAR2")))
         recusa(QStringLiteral("Usuário sem permissão para exclusão."));
     if (qp()->IsEmpty() || qp()->State() == dsInsert)
         return;
@@ -541,7 +541,7 @@ void EntradaPagar::AnexarClick()
     // Makes the attachments folder (the folders of a path in it) when it is missing.
     ProgramHome::resolveForWrite(kPastaAnexos + QStringLiteral("anexo"));
     if (campo("ANEXO1")->AsString().isEmpty()) {
-        if (DireitoUsuario(QStringLiteral("CONTAPAGAR2")) == QLatin1String("N")) {
+        if (!Session::current().allows(QStringLiteral("CONTAPAGAR2"))) {
             if (Editando())
                 qp()->Cancel();
             recusa(QStringLiteral("Usuário sem permissão."));
@@ -573,7 +573,7 @@ void EntradaPagar::AnexarClick()
 
 void EntradaPagar::RemoverAnexoClick()
 {
-    if (DireitoUsuario(QStringLiteral("CONTAPAGAR2")) == QLatin1String("N")) {
+    if (!Session::current().allows(QStringLiteral("CONTAPAGAR2"))) {
         if (Editando())
             qp()->Cancel();
         recusa(QStringLiteral("Usuário sem permissão."));

@@ -1,9 +1,9 @@
 #include "finance/payables/Pagamento.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "finance/payables/EntradaPagar.h"
@@ -57,7 +57,7 @@ Contas contasPagar()
                 {QStringLiteral("Valor"), QStringLiteral("pagar.vlrpag")},
                 {QStringLiteral("Cód."), QStringLiteral("pagar.codpag")},
                 {QStringLiteral("Tipo de Conta"), QStringLiteral("pagar.tippag"), false}};
-    const bool podeAlterar = DireitoUsuario(QStringLiteral("CONTAPAGAR2")) != QLatin1String("N");
+    const bool podeAlterar = Session::current().allows(QStringLiteral("CONTAPAGAR2"));
     auto colunas = [&](bool pagas) {
         return QList<ColunaLista>{
             {QStringLiteral("CODPAG"), QStringLiteral("Cód."), 0.05, QStringLiteral("codpag")},
@@ -111,7 +111,7 @@ TFrmPagamento::TFrmPagamento(QWidget* owner) : TFrmContas(owner, QStringLiteral(
     PageControl1->setCurrentWidget(TabSheet2);
     PageControl1->blockSignals(false);
     setWindowState(wsMaximized);
-    ScaleFromReference(DM()->QuUsuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString());
+    ScaleToUser(this);
     Show();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "finance/Financeiro.h"
@@ -209,7 +209,7 @@ void EntradaReceber::Grava()
     // What the user typed reaches the fields before anything is checked.
     DM()->DsReceber->notifyUpdateData();
     const bool existente = qr()->State() == dsEdit;
-    if (existente && DireitoUsuario(QStringLiteral("CONTARECEBER2")) == QLatin1String("N")) {
+    if (existente && !Session::current().allows(QStringLiteral("CONTARECEBER2"))) {
         qr()->Cancel();
         recusa(QStringLiteral("Usuário sem permissão para alteração."));
     }
@@ -321,7 +321,7 @@ void EntradaReceber::releAbertas(bool ultimo)
 
 void EntradaReceber::Exclui()
 {
-    if (DireitoUsuario(QStringLiteral("CONTARECEBER2")) == QLatin1String("N"))
+    if (!Session::current().allows(QStringLiteral("CONTARECEBER2")))
         recusa(QStringLiteral("Usuário sem permissão para exclusão."));
     if (qr()->IsEmpty() || qr()->State() == dsInsert)
         return;

@@ -1,7 +1,7 @@
 #include "finance/receivables/Recebido.h"
 
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DecimalText.h"
 #include "platform/core/Format.h"

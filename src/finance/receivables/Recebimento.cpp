@@ -2,7 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
+#include "platform/services/Session.h"
 #include "data/DM.h"
 #include "finance/Comum.h"
 #include "finance/ConsultaParcelas.h"
@@ -61,7 +61,7 @@ Contas contasReceber()
                 {QStringLiteral("Valor"), QStringLiteral("receber.vlrmen")},
                 {QStringLiteral("Cód."), QStringLiteral("receber.codrec")},
                 {QStringLiteral("Tipo de Conta"), QStringLiteral("receber.tiprec"), false}};
-    const bool podeAlterar = DireitoUsuario(QStringLiteral("CONTARECEBER2")) != QLatin1String("N");
+    const bool podeAlterar = Session::current().allows(QStringLiteral("CONTARECEBER2"));
     c.colunasAbertas = {{QStringLiteral("CODREC"), QStringLiteral("Cód."), 0.05, QStringLiteral("codrec")},
                         {QStringLiteral("NomCli"), QStringLiteral("Cliente"), 0.33, QStringLiteral("nomcli")},
                         {QStringLiteral("NUMREC"), QStringLiteral("Nº do Doc."), 0.12, QStringLiteral("numrec")},
@@ -127,7 +127,7 @@ TFrmRecebimento::TFrmRecebimento(QWidget* owner) : TFrmContas(owner, QStringLite
     PageControl1->setCurrentWidget(TabSheet2);
     PageControl1->blockSignals(false);
     setWindowState(wsMaximized);
-    ScaleFromReference(DM()->QuUsuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString());
+    ScaleToUser(this);
     Show();
 }
 
@@ -217,7 +217,7 @@ void TFrmRecebimento::regrasDaEdicao()
     }
     const double vlrmen = campo("VLRMEN")->AsFloat();
     const double vlrrec = campo("VLRREC")->AsFloat();
-    if (vlrmen != vlrrec && DireitoUsuario(QStringLiteral("CONTARECEBER2")) == QLatin1String("N")) {
+    if (vlrmen != vlrrec && !Session::current().allows(QStringLiteral("CONTARECEBER2"))) {
         ShowMessage(QStringLiteral("Usuário sem permissão para alteração."));
         Abort();
     }
