@@ -1,6 +1,7 @@
 #include "app/ContasPendentes.h"
 
 #include "data/DM.h"
+#include "finance/Financeiro.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
@@ -144,11 +145,6 @@ Plano plano(TADOQuery* fluxo, const QVariant& codigo)
     return p;
 }
 
-QVariant banco(const QVariant& codban)
-{
-    return codban.isNull() || codban.toInt() == 0 ? QVariant(1) : QVariant(codban.toInt());
-}
-
 QString numero(const QVariant& documento, const QVariant& parcela)
 {
     return documento.toString() + u'/' + parcela.toString();
@@ -233,46 +229,12 @@ Baixa baixa(const Linha& linha, const Fonte& fonte, const Plano& p, const QVaria
     return b;
 }
 
-void set(TDataSet* ds, const char* campo, const QVariant& valor)
-{
-    ds->FieldByName(QString::fromLatin1(campo))->setValue(valor);
-}
-
-/// The shared data set of the inserts, open and with its controls still while the rows go
-/// in; a row whose post fails is cancelled, so the data set is not left inserting.
-class Insercao {
-public:
-    explicit Insercao(TDataSource* source) : ds_(source->DataSet())
-    {
-        if (!ds_->Active())
-            ds_->Open();
-        ds_->DisableControls();
-    }
-    ~Insercao()
-    {
-        try {
-            if (ds_->State() == dsInsert)
-                ds_->Cancel();
-        } catch (const EDatabaseError&) {
-            // The error that stopped the work is the one the user sees.
-        }
-        ds_->EnableControls();
-    }
-    Insercao(const Insercao&) = delete;
-    Insercao& operator=(const Insercao&) = delete;
-    TDataSet* operator->() const { return ds_; }
-    TDataSet* get() const { return ds_; }
-
-private:
-    TDataSet* ds_;
-};
-
 /// Writes each document's accounts in a transaction of their own: a failed insert takes back
 /// the instalments of its document already posted, so the next call finds the document with
 /// no account at all and writes it whole (a document with some of its rows is never completed).
 class PorDocumento {
 public:
-    PorDocumento(TADOConnection* connection, TDataSet* ds) : connection_(connection), ds_(ds) {}
+    explicit PorDocumento(TADOConnection* connection) : connection_(connection) {}
     /// Called before each row: a new document commits the one before it.
     void linha(const QVariant& documento)
     {
@@ -288,70 +250,60 @@ public:
             guard_->commit();
         guard_.reset();
     }
-    ~PorDocumento()
-    {
-        if (!guard_)
-            return;
-        try {
-            if (ds_->State() == dsInsert)
-                ds_->Cancel();
-            guard_.reset();
-            // The rows posted for the document are gone from the table: read it again.
-            ds_->Close();
-            ds_->Open();
-        } catch (const EDatabaseError&) {
-            // The error that stopped the work is the one the user sees.
-        }
-    }
+    ~PorDocumento() = default;
     PorDocumento(const PorDocumento&) = delete;
     PorDocumento& operator=(const PorDocumento&) = delete;
 
 private:
     TADOConnection* connection_;
-    TDataSet* ds_;
     QVariant atual_;
     std::optional<TransactionGuard> guard_;
 };
+
+financeiro::Origem origem(const Fonte& fonte)
+{
+    const QString coluna = QString::fromLatin1(fonte.vinculo);
+    for (financeiro::Origem o : {financeiro::Origem::Pedido, financeiro::Origem::Pedido2, financeiro::Origem::OS,
+                                 financeiro::Origem::NFSaida, financeiro::Origem::Venda})
+        if (financeiro::colunaOrigem(o) == coluna)
+            return o;
+    return financeiro::Origem::Nenhuma;
+}
 
 void receber(TDM* dm, const Fonte& fonte, TADOQuery* fluxo)
 {
     const QList<Linha> linhas = pendentes(dm, fonte);
     if (linhas.isEmpty())
         return;
-    const Insercao insercao(dm->DsReceber);
-    TDataSet* rec = insercao.get();
-    PorDocumento documentos(dm->Connect, rec);
+    PorDocumento documentos(dm->Connect);
     for (const Linha& linha : linhas) {
-        documentos.linha(linha.value(QString::fromLatin1(fonte.codigo)));
+        const QVariant documento = linha.value(QString::fromLatin1(fonte.codigo));
+        documentos.linha(documento);
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant vencimento = linha.value(QString::fromLatin1(fonte.vencimento));
-        const QVariant valor = linha.value(QStringLiteral("vlrven"));
         const Baixa b = baixa(linha, fonte, p, vencimento);
-        QString obs = QStringLiteral("Conferido");
-        if (fonte.observacao)
-            obs += u' ' + linha.value(QString::fromLatin1(fonte.observacao)).toString();
 
-        rec->Append();
-        set(rec, "NUMREC", numero(linha.value(QString::fromLatin1(fonte.codigo)), linha.value(QStringLiteral("numven"))));
-        set(rec, "CONREC", b.feita ? QStringLiteral("S") : QStringLiteral("N"));
-        if (b.feita) {
-            set(rec, "RECMEN", b.data);
-            set(rec, "HORAREC", linha.value(QString::fromLatin1(fonte.hora)));
-            set(rec, "CODCAI", linha.value(QStringLiteral("codcai")));
-        }
-        set(rec, fonte.vinculo, linha.value(QString::fromLatin1(fonte.codigo)));
-        set(rec, "TIPREC", p.descricao);
-        set(rec, "CODCLI", linha.value(QStringLiteral("codcli")));
-        set(rec, "CODPLA", fonte.codPla);
-        set(rec, "EMIREC", linha.value(QString::fromLatin1(fonte.data)));
-        set(rec, "VENREC", vencimento);
-        set(rec, "VLRREC", valor);
-        set(rec, "VLRMEN", valor);
-        set(rec, "JUROS", p.juros);
-        set(rec, "JUROSDIA", p.jurosDia);
-        set(rec, "CODBAN", banco(linha.value(QStringLiteral("codban"))));
-        set(rec, "OBSREC", obs);
-        rec->Post();
+        financeiro::NovoReceber conta;
+        conta.numero = numero(documento, linha.value(QStringLiteral("numven")));
+        conta.origem = origem(fonte);
+        conta.codigoOrigem = documento;
+        conta.tipo = p.descricao.toString();
+        conta.cliente = linha.value(QStringLiteral("codcli"));
+        conta.plano = fonte.codPla;
+        conta.emissao = linha.value(QString::fromLatin1(fonte.data)).toDate();
+        conta.vencimento = vencimento.toDate();
+        conta.valor = linha.value(QStringLiteral("vlrven")).toDouble();
+        conta.baixado = b.feita;
+        conta.recebido = b.data.toDate();
+        conta.hora = linha.value(QString::fromLatin1(fonte.hora));
+        conta.caixa = linha.value(QStringLiteral("codcai"));
+        conta.juros = p.juros;
+        conta.jurosDia = p.jurosDia;
+        conta.banco = financeiro::contaOuCaixa(linha.value(QStringLiteral("codban")));
+        conta.observacao = QStringLiteral("Conferido");
+        if (fonte.observacao)
+            conta.observacao += u' ' + linha.value(QString::fromLatin1(fonte.observacao)).toString();
+        financeiro::insereReceber(*dm->Connect, conta);
     }
     documentos.conclui();
 }
@@ -362,35 +314,30 @@ void pagar(TDM* dm, TADOQuery* fluxo)
     const QList<Linha> linhas = pendentes(dm, fonte);
     if (linhas.isEmpty())
         return;
-    const Insercao insercao(dm->DsPagar);
-    TDataSet* pag = insercao.get();
-    PorDocumento documentos(dm->Connect, pag);
+    PorDocumento documentos(dm->Connect);
     for (const Linha& linha : linhas) {
-        documentos.linha(linha.value(QString::fromLatin1(fonte.codigo)));
+        const QVariant documento = linha.value(QString::fromLatin1(fonte.codigo));
+        documentos.linha(documento);
         const Plano p = plano(fluxo, linha.value(QString::fromLatin1(fonte.plano)));
         const QVariant entrada = linha.value(QString::fromLatin1(fonte.data));
-        const QVariant valor = linha.value(QStringLiteral("vlrven"));
         const Baixa b = baixa(linha, fonte, p, entrada);
 
-        pag->Append();
-        set(pag, "NUMPAG", numero(linha.value(QStringLiteral("numenfe")), linha.value(QStringLiteral("numven"))));
-        set(pag, "CONPAG", b.feita ? QStringLiteral("S") : QStringLiteral("N"));
-        if (b.feita) {
-            set(pag, "PAGAGO", b.data);
-            set(pag, "HORAPAG", linha.value(QString::fromLatin1(fonte.hora)));
-            set(pag, "CODCAI", linha.value(QStringLiteral("codcai")));
-        }
-        set(pag, "CODNFE", linha.value(QString::fromLatin1(fonte.codigo)));
-        set(pag, "CODFOR", linha.value(QStringLiteral("codfor")));
-        set(pag, "TIPPAG", p.descricao);
-        set(pag, "CODPLA", fonte.codPla);
-        set(pag, "EMIPAG", entrada);
-        set(pag, "VENPAG", linha.value(QString::fromLatin1(fonte.vencimento)));
-        set(pag, "VLRAGO", valor);
-        set(pag, "VLRPAG", valor);
-        set(pag, "OBSPAG", QStringLiteral("Conferido"));
-        set(pag, "CODBAN", banco(linha.value(QStringLiteral("codban"))));
-        pag->Post();
+        financeiro::NovoPagar conta;
+        conta.numero = numero(linha.value(QStringLiteral("numenfe")), linha.value(QStringLiteral("numven")));
+        conta.tipo = p.descricao.toString();
+        conta.fornecedor = linha.value(QStringLiteral("codfor"));
+        conta.plano = fonte.codPla;
+        conta.nota = documento;
+        conta.emissao = entrada.toDate();
+        conta.vencimento = linha.value(QString::fromLatin1(fonte.vencimento)).toDate();
+        conta.valor = linha.value(QStringLiteral("vlrven")).toDouble();
+        conta.baixado = b.feita;
+        conta.pago = b.data.toDate();
+        conta.hora = linha.value(QString::fromLatin1(fonte.hora));
+        conta.caixa = linha.value(QStringLiteral("codcai"));
+        conta.banco = financeiro::contaOuCaixa(linha.value(QStringLiteral("codban")));
+        conta.observacao = QStringLiteral("Conferido");
+        financeiro::inserePagar(*dm->Connect, conta);
     }
     documentos.conclui();
 }

@@ -7,9 +7,10 @@
 //   zedmar::GeraContasReceberPendentes();   // sales orders, quick sales, service and bar orders
 //   zedmar::GeraContasPagarPendentes();     // incoming invoices
 //
-// They work through the data module's shared queries (the documents' "Conferencia" queries,
-// QuFluxoVenda for the payment plan, DsReceber / DsPagar for the inserts) and leave
-// QuFluxoVenda on its list of plans. A database error stops the work with its message; the
+// They read through the data module's shared queries (the documents' "Conferencia" queries,
+// QuFluxoVenda for the payment plan), write each row by the finance rules
+// (finance/Financeiro.h: insereReceber / inserePagar) and leave QuFluxoVenda on its list of
+// plans. A database error stops the work with its message; the
 // rows written before it stay.
 //
 // One call writes at most 200 instalments per source (50 for bar orders), newest documents

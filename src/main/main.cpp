@@ -18,6 +18,10 @@
 #include "registers/RegisterForms.h"
 #define ZEDMAR_WITH_REGISTER_FORMS 1
 #endif
+#if __has_include("finance/FinanceForms.h")
+#include "finance/FinanceForms.h"
+#define ZEDMAR_WITH_FINANCE_FORMS 1
+#endif
 // The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
 #ifdef ZEDMAR_WITH_REPORT_MENUS
 #include "reports/ReportMenus.h"
@@ -35,6 +39,9 @@ int main(int argc, char** argv)
     zedmar::registerManutencaoForms();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
+#endif
+#ifdef ZEDMAR_WITH_FINANCE_FORMS
+    zedmar::registerFinanceForms();
 #endif
 #ifdef ZEDMAR_WITH_REPORT_MENUS
     zedmar::registerReportMenus();

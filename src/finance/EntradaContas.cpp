@@ -1,0 +1,236 @@
+#include "finance/EntradaContas.h"
+
+#include "app/Funcoes.h"
+#include "data/DM.h"
+#include "finance/Comum.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/Parameters.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/services/Session.h"
+#include "platform/forms/TDBGrid.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zedmar {
+
+using namespace financas;
+
+void EntradaContas::Tecla(int& key)
+{
+    switch (key) {
+    case Qt::Key_F5: key = 0; Novo(); break;
+    case Qt::Key_F6: key = 0; Grava(); break;
+    case Qt::Key_F7: key = 0; Altera(); break;
+    case Qt::Key_F8: key = 0; Exclui(); break;
+    case Qt::Key_Escape: key = 0; Cancela(); break;
+    default: break;
+    }
+}
+
+TFrmCadastroContas::TFrmCadastroContas(QWidget* owner, CadastroContas c) : TForm(owner, c.nome), c_(std::move(c))
+{
+    setFormStyle(fsMDIChild);
+    setCaption(c_.caption);
+    KeyPreview = true;
+    reabre(DM()->QuPlano, {QStringLiteral("select * from plano"), QStringLiteral("where plano.tippla = :tipo"),
+                           QStringLiteral(" order by despla")},
+           {{QStringLiteral("tipo"), c_.tipoPlano}});
+    reabre(c_.query, {QStringLiteral("select * from %1").arg(c_.tabela), QStringLiteral("where %1.%2 = 'N'").arg(c_.tabela, c_.baixa),
+                      QStringLiteral(" order by %1.%2").arg(c_.tabela, c_.chave)});
+    c_.query->Last();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto* titulo = new QLabel(c_.caption, this);
+    QFont fonte = titulo->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 4);
+    titulo->setFont(fonte);
+    topo->addWidget(titulo, 1);
+    BtnAjuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
+    BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
+    topo->addWidget(BtnAjuda);
+    topo->addWidget(BtnFechar);
+    layout->addLayout(topo);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("C&adastrar {F9}"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Consultar {F12}"));
+    layout->addWidget(PageControl1, 1);
+    (new QVBoxLayout(TabSheet1))->setContentsMargins(0, 0, 0, 0);
+
+    auto* consulta = new QVBoxLayout(TabSheet2);
+    auto* busca = new QHBoxLayout;
+    busca->addWidget(new QLabel(QStringLiteral("Descrição:"), TabSheet2));
+    EditBusca = new QLineEdit(TabSheet2);
+    EditBusca->setObjectName(QStringLiteral("EditBusca"));
+    busca->addWidget(EditBusca, 1);
+    ChkAproximada = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), TabSheet2);
+    ChkAproximada->setObjectName(QStringLiteral("ChkAproximada"));
+    busca->addWidget(ChkAproximada);
+    auto* por = new QGroupBox(QStringLiteral("Por"), TabSheet2);
+    auto* porLayout = new QHBoxLayout(por);
+    for (const CadastroContas::Opcao& o : c_.opcoes) {
+        auto* r = new QRadioButton(o.titulo, por);
+        r->setObjectName(o.nome);
+        porLayout->addWidget(r);
+        Radios << r;
+    }
+    Radios.value(c_.opcaoPadrao)->setChecked(true);
+    busca->addWidget(por);
+    busca->addWidget(new QLabel(QStringLiteral("Vencimento"), TabSheet2));
+    EditVencimento = new QLineEdit(TabSheet2);
+    EditVencimento->setObjectName(QStringLiteral("EditVencimento"));
+    EditVencimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    EditVencimento->setMaximumWidth(110);
+    busca->addWidget(EditVencimento);
+    consulta->addLayout(busca);
+    DBGrid1 = new TDBGrid(TabSheet2, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(c_.source);
+    DBGrid1->setReadOnly(true);
+    consulta->addWidget(DBGrid1, 1);
+    BtnSelecionar = botao(TabSheet2, QStringLiteral("BtnSelecionar"), QStringLiteral("&Selecionar"));
+    consulta->addWidget(BtnSelecionar, 0, Qt::AlignRight);
+
+    bind(BtnFechar, &QPushButton::clicked, this, [this] {
+        if (Entrada->Editando())
+            c_.query->Cancel();
+        restaura(DM()->QuPlano);
+        reabre(c_.query, {QStringLiteral("select * from %1").arg(c_.tabela)});
+        fechando_ = true;
+        Close();
+    });
+    bind(BtnAjuda, &QPushButton::clicked, this, [this] { AbreVideo(c_.ajuda); });
+    bind(EditBusca, &QLineEdit::textChanged, this, [this] { Busca(); });
+    bind(ChkAproximada, &QCheckBox::toggled, this, [this] { Busca(); });
+    for (QRadioButton* r : Radios)
+        bind(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Busca();
+        });
+    bind(EditVencimento, &QLineEdit::textChanged, this, [this] { BuscaVencimento(); });
+    bind(BtnSelecionar, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    bind(DBGrid1, &TDBGrid::cellDoubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    bind(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (Entrada && Entrada->Editando())
+            c_.query->Cancel();
+    });
+}
+
+void TFrmCadastroContas::conclui(EntradaContas* entrada)
+{
+    Entrada = entrada;
+    TabSheet1->layout()->addWidget(entrada);
+    setWindowState(wsMaximized);
+    ScaleToUser(this);
+    Show();
+    Entrada->Novo();
+}
+
+void TFrmCadastroContas::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    const int w = std::max(400, width() - 70);
+    QList<TColumn> colunas;
+    for (const CadastroContas::Coluna& c : c_.colunas)
+        colunas.append({c.campo, c.titulo, int(w * c.fracao)});
+    DBGrid1->setColumns(colunas);
+}
+
+void TFrmCadastroContas::Busca()
+{
+    QString coluna = c_.opcoes.value(c_.opcaoPadrao).coluna;
+    for (int i = 0; i < Radios.size(); ++i)
+        if (Radios[i]->isChecked())
+            coluna = c_.opcoes[i].coluna;
+    const QString texto = EditBusca->text();
+    reabre(c_.query,
+           {QStringLiteral("select %1.* from %1, %2, plano").arg(c_.tabela, c_.parte),
+            QStringLiteral("where %1 and plano.codpla=%2.codpla and ").arg(c_.juncaoParte, c_.tabela) + coluna +
+                QStringLiteral(" like :texto and %1.%2 = 'N'").arg(c_.tabela, c_.baixa)},
+           {{QStringLiteral("texto"), ChkAproximada->isChecked() ? data::likeAnywhere(texto) : data::likePrefix(texto)}});
+}
+
+void TFrmCadastroContas::BuscaVencimento()
+{
+    const QDate dia = QDate::fromString(EditVencimento->text(), QStringLiteral("dd/MM/yyyy"));
+    if (dia.isValid()) {
+        reabre(c_.query,
+               {QStringLiteral("select %1.* from %1, %2, plano").arg(c_.tabela, c_.parte),
+                QStringLiteral("where %1 and plano.codpla=%2.codpla and %2.%3 = :dia and %2.%4 = 'N'")
+                    .arg(c_.juncaoParte, c_.tabela, c_.vencimento, c_.baixa)},
+               {{QStringLiteral("dia"), dia}});
+    } else if (EditVencimento->text().remove(u'/').trimmed().isEmpty()) {
+        EditBusca->blockSignals(true);
+        EditBusca->clear();
+        EditBusca->blockSignals(false);
+        reabre(c_.query, {QStringLiteral("select * from %1").arg(c_.tabela),
+                          QStringLiteral("where %1.%2 = 'N'").arg(c_.tabela, c_.baixa),
+                          QStringLiteral("order by %1.%2").arg(c_.tabela, c_.vencimento)});
+    }
+}
+
+void TFrmCadastroContas::MostraConsulta()
+{
+    if (Entrada->Editando()) {
+        ShowMessage(c_.mensagemEdicao);
+        Abort();
+    }
+    PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TFrmCadastroContas::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
+        key = 0;
+        Close();
+        return;
+    }
+    if (key == Qt::Key_F9) {
+        key = 0;
+        PageControl1->setCurrentWidget(TabSheet1);
+        return;
+    }
+    if (key == Qt::Key_F12) {
+        key = 0;
+        MostraConsulta();
+        return;
+    }
+    if (PageControl1->currentWidget() == TabSheet2) {
+        if (key == Qt::Key_Escape) {
+            key = 0;
+            EditBusca->setFocus();
+        } else if (key == Qt::Key_Delete && DBGrid1->hasFocus()) {
+            key = 0;
+            Entrada->Exclui();
+        }
+        return;
+    }
+    Entrada->Tecla(key);
+}
+
+void TFrmCadastroContas::FormClose(TCloseAction& action)
+{
+    if (Entrada && Entrada->Editando())
+        c_.query->Cancel();
+    if (!fechando_)
+        reabre(DM()->QuPlano, {QStringLiteral("select * from plano")});
+    action = caFree;
+}
+
+} // namespace zedmar

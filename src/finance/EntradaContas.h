@@ -1,0 +1,102 @@
+#pragma once
+// What the receivables and payables windows ask of an account entry (the fields of one row
+// of the shared query with its navigator and operations), and TFrmCadastroContas, the entry
+// window with a search of the open accounts that TFrmReceber and TFrmPagar are.
+
+#include "platform/forms/TForm.h"
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TADOQuery;
+class TDataSource;
+
+namespace zedmar {
+
+class TDBGrid;
+
+class EntradaContas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void Novo() = 0;
+    virtual void Grava() = 0;
+    virtual void Altera() = 0;
+    virtual void Exclui() = 0;
+    virtual void Cancela() = 0;
+    virtual bool Editando() const = 0;
+
+    /// F5, F6, F7, F8 and Esc of an entry tab (key = 0 when taken).
+    void Tecla(int& key);
+};
+
+/// What differs between TFrmReceber and TFrmPagar.
+struct CadastroContas {
+    QString nome;         ///< form name
+    QString caption;
+    QString tabela;       ///< "receber"
+    QString parte;        ///< "cliente"
+    QString juncaoParte;  ///< "receber.codcli=cliente.codcli"
+    QString baixa;        ///< "conrec"
+    QString vencimento;   ///< "venrec"
+    QString chave;        ///< "codrec"
+    QString tipoPlano;    ///< "Recebimento"
+    QString mensagemEdicao;
+    QString ajuda;
+    struct Opcao {
+        QString nome, titulo, coluna;
+    };
+    QList<Opcao> opcoes;  ///< the first is not the default: `opcaoPadrao` is
+    int opcaoPadrao = 0;
+    struct Coluna {
+        QString campo, titulo;
+        double fracao;
+    };
+    QList<Coluna> colunas;
+    TADOQuery* query = nullptr;
+    TDataSource* source = nullptr;
+};
+
+class TFrmCadastroContas : public TForm {
+    Q_OBJECT
+public:
+    TFrmCadastroContas(QWidget* owner, CadastroContas c);
+
+    void Busca();
+    void BuscaVencimento();
+    void MostraConsulta();
+
+    EntradaContas* Entrada = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLineEdit* EditBusca = nullptr;
+    QCheckBox* ChkAproximada = nullptr;
+    QList<QRadioButton*> Radios;
+    QLineEdit* EditVencimento = nullptr;
+    TDBGrid* DBGrid1 = nullptr;
+    QPushButton* BtnSelecionar = nullptr;
+    QPushButton* BtnFechar = nullptr;
+    QPushButton* BtnAjuda = nullptr;
+
+protected:
+    /// Puts the entry on its tab, lists the open accounts and starts a new one: the windows
+    /// call it at the end of their constructor.
+    void conclui(EntradaContas* entrada);
+
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void FormClose(TCloseAction& action) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    CadastroContas c_;
+
+private:
+    bool fechando_ = false;
+};
+
+} // namespace zedmar

@@ -1,0 +1,485 @@
+#include "finance/Financeiro.h"
+
+#include "app/Funcoes.h"
+#include "platform/core/Currency.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/DB.h"
+#include "platform/data/Parameters.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace zedmar::financeiro {
+namespace {
+
+using Params = QHash<QString, QVariant>;
+
+QVariant nulo() { return QVariant(); }
+
+QVariant dataOuNulo(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+
+QVariant texto(const QString& t) { return t.isNull() ? QVariant(QString()) : QVariant(t); }
+
+/// One row of `sql` by column name in upper case; empty without rows.
+QHash<QString, QVariant> linha(TADOConnection& conn, const QString& sql, const Params& params)
+{
+    TADOQuery q(nullptr, &conn);
+    q.SQL.Add(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.ParamByName(it.key()).setValue(it.value());
+    q.Open();
+    QHash<QString, QVariant> out;
+    if (!q.IsEmpty())
+        for (TField* f : q.FieldList())
+            out.insert(f->FieldName().toUpper(), f->IsNull() ? QVariant() : f->Value());
+    return out;
+}
+
+/// Runs `sql` with the parameters bound.
+qint64 executa(TADOConnection& conn, const QString& sql, const Params& params)
+{
+    TParameters p;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        p.CreateParameter(it.key()).setValue(it.value());
+    return conn.Execute(sql, p);
+}
+
+double valorDe(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+double centavos(double v) { return Arredonda(v, 2); }
+
+/// The origin conditions of a row (null-safe), for finding its rests.
+QString condicaoOrigem(Params& params, const QHash<QString, QVariant>& row)
+{
+    QString sql;
+    for (const QString& coluna : colunasOrigem()) {
+        sql += QStringLiteral(" and %1 <=> :%1").arg(coluna);
+        params.insert(coluna, row.value(coluna));
+    }
+    return sql;
+}
+
+} // namespace
+
+const QStringList& colunasOrigem()
+{
+    static const QStringList colunas{QStringLiteral("CODPED"), QStringLiteral("CODPED2"), QStringLiteral("CODOS"),
+                                     QStringLiteral("CODNFS"), QStringLiteral("CODVEN")};
+    return colunas;
+}
+
+QString colunaOrigem(Origem origem)
+{
+    switch (origem) {
+    case Origem::Pedido: return QStringLiteral("CODPED");
+    case Origem::Pedido2: return QStringLiteral("CODPED2");
+    case Origem::OS: return QStringLiteral("CODOS");
+    case Origem::NFSaida: return QStringLiteral("CODNFS");
+    case Origem::Venda: return QStringLiteral("CODVEN");
+    case Origem::Nenhuma: break;
+    }
+    return {};
+}
+
+QVariant contaOuCaixa(const QVariant& codban)
+{
+    return codban.isNull() || codban.toInt() == 0 ? QVariant(1) : QVariant(codban.toInt());
+}
+
+qint64 insereReceber(TADOConnection& conn, const NovoReceber& c)
+{
+    const QString origem = colunaOrigem(c.origem);
+    const QString sql =
+        QStringLiteral("INSERT INTO receber (CODREC, NUMREC, CONREC%1, TIPREC, CODCLI, CODPLA, EMIREC, VENREC, RECMEN, "
+                       "VLRMEN, VLRREC, CHEREC, CHDREC, CODBAN, OBSREC, JUROS, JUROSDIA, HORAREC, CODCAI) values (null, "
+                       ":numero, :conrec%2, :tipo, :cliente, :plano, :emissao, :vencimento, :recebido, :valor, :valor, "
+                       "null, null, :banco, :obs, :juros, :jurosdia, :hora, :caixa)")
+            .arg(origem.isEmpty() ? QString() : QStringLiteral(", ") + origem, origem.isEmpty() ? QString() : QStringLiteral(", :origem"));
+    Params p;
+    p.insert(QStringLiteral("numero"), texto(c.numero));
+    p.insert(QStringLiteral("conrec"), c.baixado ? QStringLiteral("S") : QStringLiteral("N"));
+    if (!origem.isEmpty())
+        p.insert(QStringLiteral("origem"), c.codigoOrigem);
+    p.insert(QStringLiteral("tipo"), c.tipo);
+    p.insert(QStringLiteral("cliente"), c.cliente);
+    p.insert(QStringLiteral("plano"), c.plano);
+    p.insert(QStringLiteral("emissao"), dataOuNulo(c.emissao));
+    p.insert(QStringLiteral("vencimento"), dataOuNulo(c.vencimento));
+    p.insert(QStringLiteral("recebido"), c.baixado ? dataOuNulo(c.recebido) : dataOuNulo(QDate()));
+    p.insert(QStringLiteral("valor"), c.valor);
+    p.insert(QStringLiteral("banco"), c.banco);
+    p.insert(QStringLiteral("obs"), c.observacao.isNull() ? QVariant() : QVariant(c.observacao));
+    p.insert(QStringLiteral("juros"), c.juros);
+    p.insert(QStringLiteral("jurosdia"), c.jurosDia);
+    p.insert(QStringLiteral("hora"), c.baixado ? c.hora : nulo());
+    p.insert(QStringLiteral("caixa"), c.baixado ? c.caixa : nulo());
+    executa(conn, sql, p);
+    return conn.lastInsertId();
+}
+
+qint64 inserePagar(TADOConnection& conn, const NovoPagar& c)
+{
+    const bool nota = !c.nota.isNull();
+    const QString sql =
+        QStringLiteral("INSERT INTO pagar (CODPAG, NUMPAG, CONPAG, TIPPAG, CODFOR, CODPLA%1, EMIPAG, VENPAG, PAGAGO, "
+                       "VLRPAG, VLRAGO, CHEPAG, CHDPAG, CODBAN, OBSPAG, HORAPAG, CODCAI) values (null, :numero, :conpag, "
+                       ":tipo, :fornecedor, :plano%2, :emissao, :vencimento, :pago, :valor, :valor, null, null, :banco, "
+                       ":obs, :hora, :caixa)")
+            .arg(nota ? QStringLiteral(", CODNFE") : QString(), nota ? QStringLiteral(", :nota") : QString());
+    Params p;
+    p.insert(QStringLiteral("numero"), texto(c.numero));
+    p.insert(QStringLiteral("conpag"), c.baixado ? QStringLiteral("S") : QStringLiteral("N"));
+    p.insert(QStringLiteral("tipo"), c.tipo);
+    p.insert(QStringLiteral("fornecedor"), c.fornecedor);
+    p.insert(QStringLiteral("plano"), c.plano);
+    if (nota)
+        p.insert(QStringLiteral("nota"), c.nota);
+    p.insert(QStringLiteral("emissao"), dataOuNulo(c.emissao));
+    p.insert(QStringLiteral("vencimento"), dataOuNulo(c.vencimento));
+    p.insert(QStringLiteral("pago"), c.baixado ? dataOuNulo(c.pago) : dataOuNulo(QDate()));
+    p.insert(QStringLiteral("valor"), c.valor);
+    p.insert(QStringLiteral("banco"), c.banco);
+    p.insert(QStringLiteral("obs"), c.observacao.isNull() ? QVariant() : QVariant(c.observacao));
+    p.insert(QStringLiteral("hora"), c.baixado ? c.hora : nulo());
+    p.insert(QStringLiteral("caixa"), c.baixado ? c.caixa : nulo());
+    executa(conn, sql, p);
+    return conn.lastInsertId();
+}
+
+// ------------------------------------------------------------------ balances and registers
+
+void moveSaldo(TADOConnection& conn, const QVariant& codban, double valor)
+{
+    if (codban.isNull())
+        return;
+    conn.Execute(QStringLiteral("update banco set salban = round(ifnull(salban, 0) + :valor, 2) where codban = :banco"),
+                 {{QStringLiteral("valor"), centavos(valor)}, {QStringLiteral("banco"), codban.toInt()}});
+}
+
+void defineSaldo(TADOConnection& conn, int codban, double valor)
+{
+    conn.Execute(QStringLiteral("update banco set salban = :valor where codban = :banco"),
+                 {{QStringLiteral("valor"), centavos(valor)}, {QStringLiteral("banco"), codban}});
+}
+
+double saldo(TADOConnection& conn, int codban)
+{
+    return valorDe(linha(conn, QStringLiteral("select salban from banco where codban = :b"), {{QStringLiteral("b"), codban}})
+                       .value(QStringLiteral("SALBAN")));
+}
+
+int EstadoCaixa::codigoPara(const QVariant& codban) const
+{
+    if (!controle || !aberto)
+        return 0;
+    return codban.isNull() || codban.toInt() < 2 ? codigo : 0;
+}
+
+EstadoCaixa estadoCaixa(TADOConnection& conn)
+{
+    EstadoCaixa e;
+    const auto config = linha(conn, QStringLiteral("select caixa from config limit 1"), {});
+    e.controle = config.value(QStringLiteral("CAIXA")).toString() == QLatin1String("S");
+    if (!e.controle)
+        return e;
+    if (const auto caixa = ultimoCaixa(conn, 1); caixa && caixa->aberto) {
+        e.aberto = true;
+        e.codigo = caixa->codigo;
+    }
+    return e;
+}
+
+std::optional<Caixa> ultimoCaixa(TADOConnection& conn, int codban)
+{
+    const auto row = linha(conn, QStringLiteral("select * from caixa where codban = :b order by codcai desc limit 1"),
+                           {{QStringLiteral("b"), codban}});
+    if (row.isEmpty())
+        return std::nullopt;
+    Caixa c;
+    c.codigo = row.value(QStringLiteral("CODCAI")).toInt();
+    c.banco = codban;
+    c.aberto = row.value(QStringLiteral("CONFIRMACAI")).toString() == QLatin1String("A");
+    c.abertura = row.value(QStringLiteral("DABRECAI")).toDate();
+    c.valorAbertura = valorDe(row.value(QStringLiteral("VABRECAI")));
+    c.valorFechamento = valorDe(row.value(QStringLiteral("VFECHACAI")));
+    return c;
+}
+
+int abreCaixa(TADOConnection& conn, int codban, int usuario, const QString& nomeUsuario, const QDate& dia,
+              const QDateTime& hora, double valor)
+{
+    TransactionGuard guard(conn);
+    // Two workstations opening the same account wait for each other here: the second one
+    // then sees the first one's register as the newest.
+    conn.lockUntilTransactionEnds(QStringLiteral("zedmar.caixa.%1").arg(codban), 50,
+                                  QStringLiteral("Outro terminal está abrindo este Caixa/Banco. Tente novamente em instantes."));
+    if (const auto atual = ultimoCaixa(conn, codban); atual && atual->aberto)
+        throw EDatabaseError(QStringLiteral("Este Caixa/Banco ainda não foi Fechado."));
+    conn.Execute(QStringLiteral("insert into caixa (CODBAN, CODUSUABRE, USUARIOABRE, CONFIRMACAI, DABRECAI, HABRECAI, "
+                                "VABRECAI) values (:b, :u, :nome, 'A', :dia, :hora, :valor)"),
+                 {{QStringLiteral("b"), codban},
+                  {QStringLiteral("u"), usuario},
+                  {QStringLiteral("nome"), nomeUsuario},
+                  {QStringLiteral("dia"), dataOuNulo(dia)},
+                  {QStringLiteral("hora"), hora},
+                  {QStringLiteral("valor"), centavos(valor)}});
+    const int codigo = int(conn.lastInsertId());
+    defineSaldo(conn, codban, valor);
+    guard.commit();
+    return codigo;
+}
+
+Fechamento calculaFechamento(TADOConnection& conn, const Caixa& caixa, const QDate& hoje)
+{
+    auto soma = [&](const QString& sql, const Params& p) {
+        return centavos(valorDe(linha(conn, sql, p).value(QStringLiteral("SOMA"))));
+    };
+    const Params registro{{QStringLiteral("cai"), caixa.codigo}, {QStringLiteral("b"), caixa.banco}};
+    // An opening date after today (typed by hand) counts as today.
+    const QDate de = caixa.abertura.isValid() && caixa.abertura <= hoje ? caixa.abertura : hoje;
+    const Params periodo{{QStringLiteral("b"), caixa.banco}, {QStringLiteral("de"), de}, {QStringLiteral("ate"), hoje}};
+    Fechamento f;
+    f.recebido = soma(QStringLiteral("select sum(vlrmen) as soma from receber where codcai = :cai and codban = :b and "
+                                     "conrec = 'S'"),
+                      registro);
+    f.pago = soma(QStringLiteral("select sum(vlrpag) as soma from pagar where codcai = :cai and codban = :b and conpag = 'S'"),
+                  registro);
+    f.funcionarios = soma(QStringLiteral("select sum(vlrpag) as soma from pagarfun where pagago between :de and :ate and "
+                                         "codban = :b and conpag = 'S'"),
+                          periodo);
+    f.transferidoSai = soma(QStringLiteral("select sum(saltra) as soma from transferencia where dattra between :de and "
+                                           ":ate and ban1tra = :b"),
+                            periodo);
+    f.transferidoEntra = soma(QStringLiteral("select sum(saltra) as soma from transferencia where dattra between :de and "
+                                             ":ate and ban2tra = :b"),
+                              periodo);
+    f.saldo = centavos(caixa.valorAbertura + (f.recebido + f.transferidoEntra - (f.pago + f.funcionarios + f.transferidoSai)));
+    return f;
+}
+
+void fechaCaixa(TADOConnection& conn, const Caixa& caixa, double saldoFinal, int usuario, const QString& nomeUsuario,
+                const QDateTime& agora)
+{
+    TransactionGuard guard(conn);
+    const qint64 linhas = conn.Execute(
+        QStringLiteral("update caixa set CODUSUFECHA = :u, USUARIOFECHA = :nome, CONFIRMACAI = 'F', DFECHACAI = :dia, "
+                       "HFECHACAI = :hora, VFECHACAI = :valor where CODCAI = :cai and CONFIRMACAI = 'A'"),
+        {{QStringLiteral("u"), usuario},
+         {QStringLiteral("nome"), nomeUsuario},
+         {QStringLiteral("dia"), agora.date()},
+         {QStringLiteral("hora"), agora},
+         {QStringLiteral("valor"), centavos(saldoFinal)},
+         {QStringLiteral("cai"), caixa.codigo}});
+    if (linhas == 0)
+        throw EDatabaseError(QStringLiteral("Este Caixa/Banco já foi Fechado."));
+    defineSaldo(conn, caixa.banco, saldoFinal);
+    guard.commit();
+}
+
+// ------------------------------------------------------------------ interest and instalments
+
+std::optional<Juros> calculaJuros(double vlrrec, double taxa, int jurosDia, const QDate& vencimento, const QDate& hoje,
+                                  const QDate& jurosData)
+{
+    if (std::nearbyint(taxa) < 1 || jurosDia <= 0 || !vencimento.isValid() || hoje <= vencimento || jurosData == hoje)
+        return std::nullopt;
+    const qint64 dias = vencimento.daysTo(hoje);
+    qint64 periodos = 1;
+    if (dias >= jurosDia)
+        // Whole periods up to yesterday, but never none once the row is overdue: a row exactly
+        // one period late owes at least what a row one day less late owes.
+        periodos = std::max<qint64>(1, vencimento.daysTo(hoje.addDays(-1)) / jurosDia);
+    const double porPeriodo = Arredonda(taxa / 100.0 * vlrrec, 2);
+    Juros j;
+    j.valor = centavos(double(periodos) * porPeriodo);
+    j.valorMensal = centavos(vlrrec + j.valor);
+    return j;
+}
+
+QList<Parcela> divideParcelas(double total, int n, const QDate& primeiro)
+{
+    QList<Parcela> parcelas;
+    if (n < 1)
+        return parcelas;
+    const Currency inteiro = Currency::fromDouble(Arredonda(total, 2));
+    const Currency parte = Currency::fromDouble(Arredonda(total / n, 2));
+    QDate d = primeiro;
+    Currency usado;
+    for (int i = 1; i <= n; ++i) {
+        const Currency valor = i < n ? parte : inteiro - usado;
+        parcelas.append({i, d, valor.toDouble()});
+        usado += valor;
+        d = d.addDays(UltimoDiaDoMes(d));
+    }
+    return parcelas;
+}
+
+QString entradaEstorno(const QString& quem, const QDateTime& agora, const QString& rotulo, const QDate& dia)
+{
+    return u'(' + quem + QStringLiteral(" | Data do Estorno: ") + agora.toString(QStringLiteral("dd/MM/yy hh:mm")) +
+           QStringLiteral("  | ") + rotulo + QStringLiteral(": ") + dia.toString(QStringLiteral("dd/MM/yy")) +
+           QStringLiteral("  )  \r\n");
+}
+
+// ------------------------------------------------------------------ receipt and payment
+
+QStringList recebe(TADOConnection& conn, const Recebimento& r)
+{
+    TransactionGuard guard(conn);
+    const auto row = linha(conn, QStringLiteral("select * from receber where codrec = :c for update"),
+                           {{QStringLiteral("c"), r.codigo}});
+    if (row.isEmpty())
+        throw EDatabaseError(QStringLiteral("A conta não foi encontrada; a lista será lida novamente."));
+    if (row.value(QStringLiteral("CONREC")).toString() == QLatin1String("S"))
+        throw EDatabaseError(QStringLiteral("Esta conta já foi recebida em outro computador."));
+    const double recebido = centavos(r.valorRecebido);
+    conn.Execute(QStringLiteral("update receber set CONREC = 'S', RECMEN = :dia, VLRMEN = :valor, LOGUSU = :log, "
+                                "HORAREC = :hora, CODCAI = :caixa where CODREC = :c"),
+                 {{QStringLiteral("dia"), r.data},
+                  {QStringLiteral("valor"), r.valorRecebido},
+                  {QStringLiteral("log"), r.logUsuario},
+                  {QStringLiteral("hora"), r.hora},
+                  {QStringLiteral("caixa"), r.caixa},
+                  {QStringLiteral("c"), r.codigo}});
+    QStringList cheques;
+    const QVariant banco = row.value(QStringLiteral("CODBAN"));
+    if (!banco.isNull()) {
+        moveSaldo(conn, banco, recebido);
+        TADOQuery q(nullptr, &conn);
+        q.SQL.Add(QStringLiteral("select numche from cheque where codrec = :c order by codche"));
+        q.ParamByName(QStringLiteral("c")).setValue(r.codigo);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            cheques << q.FieldByName(QStringLiteral("NUMCHE"))->AsString();
+        if (!cheques.isEmpty())
+            conn.Execute(QStringLiteral("update cheque set CONCHE = 'S', DATABAICHE = :dia where codrec = :c"),
+                         {{QStringLiteral("dia"), r.dataCheques.isValid() ? r.dataCheques : r.data},
+                          {QStringLiteral("c"), r.codigo}});
+    }
+    if (r.resto) {
+        NovoReceber resto;
+        resto.numero = row.value(QStringLiteral("NUMREC")).toString() + QStringLiteral(" /2");
+        for (Origem o : {Origem::Pedido, Origem::Pedido2, Origem::OS, Origem::NFSaida, Origem::Venda})
+            if (!row.value(colunaOrigem(o)).isNull()) {
+                resto.origem = o;
+                resto.codigoOrigem = row.value(colunaOrigem(o));
+                break;
+            }
+        resto.tipo = row.value(QStringLiteral("TIPREC")).toString();
+        resto.cliente = row.value(QStringLiteral("CODCLI"));
+        resto.plano = row.value(QStringLiteral("CODPLA"));
+        resto.banco = banco;
+        resto.emissao = r.data;
+        resto.vencimento = r.resto->vencimento;
+        resto.valor = r.resto->valor;
+        resto.observacao = r.resto->observacao;
+        insereReceber(conn, resto);
+    }
+    guard.commit();
+    return cheques;
+}
+
+void estornaRecebimento(TADOConnection& conn, qint64 codigo, const std::optional<QString>& estorno,
+                        const QString& logUsuario, const QTime& hora, int caixa)
+{
+    TransactionGuard guard(conn);
+    const auto row = linha(conn, QStringLiteral("select * from receber where codrec = :c for update"),
+                           {{QStringLiteral("c"), codigo}});
+    if (row.isEmpty())
+        throw EDatabaseError(QStringLiteral("A conta não foi encontrada; a lista será lida novamente."));
+    if (row.value(QStringLiteral("CONREC")).toString() != QLatin1String("S"))
+        throw EDatabaseError(QStringLiteral("Esta conta já foi estornada em outro computador."));
+    const double vlrrec = valorDe(row.value(QStringLiteral("VLRREC")));
+    const double recebido = centavos(valorDe(row.value(QStringLiteral("VLRMEN"))));
+    const bool parcial = vlrrec > valorDe(row.value(QStringLiteral("VLRMEN")));
+    Params restos{{QStringLiteral("padrao"), QString(data::likePrefix(row.value(QStringLiteral("NUMREC")).toString() +
+                                                                           QStringLiteral(" /")))}};
+    const QString condicao = QStringLiteral(" from receber where numrec like :padrao") + condicaoOrigem(restos, row) +
+                             QStringLiteral(" and codcli <=> :cli");
+    restos.insert(QStringLiteral("cli"), row.value(QStringLiteral("CODCLI")));
+    if (parcial) {
+        const auto baixado = linha(conn, QStringLiteral("select numrec") + condicao + QStringLiteral(" and conrec = 'S' limit 1"),
+                                   restos);
+        if (!baixado.isEmpty())
+            throw EDatabaseError(QStringLiteral("O restante desta conta (Nº do Doc.: %1) já foi recebido.\r\n"
+                                                "Estorne-o antes de estornar esta conta.")
+                                     .arg(baixado.value(QStringLiteral("NUMREC")).toString()));
+    }
+    conn.Execute(QStringLiteral("update receber set CONREC = 'N', ESTORNO = concat(ifnull(ESTORNO, ''), :entrada), "
+                                "VLRMEN = :vlrmen, LOGUSU = :log, HORAREC = :hora, CODCAI = :caixa where CODREC = :c"),
+                 {{QStringLiteral("entrada"), estorno.value_or(QString())},
+                  {QStringLiteral("vlrmen"), parcial ? vlrrec : valorDe(row.value(QStringLiteral("VLRMEN")))},
+                  {QStringLiteral("log"), logUsuario},
+                  {QStringLiteral("hora"), hora},
+                  {QStringLiteral("caixa"), caixa},
+                  {QStringLiteral("c"), codigo}});
+    const QVariant banco = row.value(QStringLiteral("CODBAN"));
+    if (!banco.isNull()) {
+        moveSaldo(conn, banco, -recebido);
+        conn.Execute(QStringLiteral("update cheque set CONCHE = 'N', DATABAICHE = null where codrec = :c"),
+                     {{QStringLiteral("c"), codigo}});
+    }
+    if (parcial)
+        executa(conn, QStringLiteral("delete") + condicao, restos);
+    guard.commit();
+}
+
+void paga(TADOConnection& conn, qint64 codigo, const QDate& dia, const QTime& hora, int caixa)
+{
+    TransactionGuard guard(conn);
+    const auto row = linha(conn, QStringLiteral("select * from pagar where codpag = :c for update"),
+                           {{QStringLiteral("c"), codigo}});
+    if (row.isEmpty())
+        throw EDatabaseError(QStringLiteral("A conta não foi encontrada; a lista será lida novamente."));
+    if (row.value(QStringLiteral("CONPAG")).toString() == QLatin1String("S"))
+        throw EDatabaseError(QStringLiteral("Esta conta já foi paga em outro computador."));
+    conn.Execute(QStringLiteral("update pagar set CONPAG = 'S', PAGAGO = :dia, HORAPAG = :hora, CODCAI = :caixa "
+                                "where CODPAG = :c"),
+                 {{QStringLiteral("dia"), dia}, {QStringLiteral("hora"), hora}, {QStringLiteral("caixa"), caixa},
+                  {QStringLiteral("c"), codigo}});
+    moveSaldo(conn, row.value(QStringLiteral("CODBAN")), -centavos(valorDe(row.value(QStringLiteral("VLRPAG")))));
+    guard.commit();
+}
+
+void estornaPagamento(TADOConnection& conn, qint64 codigo, const std::optional<QString>& estorno, const QDate& dia,
+                      const QTime& hora, int caixa)
+{
+    TransactionGuard guard(conn);
+    const auto row = linha(conn, QStringLiteral("select * from pagar where codpag = :c for update"),
+                           {{QStringLiteral("c"), codigo}});
+    if (row.isEmpty())
+        throw EDatabaseError(QStringLiteral("A conta não foi encontrada; a lista será lida novamente."));
+    if (row.value(QStringLiteral("CONPAG")).toString() != QLatin1String("S"))
+        throw EDatabaseError(QStringLiteral("Esta conta já foi estornada em outro computador."));
+    conn.Execute(QStringLiteral("update pagar set CONPAG = 'N', ESTORNO = concat(ifnull(ESTORNO, ''), :entrada), "
+                                "PAGAGO = ifnull(:dia, PAGAGO), HORAPAG = :hora, CODCAI = :caixa where CODPAG = :c"),
+                 {{QStringLiteral("entrada"), estorno.value_or(QString())},
+                  {QStringLiteral("dia"), dataOuNulo(dia)},
+                  {QStringLiteral("hora"), hora},
+                  {QStringLiteral("caixa"), caixa},
+                  {QStringLiteral("c"), codigo}});
+    moveSaldo(conn, row.value(QStringLiteral("CODBAN")), centavos(valorDe(row.value(QStringLiteral("VLRPAG")))));
+    guard.commit();
+}
+
+QString mensagemDocumento(const QHash<QString, QVariant>& v)
+{
+    auto tem = [&](const char* c) { return !v.value(QLatin1String(c)).isNull() && !v.value(QLatin1String(c)).toString().isEmpty(); };
+    auto val = [&](const char* c) { return v.value(QLatin1String(c)).toString(); };
+    const QString inicio = QStringLiteral("Operação não permitida.\r\n");
+    if (tem("CODPED"))
+        return inicio + QStringLiteral("Existe um Pedido de Venda (Código: %1) vinculado a esta conta.").arg(val("CODPED"));
+    if (tem("CODPED2"))
+        return inicio +
+               QStringLiteral("Existe um Pedido de Venda (Bares/Restaurantes) (Código: %1) vinculado a esta conta.").arg(val("CODPED2"));
+    if (tem("CODOS"))
+        return inicio + QStringLiteral("Existe uma O.S (Código: %1) vinculada a esta conta.").arg(val("CODOS"));
+    if (tem("CODNFS"))
+        return inicio + QStringLiteral("Existe uma NF-e (Nº: %1) vinculada a esta conta.").arg(val("NUMREC"));
+    if (tem("CODVEN"))
+        return inicio + QStringLiteral("Existe uma Venda Rápida (Código: %1) vinculado a esta conta.").arg(val("CODVEN"));
+    return {};
+}
+
+} // namespace zedmar::financeiro

@@ -1,0 +1,357 @@
+#include "finance/receivables/EntradaReceber.h"
+
+#include "app/FrmPrincipal.h"
+#include "app/Funcoes.h"
+#include "platform/services/Session.h"
+#include "data/DM.h"
+#include "finance/Comum.h"
+#include "finance/Financeiro.h"
+#include "platform/core/Clock.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBMemo.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/forms/TMenuItem.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace zedmar {
+
+using namespace financas;
+
+namespace {
+
+TADOQuery* qr() { return DM()->QuReceber; }
+TField* campo(const char* nome) { return qr()->FieldByName(QLatin1String(nome)); }
+
+[[noreturn]] void recusa(const QString& texto, QWidget* foco = nullptr)
+{
+    ShowMessage(texto);
+    if (foco)
+        foco->setFocus();
+    Abort();
+}
+
+} // namespace
+
+EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(parent), daLista_(daLista)
+{
+    setObjectName(QStringLiteral("EntradaReceber"));
+    TDataSource* ds = DM()->DsReceber;
+    auto edit = [&](const char* nome) {
+        auto* e = new TDBEdit(this, QStringLiteral("DBEdit") + QLatin1String(nome));
+        e->setDataSource(ds);
+        e->setDataField(QLatin1String(nome));
+        return e;
+    };
+    DBEditCODREC = edit("CODREC");
+    DBEditCODREC->setReadOnly(true);
+    DBEditEMIREC = edit("EMIREC");
+    DBLookupCODCLI = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODCLI"));
+    DBLookupCODCLI->setDataSource(ds);
+    DBLookupCODCLI->setDataField(QStringLiteral("CODCLI"));
+    DBLookupCODCLI->setListSource(DM()->DsCliente);
+    DBLookupCODCLI->setKeyField(QStringLiteral("CODCLI"));
+    DBLookupCODCLI->setListField(QStringLiteral("NOMCLI"));
+    DBLookupCODCLI->setMaxVisibleItems(17);
+    BtnConsultaCliente = botao(this, QStringLiteral("BtnConsultaCliente"), QStringLiteral("Consulta Cliente"));
+    DBEditNUMREC = edit("NUMREC");
+    DBEditTIPREC = edit("TIPREC");
+    DBEditVLRREC = edit("VLRREC");
+    DBEditVLRREC->setToolTip(QStringLiteral("Valor a Receber"));
+    DBEditVENREC = edit("VENREC");
+    DBLookupCODPLA = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODPLA"));
+    DBLookupCODPLA->setDataSource(ds);
+    DBLookupCODPLA->setDataField(QStringLiteral("CODPLA"));
+    DBLookupCODPLA->setListSource(DM()->DsPlano);
+    DBLookupCODPLA->setKeyField(QStringLiteral("CODPLA"));
+    DBLookupCODPLA->setListField(QStringLiteral("DESPLA"));
+    BtnConsultaPlano = botao(this, QStringLiteral("BtnConsultaPlano"), QStringLiteral("Consulta Plano de Conta"));
+    SpinParcelas = new QSpinBox(this);
+    SpinParcelas->setObjectName(QStringLiteral("SpinParcelas"));
+    SpinParcelas->setRange(1, 100);
+    SpinParcelas->setToolTip(QStringLiteral("Nº de Parcelas"));
+    DBMemoOBSREC = new TDBMemo(this, QStringLiteral("DBMemoOBSREC"));
+    DBMemoOBSREC->setDataSource(ds);
+    DBMemoOBSREC->setDataField(QStringLiteral("OBSREC"));
+    DBMemoOBSREC->setMaximumHeight(90);
+
+    auto* form = new QFormLayout;
+    auto linha = [&](QWidget* a, QWidget* b) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a, 1);
+        h->addWidget(b);
+        return h;
+    };
+    for (TDBEdit* e : {DBEditCODREC, DBEditEMIREC, DBEditVENREC, DBEditVLRREC})
+        e->setMaximumWidth(160);
+    form->addRow(QStringLiteral("Código:"), DBEditCODREC);
+    form->addRow(QStringLiteral("Emissão:"), DBEditEMIREC);
+    form->addRow(QStringLiteral("Cliente:"), linha(DBLookupCODCLI, BtnConsultaCliente));
+    form->addRow(QStringLiteral("Nº do Doc:"), DBEditNUMREC);
+    form->addRow(QStringLiteral("Tipo do Doc:"), DBEditTIPREC);
+    form->addRow(QStringLiteral("Valor:"), DBEditVLRREC);
+    form->addRow(QStringLiteral(" Vencimento:"), DBEditVENREC);
+    form->addRow(QStringLiteral("Plano de Contas:"), linha(DBLookupCODPLA, BtnConsultaPlano));
+    form->addRow(QStringLiteral("Gerar Parcelas (Nº):"), SpinParcelas);
+    form->addRow(QStringLiteral("Observação:"), DBMemoOBSREC);
+
+    GroupBoxNavegador = new QGroupBox(this);
+    GroupBoxNavegador->setObjectName(QStringLiteral("GroupBoxNavegador"));
+    auto* nav = new QHBoxLayout(GroupBoxNavegador);
+    DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSource(ds);
+    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
+    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"},     {2, "Anterior"},      {3, "Próximo"},
+                                                 {5, "Último"},       {6, "Novo {F5}"},     {7, "Excluir {F8}"},
+                                                 {8, "Alterar {F7}"}, {9, "Gravar {F6}"},   {10, "Cancelar {Esc}"}};
+    for (const auto& [b, dica] : dicas)
+        DBNavigator1->setHint(b, QString::fromUtf8(dica));
+    nav->addWidget(DBNavigator1);
+    nav->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(GroupBoxNavegador);
+    layout->addStretch(1);
+
+    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+        handled = true;
+        switch (button) {
+        case 6: Novo(); break;
+        case 7: Exclui(); break;
+        case 8: Altera(); break;
+        case 9: Grava(); break;
+        case 10: Cancela(); break;
+        default:
+            if (Editando())
+                qr()->Cancel();
+            handled = false;
+        }
+    };
+    bind(ds, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
+    bind(ds, &TDataSource::dataChanged, this, [this] { AtualizaStatus(); });
+    bind(BtnConsultaCliente, &QPushButton::clicked, this, [] {
+        const QVariant cliente = campo("CODCLI")->Value();
+        if (!cliente.isNull())
+            reabre(DM()->QuCliente, {QStringLiteral("select * from cliente"), QStringLiteral("where codcli = :c")},
+                   {{QStringLiteral("c"), cliente}});
+        FrmPrincipal()->MenuItem(QStringLiteral("Clientes1"))->Click();
+    });
+    bind(BtnConsultaPlano, &QPushButton::clicked, this,
+         [] { FrmPrincipal()->MenuItem(QStringLiteral("PlanodeContas1"))->Click(); });
+    AtualizaStatus();
+}
+
+bool EntradaReceber::Editando() const
+{
+    return qr()->State() == dsEdit || qr()->State() == dsInsert;
+}
+
+void EntradaReceber::AtualizaStatus()
+{
+    GroupBoxNavegador->setTitle(TDBNavigator::TextoRegistro(qr()));
+}
+
+QString EntradaReceber::Documento() const
+{
+    if (!qr()->Active() || qr()->IsEmpty())
+        return {};
+    QHash<QString, QVariant> valores;
+    for (const QString& coluna : financeiro::colunasOrigem())
+        if (daLista_ || coluna != QLatin1String("CODVEN"))
+            valores.insert(coluna, qr()->FieldByName(coluna)->Value());
+    valores.insert(QStringLiteral("NUMREC"), campo("NUMREC")->Value());
+    return financeiro::mensagemDocumento(valores);
+}
+
+void EntradaReceber::Novo()
+{
+    if (Editando())
+        Grava();
+    qr()->Append();
+    if (daLista_)
+        campo("CONREC")->setValue(QStringLiteral("N"));
+    campo("CODBAN")->setValue(1);
+    campo("CODPLA")->setValue(5);
+    campo("EMIREC")->setValue(Clock::today());
+    campo("VENREC")->setValue(Clock::today());
+    TADOQuery max(nullptr, DM()->Connect);
+    max.SQL.Add(QStringLiteral("select max(codrec) as codmax from receber"));
+    max.Open();
+    campo("NUMREC")->setValue(QString::number(max.FieldByName(QStringLiteral("codmax"))->AsLargeInt() + 1));
+    SpinParcelas->setValue(1);
+    DBEditEMIREC->setFocus();
+    AtualizaStatus();
+}
+
+void EntradaReceber::Altera()
+{
+    if (!qr()->IsEmpty() && !Editando())
+        qr()->Edit();
+}
+
+void EntradaReceber::Grava()
+{
+    if (!Editando())
+        return;
+    // What the user typed reaches the fields before anything is checked.
+    DM()->DsReceber->notifyUpdateData();
+    const bool existente = qr()->State() == dsEdit;
+    if (existente && !Session::current().allows(QStringLiteral("CONTARECEBER2"))) {
+        qr()->Cancel();
+        recusa(QStringLiteral("Usuário sem permissão para alteração."));
+    }
+    if (daLista_ && campo("CONREC")->AsString() == QLatin1String("S")) {
+        qr()->Cancel();
+        recusa(QStringLiteral("Documento já baixado, não é possível a alteração."));
+    }
+    const QString documento = Documento();
+    if (existente && !documento.isEmpty()
+        && Arredonda(campo("VLRREC")->AsFloat(), 2) != Arredonda(campo("VLRMEN")->AsFloat(), 2)) {
+        qr()->Cancel();
+        recusa(documento);
+    }
+    if (campo("CODCLI")->IsNull())
+        recusa(QStringLiteral("É necessário informar o Cliente!"), DBLookupCODCLI);
+    if (campo("CODPLA")->IsNull())
+        recusa(QStringLiteral("É necessário informar o Plano de Conta!"), DBLookupCODPLA);
+    if (SpinParcelas->value() > 1
+        && MessageBox(QStringLiteral(" Gerar Parcelas ? "), QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes) {
+        divide(SpinParcelas->value());
+        return;
+    }
+    if (campo("EMIREC")->IsNull())
+        campo("EMIREC")->setValue(Clock::today());
+    if (campo("VENREC")->IsNull())
+        campo("VENREC")->setValue(Clock::today());
+    campo("CONREC")->setValue(QStringLiteral("N"));
+    if (campo("CODBAN")->IsNull())
+        campo("CODBAN")->setValue(1);
+    // A row entered by hand owes what was typed.
+    if (documento.isEmpty())
+        campo("VLRMEN")->setValue(campo("VLRREC")->Value());
+    qr()->Post();
+    verificaDuplicidade();
+    AtualizaStatus();
+}
+
+void EntradaReceber::verificaDuplicidade()
+{
+    if (Editando())
+        qr()->Post();
+    if (qr()->IsEmpty() || campo("NUMREC")->AsString().isEmpty())
+        return;
+    TADOQuery dup(nullptr, DM()->Connect);
+    dup.SQL.Add(QStringLiteral("select count(*) as n from receber where numrec = :n and codcli <=> :c and conrec = 'N' "
+                               "and codrec <> :r"));
+    dup.ParamByName(QStringLiteral("n")).setValue(campo("NUMREC")->AsString());
+    dup.ParamByName(QStringLiteral("c")).setValue(campo("CODCLI")->Value());
+    dup.ParamByName(QStringLiteral("r")).setValue(campo("CODREC")->Value());
+    dup.Open();
+    if (dup.FieldByName(QStringLiteral("n"))->AsInteger() == 0)
+        return;
+    qr()->Edit();
+    recusa(QStringLiteral("Número do Documento já existente!"), DBEditNUMREC);
+}
+
+void EntradaReceber::divide(int n)
+{
+    const QString documento = Documento();
+    financeiro::NovoReceber base;
+    if (!documento.isEmpty())
+        for (financeiro::Origem o : {financeiro::Origem::Pedido, financeiro::Origem::Pedido2, financeiro::Origem::OS,
+                                     financeiro::Origem::NFSaida, financeiro::Origem::Venda}) {
+            const QVariant v = qr()->FieldByName(financeiro::colunaOrigem(o))->Value();
+            if (!v.isNull() && (daLista_ || o != financeiro::Origem::Venda)) {
+                base.origem = o;
+                base.codigoOrigem = v;
+                break;
+            }
+        }
+    base.tipo = campo("TIPREC")->AsString();
+    base.cliente = campo("CODCLI")->Value();
+    base.plano = campo("CODPLA")->Value();
+    base.emissao = campo("EMIREC")->IsNull() ? Clock::today() : campo("EMIREC")->AsDate();
+    base.banco = documento.isEmpty() ? QVariant(1) : financeiro::contaOuCaixa(campo("CODBAN")->Value());
+    base.observacao = campo("OBSREC")->AsString();
+    const QString numero = campo("NUMREC")->AsString();
+    const QVariant codigo = qr()->State() == dsEdit ? campo("CODREC")->Value() : QVariant();
+    const QDate primeiro = campo("VENREC")->IsNull() ? Clock::today() : campo("VENREC")->AsDate();
+    const auto parcelas = financeiro::divideParcelas(campo("VLRREC")->AsFloat(), n, primeiro);
+
+    TADOConnection& conn = *DM()->Connect;
+    {
+        TransactionGuard guard(conn);
+        for (const financeiro::Parcela& p : parcelas) {
+            financeiro::NovoReceber r = base;
+            r.numero = numero + u'/' + QString::number(p.numero);
+            r.vencimento = p.vencimento;
+            r.valor = p.valor;
+            financeiro::insereReceber(conn, r);
+        }
+        if (!codigo.isNull())
+            conn.Execute(QStringLiteral("delete from receber where codrec = :c"), {{QStringLiteral("c"), codigo}});
+        qr()->Cancel();
+        guard.commit();
+    }
+    releAbertas(true);
+    SpinParcelas->setValue(1);
+    AtualizaStatus();
+}
+
+void EntradaReceber::releAbertas(bool ultimo)
+{
+    reabre(qr(), {QStringLiteral("SELECT * FROM receber"), QStringLiteral("where receber.conrec = 'N'"),
+                  QStringLiteral(" ORDER BY receber.codrec")});
+    if (ultimo)
+        qr()->Last();
+}
+
+void EntradaReceber::Exclui()
+{
+    if (!Session::current().allows(QStringLiteral("CONTARECEBER2")))
+        recusa(QStringLiteral("Usuário sem permissão para exclusão."));
+    if (qr()->IsEmpty() || qr()->State() == dsInsert)
+        return;
+    if (daLista_ && campo("CONREC")->AsString() == QLatin1String("S"))
+        recusa(QStringLiteral("É necessário retornar a BAIXA do documento antes de exclui-lo."));
+    const QString documento = Documento();
+    if (!documento.isEmpty()) {
+        if (Editando())
+            qr()->Cancel();
+        recusa(documento);
+    }
+    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
+        return;
+    if (Editando())
+        qr()->Cancel();
+    DM()->Connect->Execute(QStringLiteral("delete from receber where receber.codrec = :c"),
+                           {{QStringLiteral("c"), campo("CODREC")->Value()}});
+    const int registro = qr()->RecNo();
+    qr()->Requery();
+    if (qr()->RecordCount() > 0)
+        qr()->setRecNo(std::min(registro, qr()->RecordCount()));
+    AtualizaStatus();
+}
+
+void EntradaReceber::Cancela()
+{
+    if (Editando())
+        qr()->Cancel();
+    verificaDuplicidade();
+    AtualizaStatus();
+}
+
+} // namespace zedmar
