@@ -17,9 +17,9 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
-#include "platform/os/RecordingSystemServices.h"
+#include "support/RecordingSystemServices.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/os/SystemServices.h"
 #include "platform/server/EmbeddedServer.h"
+#include "platform/services/Session.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,7 +123,7 @@ bool CopiaPastaConferida(const QString& origem, const QString& destino, QString&
 
 void CopiaSegurancaDados(QWidget* owner)
 {
-    if (TFrmLogin::ModoServidor() != QLatin1String("L")) {
+    if (Session::current().mode() != QLatin1String("L")) {
         ShowMessage(QStringLiteral("Por precaução faça o backup dos dados no SERVIDOR antes de prosseguir, pois os processos aqui executados serão irreversíveis."));
         return;
     }

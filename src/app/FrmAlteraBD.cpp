@@ -5,10 +5,10 @@
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "app/Funcoes.h"
-#include "app/UsuarioLogado.h"
 #include "data/DM.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
+#include "platform/services/Session.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
@@ -344,7 +344,7 @@ void TFrmAlteraBD::Desinstala()
 
 void TFrmAlteraBD::Restaura()
 {
-    if (CodigoUsuarioLogado() != 1) {
+    if (!Session::current().administrator()) {
         ShowMessage(QStringLiteral("Somente o administrador tem acesso a está opção."));
         return;
     }

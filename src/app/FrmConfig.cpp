@@ -1,11 +1,12 @@
 #include "app/FrmConfig.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/ProgramHome.h"
@@ -375,10 +376,7 @@ void TFrmConfig::buildControls()
 void TFrmConfig::FormCreate()
 {
     g_caixaExplicado = false;
-    TADOQuery* usuario = DM()->QuUsuario;
-    if (usuario->Active())
-        if (TField* resolucao = usuario->FindField(QStringLiteral("RESOLUCAO")))
-            ScaleFromReference(resolucao->AsString(), ScaleRule::Wide1024);
+    ScaleToUser(this, ScaleRule::Wide1024);
 
     DM()->DsConfig->setAutoEdit(true);
     TADOQuery* cof = DM()->QuCOF;
@@ -560,10 +558,10 @@ void TFrmConfig::PRODUCAOClick()
     if (!emEdicaoOuInsercao())
         return;
     TADOQuery* usuario = DM()->QuUsuario;
-    const QString permissao = usuario->Active() ? usuario->FieldByName(QStringLiteral("PRODUCAO"))->AsString() : QString();
+    const QString permissao = Session::current().value(QStringLiteral("PRODUCAO"));
     if (permissao != QLatin1String("N") || !CheckBox(QStringLiteral("PRODUCAO"))->isChecked())
         return;
-    if (TFrmLogin::UsuarioAtual() == 1) {
+    if (Session::current().administrator()) {
         DM()->Connect->Execute(QStringLiteral("update usuario set producao = :valor where codusu = :codigo"),
                                {{QStringLiteral("valor"), QStringLiteral("S")}, {QStringLiteral("codigo"), 1}});
         reabre(usuario);

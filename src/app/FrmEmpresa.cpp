@@ -1,8 +1,9 @@
 #include "app/FrmEmpresa.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
+#include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/ADOQuery.h"
@@ -13,7 +14,8 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
-#include "platform/net/CurlHttpTransport.h"
+#include "platform/services/AddressLookup.h"
+#include "platform/services/Session.h"
 #include "platform/os/SystemServices.h"
 
 #include <QApplication>
@@ -114,16 +116,7 @@ void liberaEdit(TDBEdit* edit, bool writable)
     pinta(edit, writable ? AmareloClaro : Cinza);
 }
 
-QString textoLimitado(TField* field, const QString& text)
-{
-    return field->Size() > 0 ? text.left(field->Size()) : text;
-}
-
 } // namespace
-
-std::function<std::unique_ptr<HttpTransport>()> TFrmEmpresa::TransporteCEP = [] {
-    return std::unique_ptr<HttpTransport>(new CurlHttpTransport());
-};
 
 void TFrmEmpresa::setPrimeiroAcesso(bool primeiro) { g_primeiroAcesso = primeiro; }
 bool TFrmEmpresa::primeiroAcessoPendente() { return g_primeiroAcesso; }
@@ -371,7 +364,10 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
         if (!DBEditCPFEMP->ReadOnly())
             ValidaCPF(DBEditCPFEMP->UnmaskedText(), DBEditCPFEMP);
     });
-    aoSair(DBEditCEPEMP, [this] { DBEditCEPEMPExit(); });
+    cep_ = new AddressLookup(this, empresa_, {"CEPEMP", "ENDEMP", "BAIEMP", "COMEMP", "CODCID"});
+    cep_->beforeCity = [] { ReleCidades(); };
+    cep_->afterFill = [this] { MostraContador(); };
+    aoSair(DBEditCEPEMP, [this] { cep_->postalCodeLeft(); });
     aoSair(DBLookupComboBoxCODCID, [this] { MostraContador(); });
     bind(DBLookupComboBoxCODCID, &QComboBox::activated, this, [this] { MostraContador(); });
     // The state beside the city is looked up through CODCID: a new city shows its own state at
@@ -398,10 +394,7 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     });
 
     // ---- creation
-    if (TADOQuery* usuario = dm->QuUsuario; usuario && usuario->Active() && !usuario->IsEmpty())
-        if (TField* resolucao = usuario->FindField(QStringLiteral("RESOLUCAO")))
-            if (!resolucao->AsString().trimmed().isEmpty())
-                ScaleFromReference(resolucao->AsString(), ScaleRule::Wide1024);
+    ScaleToUser(this, ScaleRule::Wide1024);
     if (!dm->QuCidade->Active())
         dm->QuCidade->Open();
     // A pending edit of the row (the first run's) is kept; otherwise the row is read again.
@@ -420,6 +413,12 @@ void TFrmEmpresa::aoSair(QWidget* widget, std::function<void()> handler)
 {
     onExit(widget, std::move(handler));
 }
+
+bool TFrmEmpresa::ConsultandoCEP() const
+{
+    return cep_->pending();
+}
+
 
 bool TFrmEmpresa::editando() const
 {
@@ -602,142 +601,6 @@ void TFrmEmpresa::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         break;
     default: break;
     }
-}
-
-// ---- postal-code lookup
-
-QString TFrmEmpresa::EnderecoConsultaCEP(TDataSet* registro, const QString& rua, const QString& bairro, const QString& cep)
-{
-    auto texto = [registro](const QString& campo) { return registro->FieldByName(campo)->AsString().trimmed(); };
-    if (!texto(rua).isEmpty() || !texto(bairro).isEmpty())
-        return {};
-    return EnderecoConsultaCEP(texto(cep));
-}
-
-QString TFrmEmpresa::EnderecoConsultaCEP(const QString& digitos)
-{
-    static const QRegularExpression oitoDigitos(QStringLiteral("^[0-9]{8}$"));
-    if (!oitoDigitos.match(digitos).hasMatch())
-        return {};
-    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
-    QString modelo = ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECOCEP")).trimmed();
-    if (modelo.isEmpty())
-        modelo = EnderecoCEPPadrao;
-    if (!modelo.contains(QLatin1String("%1")))
-        return {};
-    return modelo.arg(digitos);
-}
-
-TFrmEmpresa::RespostaCEP TFrmEmpresa::InterpretaCEP(const HttpResponse& resposta, EnderecoCEP& endereco)
-{
-    if (!resposta.ok || resposta.status != 200)
-        return RespostaCEP::Falha;
-    QJsonParseError erro{};
-    const QJsonDocument doc = QJsonDocument::fromJson(resposta.body, &erro);
-    if (erro.error != QJsonParseError::NoError)
-        return RespostaCEP::Falha;
-    QJsonObject obj;
-    if (doc.isArray()) {
-        const QJsonArray lista = doc.array();
-        if (lista.isEmpty())
-            return RespostaCEP::NaoEncontrado;
-        if (!lista.first().isObject())
-            return RespostaCEP::Falha;
-        obj = lista.first().toObject();
-    } else if (doc.isObject()) {
-        obj = doc.object();
-    } else {
-        return RespostaCEP::Falha;
-    }
-    if (obj.isEmpty() || obj.contains(QLatin1String("erro")))
-        return RespostaCEP::NaoEncontrado;
-    auto texto = [&](const char* key) {
-        const QJsonValue v = obj.value(QLatin1String(key));
-        return v.isDouble() ? QString::number(v.toInteger()) : v.toString().trimmed();
-    };
-    endereco.logradouro = texto("logradouro");
-    endereco.bairro = texto("bairro");
-    endereco.complemento = texto("complemento");
-    endereco.ibge = texto("ibge");
-    return RespostaCEP::Encontrado;
-}
-
-void TFrmEmpresa::DBEditCEPEMPExit()
-{
-    if (!editando())
-        return;
-    const QString url = EnderecoConsultaCEP(empresa_, QStringLiteral("ENDEMP"), QStringLiteral("BAIEMP"), QStringLiteral("CEPEMP"));
-    if (url.isEmpty())
-        return;
-    ++consultasCEP_;
-    PedeCEP(url, this, [this](RespostaCEP resultado, const EnderecoCEP& endereco) { aplicaEndereco(resultado, endereco); });
-}
-
-void TFrmEmpresa::PedeCEP(const QString& url, QObject* contexto,
-                          std::function<void(RespostaCEP, const EnderecoCEP&)> pronto)
-{
-    HttpRequest request;
-    request.url = url;
-    request.headers << QByteArray("Accept: application/json");
-    request.connectTimeoutMs = 10000;
-    request.timeoutMs = 15000;
-    std::shared_ptr<HttpTransport> transporte(TransporteCEP());
-    QPointer<QObject> vivo(contexto);
-    QThread* worker = QThread::create([request, transporte, vivo, pronto = std::move(pronto)] {
-        const HttpResponse resposta = transporte->perform(request);
-        EnderecoCEP endereco;
-        const RespostaCEP resultado = InterpretaCEP(resposta, endereco);
-        // Applied on the main thread, and only when the window still exists by then.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [vivo, pronto, resultado, endereco] {
-                if (vivo)
-                    pronto(resultado, endereco);
-            },
-            Qt::QueuedConnection);
-    });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-}
-
-void TFrmEmpresa::aplicaEndereco(RespostaCEP resultado, const EnderecoCEP& endereco)
-{
-    --consultasCEP_;
-    guarded([&] {
-        if (resultado == RespostaCEP::Falha)
-            return;
-        if (resultado == RespostaCEP::NaoEncontrado) {
-            ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
-            return;
-        }
-        // The row may have been saved or cancelled while the answer was on its way.
-        if (!editando())
-            return;
-        auto poe = [this](const char* column, const QString& value) {
-            TField* f = empresa_->FieldByName(QString::fromLatin1(column));
-            f->setAsString(textoLimitado(f, value));
-        };
-        poe("ENDEMP", endereco.logradouro);
-        poe("BAIEMP", endereco.bairro);
-        poe("COMEMP", endereco.complemento);
-        if (!endereco.ibge.isEmpty()) {
-            TADOQuery busca(nullptr, empresa_->Connection());
-            busca.SQL.Add(QStringLiteral("select * from cidade"));
-            busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
-            busca.ParamByName(QStringLiteral("codibge")).setValue(endereco.ibge);
-            busca.Open();
-            if (!busca.IsEmpty())
-                empresa_->FieldByName(QStringLiteral("CODCID"))
-                    ->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
-        }
-        // The cities are read again (a city registered meanwhile shows in the list).
-        TADOQuery* cidades = DM()->QuCidade;
-        if (!cidades->Active() || cidades->State() == dsBrowse) {
-            DM()->RestoreDesignSQL(QStringLiteral("QuCidade"));
-            cidades->Open();
-        }
-        MostraContador();
-    });
 }
 
 void registerEmpresaForm()

@@ -3,9 +3,7 @@
 // its documents, and its default tax setting for NF-e items. It works on the data module's
 // QuEmpresa, which stays open for the whole run.
 //
-// The postal-code lookup asks a web service named by config.ini [CONFIGURACOES] ENDERECOCEP
-// (an address with %1 where the 8 digits go) on a thread of its own; the answer is applied
-// when it comes back, while the row is still being edited.
+// The postal code fills the address through the program's lookup (AddressLookup).
 
 #include "platform/forms/TForm.h"
 
@@ -21,8 +19,7 @@ class TADOQuery;
 class TDataSet;
 
 namespace zedmar {
-class HttpTransport;
-struct HttpResponse;
+class AddressLookup;
 class TDBComboBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -42,39 +39,12 @@ public:
     static void setPrimeiroAcesso(bool primeiro);
     static bool primeiroAcessoPendente();
 
-    // ---- postal-code lookup
-    struct EnderecoCEP {
-        QString logradouro;
-        QString bairro;
-        QString complemento;
-        QString ibge;
-    };
-    enum class RespostaCEP { Falha, NaoEncontrado, Encontrado };
-    /// The service's address for `digitos` (config.ini [CONFIGURACOES] ENDERECOCEP, %1 for the
-    /// digits); empty when the text is not exactly 8 digits or the template has no %1.
-    static QString EnderecoConsultaCEP(const QString& digitos);
-    /// The service's address for the postal code of a record being typed: only while its street
-    /// and district are both empty (an address already typed is never replaced); else empty.
-    static QString EnderecoConsultaCEP(TDataSet* registro, const QString& rua, const QString& bairro, const QString& cep);
-    /// Reads the service's answer: a JSON object (or a list whose first object is the address)
-    /// with the keys "logradouro", "bairro", "complemento" and "ibge"; an object carrying "erro"
-    /// or an empty list is "no address"; anything else (transport error, other status, not
-    /// JSON) is a failure.
-    static RespostaCEP InterpretaCEP(const HttpResponse& resposta, EnderecoCEP& endereco);
-    /// The transport the lookup uses (the program's verified HTTPS client); tests trust their
-    /// own authority through it.
-    static std::function<std::unique_ptr<HttpTransport>()> TransporteCEP;
-    /// Asks the service at `url` (from EnderecoConsultaCEP) on a worker thread; `pronto` runs on
-    /// the main thread with the answer, and only while `contexto` still exists by then.
-    static void PedeCEP(const QString& url, QObject* contexto,
-                        std::function<void(RespostaCEP, const EnderecoCEP&)> pronto);
-    /// True while a lookup has not come back yet.
-    bool ConsultandoCEP() const { return consultasCEP_ > 0; }
+    /// True while a postal-code lookup has not come back yet.
+    bool ConsultandoCEP() const;
 
     // ---- handlers
     void Salvar(bool peloNavegador);
     void cxFecharClick();
-    void DBEditCEPEMPExit();
     void RegimeChange();
     void RegimeExit();
     void MostraContador();
@@ -131,13 +101,12 @@ private:
     bool editando() const;
     void travaDocumentos();
     void aplicaRegime(bool simples);
-    void aplicaEndereco(RespostaCEP resultado, const EnderecoCEP& endereco);
     /// Runs `handler` when `widget` loses the focus, after the widget has written its value.
     void aoSair(QWidget* widget, std::function<void()> handler);
 
     TADOQuery* empresa_ = nullptr;
     bool primeiroAcesso_ = false;
-    int consultasCEP_ = 0;
+    AddressLookup* cep_ = nullptr;
 };
 
 } // namespace zedmar

@@ -1,9 +1,10 @@
 #include "app/FrmLembrete.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmSobre.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"
@@ -151,8 +152,7 @@ TFrmLembrete::TFrmLembrete(QWidget* owner) : TForm(owner, QStringLiteral("FrmLem
 
     // The user's reference resolution, without the wide-1024 rule of the other windows.
     TDM* dm = DM();
-    if (TField* resolucao = dm->QuUsuario->Active() ? dm->QuUsuario->FindField(QStringLiteral("RESOLUCAO")) : nullptr)
-        ScaleFromReference(resolucao->AsString());
+    ScaleToUser(this);
     ajustaColunas();
 
     // The settings row fresh, unless a window is editing it right now.

@@ -7,6 +7,7 @@
 #include "app/PasswordHash.h"
 #include "app/Permissoes.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "data/DMDep.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DatabaseSettings.h"
@@ -41,8 +42,6 @@
 using namespace zedmar;
 
 namespace {
-int g_usuario = 0;
-QString g_modo;
 int g_totalProdutos = 0;
 QString g_atualizacaoPendente;
 
@@ -183,15 +182,8 @@ bool TFrmLogin::UrlDisponivel(const QString& address, int timeoutMs)
     return status == 200 || status == 302;
 }
 
-int TFrmLogin::UsuarioAtual() { return g_usuario; }
-QString TFrmLogin::ModoServidor() { return g_modo; }
 int TFrmLogin::TotalProdutos() { return g_totalProdutos; }
 QString TFrmLogin::AtualizacaoPendente() { return g_atualizacaoPendente; }
-void TFrmLogin::setLoginValues(int usuario, const QString& modo)
-{
-    g_usuario = usuario;
-    g_modo = modo;
-}
 
 TFrmLogin::TFrmLogin(QWidget* owner) : TForm(owner, QStringLiteral("FrmLogin"))
 {
@@ -389,7 +381,7 @@ void TFrmLogin::cxButton2Click()
     reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
     const QString address = reg.ReadString(valueName);
     if (address == QLatin1String("localhost")) {
-        g_modo = QStringLiteral("L");
+        Session::current().begin(dm->Connect, 0, QStringLiteral("L"), segunda ? 2 : 1);
         try {
             if (IniciaServidorLocal) {
                 TFrmStatusNFe progress(this);
@@ -419,7 +411,7 @@ void TFrmLogin::cxButton2Click()
             falhaConexao();
         }
     } else {
-        g_modo = QStringLiteral("T");
+        Session::current().begin(dm->Connect, 0, QStringLiteral("T"), segunda ? 2 : 1);
         try {
             if (!dm->Connect->Connected())
                 dm->Connect->Open();
@@ -519,7 +511,7 @@ void TFrmLogin::cxButton2Click()
 
     const QString nomusu = q->FieldByName(QStringLiteral("NOMUSU"))->AsString();
     status(SaudacaoLogin(Clock::time()) + QStringLiteral("   ") + nomusu);
-    g_usuario = codigo;
+    Session::current().begin(dm->Connect, codigo, Session::current().mode(), segunda ? 2 : 1);
     TField* resolucao = q->FindField(QStringLiteral("RESOLUCAO"));
     if (resolucao && resolucao->IsNull()) {
         q->Edit();

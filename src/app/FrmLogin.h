@@ -27,13 +27,10 @@ class TFrmLogin : public zedmar::TForm {
 public:
     explicit TFrmLogin(QWidget* owner = nullptr);
 
-    // Login values of the run (they outlive the window).
-    static int UsuarioAtual();
-    static QString ModoServidor();
+    // Login values of the run (they outlive the window). The user, the mode and the company
+    // are in the Session the login begins.
     static int TotalProdutos();
     static QString AtualizacaoPendente();
-    /// Tests set the values a login would.
-    static void setLoginValues(int usuario, const QString& modo);
 
     /// The administrator of a new installation (seeded rows): login and password "QAXO".
     /// The first login with it (the password still stored as the set-up wrote it) asks for a

@@ -1,7 +1,7 @@
 #include "app/FrmManutencaoVenda.h"
 
 #include "app/CopiaSeguranca.h"
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"

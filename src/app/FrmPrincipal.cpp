@@ -1,13 +1,13 @@
 #include "app/FrmPrincipal.h"
 
 #include "app/ContasPendentes.h"
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmCalculadora.h"
 #include "app/FrmLogin.h"
 #include "app/FrmStatusNFe.h"
 #include "app/MainMenu.h"
-#include "app/UsuarioLogado.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -143,14 +143,15 @@ QIcon glyph(const QString& hint, int index)
     return QIcon(pixmap);
 }
 
+/// A right of the logged-in user (not of the row the users window shows).
 QString userFlag(const QString& column)
 {
-    return zedmar::DireitoUsuario(column);
+    return Session::current().value(column);
 }
 
 int currentUserCode()
 {
-    return zedmar::CodigoUsuarioLogado();
+    return Session::current().user();
 }
 
 QString registryAddress()
@@ -278,10 +279,18 @@ TFrmPrincipal::TFrmPrincipal(QWidget* owner) : TForm(owner, QStringLiteral("FrmP
     ToolBarprincipal->hide();
     setWindowState(wsMaximized);
     setEnabled(false);
+    // Forms open one another through the catalogue; here that means clicking the item.
+    FormCatalog::instance().setItemRunner([this](const QString& name) {
+        if (TMenuItem* item = MenuItem(name))
+            item->Click();
+    });
+    FormCatalog::instance().setReportEditor([this](const QString& templateName) { EditaRelatorio(templateName); });
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    FormCatalog::instance().setItemRunner({});
+    FormCatalog::instance().setReportEditor({});
     if (TForm::mdiArea() == Area)
         TForm::setMdiArea(nullptr);
     if (g_principal == this)
@@ -889,7 +898,7 @@ void TFrmPrincipal::FormCloseQuery(bool& canClose)
         throw;
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
-        const QString modo = TFrmLogin::ModoServidor();
+        const QString modo = Session::current().mode();
         if (modo == QLatin1String("T"))
             MessageBox(QStringLiteral("Servidor do banco de dados não disponível;\nCertifique-se que a Rede esteja funcionando;\nCertifique-se que o Servidor esteja ligado.\nErro:") + error, QString(), mb::OK);
         else if (modo == QLatin1String("L"))

@@ -1,7 +1,7 @@
 #pragma once
 // TFrmPrincipal: the program's frame window. Its menu items are the command bus of the whole
-// program: a form that needs another form clicks the item (MenuItem("Clientes1")->Click()),
-// so the permission check and the open-or-focus rule apply on every road into a form. The
+// program: a form that needs another form asks the catalogue for the item
+// (FormCatalog::instance().openItem("Clientes1"), which clicks it here), so the permission check and the open-or-focus rule apply on every road into a form. The
 // forms themselves come from the areas through FormCatalog; an item whose form is not
 // registered opens a window saying the feature is not available in this version.
 

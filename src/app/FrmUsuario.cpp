@@ -1,10 +1,11 @@
 #include "app/FrmUsuario.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/PasswordHash.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
@@ -233,7 +234,7 @@ void registerUsuarioForm()
 // ---------------------------------------------------------------------------------------- window
 
 TADOQuery* TFrmUsuario::Usuarios() { return DM()->QuUsuario; }
-bool TFrmUsuario::Administrador() { return TFrmLogin::UsuarioAtual() == 1; }
+bool TFrmUsuario::Administrador() { return Session::current().administrator(); }
 
 bool TFrmUsuario::Editando() const
 {
@@ -582,8 +583,8 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
     // Creation: the user's reference resolution, the salesperson groups for the administrator.
     if (!q->Active())
         q->Open();
-    if (!q->IsEmpty())
-        ScaleFromReference(q->FieldByName(QStringLiteral("RESOLUCAO"))->AsString(), ScaleRule::Wide1024);
+    // The logged-in user's size, not that of the row the window happens to show.
+    ScaleToUser(this, ScaleRule::Wide1024);
     GroupVendas->setVisible(Administrador());
     GroupMobile->setVisible(Administrador());
     CarregaVendedores();

@@ -1,6 +1,6 @@
 #include "app/Manutencao.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmAlteraBD.h"
 #include "app/FrmAtualizador.h"
 #include "app/FrmEditorSQL.h"

@@ -2,6 +2,7 @@
 
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 
 #include <QToolBar>
 #include <functional>
@@ -116,9 +117,10 @@ const ReportRule reportRules[] = {
 
 void AplicaPermissoesMenu(TFrmPrincipal* p)
 {
-    TADOQuery* usuario = DM()->QuUsuario;
+    // The logged-in user's rights, whatever row the users window shows.
+    const QHash<QString, QString> usuario = zedmar::Session::current().row();
     TADOQuery* config = DM()->QuConfig;
-    auto u = [&](const char* c) { return flag(usuario, c); };
+    auto u = [&](const char* c) { return usuario.value(QString::fromLatin1(c).toUpper()); };
     auto show = [&](const char* list, bool visible) {
         for (const QString& name : names(list))
             p->setComponentVisible(name, visible);

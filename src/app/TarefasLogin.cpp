@@ -5,6 +5,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"
+#include "platform/services/Session.h"
 #include "data/DMDep.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Currency.h"
@@ -52,14 +53,10 @@ QDate configDate(TDM* dm, const char* column)
     return oneRowValue(dm->Connect, QStringLiteral("config"), QString::fromLatin1(column)).toDate();
 }
 
-/// A flag of the logged-in user (the current row of QuUsuario).
-QString userFlag(TDM* dm, const char* column)
+/// A right of the logged-in user.
+QString userFlag(TDM*, const char* column)
 {
-    TADOQuery* q = dm->QuUsuario;
-    if (!q->Active() || q->IsEmpty())
-        return {};
-    TField* f = q->FindField(QString::fromLatin1(column));
-    return f ? f->AsString() : QString();
+    return Session::current().value(QString::fromLatin1(column));
 }
 
 /// Writes one marker of `config` and gives the data module's copy of the row the new value.

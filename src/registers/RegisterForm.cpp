@@ -13,6 +13,7 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -208,11 +209,7 @@ void TRegisterForm::addRow(const QString& label, QWidget* field)
 
 void TRegisterForm::finishCreate()
 {
-    if (TADOQuery* usuario = DM() ? DM()->QuUsuario : nullptr; usuario && usuario->Active() && !usuario->IsEmpty()) {
-        const QString resolucao = usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString();
-        if (!resolucao.trimmed().isEmpty())
-            ScaleFromReference(resolucao);
-    }
+    ScaleToUser(this, s_.scaleRule);
     if (!s_.query->Active())
         s_.query->Open();
     if (s_.goLastAtCreate)

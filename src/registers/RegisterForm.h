@@ -81,6 +81,7 @@ struct RegisterSettings {
     QString helpPage;                ///< AbreVideo page of the help button (empty: no button)
     QString filtroIniSection;        ///< remembers the search column in Filtro.ini (empty: not)
     bool keysOnEditTabOnly = false;  ///< code registers whose F6-F8 and Esc act only on the edit tab
+    ScaleRule scaleRule = ScaleRule::Standard; ///< how the user's screen size scales the form
 };
 
 class TRegisterForm : public TForm {

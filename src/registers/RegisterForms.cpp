@@ -1,6 +1,6 @@
 #include "registers/RegisterForms.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "registers/UBanco.h"
 #include "registers/UCEST.h"
 #include "registers/UCOF.h"

@@ -1,11 +1,11 @@
 #include "registers/UBanco.h"
-#include "app/UsuarioLogado.h"
 
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/services/Session.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,7 +79,7 @@ TFrmBanco::TFrmBanco(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmB
 
 void TFrmBanco::ChecaPermissao()
 {
-    if (zedmar::DireitoUsuario(QStringLiteral("BANCO2")) == QLatin1String("N")) {
+    if (!Session::current().allows(QStringLiteral("BANCO2"))) {
         CancelaEdicao();
         AtualizaStatus();
         Refuse(QStringLiteral("Usuário sem permissão."));

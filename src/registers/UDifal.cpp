@@ -7,6 +7,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBEdit.h"
 #include "registers/FiscalStates.h"
+#include "platform/services/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -105,8 +106,7 @@ TFrmDifal::TFrmDifal(QWidget* owner) : TForm(owner, QStringLiteral("FrmDifal"))
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton5, &QPushButton::clicked, this, [this] { Close(); });
 
-    if (TADOQuery* usuario = DM()->QuUsuario; usuario->Active() && !usuario->IsEmpty())
-        ScaleFromReference(usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString(), ScaleRule::Wide1024);
+    ScaleToUser(this, ScaleRule::Wide1024);
 
     // Rates never set get their start values, saved at once; a rate of 0 stays 0.
     TADOQuery* q = DM()->QuDIFAL;

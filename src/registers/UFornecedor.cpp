@@ -1,11 +1,10 @@
 #include "registers/UFornecedor.h"
-#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/Funcoes.h"
+#include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -21,8 +20,8 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,11 +130,6 @@ void focoDepoisDoEnter(QWidget* alvo)
 bool editando(TDataSet* ds)
 {
     return ds->State() == dsEdit || ds->State() == dsInsert;
-}
-
-QString limitado(TField* field, const QString& text)
-{
-    return field->Size() > 0 ? text.left(field->Size()) : text;
 }
 
 } // namespace
@@ -346,6 +340,8 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     aoSair(DBEdit15, [this] { DBEdit15Exit(); });
+    cep_ = new AddressLookup(this, DM()->QuFornecedor, {"CEPFOR", "ENDFOR", "BAIFOR", "COMFOR", "CIDFOR"});
+    cep_->beforeCity = [] { ReleCidades(); };
     aoSair(DBEdit9, [this] { DBEdit9Exit(); });
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget* page = PageControl1->widget(index);
@@ -365,7 +361,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
 
 QString TFrmFornecedor::permissao(const QString& coluna)
 {
-    return zedmar::DireitoUsuario(coluna);
+    return Session::current().value(coluna);
 }
 
 void TFrmFornecedor::recusa(const QString& coluna)
@@ -720,56 +716,12 @@ void TFrmFornecedor::DBEdit15Exit()
 
 void TFrmFornecedor::DBEdit9Exit()
 {
-    TADOQuery* q = DM()->QuFornecedor;
-    if (!Editando())
-        return;
-    const QString url =
-        TFrmEmpresa::EnderecoConsultaCEP(q, QStringLiteral("ENDFOR"), QStringLiteral("BAIFOR"), QStringLiteral("CEPFOR"));
-    if (url.isEmpty())
-        return;
-    ++consultasCEP_;
-    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
-        --consultasCEP_;
-        guarded([&] { ZERuCEP1BuscaEfetuada(r, e); });
-    });
+    cep_->postalCodeLeft();
 }
 
-void TFrmFornecedor::ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP resultado, const TFrmEmpresa::EnderecoCEP& endereco)
+void TFrmFornecedor::ZERuCEP1BuscaEfetuada(AddressLookup::Answer resultado, const AddressLookup::Address& endereco)
 {
-    if (resultado == TFrmEmpresa::RespostaCEP::Falha)
-        return;
-    if (resultado == TFrmEmpresa::RespostaCEP::NaoEncontrado) {
-        ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
-        return;
-    }
-    TADOQuery* q = DM()->QuFornecedor;
-    // The supplier may have been saved or cancelled while the answer was on its way.
-    if (!Editando())
-        return;
-    auto poe = [q](const char* column, const QString& value) {
-        TField* f = q->FieldByName(QString::fromLatin1(column));
-        f->setAsString(limitado(f, value));
-    };
-    poe("ENDFOR", endereco.logradouro);
-    poe("BAIFOR", endereco.bairro);
-    poe("COMFOR", endereco.complemento);
-    if (!endereco.ibge.isEmpty()) {
-        TADOQuery busca(nullptr, DM()->Connect);
-        busca.SQL.Add(QStringLiteral("select * from cidade"));
-        busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
-        busca.ParamByName(QStringLiteral("codibge")).setValue(endereco.ibge);
-        busca.Open();
-        if (!busca.IsEmpty())
-            q->FieldByName(QStringLiteral("CIDFOR"))->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
-    }
-    TADOQuery* cidades = DM()->QuCidade;
-    if (!cidades->Active() || cidades->State() == dsBrowse) {
-        cidades->Close();
-        cidades->SQL.Clear();
-        cidades->SQL.Add(QStringLiteral("select * from cidade"));
-        cidades->SQL.Add(QStringLiteral("order by nomcid"));
-        cidades->Open();
-    }
+    cep_->apply(resultado, endereco);
 }
 
 // ---- buttons
@@ -845,9 +797,7 @@ void TFrmFornecedor::cxButton1Click()
 void TFrmFornecedor::cxButton2Click()
 {
     flagCidade_ = QStringLiteral("S");
-    if (TFrmPrincipal* principal = FrmPrincipal())
-        if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
-            item->Click();
+    FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
 }
 
 // ---- window

@@ -6,7 +6,7 @@
 // (FORNECEDOR2 refuses only "N", FORNECEDOR3 allows only "S"). Suppliers 1 and 2 are kept:
 // a purchase starts with the first one.
 
-#include "app/FrmEmpresa.h"
+#include "platform/services/AddressLookup.h"
 #include "registers/RegisterForm.h"
 
 #include <QString>
@@ -46,9 +46,9 @@ public:
     /// "Consulta Cidade": opens the city register through its menu item.
     void cxButton2Click();
     /// The postal-code answer: street, district, complement and the city of the IBGE code.
-    void ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP resultado, const TFrmEmpresa::EnderecoCEP& endereco);
+    void ZERuCEP1BuscaEfetuada(AddressLookup::Answer resultado, const AddressLookup::Address& endereco);
     /// True while a postal-code lookup has not come back yet.
-    bool ConsultandoCEP() const { return consultasCEP_ > 0; }
+    bool ConsultandoCEP() const { return cep_->pending(); }
     /// The search statement of the current column and text with `ordem` as its order line
     /// (empty: the column's own); the typed values are bound to the query.
     void MontaConsulta(const QString& ordem = {});
@@ -118,7 +118,7 @@ private:
     QString flagCidade_ = QStringLiteral("N");
     QString flagFiltro_ = QStringLiteral("N");
     bool ordemDesc_ = false;
-    int consultasCEP_ = 0;
+    AddressLookup* cep_ = nullptr;
     int abaAnterior_ = 0;
 };
 

@@ -1,12 +1,11 @@
 #include "registers/UFuncionario.h"
-#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmEmpresa.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/services/AddressLookup.h"
 #include "app/Funcoes.h"
+#include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramHome.h"
@@ -22,10 +21,10 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/print/DataSetRowSource.h"
 #include "platform/print/Report.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -315,11 +314,11 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
 
     // ---- handlers
     bind(cxButton1, &QPushButton::clicked, this, [] {
-        if (TFrmPrincipal* principal = FrmPrincipal())
-            if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
-                item->Click();
+        FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
     });
     aoSair(DBEdit19, [this] { ValidaCPF(); });
+    cep_ = new AddressLookup(this, q(), {"CEPFUN", "ENDFUN", "BAIFUN", "COMFUN", "CODCID"});
+    cep_->beforeCity = [] { ReleCidades(); };
     aoSair(DBEdit12, [this] { DBEdit12Exit(); });
     currentTab_ = TabSheet1;
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) { tabChanged(PageControl1->currentWidget()); });
@@ -331,11 +330,7 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     });
 
     // Creation: the employees' group of forms reads a reference width of 1024 as 1280 x 720.
-    if (TADOQuery* usuario = dm->QuUsuario; usuario && usuario->Active() && !usuario->IsEmpty()) {
-        const QString resolucao = usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString();
-        if (!resolucao.trimmed().isEmpty())
-            ScaleFromReference(resolucao, ScaleRule::Wide1024);
-    }
+    ScaleToUser(this, ScaleRule::Wide1024);
     if (!q()->Active())
         q()->Open();
     // The day names' column is as wide in both groups, so that their times line up (the
@@ -357,7 +352,7 @@ TFrmFuncionario::~TFrmFuncionario() = default;
 
 QString TFrmFuncionario::permissao() const
 {
-    return zedmar::DireitoUsuario(QStringLiteral("FUNCIONARIO2"));
+    return Session::current().value(QStringLiteral("FUNCIONARIO2"));
 }
 
 void TFrmFuncionario::ChecaPermissao()
@@ -678,52 +673,7 @@ void TFrmFuncionario::RxDBGrid2DblClick(int, int column)
 
 void TFrmFuncionario::DBEdit12Exit()
 {
-    if (!Editando())
-        return;
-    const QString url =
-        TFrmEmpresa::EnderecoConsultaCEP(q(), QStringLiteral("ENDFUN"), QStringLiteral("BAIFUN"), QStringLiteral("CEPFUN"));
-    if (url.isEmpty())
-        return;
-    ++consultasCEP_;
-    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
-        aplicaEnderecoCEP(int(r), QStringList{e.logradouro, e.bairro, e.complemento, e.ibge});
-    });
-}
-
-void TFrmFuncionario::aplicaEnderecoCEP(int resultado, const QStringList& endereco)
-{
-    --consultasCEP_;
-    guarded([&] {
-        const auto r = TFrmEmpresa::RespostaCEP(resultado);
-        if (r == TFrmEmpresa::RespostaCEP::Falha)
-            return;
-        if (r == TFrmEmpresa::RespostaCEP::NaoEncontrado) {
-            ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
-            return;
-        }
-        // The employee may have been saved or cancelled while the answer was on its way.
-        if (!Editando())
-            return;
-        campo("ENDFUN")->setAsString(endereco.value(0));
-        campo("BAIFUN")->setAsString(endereco.value(1));
-        campo("COMFUN")->setAsString(endereco.value(2));
-        if (!endereco.value(3).isEmpty()) {
-            TADOQuery busca(nullptr, DM()->Connect);
-            busca.SQL.Add(QStringLiteral("select * from cidade"));
-            busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
-            busca.ParamByName(QStringLiteral("codibge")).setValue(endereco.value(3));
-            busca.Open();
-            if (!busca.IsEmpty()) {
-                // A city registered meanwhile must be in the list before the employee points at it.
-                TADOQuery* cidades = DM()->QuCidade;
-                if (!cidades->Active() || cidades->State() == dsBrowse) {
-                    DM()->RestoreDesignSQL(QStringLiteral("QuCidade"));
-                    cidades->Open();
-                }
-                campo("CODCID")->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
-            }
-        }
-    });
+    cep_->postalCodeLeft();
 }
 
 // ---------------------------------------------------------------- card

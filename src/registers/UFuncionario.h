@@ -5,6 +5,7 @@
 // Saving and deleting need the user's FUNCIONARIO2; employee 1 (the one a new service order
 // starts with) stays.
 
+#include "platform/services/AddressLookup.h"
 #include "registers/RegisterForm.h"
 
 #include <memory>
@@ -41,7 +42,7 @@ public:
     void LimpaHorario(int row);
     void OrdenaLista(int gridColumn);
     void DBEdit12Exit();
-    bool ConsultandoCEP() const { return consultasCEP_ > 0; }
+    bool ConsultandoCEP() const { return cep_->pending(); }
     QString campoBusca() const { return campoBusca_; }
 
     /// The card report (its preview may be replaced by tests).
@@ -129,13 +130,12 @@ private:
     void dataAdmissao();
     void ValidaCPF();
     void abreSelecao(const QString& orderLine);
-    void aplicaEnderecoCEP(int resultado, const QStringList& endereco);
     void defineLayoutCartao(print::Report& report) const;
 
     QWidget* currentTab_ = nullptr;
     QString campoBusca_ = QStringLiteral("nomfun");
     QString direcao_;
-    int consultasCEP_ = 0;
+    AddressLookup* cep_ = nullptr;
 };
 
 } // namespace zedmar

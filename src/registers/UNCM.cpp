@@ -1,6 +1,6 @@
 #include "registers/UNCM.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/ProgramHome.h"

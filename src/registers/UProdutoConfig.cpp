@@ -1,7 +1,6 @@
 #include "registers/UProdutoConfig.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmStatusNFe.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
@@ -16,11 +15,11 @@
 #include "platform/forms/FieldDataLink.h"
 #include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/print/DataSetRowSource.h"
 #include "platform/print/Report.h"
 #include "registers/FiscalStates.h"
+#include "platform/services/Session.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -1021,11 +1020,7 @@ void TFrmProdutoConfig::openingWork()
     narrowFields(true);
     q->Open();
 
-    if (TADOQuery* usuario = DM()->QuUsuario; usuario->Active() && !usuario->IsEmpty()) {
-        const QString resolucao = usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString();
-        if (!resolucao.trimmed().isEmpty())
-            ScaleFromReference(resolucao);
-    }
+    ScaleToUser(this);
 
     // Empty tax columns of every product (hidden ones too) take the firm's defaults. A setting
     // that is itself empty has nothing to give.
@@ -1166,10 +1161,8 @@ void TFrmProdutoConfig::FormShow()
     fillSections();
     fillGroups();
 
-    TADOQuery* usuario = DM()->QuUsuario;
-    const bool temUsuario = usuario->Active() && !usuario->IsEmpty();
-    const QString auxSecao = temUsuario ? usuario->FieldByName(QStringLiteral("AUXSECAO"))->AsString().trimmed() : QString();
-    const QString auxGrupo = temUsuario ? usuario->FieldByName(QStringLiteral("AUXGRUPO"))->AsString().trimmed() : QString();
+    const QString auxSecao = Session::current().value(QStringLiteral("AUXSECAO")).trimmed();
+    const QString auxGrupo = Session::current().value(QStringLiteral("AUXGRUPO")).trimmed();
     if (auxSecao == QLatin1String("**")) {
         cxCheckBox2->setChecked(true);
     } else if (const int at = RxDBLookupCombo1->findText(auxSecao); !auxSecao.isEmpty() && at >= 0) {
@@ -1442,8 +1435,10 @@ void TFrmProdutoConfig::GravaFiltro()
     TADOQuery* usuario = DM()->QuUsuario;
     if (!usuario->Active() || usuario->IsEmpty())
         return;
-    // The same login's row, found again by its key after the reopen.
-    const QVariant codusu = usuario->FieldByName(QStringLiteral("CODUSU"))->Value();
+    // The logged-in user's row (the users window may have moved the query), found again by its
+    // key after the reopen.
+    const QVariant codusu = Session::current().loggedIn() ? QVariant(Session::current().user())
+                                                          : usuario->FieldByName(QStringLiteral("CODUSU"))->Value();
     usuario->Close();
     usuario->Open();
     if (!usuario->Locate(QStringLiteral("CODUSU"), codusu))
@@ -1682,11 +1677,7 @@ namespace {
 
 void clickMenu(const QString& item)
 {
-    TFrmPrincipal* principal = FrmPrincipal();
-    if (!principal)
-        return;
-    if (TMenuItem* menu = principal->MenuItem(item))
-        menu->Click();
+    FormCatalog::instance().openItem(item);
 }
 
 } // namespace
@@ -1823,8 +1814,7 @@ void TFrmProdutoConfig::cxButton5Click()
 
 void TFrmProdutoConfig::cxButton8Click()
 {
-    if (TFrmPrincipal* principal = FrmPrincipal())
-        principal->EditaRelatorio(QStringLiteral("ProdutoConfig.rtm"));
+    FormCatalog::instance().editReport(QStringLiteral("ProdutoConfig.rtm"));
 }
 
 void TFrmProdutoConfig::cxButton9Click()

@@ -1,7 +1,6 @@
 #include "registers/URota.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
 #include "data/DM.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
@@ -521,8 +520,7 @@ void TFrmRota::cxButton3Click()
 
 void TFrmRota::cxButton8Click()
 {
-    if (TFrmPrincipal* principal = FrmPrincipal())
-        principal->EditaRelatorio(QStringLiteral("RotasCli.rtm"));
+    FormCatalog::instance().editReport(QStringLiteral("RotasCli.rtm"));
 }
 
 print::ReportLayout TFrmRota::LayoutRotas()

@@ -1,6 +1,6 @@
 #include "registers/USecao.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/data/ADOConnection.h"
@@ -13,6 +13,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TDBText.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -153,11 +154,7 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     secao_.nome = DBEdit2;
     grupo_.nome = DBEdit4;
 
-    if (TADOQuery* usuario = dm->QuUsuario; usuario && usuario->Active() && !usuario->IsEmpty()) {
-        const QString resolucao = usuario->FieldByName(QStringLiteral("RESOLUCAO"))->AsString();
-        if (!resolucao.trimmed().isEmpty())
-            ScaleFromReference(resolucao);
-    }
+    ScaleToUser(this);
 
     // Other windows may have left the groups query unfiltered: here it follows the section.
     dm->RestoreDesignSQL(QStringLiteral("QuGrupo"));

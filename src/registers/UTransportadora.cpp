@@ -1,12 +1,11 @@
 #include "registers/UTransportadora.h"
-#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmEmpresa.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/services/AddressLookup.h"
 #include "app/Funcoes.h"
+#include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOConnection.h"
@@ -23,8 +22,8 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,11 +103,6 @@ public:
         return Acceptable;
     }
 };
-
-QString textoLimitado(TField* field, const QString& text)
-{
-    return field->Size() > 0 ? text.left(field->Size()) : text;
-}
 
 const QStringList& colunasOrdem()
 {
@@ -207,7 +201,9 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
 
     // Address
     DBEdit12 = edit(QStringLiteral("DBEdit12"), QStringLiteral("CEPTRA"), QStringLiteral("CEP:"));
-    aoSair(DBEdit12, [this] { ConsultaCEP(); });
+    cep_ = new AddressLookup(this, transportadora(), {"CEPTRA", "ENDTRA", "BAITRA", "COMTRA", "CODCID"});
+    cep_->beforeCity = [] { ReleCidades(); };
+    aoSair(DBEdit12, [this] { cep_->postalCodeLeft(); });
     DBEdit7 = edit(QStringLiteral("DBEdit7"), QStringLiteral("ENDTRA"), QStringLiteral("Endereço:"));
     DBEdit8 = edit(QStringLiteral("DBEdit8"), QStringLiteral("NUMTRA"), QStringLiteral("Número:"));
     DBEdit9 = edit(QStringLiteral("DBEdit9"), QStringLiteral("COMTRA"), QStringLiteral("Complemento:"));
@@ -231,9 +227,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     cidadeLayout->addWidget(cxButton1);
     bind(cxButton1, &QPushButton::clicked, this, [this] {
         flagCidade_ = QStringLiteral("S");
-        if (TFrmPrincipal* principal = FrmPrincipal())
-            if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
-                item->Click();
+        FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
     });
     addRow(QStringLiteral("Cidade:"), cidadeRow);
     DBEdit11 = edit(QStringLiteral("DBEdit11"), QStringLiteral("EMATRA"), QStringLiteral("Email:"));
@@ -371,7 +365,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
 
 bool TFrmTransportadora::semPermissao() const
 {
-    return zedmar::DireitoUsuario(QStringLiteral("TRANSPORTADORA2")) == QLatin1String("N");
+    return !Session::current().allows(QStringLiteral("TRANSPORTADORA2"));
 }
 
 bool TFrmTransportadora::veiculoEditando() const
@@ -637,62 +631,6 @@ void TFrmTransportadora::RxDBGrid2DblClick(int, int column)
     q->Locate(QStringLiteral("CODTRA"), codigo);
     ShowEditTab();
     AtualizaStatus();
-}
-
-void TFrmTransportadora::ConsultaCEP()
-{
-    if (!Editando())
-        return;
-    const QString url =
-        TFrmEmpresa::EnderecoConsultaCEP(transportadora(), QStringLiteral("ENDTRA"), QStringLiteral("BAITRA"), QStringLiteral("CEPTRA"));
-    if (url.isEmpty())
-        return;
-    ++consultasCEP_;
-    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
-        aplicaEndereco(int(r), e.logradouro, e.bairro, e.complemento, e.ibge);
-    });
-}
-
-void TFrmTransportadora::aplicaEndereco(int resultado, const QString& logradouro, const QString& bairro,
-                                        const QString& complemento, const QString& ibge)
-{
-    --consultasCEP_;
-    guarded([&] {
-        const auto r = TFrmEmpresa::RespostaCEP(resultado);
-        if (r == TFrmEmpresa::RespostaCEP::Falha)
-            return;
-        if (r == TFrmEmpresa::RespostaCEP::NaoEncontrado) {
-            ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
-            return;
-        }
-        // The carrier may have been saved or cancelled while the answer was on its way.
-        if (!Editando())
-            return;
-        auto poe = [](const char* column, const QString& value) {
-            TField* f = campo(column);
-            f->setAsString(textoLimitado(f, value));
-        };
-        poe("ENDTRA", logradouro);
-        poe("BAITRA", bairro);
-        poe("COMTRA", complemento);
-        if (!ibge.isEmpty()) {
-            TADOQuery busca(nullptr, DM()->Connect);
-            busca.SQL.Add(QStringLiteral("select * from cidade"));
-            busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
-            busca.ParamByName(QStringLiteral("codibge")).setValue(ibge);
-            busca.Open();
-            if (!busca.IsEmpty())
-                campo("CODCID")->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
-        }
-        TADOQuery* cidades = DM()->QuCidade;
-        if (!cidades->Active() || cidades->State() == dsBrowse) {
-            cidades->Close();
-            cidades->SQL.Clear();
-            cidades->SQL.Add(QStringLiteral("select * from cidade"));
-            cidades->SQL.Add(QStringLiteral("order by nomcid"));
-            cidades->Open();
-        }
-    });
 }
 
 void TFrmTransportadora::FormShow()

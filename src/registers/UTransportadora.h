@@ -5,6 +5,7 @@
 // on their own navigator. The search tab filters by code, name or company name and sorts by
 // the grid's titles.
 
+#include "platform/services/AddressLookup.h"
 #include "registers/RegisterForm.h"
 
 class QCheckBox;
@@ -39,7 +40,7 @@ public:
     /// "S" once the city register was opened from this window.
     QString flagCidade() const { return flagCidade_; }
     /// True while a postal-code lookup has not come back yet.
-    bool ConsultandoCEP() const { return consultasCEP_ > 0; }
+    bool ConsultandoCEP() const { return cep_->pending(); }
 
     // Components (named as the form names them).
     QWidget* TabSheet3 = nullptr;
@@ -104,9 +105,6 @@ private:
     bool veiculoEditando() const;
     void mostraAba(QWidget* tab);
     void tabChanged(int index);
-    void ConsultaCEP();
-    void aplicaEndereco(int resultado, const QString& logradouro, const QString& bairro, const QString& complemento,
-                        const QString& ibge);
     void reabre(const QString& orderLine);
     void filtra(const QString& orderLine);
     void escreveTipo();
@@ -115,7 +113,7 @@ private:
     QString direcao_;
     QString colunaOrdem_;
     int abaAnterior_ = 0;
-    int consultasCEP_ = 0;
+    AddressLookup* cep_ = nullptr;
     bool fechando_ = false;
 };
 

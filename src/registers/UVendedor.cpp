@@ -1,12 +1,11 @@
 #include "registers/UVendedor.h"
-#include "app/UsuarioLogado.h"
 
 #include "registers/CidadeUF.h"
 
-#include "app/FormCatalog.h"
-#include "app/FrmEmpresa.h"
-#include "app/FrmPrincipal.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/services/AddressLookup.h"
 #include "app/Funcoes.h"
+#include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramHome.h"
@@ -24,9 +23,9 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/print/Report.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -275,6 +274,8 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     fcCalcEdit2->setVisible(atacado);
     fcCalcEdit2->setEnabled(atacado);
 
+    cep_ = new AddressLookup(this, q, {"CEPVEN", "ENDVEN", "BAIVEN", "COMVEN", "CODCID"});
+    cep_->beforeCity = [] { ReleCidades(); };
     onExit(DBEdit7, [this] { DBEdit7Exit(); });
 
     // The navigator: the template's buttons plus the label's print button (number 12), which
@@ -336,7 +337,7 @@ void TFrmVendedor::AtualizaInativo()
 
 void TFrmVendedor::ChecaPermissao()
 {
-    if (zedmar::DireitoUsuario(QStringLiteral("VENDEDOR2")) == QLatin1String("N")) {
+    if (!Session::current().allows(QStringLiteral("VENDEDOR2"))) {
         CancelaEdicao();
         AtualizaStatus();
         Refuse(kSemPermissao);
@@ -577,9 +578,7 @@ void TFrmVendedor::cxButton9Click()
 void TFrmVendedor::cxButton2Click()
 {
     flagCidade_ = QStringLiteral("S");
-    if (TFrmPrincipal* principal = FrmPrincipal())
-        if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
-            item->Click();
+    FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
 }
 
 void TFrmVendedor::ImprimeEtiqueta()
@@ -602,8 +601,7 @@ void TFrmVendedor::cxButton8Click()
     if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
                    mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
-    const bool administrador = zedmar::UsuarioLogado(QStringLiteral("CODUSU")).toInt() == 1;
-    if (!administrador) {
+    if (!Session::current().administrator()) {
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
         return;
     }
@@ -612,63 +610,22 @@ void TFrmVendedor::cxButton8Click()
                                "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
                                "pasta ") +
                 QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    if (TFrmPrincipal* principal = FrmPrincipal())
-        principal->EditaRelatorio(QStringLiteral("EtiquetaVendedor.rtm"));
+    FormCatalog::instance().editReport(QStringLiteral("EtiquetaVendedor.rtm"));
 }
 
 void TFrmVendedor::DBEdit7Exit()
 {
-    TADOQuery* q = vendedor();
     if (!Editando())
         return;
     DBEdit7->UpdateRecord();
-    const QString url =
-        TFrmEmpresa::EnderecoConsultaCEP(q, QStringLiteral("ENDVEN"), QStringLiteral("BAIVEN"), QStringLiteral("CEPVEN"));
-    if (url.isEmpty())
-        return;
-    ++consultasCEP_;
-    TFrmEmpresa::PedeCEP(url, this, [this](TFrmEmpresa::RespostaCEP r, const TFrmEmpresa::EnderecoCEP& e) {
-        --consultasCEP_;
-        if (r == TFrmEmpresa::RespostaCEP::Falha)
-            return; // the service's error stops the lookup silently
-        guarded([&] {
-            ZERuCEP1BuscaEfetuada(r == TFrmEmpresa::RespostaCEP::Encontrado, e.logradouro, e.bairro, e.complemento, e.ibge);
-        });
-    });
+    cep_->postalCodeLeft();
 }
 
 void TFrmVendedor::ZERuCEP1BuscaEfetuada(bool encontrado, const QString& logradouro, const QString& bairro,
                                          const QString& complemento, const QString& ibge)
 {
-    if (!encontrado) {
-        ShowMessage(QStringLiteral("Nenhum endereço encontrado."));
-        return;
-    }
-    // The row may have been saved or cancelled while the answer was on its way.
-    if (!Editando())
-        return;
-    TADOQuery* q = vendedor();
-    auto poe = [q](const char* coluna, const QString& valor) {
-        TField* f = q->FieldByName(QString::fromLatin1(coluna));
-        f->setAsString(f->Size() > 0 ? valor.left(f->Size()) : valor);
-    };
-    poe("ENDVEN", logradouro);
-    poe("BAIVEN", bairro);
-    poe("COMVEN", complemento);
-    if (!ibge.isEmpty()) {
-        TADOQuery busca(nullptr, DM()->Connect);
-        busca.SQL.Add(QStringLiteral("select * from cidade"));
-        busca.SQL.Add(QStringLiteral("where codibge = :codibge"));
-        busca.ParamByName(QStringLiteral("codibge")).setValue(ibge);
-        busca.Open();
-        if (!busca.IsEmpty())
-            q->FieldByName(QStringLiteral("CODCID"))->setAsInteger(busca.FieldByName(QStringLiteral("CODCID"))->AsInteger());
-    }
-    TADOQuery* cidades = DM()->QuCidade;
-    if (!cidades->Active() || cidades->State() == dsBrowse) {
-        DM()->RestoreDesignSQL(QStringLiteral("QuCidade"));
-        cidades->Open();
-    }
+    cep_->apply(encontrado ? AddressLookup::Answer::Found : AddressLookup::Answer::NotFound,
+                {logradouro, bairro, complemento, ibge});
 }
 
 void registerVendedorForm()

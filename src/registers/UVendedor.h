@@ -5,6 +5,7 @@
 // deleted and its "Inativo" box stays disabled. Deleting a salesperson first unlinks the
 // customers and users that point to it, in the same transaction as the delete.
 
+#include "platform/services/AddressLookup.h"
 #include "registers/RegisterForm.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ public:
     /// "S" once the city register was opened from this window.
     QString flagCidade() const { return flagCidade_; }
     /// True while a postal-code lookup has not come back yet.
-    bool ConsultandoCEP() const { return consultasCEP_ > 0; }
+    bool ConsultandoCEP() const { return cep_->pending(); }
 
     /// The label report, with its built-in design (a template file replaces it when printed).
     print::Report& EtiquetaVendedor() { return *etiqueta_; }
@@ -107,7 +108,7 @@ private:
     QString ordem_;
     QString flagCidade_ = QStringLiteral("N");
     bool fechado_ = false;
-    int consultasCEP_ = 0;
+    AddressLookup* cep_ = nullptr;
 };
 
 } // namespace zedmar

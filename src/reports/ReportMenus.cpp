@@ -1,6 +1,6 @@
 #include "reports/ReportMenus.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/MainMenu.h"
 #include "data/DM.h"

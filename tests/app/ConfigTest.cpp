@@ -4,7 +4,7 @@
 // menu items shown or hidden at close, the quantity mode with its report templates, and the
 // background picture.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmConfig.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
@@ -14,11 +14,12 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -62,7 +63,7 @@ struct Config : test::ShellFixture {
              " LEITORALTERNATIVO = null, ENVIAOBSPED = null, CONTROLELOTE = 'N', ALTERACUSTO = 'N',"
              " LISTAPED = null, LISTAPED2 = null, LISTAORC = null, LISTAOS = null, LISTANFS = null, LISTAVEN = null");
         usuario(1);
-        TFrmLogin::setLoginValues(1, QStringLiteral("T"));
+        Session::current().begin(dm->Connect, 1, QStringLiteral("T"));
         registerConfigForm();
         savedWait_ = TFrmConfig::Espera;
         TFrmConfig::Espera = [this](int ms) { waits << ms; };
@@ -375,7 +376,7 @@ TEST_F(Config, ProductionGrantsTheAdministratorTheRightOrTellsOtherUsers)
         exec("update usuario set PRODUCAO = 'N'");
         exec("update config set PRODUCAO = 'N'");
         usuario(c.usuario);
-        TFrmLogin::setLoginValues(c.usuario, QStringLiteral("T"));
+        Session::current().begin(dm->Connect, c.usuario, QStringLiteral("T"));
         ScriptedDialogs dialogs;
         TFrmConfig* form = abre();
         box(form, "PRODUCAO")->click();

@@ -3,7 +3,7 @@
 // data in use kept, config.DATABACKUP written only after a good copy.
 
 #include "app/CopiaSeguranca.h"
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmAlteraBD.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
@@ -16,7 +16,7 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/server/EmbeddedServer.h"
 #include "support/TestDatabase.h"
@@ -60,8 +60,7 @@ struct ServidorProprio : test::ShellFixture {
         setup.Close();
         dm->SetServer(QStringLiteral("localhost"), settings.port);
         dm->Connect->Open();
-        usuario(1);
-        TFrmLogin::setLoginValues(1, QStringLiteral("L"));
+        usuario(1, QStringLiteral("L"));
         registerManutencaoForms();
         Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 15)));
     }
@@ -115,7 +114,7 @@ TEST_F(ServidorProprio, TheSafetyCopyChecksEachStepAndWritesTheDateOnlyAfterAGoo
     CopiaSegurancaDados(principal);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     // A terminal only gets the notice.
-    TFrmLogin::setLoginValues(1, QStringLiteral("T"));
+    usuario(1, QStringLiteral("T"));
     exec(QStringLiteral("update config set DATABACKUP = '2025-03-01'"));
     CopiaSegurancaDados(principal);
     ASSERT_EQ(dialogs.shown().size(), 1);

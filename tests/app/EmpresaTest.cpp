@@ -4,13 +4,13 @@
 
 #include "ShellFixture.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/TarefasLogin.h"
 #include "registers/RegisterForms.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBNavigator.h"
@@ -18,6 +18,7 @@
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/TestCertificateAuthority.h"
 #include "platform/net/TestHttpsServer.h"
+#include "platform/services/AddressLookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,7 +64,7 @@ protected:
 
     void TearDown() override
     {
-        TFrmEmpresa::TransporteCEP = [] { return std::unique_ptr<HttpTransport>(new CurlHttpTransport()); };
+        AddressLookup::transport = [] { return std::unique_ptr<HttpTransport>(new CurlHttpTransport()); };
         if (dm->QuEmpresa->Active() && dm->QuEmpresa->State() != dsBrowse)
             dm->QuEmpresa->Cancel();
         ShellFixture::TearDown();
@@ -357,7 +358,7 @@ protected:
             .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECOCEP"),
                          server->baseUrl() + QStringLiteral("/ws/%1/json/"));
         const QByteArray pem = ca.caCertificatePem();
-        TFrmEmpresa::TransporteCEP = [pem] {
+        AddressLookup::transport = [pem] {
             auto t = std::make_unique<CurlHttpTransport>();
             t->setDefaultCaData(pem);
             return std::unique_ptr<HttpTransport>(std::move(t));
@@ -463,8 +464,8 @@ TEST_F(EmpresaCEP, ServiceIsNotAskedWithAStreetOrWithoutEightDigits)
     // Whatever the row holds, only eight digits ever go into the address.
     for (const QString& bad : {QStringLiteral("0100100"), QStringLiteral("010010000"), QStringLiteral("01001-00"),
                                QStringLiteral("../../x1"), QString()})
-        EXPECT_TRUE(TFrmEmpresa::EnderecoConsultaCEP(bad).isEmpty()) << bad.toStdString();
-    EXPECT_EQ(TFrmEmpresa::EnderecoConsultaCEP(QStringLiteral("01001000")),
+        EXPECT_TRUE(AddressLookup::serviceUrl(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(AddressLookup::serviceUrl(QStringLiteral("01001000")),
               server->baseUrl() + QStringLiteral("/ws/01001000/json/"));
 }
 

@@ -1,4 +1,4 @@
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 
 #include "platform/forms/TForm.h"
 

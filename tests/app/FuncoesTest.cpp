@@ -1,9 +1,9 @@
 #include "app/Funcoes.h"
 
 #include "platform/core/ProgramHome.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
-#include "platform/os/RecordingSystemServices.h"
+#include "support/RecordingSystemServices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,12 +6,12 @@
 
 #include "ShellFixture.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmConfig.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmLembrete.h"
 #include "app/FrmUsuario.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
 #include "registers/RegisterForms.h"
 

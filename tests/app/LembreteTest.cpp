@@ -3,7 +3,7 @@
 // windows through the user's rights, closing by itself, the start-up setting, the login that
 // opens it, and the About window's site link.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLembrete.h"
 #include "app/FrmLogin.h"
 #include "app/FrmSobre.h"
@@ -11,7 +11,7 @@
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // period on the work table, and the data purge with its receivable rule, driven through their
 // menu items on the server workstation as the administrator.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmAlteraBD.h"
 #include "app/FrmEditorSQL.h"
 #include "app/FrmAtualizador.h"
@@ -21,7 +21,7 @@
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
@@ -82,9 +82,8 @@ struct Manutencao : test::ShellFixture {
         }
         exec("update config set DATABACKUP = curdate()");
         exec("update usuario set ALTERACAOPRECO = 'S', PRODUTO = 'S', PRODUTO2 = 'S' where CODUSU = 1");
-        usuario(1);
         // A terminal session: the safety copy only shows its notice.
-        TFrmLogin::setLoginValues(1, QStringLiteral("T"));
+        usuario(1, QStringLiteral("T"));
         registerManutencaoForms();
     }
     void TearDown() override
@@ -353,8 +352,7 @@ TEST_F(Manutencao, WindowsAreRefusedOnATerminalAndTheReprocessingToOtherUsers)
                                                QStringLiteral("Esta operação só pode ser feita no SERVIDOR de dados do sistema.")}));
     reg.WriteString(QStringLiteral("EndereçoIP"), QStringLiteral("localhost"));
     exec("update usuario set ALTERACAOPRECO = 'S', PRODUTO = 'S', PRODUTO2 = 'S' where CODUSU = 2");
-    usuario(2);
-    TFrmLogin::setLoginValues(2, QStringLiteral("T"));
+    usuario(2, QStringLiteral("T"));
     clica("ReprocessarSaldodeEstoque1");
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
     EXPECT_EQ(FormCatalog::instance().openForm(QStringLiteral("TFrmReprocessarEstoque")), nullptr);
@@ -422,8 +420,7 @@ TEST_F(Manutencao, ConsoleAndEditorRunTheirStatementsAndBothNeedTheConsultaGloba
     console->Close();
 
     exec("update usuario set CONSULTAGLOBAL = 'N' where CODUSU = 2");
-    usuario(2);
-    TFrmLogin::setLoginValues(2, QStringLiteral("T"));
+    usuario(2, QStringLiteral("T"));
     dialogs.clear();
     for (const char* item : {"EditorSQL1", "ConsultaGlobal1"})
         clica(item);

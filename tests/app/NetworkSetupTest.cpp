@@ -9,8 +9,8 @@
 #include "platform/core/DatabaseSettings.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/os/RecordingSystemServices.h"
+#include "support/ScriptedDialogs.h"
+#include "support/RecordingSystemServices.h"
 #include "support/TestDatabase.h"
 
 #include <QComboBox>

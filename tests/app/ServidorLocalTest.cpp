@@ -15,11 +15,12 @@
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/DB.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
 #include "platform/server/EmbeddedServer.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
+#include "platform/services/Session.h"
 
 #include <QDir>
 #include <QLabel>
@@ -106,7 +107,7 @@ TEST_F(LocalServer, TheServerWorkstationStartsItsOwnDatabaseWhenItIsNotRunning)
     QTest::mouseClick(login->cxButton2, Qt::LeftButton);
 
     EXPECT_EQ(EmbeddedServer(settings).status(), EmbeddedServer::Status::Running);
-    EXPECT_EQ(TFrmLogin::ModoServidor(), QStringLiteral("L"));
+    EXPECT_EQ(Session::current().mode(), QStringLiteral("L"));
     ASSERT_TRUE(principal->isEnabled());
     EXPECT_EQ(principal->StatusPanel(3), QStringLiteral("  Usuário: ADMINISTRADOR  |  Empresa: ( 1 )"));
     // The server made by an older version still had the password every installation shared:

@@ -1,6 +1,6 @@
 #include "app/ShellFixture.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/PasswordHash.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
@@ -11,6 +11,7 @@
 #include "platform/data/ADOQuery.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
+#include "platform/services/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -149,12 +150,14 @@ QString ShellFixture::scalar(const QString& sql)
     return test::scalar(*dm->Connect, sql);
 }
 
-void ShellFixture::usuario(int code)
+void ShellFixture::usuario(int code, const QString& mode)
 {
     dm->QuUsuario->Close();
     dm->QuUsuario->SQL.Clear();
     dm->QuUsuario->SQL.Add(QStringLiteral("select * from usuario where CODUSU = %1").arg(code));
     dm->QuUsuario->Open();
+    Session::current().begin(dm->Connect, code, mode.isEmpty() ? Session::current().mode() : mode,
+                             Session::current().company());
 }
 
 } // namespace zedmar::test

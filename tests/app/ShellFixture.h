@@ -16,8 +16,8 @@
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
 #include "platform/forms/TForm.h"
-#include "platform/os/RecordingSystemServices.h"
 #include "platform/server/EmbeddedServer.h"
+#include "support/RecordingSystemServices.h"
 
 #include <QString>
 #include <functional>
@@ -74,8 +74,9 @@ protected:
     void exec(const QString& sql);
     /// First column of the first row; empty without rows or for null.
     QString scalar(const QString& sql);
-    /// Loads user `code` into the data module's user query, as the login does.
-    void usuario(int code);
+    /// Loads user `code` into the data module's user query and begins the session as the login
+    /// does, in `mode` ("L" server workstation, "T" terminal; empty: the last login's mode).
+    void usuario(int code, const QString& mode = {});
 
     QString home;
     TDM* dm = nullptr;

@@ -2,7 +2,7 @@
 // the user's rights on the menu and on clicks, open-or-focus, timers at fixed clock times,
 // the exit's cash check, and a picture of the main window after login.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmCalculadora.h"
 #include "app/FrmIP.h"
 #include "app/FrmLogin.h"
@@ -17,13 +17,14 @@
 #include "platform/core/DatabaseSettings.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/server/EmbeddedServer.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -257,7 +258,7 @@ TEST_F(Shell, EnterInThePasswordLogsIn)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(TForm::exists(form));
     EXPECT_TRUE(principal->isEnabled());
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
+    EXPECT_EQ(Session::current().user(), 1);
 }
 
 TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
@@ -284,8 +285,8 @@ TEST_F(Shell, LoginRefusesAWrongPasswordThenLogsInAndStoresTheHash)
     EXPECT_FALSE(TForm::exists(form));
     EXPECT_TRUE(principal->isEnabled());
     EXPECT_EQ(principal->StatusPanel(3), QStringLiteral("  Usuário: ADMINISTRADOR  |  Empresa: ( 1 )"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
-    EXPECT_EQ(TFrmLogin::ModoServidor(), QStringLiteral("T"));
+    EXPECT_EQ(Session::current().user(), 1);
+    EXPECT_EQ(Session::current().mode(), QStringLiteral("T"));
     EXPECT_TRUE(principal->Timer1->isActive());
     // The login's maintenance made the folders the program writes to.
     EXPECT_TRUE(QDir(home + QStringLiteral("/PIX/Cobrancas")).exists());

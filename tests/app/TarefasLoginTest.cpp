@@ -17,9 +17,10 @@
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DB.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TForm.h"
 #include "support/TestDatabase.h"
+#include "platform/services/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,7 +195,7 @@ struct LoginTasksDb : test::ShellFixture {
         ShellFixture::SetUp();
         dm->Connect->Open();
         // The administrator, who holds every right.
-        TFrmLogin::setLoginValues(1, QStringLiteral("T"));
+        Session::current().begin(dm->Connect, 1, QStringLiteral("T"));
         usuario(1);
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 // The users and permissions window offscreen on the test database, after a real login as the
 // administrator (code 1, QAXO) or as the plain user JOAO (code 2, password 123).
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmLogin.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmUsuario.h"
@@ -9,8 +9,9 @@
 #include "app/ShellFixture.h"
 #include "data/DM.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/services/Session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ TEST_F(Usuarios, AdministratorCreatesAUserWithTheDefaultsWhoThenLogsInWithTheTyp
     const int codigo = scalar(QStringLiteral("select CODUSU") + where).toInt();
     form->Close();
     login(QStringLiteral("MARIA"), QStringLiteral("SENHA9"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), codigo);
+    EXPECT_EQ(Session::current().user(), codigo);
 }
 
 TEST_F(Usuarios, ASaveIsRefusedWithoutLoginOrPasswordAndWithAWrongConfirmation)
@@ -198,7 +199,7 @@ TEST_F(Usuarios, AUserCreatedInSmallLettersLogsInWithWhatWasTypedThere)
 
     // Typed exactly as in the users window, the login lets the user in.
     login(QStringLiteral("caixa1"), QStringLiteral("Caixa123"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), codigo);
+    EXPECT_EQ(Session::current().user(), codigo);
     EXPECT_TRUE(principal->isEnabled());
 
     // So does an administrator who gives himself such a password.
@@ -213,7 +214,7 @@ TEST_F(Usuarios, AUserCreatedInSmallLettersLogsInWithWhatWasTypedThere)
     form->Close();
     principal->setEnabled(false);
     login(QStringLiteral("qaxo"), QStringLiteral("Admin2025"));
-    EXPECT_EQ(TFrmLogin::UsuarioAtual(), 1);
+    EXPECT_EQ(Session::current().user(), 1);
     EXPECT_TRUE(principal->isEnabled());
     exec(QStringLiteral("update usuario set SENUSU = '%1' where CODUSU = 1").arg(PasswordHash::make(QStringLiteral("QAXO"))));
 }
@@ -480,6 +481,74 @@ TEST_F(Usuarios, TheAdministratorKeepsHisOwnRightsWhileTheWindowShowsAnotherUser
             << m.toStdString();
     EXPECT_EQ(q()->FieldByName(QStringLiteral("CODUSU"))->AsInteger(), 2) << "the window's row is left where it was";
     form->Close();
+}
+
+} // namespace
+
+namespace {
+
+// The rights a window checks are those of the user who logged in, read from that user's own
+// row: given, refused, unset (the rows of older installations), for a plain user and for the
+// administrator, who is refused a right taken from him like anyone else.
+TEST_F(Usuarios, TheRightsCheckedAreThoseOfTheLoggedInUsersOwnRow)
+{
+    ScriptedDialogs dialogs;
+    struct Case {
+        const char* login;
+        const char* password;
+        int code;
+        const char* cliente; ///< the user's CLIENTE right (null: the column left null)
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"JOAO", "123", 2, "S", true},
+        {"JOAO", "123", 2, "N", false},
+        {"JOAO", "123", 2, nullptr, true},
+        {"QAXO", "QAXO", 1, "S", true},
+        {"QAXO", "QAXO", 1, "N", false},
+    };
+    for (const Case& c : cases) {
+        // The other user holds the opposite right: only the logged-in user's row may count.
+        exec(QStringLiteral("update usuario set CLIENTE = %1 where CODUSU = %2")
+                 .arg(c.cliente ? QStringLiteral("'%1'").arg(QLatin1String(c.cliente)) : QStringLiteral("null"))
+                 .arg(c.code));
+        exec(QStringLiteral("update usuario set CLIENTE = '%1' where CODUSU = %2")
+                 .arg(c.allowed ? QStringLiteral("N") : QStringLiteral("S"))
+                 .arg(c.code == 1 ? 2 : 1));
+        principal->setEnabled(false);
+        login(QLatin1String(c.login), QLatin1String(c.password));
+        ASSERT_EQ(Session::current().user(), c.code) << c.login;
+        EXPECT_EQ(Session::current().administrator(), c.code == 1);
+        EXPECT_EQ(Session::current().allows(QStringLiteral("CLIENTE")), c.allowed) << c.login << c.cliente;
+        dialogs.clear();
+        if (c.allowed) {
+            EXPECT_NO_THROW(principal->ChecaPermissao(QStringLiteral("CLIENTE"))) << c.login;
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+        } else {
+            EXPECT_ANY_THROW(principal->ChecaPermissao(QStringLiteral("CLIENTE"))) << c.login;
+            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Usuário sem permissão!")});
+        }
+    }
+    exec(QStringLiteral("update usuario set CLIENTE = 'S'"));
+}
+
+TEST_F(Usuarios, ARightTheAdministratorChangesAppliesToTheUsersNextLogin)
+{
+    ScriptedDialogs dialogs;
+    exec(QStringLiteral("update usuario set BANCO2 = 'N' where CODUSU = 2"));
+    login(QStringLiteral("JOAO"), QStringLiteral("123"));
+    ASSERT_EQ(Session::current().user(), 2);
+    EXPECT_FALSE(Session::current().allows(QStringLiteral("BANCO2")));
+
+    // The administrator gives the right back on another terminal.
+    exec(QStringLiteral("update usuario set BANCO2 = 'S' where CODUSU = 2"));
+    principal->setEnabled(false);
+    login(QStringLiteral("JOAO"), QStringLiteral("123"));
+    ASSERT_EQ(Session::current().user(), 2);
+    EXPECT_FALSE(Session::current().administrator());
+    EXPECT_TRUE(Session::current().allows(QStringLiteral("BANCO2")));
+    EXPECT_TRUE(Session::current().granted(QStringLiteral("BANCO2")));
+    EXPECT_EQ(Session::current().row().value(QStringLiteral("BANCO2")), QStringLiteral("S"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "RegistersFixture.h"
 #include "registers/UFornecedor.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -18,6 +18,7 @@
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/AddressLookup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         RegisterTest::SetUp();
-        transporte = TFrmEmpresa::TransporteCEP;
+        transporte = AddressLookup::transport;
         home = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/fornecedor");
         QDir(home).removeRecursively();
         QDir().mkpath(home);
@@ -80,7 +81,7 @@ protected:
         RegisterTest::TearDown();
         FormCatalog::instance().clear();
         ProgramHome::setRoot(QString());
-        TFrmEmpresa::TransporteCEP = transporte;
+        AddressLookup::transport = transporte;
     }
 
     static void usuario(const QString& assignments)
@@ -542,7 +543,7 @@ TEST_F(Fornecedores, NavigationDropsAPendingEditAndTheCounterFollows)
 TEST_F(Fornecedores, PostalCodeAnswerFillsTheAddressAndAsksNothingWhenNotNeeded)
 {
     int pedidos = 0;
-    TFrmEmpresa::TransporteCEP = [&pedidos] {
+    AddressLookup::transport = [&pedidos] {
         ++pedidos;
         return std::unique_ptr<HttpTransport>();
     };
@@ -557,14 +558,14 @@ TEST_F(Fornecedores, PostalCodeAnswerFillsTheAddressAndAsksNothingWhenNotNeeded)
     QCoreApplication::processEvents();
     EXPECT_EQ(pedidos, 0);
 
-    TFrmEmpresa::EnderecoCEP endereco{QStringLiteral("Rua XV de Novembro"), QStringLiteral("Centro"),
+    AddressLookup::Address endereco{QStringLiteral("Rua XV de Novembro"), QStringLiteral("Centro"),
                                       QStringLiteral("até 500"), QStringLiteral("4113700")};
-    form->ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP::Encontrado, endereco);
+    form->ZERuCEP1BuscaEfetuada(AddressLookup::Answer::Found, endereco);
     EXPECT_EQ(campo("ENDFOR") + u'|' + campo("BAIFOR") + u'|' + campo("COMFOR") + u'|' + campo("CIDFOR"),
               QStringLiteral("Rua XV de Novembro|Centro|até 500|2"));
     EXPECT_EQ(DM()->QuCidade->SQL.Text().simplified(), QStringLiteral("select * from cidade order by nomcid"));
-    form->ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP::NaoEncontrado, {});
-    form->ZERuCEP1BuscaEfetuada(TFrmEmpresa::RespostaCEP::Falha, {});
+    form->ZERuCEP1BuscaEfetuada(AddressLookup::Answer::NotFound, {});
+    form->ZERuCEP1BuscaEfetuada(AddressLookup::Answer::Failure, {});
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nenhum endereço encontrado.")});
 }
 

@@ -6,7 +6,7 @@
 #include "RegistersFixture.h"
 #include "registers/UFuncionario.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "platform/core/Clock.h"
 #include "platform/forms/Binding.h"

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TForm.h"
+#include "platform/services/Session.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
 
@@ -26,6 +27,9 @@ TDM& dataModule()
         created->Connect->Open();
         created->QuUsuario->Close();
         created->QuUsuario->Open();
+        // Logged in as the first user, the administrator.
+        Session::current().begin(created->Connect, created->QuUsuario->FieldByName(QStringLiteral("CODUSU"))->AsInteger(),
+                                 QStringLiteral("L"));
         TForm::setScreenSizeForTesting(QSize(1024, 768));
         return created;
     }();

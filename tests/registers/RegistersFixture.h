@@ -4,7 +4,7 @@
 
 #include "data/DM.h"
 #include "platform/data/ADOQuery.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "RegistersFixture.h"
 #include "registers/URota.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/forms/Binding.h"

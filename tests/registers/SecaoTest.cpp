@@ -3,7 +3,7 @@
 #include "RegistersFixture.h"
 #include "registers/USecao.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"

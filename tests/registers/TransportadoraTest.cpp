@@ -4,7 +4,7 @@
 #include "RegistersFixture.h"
 #include "registers/UTransportadora.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/data/DataSource.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBComboBox.h"

@@ -8,7 +8,7 @@
 #include "registers/USituacao.h"
 #include "registers/UUnidade.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include <QTabWidget>

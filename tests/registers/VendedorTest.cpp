@@ -7,7 +7,7 @@
 #include "registers/UVendedor.h"
 #include "registers/CidadeUF.h"
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmEmpresa.h"
 #include "app/FrmPrincipal.h"
 #include "platform/core/Clock.h"
@@ -23,6 +23,7 @@
 #include "platform/forms/TMenuItem.h"
 #include "platform/net/HttpClient.h"
 #include "platform/print/Report.h"
+#include "platform/services/AddressLookup.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -554,8 +555,8 @@ TEST_F(Vendedores, LeavingThePostalCodeAsksOnlyWhenStreetAndDistrictAreEmpty)
     TIniFile(QStringLiteral("c:\\Zedmar\\config.ini"))
         .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ENDERECOCEP"),
                      QStringLiteral("https://127.0.0.1:1/ws/%1/json/"));
-    const auto antes = TFrmEmpresa::TransporteCEP;
-    TFrmEmpresa::TransporteCEP = [] { return std::unique_ptr<HttpTransport>(new CepFixo); };
+    const auto antes = AddressLookup::transport;
+    AddressLookup::transport = [] { return std::unique_ptr<HttpTransport>(new CepFixo); };
     CepFixo::urls.clear();
     open();
 
@@ -579,7 +580,7 @@ TEST_F(Vendedores, LeavingThePostalCodeAsksOnlyWhenStreetAndDistrictAreEmpty)
     press(form->DBEdit2, Qt::Key_F6);
     EXPECT_EQ(scalar(QStringLiteral("select concat(cepven, '|', endven, '|', codcid) from vendedor where codven = 7")),
               QStringLiteral("01001000|Praça da Sé|1"));
-    TFrmEmpresa::TransporteCEP = antes;
+    AddressLookup::transport = antes;
 }
 
 TEST_F(Vendedores, MenuItemOpensOrFocusesTheWindowWithItsPermission)

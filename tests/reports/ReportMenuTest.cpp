@@ -4,7 +4,7 @@
 // accounts before the financial reports, the supplier lists' wholesale mode and the report forms
 // that fall back to the "not available" window.
 
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/Permissoes.h"
 #include "app/ShellFixture.h"
@@ -12,7 +12,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/print/Report.h"

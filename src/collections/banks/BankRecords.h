@@ -13,19 +13,27 @@
 namespace zedmar::banks {
 
 /// Positions 1 to 17 of a CNAB 240 segment: bank, lot, record kind 3, the segment's number in
-/// the lot, its letter, a blank and the movement code.
-inline cnab::Record segment240(int bank, const TZERuRemessa& file, int sequence, const char* kind,
-                               const QString& movement)
+/// the lot, its letter, a blank and the movement code. The movement comes wrapped as its layout
+/// writes it: zero-padded (`cnab::Padded`) or exactly two characters (`cnab::Exact`).
+template <typename Movement>
+cnab::Record segment240(int bank, int lot, int sequence, const char* kind, const Movement& movement)
 {
     cnab::Record r(240);
     r.put(1, 3, bank, "Número do Banco");
-    r.put(4, 7, file.LotNumber, "Lote de Serviço");
+    r.put(4, 7, lot, "Lote de Serviço");
     r.put(8, 8, "3", "Tipo de Registro");
     r.put(9, 13, sequence, "Sequencial do registro no lote");
     r.put(14, 14, kind, "Segmento");
     r.blanks(15, 15);
-    r.put(16, 17, cnab::Padded{movement}, "Código de Movimento");
+    r.put(16, 17, movement, "Código de Movimento");
     return r;
+}
+
+/// A segment of the file's own lot, its movement code zero-padded.
+inline cnab::Record segment240(int bank, const TZERuRemessa& file, int sequence, const char* kind,
+                               const QString& movement)
+{
+    return segment240(bank, file.LotNumber, sequence, kind, cnab::Padded{movement});
 }
 
 /// An amount written only when above zero.

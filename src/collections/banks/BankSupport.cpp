@@ -1,4 +1,5 @@
 #include "collections/banks/BankSupport.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuTitulo.h"
 
@@ -56,15 +57,7 @@ QString Modulus10And11Digits(const QString& digits)
 
 cnab::Record Segment240(int bank, int sequence, const char* segment, const QString& command)
 {
-    cnab::Record r(240);
-    r.put(1, 3, bank, "Número do Banco");
-    r.put(4, 7, "0001", "Lote de Serviço");
-    r.put(8, 8, "3", "Tipo de Registro");
-    r.put(9, 13, sequence, "Sequencial do registro no lote");
-    r.put(14, 14, segment, "Segmento");
-    r.blanks(15, 15);
-    r.put(16, 17, cnab::Exact{command}, "Código de Movimento");
-    return r;
+    return banks::segment240(bank, 1, sequence, segment, cnab::Exact{command});
 }
 
 QChar InscriptionKind240(TZERuPessoa kind)

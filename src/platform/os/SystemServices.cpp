@@ -191,7 +191,7 @@ QString DesktopServices::hostName()
     return QSysInfo::machineHostName();
 }
 
-void RestartProgram(int waitMs)
+void RestartPrograma(int waitMs)
 {
     SystemServices::instance().restartProgram(waitMs);
     Abort();

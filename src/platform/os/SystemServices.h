@@ -90,6 +90,6 @@ public:
 };
 
 /// Starts the new copy and ends the current action; nothing after it runs.
-[[noreturn]] void RestartProgram(int waitMs = 2000);
+[[noreturn]] void RestartPrograma(int waitMs = 2000);
 
 } // namespace zedmar

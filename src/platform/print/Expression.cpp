@@ -32,33 +32,21 @@ QVariant number(Currency c) { return QVariant::fromValue(c); }
     throw PrintError(QStringLiteral("Valor fora dos limites no cálculo do relatório (o maior é 922.337.203.685.477,5807)."));
 }
 
-Currency fromWide(__int128 raw)
+/// Runs one step of the report's arithmetic, turning the fixed-point type's overflow into the
+/// report's own message.
+template <typename Step>
+Currency checkedStep(Step step)
 {
-    if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+    try {
+        return step();
+    } catch (const CurrencyOverflow&) {
         outOfRange();
-    return Currency::fromRaw(std::int64_t(raw));
-}
-
-/// a / b rounded half away from zero, as the fixed-point type rounds.
-__int128 roundedQuotient(__int128 a, __int128 b)
-{
-    if (b < 0) {
-        a = -a;
-        b = -b;
     }
-    const __int128 q = a / b;
-    const __int128 r = a % b;
-    if (2 * (r < 0 ? -r : r) >= b)
-        return a < 0 ? q - 1 : q + 1;
-    return q;
 }
 
 Currency checkedRound(Currency value, int decimals)
 {
-    __int128 unit = 1;
-    for (int i = std::clamp(decimals, 0, 4); i < 4; ++i)
-        unit *= 10;
-    return fromWide(roundedQuotient(value.raw(), unit) * unit);
+    return checkedStep([&] { return value.rounded(decimals); });
 }
 
 /// A count or position taken from a number: its whole part, held inside the range of int.
@@ -565,22 +553,19 @@ QVariant Expression::evaluate(const ExpressionScope& scope) const
     return eval(*root_, scope);
 }
 
-Currency checkedAdd(Currency a, Currency b) { return fromWide(__int128(a.raw()) + b.raw()); }
+Currency checkedAdd(Currency a, Currency b) { return checkedStep([&] { return a + b; }); }
 
-Currency checkedSubtract(Currency a, Currency b) { return fromWide(__int128(a.raw()) - b.raw()); }
+Currency checkedSubtract(Currency a, Currency b) { return checkedStep([&] { return a - b; }); }
 
-Currency checkedNegate(Currency a) { return fromWide(-__int128(a.raw())); }
+Currency checkedNegate(Currency a) { return checkedStep([&] { return -a; }); }
 
-Currency checkedMultiply(Currency a, Currency b)
-{
-    return fromWide(roundedQuotient(__int128(a.raw()) * b.raw(), Currency::Scale));
-}
+Currency checkedMultiply(Currency a, Currency b) { return checkedStep([&] { return a * b; }); }
 
 Currency checkedDivide(Currency a, Currency b)
 {
     if (b.isZero())
         throw PrintError(QStringLiteral("Divisão por zero no cálculo do relatório."));
-    return fromWide(roundedQuotient(__int128(a.raw()) * Currency::Scale, b.raw()));
+    return checkedStep([&] { return a / b; });
 }
 
 bool isTrue(const QVariant& value)

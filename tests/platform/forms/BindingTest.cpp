@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"

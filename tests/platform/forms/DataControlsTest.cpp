@@ -4,7 +4,7 @@
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/KeyNavigation.h"

@@ -1,5 +1,5 @@
 #include "platform/forms/Abort.h"
-#include "platform/os/RecordingSystemServices.h"
+#include "support/RecordingSystemServices.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(SystemServices, RecordingServicesStandInForTheDesktop)
     bool after = false;
     EXPECT_THROW(
         {
-            RestartProgram(2000);
+            RestartPrograma(2000);
             after = true;
         },
         EAbort);

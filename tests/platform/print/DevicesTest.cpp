@@ -1,6 +1,6 @@
 #include "PrintTestSupport.h"
 
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/print/HtmlDevice.h"
 #include "platform/print/ImageDevice.h"
 #include "platform/print/PagePainter.h"

@@ -1,4 +1,4 @@
-#include "app/FormCatalog.h"
+#include "platform/forms/FormCatalog.h"
 
 #include "platform/forms/TForm.h"
 
@@ -65,6 +65,19 @@ TForm* FormCatalog::openForm(const QString& formName) const
 {
     TForm* form = slot(formName);
     return form && TForm::exists(form) ? form : nullptr;
+}
+
+void FormCatalog::openItem(const QString& menuItemName)
+{
+    // A copy: the item may open a form that replaces the runner.
+    if (const ItemRunner run = itemRunner_)
+        run(menuItemName);
+}
+
+void FormCatalog::editReport(const QString& templateName)
+{
+    if (const ItemRunner edit = reportEditor_)
+        edit(templateName);
 }
 
 TForm* FormCatalog::open(const QString& menuItemName, QWidget* owner)

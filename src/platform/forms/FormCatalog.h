@@ -21,6 +21,14 @@
 // instead; the main window runs it after the item's permission check:
 //
 //   FormCatalog::instance().addCommand("VendasDirias1", [] { DMRel()->printMenuItem(...); });
+//
+// A form opens another form by its menu item, as choosing the item in the main menu does (the
+// item's permission check, its own rules, then open-or-focus), without knowing the main window:
+//
+//   FormCatalog::instance().openItem("Cidades1");
+//
+// The main window installs what running an item means (setItemRunner) while it exists; with no
+// main window (a form tested alone) openItem does nothing.
 
 #include <QHash>
 #include <QString>
@@ -83,6 +91,15 @@ public:
     /// slot unchanged.
     TForm* open(const QString& menuItemName, QWidget* owner);
 
+    /// Runs the main menu's item `menuItemName` as its click does (see the header's note).
+    void openItem(const QString& menuItemName);
+    /// Opens the report designer on the template file `templateName` (the administrator only).
+    void editReport(const QString& templateName);
+    using ItemRunner = std::function<void(const QString& name)>;
+    /// The main window's item handler and report designer; empty functions remove them.
+    void setItemRunner(ItemRunner runner) { itemRunner_ = std::move(runner); }
+    void setReportEditor(ItemRunner editor) { reportEditor_ = std::move(editor); }
+
     /// Forgets every entry, command and slot (tests).
     void clear();
 
@@ -91,6 +108,8 @@ private:
     QHash<QString, Entry> entries_;
     QHash<QString, Command> commands_;
     QHash<QString, TForm*> slots_;
+    ItemRunner itemRunner_;
+    ItemRunner reportEditor_;
 };
 
 } // namespace zedmar

@@ -1,4 +1,4 @@
-#include "platform/os/RecordingSystemServices.h"
+#include "support/RecordingSystemServices.h"
 
 namespace zedmar {
 

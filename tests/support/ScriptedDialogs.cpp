@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "support/ScriptedDialogs.h"
 
 namespace zedmar {
 
