@@ -416,9 +416,11 @@ TEST_F(Shell, ToolbarButtonsShowTheIconThemesPicturesUnderTheirNamesAndHints)
         EXPECT_EQ(button->icon().name(), QLatin1String(c.icon)) << c.name;
     }
     // Every button has a picture of the theme, none the drawn stand-in.
-    for (auto* button : principal->ToolBarprincipal->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (!button->objectName().isEmpty() && !button->objectName().startsWith(QLatin1String("qt_")))
+    for (auto* button : principal->ToolBarprincipal->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->objectName().isEmpty() && !button->objectName().startsWith(QLatin1String("qt_"))) {
             EXPECT_FALSE(button->icon().name().isEmpty()) << button->objectName().toStdString();
+        }
+    }
     // The whole bar on a 1366×768 screen, for a look by eye.
     login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
     principal->showNormal();
