@@ -38,7 +38,7 @@ endfunction()
 # zedmar_add_test(name SOURCES ... [LIBS ...] [DATABASE] [GUI])
 # One test program per area. DATABASE: the program needs the MariaDB instance that the
 # test run starts (fixture zedmar_db); it finds it through ZEDMAR_TEST_DB_* variables.
-# GUI: forms run offscreen.
+# GUI: forms run offscreen (the program is labelled "forms").
 function(zedmar_add_test name)
   cmake_parse_arguments(A "DATABASE;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -75,7 +75,18 @@ function(zedmar_add_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 900)
   endif()
+  # Under the sanitizers a program runs two to four times slower.
+  if(ZEDMAR_SANITIZE)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${A_TIMEOUT})
+  # The programs that drive forms carry the label "forms"; the others make the target
+  # zedmar_tests_without_forms (scripts/test --no-forms builds and runs only those).
+  if(A_GUI)
+    set_property(TEST ${name} APPEND PROPERTY LABELS forms)
+  else()
+    set_property(GLOBAL APPEND PROPERTY ZEDMAR_TESTS_WITHOUT_FORMS ${name})
+  endif()
 endfunction()
 
 # zedmar_add_benchmark(name SOURCES ... [LIBS ...]): built, not run by ctest.

@@ -16,6 +16,7 @@
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/forms/ThemeIcon.h"
 #include "platform/os/SystemServices.h"
 
 #include <QApplication>
@@ -68,53 +69,56 @@ QHash<QString, TForm*>& unavailableSlots()
     return table;
 }
 
-// Component names of the toolbar, left to right, with their hint and the item they click
-// (empty: handled in place). Separators carry the names the permission rules use.
+// Component names of the toolbar, left to right, with their hint, the item they click
+// (empty: handled in place) and the freedesktop name of their picture. Separators carry the
+// names the permission rules use.
 struct ToolDef {
     const char* name;
     const char* hint;
     const char* clicks;
+    const char* icon;
 };
 const ToolDef toolDefs[] = {
-    {"ToolButton2", nullptr, nullptr},
-    {"cxclientes", "Clientes", "Clientes1"},
-    {"cxFornecedor", "Fornecedores", "Fornecedores1"},
-    {"cxVendedores", "Vendedores", "Vendedores1"},
-    {"cxProdutos", "Produtos", "Produtos1"},
-    {"ToolButton7", nullptr, nullptr},
-    {"cxButton8", "Nota Fiscal de Entrada", "PedidosdeCompra1"},
-    {"ToolButton9", nullptr, nullptr},
-    {"cxButton2", "Orçamento", "Oramentos1"},
-    {"cxVenda", "Venda Rápida", "VendaRpida1"},
-    {"cxPedidoDeVenda", "Pedido de Venda", "PedidosdeVenda1"},
-    {"CxOS", "Ordem de Serviço", "OrdemdeServio1"},
-    {"cxNfe", "Nota Fiscal Eletrônica", "NotaFiscaldeSada1"},
-    {"ToolButton10", nullptr, nullptr},
-    {"cxPedido2", "Pedido de Venda (Bares e Restaurantes)", "PedidosRestaurante1"},
-    {"ToolButton4", nullptr, nullptr},
-    {"cxResumoDeVendas", "Resumo de Vendas", "ResumodeVendas1"},
-    {"ToolButton11", nullptr, nullptr},
-    {"cxButton5", "Cadastrar Contas a Receber", "CadastrodeContas1"},
-    {"cxRecebimento", "Contas a Receber", "RecebimentosdeContas1"},
-    {"cxCaixa", "Fluxo de Caixa", "FluxodeCaixa2"},
-    {"cxButton6", "Cadastrar Contas a Pagar", "CadastramentodeContas1"},
-    {"cxPagamentos", "Contas a Pagar", "Pagamentosdecontas1"},
-    {"cxButton7", "Cadastro de Cheques", "PrDatados1"},
-    {"cxButton1", "Controle de Cheques", "ControledeCheques1"},
-    {"cxButton9", "Controle de Boletos", "GeraBoleto1"},
-    {"cxButton3", "Recibos", "Recibos1"},
-    {"ToolButton3", nullptr, nullptr},
-    {"cxButton4", "Lista de Preço", "ConsultaparaVendedor1"},
-    {"ToolButton12", nullptr, nullptr},
-    {"cxButton10", "Agendamentos", "Agendamento2"},
-    {"ToolButton5", nullptr, nullptr},
-    {"cxCalculadora", "Calculadora", "Calculadora1"},
-    {"ToolButton6", nullptr, nullptr},
-    {"cxLogoff", "Trocar Usuário", "Lo1"},
-    {"cxSair", "Sair do Sistema", "Sair1"},
+    {"ToolButton2", nullptr, nullptr, nullptr},
+    {"cxclientes", "Clientes", "Clientes1", "system-users"},
+    {"cxFornecedor", "Fornecedores", "Fornecedores1", "x-office-address-book"},
+    {"cxVendedores", "Vendedores", "Vendedores1", "user-info"},
+    {"cxProdutos", "Produtos", "Produtos1", "package-x-generic"},
+    {"ToolButton7", nullptr, nullptr, nullptr},
+    {"cxButton8", "Nota Fiscal de Entrada", "PedidosdeCompra1", "folder-download"},
+    {"ToolButton9", nullptr, nullptr, nullptr},
+    {"cxButton2", "Orçamento", "Oramentos1", "accessories-text-editor"},
+    {"cxVenda", "Venda Rápida", "VendaRpida1", "document-new"},
+    {"cxPedidoDeVenda", "Pedido de Venda", "PedidosdeVenda1", "x-office-document"},
+    {"CxOS", "Ordem de Serviço", "OrdemdeServio1", "preferences-system"},
+    {"cxNfe", "Nota Fiscal Eletrônica", "NotaFiscaldeSada1", "emblem-documents"},
+    {"ToolButton10", nullptr, nullptr, nullptr},
+    {"cxPedido2", "Pedido de Venda (Bares e Restaurantes)", "PedidosRestaurante1", "edit-paste"},
+    {"ToolButton4", nullptr, nullptr, nullptr},
+    {"cxResumoDeVendas", "Resumo de Vendas", "ResumodeVendas1", "x-office-spreadsheet"},
+    {"ToolButton11", nullptr, nullptr, nullptr},
+    {"cxButton5", "Cadastrar Contas a Receber", "CadastrodeContas1", "task-due"},
+    {"cxRecebimento", "Contas a Receber", "RecebimentosdeContas1", "x-office-calendar"},
+    {"cxCaixa", "Fluxo de Caixa", "FluxodeCaixa2", "x-office-presentation"},
+    {"cxButton6", "Cadastrar Contas a Pagar", "CadastramentodeContas1", "task-past-due"},
+    {"cxPagamentos", "Contas a Pagar", "Pagamentosdecontas1", "emblem-urgent"},
+    {"cxButton7", "Cadastro de Cheques", "PrDatados1", "contact-new"},
+    {"cxButton1", "Controle de Cheques", "ControledeCheques1", "preferences-desktop-personal"},
+    {"cxButton9", "Controle de Boletos", "GeraBoleto1", "document-print"},
+    {"cxButton3", "Recibos", "Recibos1", "text-x-generic"},
+    {"ToolButton3", nullptr, nullptr, nullptr},
+    {"cxButton4", "Lista de Preço", "ConsultaparaVendedor1", "edit-find"},
+    {"ToolButton12", nullptr, nullptr, nullptr},
+    {"cxButton10", "Agendamentos", "Agendamento2", "appointment-new"},
+    {"ToolButton5", nullptr, nullptr, nullptr},
+    {"cxCalculadora", "Calculadora", "Calculadora1", "accessories-calculator"},
+    {"ToolButton6", nullptr, nullptr, nullptr},
+    {"cxLogoff", "Trocar Usuário", "Lo1", "system-switch-user"},
+    {"cxSair", "Sair do Sistema", "Sair1", "application-exit"},
 };
 
-// The button pictures: a flat glyph with the initials of the hint.
+// The button pictures where no icon theme is installed: a flat glyph with the initials of
+// the hint.
 QIcon glyph(const QString& hint, int index)
 {
     static const QColor colours[] = {QColor(0, 90, 170), QColor(0, 130, 90), QColor(170, 90, 0),
@@ -359,7 +363,11 @@ void TFrmPrincipal::buildToolBar()
         const QString hint = QString::fromUtf8(def.hint);
         button->setToolTip(hint);
         button->setStatusTip(hint);
-        button->setIcon(glyph(hint, index++));
+        // The theme's own picture first, then its monochrome form, then the drawn one.
+        const QString icon = QLatin1String(def.icon);
+        QIcon picture = themeIcon({icon, icon + QStringLiteral("-symbolic")});
+        button->setIcon(picture.isNull() ? glyph(hint, index) : picture);
+        ++index;
         button->setIconSize(QSize(30, 30));
         const QString clicks = QLatin1String(def.clicks);
         bind(button, &QToolButton::clicked, this, [this, name, clicks] {

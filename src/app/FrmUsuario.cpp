@@ -375,10 +375,15 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
     const QStringList simbolos = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"),
                                   QStringLiteral(">|"), QStringLiteral("+"), QStringLiteral("-"),
                                   QStringLiteral("^"),  QStringLiteral("✓"), QStringLiteral("x")};
+    // The same pictures as the data-aware navigator's buttons of the same use.
+    const int botoesNavegador[] = {TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
+                                   TDBNavigator::nbLast,  TDBNavigator::nbInsert, TDBNavigator::nbDelete,
+                                   TDBNavigator::nbEdit,  TDBNavigator::nbPost,   TDBNavigator::nbCancel};
     for (int i = 0; i < dicas.size(); ++i) {
         auto* b = new QToolButton(cxDBNavigator1);
         b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
         b->setText(simbolos.at(i));
+        b->setIcon(TDBNavigator::ButtonIcon(botoesNavegador[i]));
         b->setToolTip(dicas.at(i));
         navRow->addWidget(b);
         BotoesNavegador.append(b);

@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <cstdlib>
 #include <fcntl.h>
@@ -391,6 +392,41 @@ TEST_F(Shell, ASecondRequestBringsTheOpenFormToTheFrontAndAnUnbuiltFeatureSaysSo
     EXPECT_EQ(principal->Area->findChildren<QLabel*>(QStringLiteral("LblNaoDisponivel")).size(), 1);
 
     principal->grab().save(test::workDir() + QStringLiteral("/principal.png"));
+}
+
+TEST_F(Shell, ToolbarButtonsShowTheIconThemesPicturesUnderTheirNamesAndHints)
+{
+    struct Case {
+        const char* name;
+        const char* hint;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"cxclientes", "Clientes", "system-users"},
+        {"cxProdutos", "Produtos", "package-x-generic"},
+        {"cxCalculadora", "Calculadora", "accessories-calculator"},
+        {"cxSair", "Sair do Sistema", "application-exit"},
+        // A name the installed theme has only in its monochrome form.
+        {"cxLogoff", "Trocar Usuário", "system-switch-user-symbolic"},
+    };
+    for (const Case& c : cases) {
+        auto* button = principal->ToolBarprincipal->findChild<QToolButton*>(QLatin1String(c.name));
+        ASSERT_NE(button, nullptr) << c.name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint)) << c.name;
+        EXPECT_EQ(button->icon().name(), QLatin1String(c.icon)) << c.name;
+    }
+    // Every button has a picture of the theme, none the drawn stand-in.
+    for (auto* button : principal->ToolBarprincipal->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!button->objectName().isEmpty() && !button->objectName().startsWith(QLatin1String("qt_"))) {
+            EXPECT_FALSE(button->icon().name().isEmpty()) << button->objectName().toStdString();
+        }
+    }
+    // The whole bar on a 1366×768 screen, for a look by eye.
+    login(QStringLiteral("QAXO"), QStringLiteral("QAXO"));
+    principal->showNormal();
+    principal->resize(1366, 768);
+    QCoreApplication::processEvents();
+    principal->grab().save(test::workDir() + QStringLiteral("/principal-1366.png"));
 }
 
 TEST_F(Shell, TheKeepAliveRunsOnceInItsMinute)

@@ -4,6 +4,7 @@
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
 #include "platform/core/Clock.h"
+#include "platform/net/ZERuMail.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -104,6 +105,10 @@ void TZERuBoleto::SetZERuBoletoFC(TZERuBoletoFCClass* fc)
     if (fc_)
         fc_->ZERuBoleto = this;
 }
+
+TZERuMail* TZERuBoleto::MAIL() const { return mail_.data(); }
+
+void TZERuBoleto::SetMAIL(TZERuMail* mail) { mail_ = mail; }
 
 TZERuTitulo& TZERuBoleto::AddTitle()
 {

@@ -10,12 +10,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 class QIODevice;
+class TZERuMail;
 
 namespace zedmar {
 
@@ -80,6 +82,10 @@ public:
 
     TZERuBoletoFCClass* ZERuBoletoFC() const { return fc_; }
     void SetZERuBoletoFC(TZERuBoletoFCClass* fc);
+    /// The mail component the slips are sent through (TZERuBoletoFCBase::SendEmail). A weak
+    /// link: it reads null once that component is destroyed.
+    TZERuMail* MAIL() const;
+    void SetMAIL(TZERuMail* mail);
 
     TZERuTitulo& AddTitle();
     void Print();
@@ -109,6 +115,7 @@ private:
     TListadeBoletos lista_;
     TConfiguracoes configuracoes_;
     TZERuBoletoFCClass* fc_ = nullptr;
+    QPointer<TZERuMail> mail_;
 };
 
 } // namespace zedmar

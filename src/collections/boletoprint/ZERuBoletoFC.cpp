@@ -2,6 +2,7 @@
 
 #include "collections/boleto/BoletoException.h"
 #include "platform/core/ProgramHome.h"
+#include "platform/net/ZERuMail.h"
 
 #include <QFile>
 #include <QImage>
@@ -274,6 +275,23 @@ void TZERuBoletoFCBase::GenerateJpg()
 QString TZERuBoletoFCBase::SaveAsPdf()
 {
     return withTitleIndex(IndividualTitleIndex, -1, [this] { return GeneratePdf(); });
+}
+
+void TZERuBoletoFCBase::SendEmail(const QString& recipient, const QString& subject, const QStringList& message,
+                                  bool sendPdf, const QStringList& cc, const QStringList& attachments)
+{
+    checkLink();
+    TZERuMail* mail = ZERuBoleto->MAIL();
+    if (!mail)
+        raise("Componente ZERuMail não associado");
+    // The PDF first: a print that fails sends nothing.
+    const QString pdf = sendPdf ? localPath(GeneratePdf()) : QString();
+    mail->Compose(recipient, subject, message, cc);
+    if (!pdf.isEmpty())
+        mail->AddAttachment(pdf);
+    for (const QString& file : attachments)
+        mail->AddAttachment(file);
+    mail->Send();
 }
 
 QString TZERuBoletoFCBase::localPath(const QString& systemPath) { return ProgramHome::resolve(systemPath); }

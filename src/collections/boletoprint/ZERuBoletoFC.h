@@ -11,6 +11,7 @@
 #include "collections/boleto/ZERuBoleto.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QIODevice;
@@ -96,6 +97,12 @@ public:
     void GenerateJpg();
     /// What the control forms call: every title into `NomeArquivo` with the extension ".pdf".
     QString SaveAsPdf();
+    /// Sends the slips by mail through the boleto component's mail component (MAIL): to
+    /// `recipient`, the lines of `message` as the body, the PDF of GeneratePdf (every title, or
+    /// the one of IndividualTitleIndex) when `sendPdf`, then the files of `attachments`.
+    /// The PDF stays written where GeneratePdf put it.
+    void SendEmail(const QString& recipient, const QString& subject, const QStringList& message = {},
+                   bool sendPdf = true, const QStringList& cc = {}, const QStringList& attachments = {});
 
     void Imprimir() override { Print(); }
 

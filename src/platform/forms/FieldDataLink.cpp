@@ -148,6 +148,14 @@ bool FieldDataLink::focusLostToModal(const QWidget* control)
     // a value a save has just refused must not be reported a second time under that box. What
     // was typed stays, and is written when the field is really left or the record is posted.
     const QWidget* modal = QApplication::activeModalWidget();
+    // The window system may tell of the box's activation only after the box was answered and
+    // has left the modal stack (a quick answer on a slow machine): the box becoming the
+    // active window is the same case.
+    if (!modal) {
+        const QWidget* active = QApplication::activeWindow();
+        if (active && active->isModal())
+            modal = active;
+    }
     return modal && modal != control->window() && !modal->isAncestorOf(control);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/ThemeIcon.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -15,14 +16,21 @@ struct ButtonSpec {
     const char* name;
     const char* glyph;
     const char* hint;
+    const char* icon; ///< freedesktop name; its "-symbolic" form is asked for first
 };
 const ButtonSpec kButtons[TDBNavigator::ButtonCount] = {
-    {"First", "|<", "Primeiro"},      {"PriorPage", "<<", "Página anterior"},
-    {"Prior", "<", "Anterior"},       {"Next", ">", "Próximo"},
-    {"NextPage", ">>", "Próxima página"}, {"Last", ">|", "Último"},
-    {"Insert", "+", "Novo"},          {"Delete", "-", "Excluir"},
-    {"Edit", "^", "Alterar"},         {"Post", "\u2713", "Gravar"},
-    {"Cancel", "x", "Cancelar"},      {"Refresh", "\u21bb", "Atualizar"},
+    {"First", "|<", "Primeiro", "go-first"},
+    {"PriorPage", "<<", "Página anterior", "media-seek-backward"},
+    {"Prior", "<", "Anterior", "go-previous"},
+    {"Next", ">", "Próximo", "go-next"},
+    {"NextPage", ">>", "Próxima página", "media-seek-forward"},
+    {"Last", ">|", "Último", "go-last"},
+    {"Insert", "+", "Novo", "list-add"},
+    {"Delete", "-", "Excluir", "list-remove"},
+    {"Edit", "^", "Alterar", "document-edit"},
+    {"Post", "\u2713", "Gravar", "object-select"},
+    {"Cancel", "x", "Cancelar", "process-stop"},
+    {"Refresh", "\u21bb", "Atualizar", "view-refresh"},
 };
 } // namespace
 
@@ -37,7 +45,10 @@ TDBNavigator::TDBNavigator(QWidget* parent, const QString& name)
     for (int i = 0; i < ButtonCount; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("nb") + QLatin1String(kButtons[i].name));
+        // The glyph stays the button's caption; a theme's picture, when there is one, is
+        // what the button shows.
         b->setText(QString::fromUtf8(kButtons[i].glyph));
+        b->setIcon(ButtonIcon(i));
         b->setToolTip(QString::fromUtf8(kButtons[i].hint));
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
@@ -73,6 +84,18 @@ void TDBNavigator::setHint(int index, const QString& hint)
 {
     if (QToolButton* b = buttons_.value(index))
         b->setToolTip(hint);
+}
+
+QIcon TDBNavigator::ButtonIcon(int index)
+{
+    if (index < 0 || index >= ButtonCount)
+        return {};
+    const QString name = QLatin1String(kButtons[index].icon);
+    QStringList names{name + QStringLiteral("-symbolic"), name};
+    // Themes without the desktop's check mark name confirming by these.
+    if (index == nbPost)
+        names << QStringLiteral("dialog-ok-apply") << QStringLiteral("dialog-ok") << QStringLiteral("document-save");
+    return themeIcon(names);
 }
 
 QString TDBNavigator::TextoRegistro(const TDataSet* dataSet)

@@ -8,6 +8,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -42,6 +43,10 @@ public:
 
     /// Runs a button as a click does (the form's handler first), exceptions to the caller.
     void BtnClick(int index);
+
+    /// The picture of a button (numbered as above) from the desktop's icon theme; null when
+    /// no theme has it, and the button then shows its glyph ("|<", "+", "✓"...).
+    static QIcon ButtonIcon(int index);
 
     /// The record counter the forms put beside their navigator: "Registro n de m". A record
     /// being inserted counts as one more, so the counter never reads past its total.

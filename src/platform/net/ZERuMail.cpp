@@ -180,6 +180,25 @@ void TZERuMail::Clear()
 
 void TZERuMail::ClearAttachments() { attachments_.clear(); }
 
+void TZERuMail::Compose(const QString& recipient, const QString& subject, const QStringList& body,
+                        const QStringList& cc, const QStringList& bcc, const QStringList& replyTo)
+{
+    Clear();
+    AddAddress(recipient);
+    Subject = subject;
+    if (!body.isEmpty()) {
+        Body = body.join(QStringLiteral("\r\n"));
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        AltBody = QString(Body).remove(tag);
+    }
+    for (const QString& address : cc)
+        AddCC(address);
+    for (const QString& address : bcc)
+        AddBCC(address);
+    for (const QString& address : replyTo)
+        AddReplyTo(address);
+}
+
 TZERuMail::Address TZERuMail::checkedAddress(const QString& email, const QString& name)
 {
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));

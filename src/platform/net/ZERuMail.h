@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class QIODevice;
@@ -72,6 +73,11 @@ public:
 
     /// Recipients, copies, reply-to, subject, bodies and attachments emptied.
     void Clear();
+    /// Empties the message and starts another to `recipient`: the lines of `body` joined by
+    /// line breaks, with the same text without its tags as the plain alternative, and the
+    /// copies, hidden copies and reply-to addresses given. Attachments are added afterwards.
+    void Compose(const QString& recipient, const QString& subject, const QStringList& body,
+                 const QStringList& cc = {}, const QStringList& bcc = {}, const QStringList& replyTo = {});
     void ClearAttachments();
     /// `email` may also be written "Name <address>". Raises for an address that could change
     /// the message's headers or the SMTP dialogue (line breaks, angle brackets, blanks).

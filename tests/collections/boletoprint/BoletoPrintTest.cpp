@@ -3,6 +3,8 @@
 #include "collections/boletoprint/BoletoValues.h"
 #include "collections/pix/BRCode.h"
 #include "platform/core/ProgramHome.h"
+#include "platform/net/TestSmtpServer.h"
+#include "platform/net/ZERuMail.h"
 #include "platform/print/PreviewDialog.h"
 
 #include <QApplication>
@@ -348,6 +350,75 @@ TEST_F(BoletoPrint, FileNamesOfTheExports)
     EXPECT_TRUE(stream.data().startsWith("%PDF"));
     EXPECT_EQ(fc.IndividualTitleIndex, -1);
     EXPECT_EQ(fc.Filtro, TZERuBoletoFCFiltro::fiNenhum);
+}
+
+TEST_F(BoletoPrint, SlipsGoByMailThroughTheBoletoComponentsMailComponent)
+{
+    addTitles(2);
+    fc.SetNomeArquivo(dir + QStringLiteral("/boletos"));
+    const QString recipient = QStringLiteral("cliente@exemplo.com.br");
+    const QStringList body{QStringLiteral("<p>Segue o boleto.</p>"), QStringLiteral("Obrigado")};
+    EXPECT_EQ(messageOf([&] { fc.SendEmail(recipient, QStringLiteral("Boleto")); }),
+              QStringLiteral("Componente ZERuMail não associado"));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/boletos.pdf")));
+
+    static zedmar::test::TestCertificateAuthority ca(QStringLiteral("AC Teste Boleto"));
+    zedmar::test::TestSmtpServer::Options account;
+    account.user = QStringLiteral("cobranca@exemplo.com.br");
+    account.password = QStringLiteral("senha-email");
+    zedmar::test::TestSmtpServer server(ca, account);
+    auto mail = std::make_unique<TZERuMail>();
+    mail->Host = QStringLiteral("127.0.0.1");
+    mail->Port = server.port();
+    mail->SetTLS = true;
+    mail->CAData = ca.caCertificatePem();
+    mail->Username = mail->From = account.user;
+    mail->Password = account.password;
+    boleto.SetMAIL(mail.get());
+    ASSERT_EQ(boleto.MAIL(), mail.get());
+
+    const QString extra = dir + QStringLiteral("/instrucoes.txt");
+    QFile f(extra);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Pague pelo PIX ou no banco.");
+    f.close();
+    fc.SendEmail(recipient, QStringLiteral("Boletos da NF 123"), body, true, {QStringLiteral("financeiro@exemplo.com.br")}, {extra});
+    ASSERT_EQ(server.messages().size(), 1);
+    const zedmar::test::TestSmtpMessage m = server.messages().first();
+    EXPECT_EQ(m.rcptTo, (QList<QByteArray>{"cliente@exemplo.com.br", "financeiro@exemplo.com.br"}));
+    EXPECT_TRUE(m.encryptedAtData);
+    const QString pdf = dir + QStringLiteral("/boletos.pdf");
+    ASSERT_TRUE(QFile::exists(pdf)); // the PDF stays where the export put it
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(m.data.contains("filename=\"boletos.pdf\""));
+    EXPECT_TRUE(m.data.contains(written.readAll().toBase64().left(60)));
+    EXPECT_TRUE(m.data.contains("filename=\"instrucoes.txt\""));
+    EXPECT_TRUE(m.data.contains("Subject: Boletos da NF 123"));
+    if (haveTools()) {
+        EXPECT_EQ(pdfPages(pdf), 2);
+    }
+
+    // Without the PDF only the files given go; one title's PDF under its own name.
+    fc.SendEmail(recipient, QStringLiteral("Instruções"), body, false, {}, {extra});
+    ASSERT_EQ(server.messages().size(), 2);
+    EXPECT_FALSE(server.messages().last().data.contains(".pdf"));
+    fc.IndividualTitleIndex = 1;
+    fc.SendEmail(recipient, QStringLiteral("Boleto 2"), body);
+    ASSERT_EQ(server.messages().size(), 3);
+    EXPECT_TRUE(server.messages().last().data.contains("filename=\"boletos_1232.pdf\""));
+    fc.IndividualTitleIndex = -1;
+
+    // A print that fails sends nothing.
+    boleto.ListadeBoletos()[1].StoreAmount(Currency(100000000));
+    EXPECT_FALSE(messageOf([&] { fc.SendEmail(recipient, QStringLiteral("Boleto")); }).isEmpty());
+    EXPECT_EQ(server.messages().size(), 3);
+
+    // The link is weak: a mail component destroyed leaves none behind.
+    mail.reset();
+    EXPECT_EQ(boleto.MAIL(), nullptr);
+    EXPECT_EQ(messageOf([&] { fc.SendEmail(recipient, QStringLiteral("Boleto"), body, false); }),
+              QStringLiteral("Componente ZERuMail não associado"));
 }
 
 TEST_F(BoletoPrint, RefusalsAndSettingsPutBackAfterAFailure)

@@ -449,6 +449,38 @@ TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
     EXPECT_TRUE(form.grab().save(work + "/grade-fonte-22.png"));
 }
 
+TEST(Navigator, ButtonsShowTheIconThemesPicturesAndKeepTheirNamesHintsAndCaptions)
+{
+    struct Case {
+        int button;
+        const char* name;
+        const char* hint;
+        const char* caption;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {TDBNavigator::nbFirst, "nbFirst", "Primeiro", "|<", "go-first-symbolic"},
+        {TDBNavigator::nbPrior, "nbPrior", "Anterior", "<", "go-previous-symbolic"},
+        {TDBNavigator::nbNextPage, "nbNextPage", "Próxima página", ">>", "media-seek-forward-symbolic"},
+        {TDBNavigator::nbInsert, "nbInsert", "Novo", "+", "list-add-symbolic"},
+        {TDBNavigator::nbDelete, "nbDelete", "Excluir", "-", "list-remove-symbolic"},
+        {TDBNavigator::nbEdit, "nbEdit", "Alterar", "^", "document-edit-symbolic"},
+        {TDBNavigator::nbPost, "nbPost", "Gravar", "✓", "object-select-symbolic"},
+        {TDBNavigator::nbCancel, "nbCancel", "Cancelar", "x", "process-stop-symbolic"},
+        {TDBNavigator::nbRefresh, "nbRefresh", "Atualizar", "↻", "view-refresh-symbolic"},
+    };
+    TDBNavigator nav(nullptr, "cxDBNavigator1");
+    for (const Case& c : cases) {
+        QToolButton* b = nav.button(c.button);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint)) << c.name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(b->icon().name(), QLatin1String(c.icon)) << c.name;
+        EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << c.name;
+    }
+}
+
 TEST_F(DataControls, NavigatorRunsTheFormsHandlerOrItsOwnAction)
 {
     ScriptedDialogs dialogs;

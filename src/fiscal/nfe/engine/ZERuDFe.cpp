@@ -151,24 +151,10 @@ void TZERuDFe::SendEmail(const QString& recipient, const QString& subject, const
     TZERuMail* mail = MAIL();
     if (!mail)
         throw EZERuDFeException(QStringLiteral("Componente ZERuMail não associado"));
-    mail->Clear();
-    mail->AddAddress(recipient);
-    mail->Subject = subject;
-    if (!body.isEmpty()) {
-        mail->Body = body.join(QStringLiteral("\r\n"));
-        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-        mail->AltBody = QString(mail->Body).remove(tag);
-    }
-    mail->ClearAttachments();
+    mail->Compose(recipient, subject, body, cc, bcc, replyTo);
     if (stream)
         mail->AddAttachment(stream, streamName);
     for (const QString& file : attachments)
         mail->AddAttachment(file);
-    for (const QString& address : cc)
-        mail->AddCC(address);
-    for (const QString& address : bcc)
-        mail->AddBCC(address);
-    for (const QString& address : replyTo)
-        mail->AddReplyTo(address);
     mail->Send();
 }

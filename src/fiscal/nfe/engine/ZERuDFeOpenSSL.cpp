@@ -16,11 +16,26 @@
 
 void EnsureOpenSSLProviders()
 {
+    // Each loaded provider is held until the program ends and then given back; the library's
+    // own clean-up at exit frees only the providers nobody holds.
+    struct Providers {
+        OSSL_PROVIDER* standard;
+        OSSL_PROVIDER* legacy;
+        ~Providers()
+        {
+            if (legacy)
+                OSSL_PROVIDER_unload(legacy);
+            if (standard)
+                OSSL_PROVIDER_unload(standard);
+        }
+    };
     static std::once_flag once;
     std::call_once(once, [] {
+        // The library registers its clean-up at exit here, before the providers below are
+        // held: it then runs after they are given back.
+        OPENSSL_init_crypto(0, nullptr);
         // Loading a provider explicitly turns off the automatic default one: load both.
-        OSSL_PROVIDER_load(nullptr, "default");
-        OSSL_PROVIDER_load(nullptr, "legacy");
+        static const Providers providers{OSSL_PROVIDER_load(nullptr, "default"), OSSL_PROVIDER_load(nullptr, "legacy")};
         ERR_clear_error();
     });
 }

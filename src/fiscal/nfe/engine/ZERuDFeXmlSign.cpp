@@ -58,6 +58,19 @@ DocPtr parse(const QByteArray& bytes, int extraOptions = 0)
     return DocPtr(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, kSafeParse | extraOptions));
 }
 
+// An entity of outside text is left unexpanded (see kSafeParse). The parser nests at most 256
+// levels, so the walk stays shallow.
+bool holdsEntityReference(const xmlNode* node)
+{
+    for (const xmlNode* n = node; n; n = n->next) {
+        if (n->type == XML_ENTITY_REF_NODE)
+            return true;
+        if (n->type == XML_ELEMENT_NODE && holdsEntityReference(n->children))
+            return true;
+    }
+    return false;
+}
+
 QString localName(const QString& name)
 {
     const qsizetype colon = name.indexOf(QLatin1Char(':'));
@@ -401,6 +414,12 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     DocPtr doc = parse(ConteudoXML.toUtf8(), XML_PARSE_COMPACT);
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         MsgErro = withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
+        return false;
+    }
+    // The schema validator cannot walk an unexpanded entity: it stops with an internal error
+    // and loses memory on the way. Such a document is refused before it gets there.
+    if (holdsEntityReference(xmlDocGetRootElement(doc.get()))) {
+        MsgErro = QStringLiteral("Erro: O XML contém referência a entidade, que não é aceita na validação");
         return false;
     }
     QString failure;

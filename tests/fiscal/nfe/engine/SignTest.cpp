@@ -110,8 +110,9 @@ TEST_F(SignFixture, OutsideXmlIsParsedWithoutEntitiesOrExternalFiles)
     }
     EXPECT_FALSE(signedXml.contains(QLatin1String("CONTEUDO-SECRETO")));
     QString error;
-    validates(doc, error);
+    EXPECT_FALSE(validates(doc, error));
     EXPECT_FALSE(error.contains(QLatin1String("CONTEUDO-SECRETO")));
+    EXPECT_EQ(error, QStringLiteral("Erro: O XML contém referência a entidade, que não é aceita na validação"));
 }
 
 TEST_F(SignFixture, TheDomSignerStandInAddsTheTemplateAndKeepsOneCertificate)

@@ -29,11 +29,22 @@ void collectError(void* ctx, xmlErrorPtr error)
     list->append(QStringLiteral("linha %1: %2").arg(error->line).arg(QString::fromUtf8(error->message).trimmed()));
 }
 
+// Each schema is compiled once for the whole run and freed with the cache at exit.
+struct SchemaCache {
+    QMutex mutex;
+    QMap<QString, xmlSchemaPtr> schemas;
+    ~SchemaCache()
+    {
+        for (xmlSchemaPtr schema : std::as_const(schemas))
+            xmlSchemaFree(schema);
+    }
+};
+
 xmlSchemaPtr loadSchema(const QString& file)
 {
-    static QMutex mutex;
-    static QMap<QString, xmlSchemaPtr> cache;
-    QMutexLocker lock(&mutex);
+    static SchemaCache store;
+    QMutexLocker lock(&store.mutex);
+    QMap<QString, xmlSchemaPtr>& cache = store.schemas;
     if (cache.contains(file))
         return cache.value(file);
     const QByteArray path = QDir(SchemaFolder()).filePath(file).toLocal8Bit();
