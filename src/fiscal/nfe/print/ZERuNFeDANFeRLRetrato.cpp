@@ -121,7 +121,7 @@ Fonts fontsOf(const TZERuNFeDANFeRL& c)
     const QString family = f.FamilyName();
     const bool courier = f.Nome == TNomeFonte::nfCourierNew;
     const double smaller = courier ? 1 : 0;
-    auto spec = [&](double points, bool bold) {
+    auto font = [&](double points, bool bold) {
         FontSpec s;
         s.family = family;
         s.pointSize = points;
@@ -129,16 +129,16 @@ Fonts fontsOf(const TZERuNFeDANFeRL& c)
         return s;
     };
     Fonts fonts;
-    fonts.title = spec(6, true);
-    fonts.caption = spec(5.25, false);
-    fonts.value = spec(f.TamanhoFonteDemaisCampos - smaller, f.Negrito);
-    fonts.plain = spec(8 - smaller, false);
-    fonts.item = spec(6, false);
-    fonts.additional = spec(f.TamanhoFonteInformacoesComplementares, false);
+    fonts.title = font(6, true);
+    fonts.caption = font(5.25, false);
+    fonts.value = font(f.TamanhoFonteDemaisCampos - smaller, f.Negrito);
+    fonts.plain = font(8 - smaller, false);
+    fonts.item = font(6, false);
+    fonts.additional = font(f.TamanhoFonteInformacoesComplementares, false);
     fonts.additional.family = QStringLiteral("Times New Roman");
-    fonts.name = spec(f.TamanhoFonteRazaoSocial, true);
-    fonts.address = spec(f.TamanhoFonteEndereco > 0 ? f.TamanhoFonteEndereco : 7, false);
-    fonts.portal = spec(6.75 - smaller, false);
+    fonts.name = font(f.TamanhoFonteRazaoSocial, true);
+    fonts.address = font(f.TamanhoFonteEndereco > 0 ? f.TamanhoFonteEndereco : 7, false);
+    fonts.portal = font(6.75 - smaller, false);
     return fonts;
 }
 
