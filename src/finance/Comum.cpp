@@ -24,6 +24,13 @@ void reabre(TADOQuery* query, const QStringList& linhas, std::initializer_list<s
     query->Open();
 }
 
+void reabrePlano(const QString& tipo)
+{
+    reabre(DM()->QuPlano, {QStringLiteral("select * from plano"), QStringLiteral("where plano.tippla = :tipo"),
+                           QStringLiteral(" order by despla")},
+           {{QStringLiteral("tipo"), tipo}});
+}
+
 void restaura(TADOQuery* query)
 {
     query->Close();

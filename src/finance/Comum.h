@@ -19,6 +19,8 @@ namespace zedmar::financas {
 /// Replaces the statement of `query` by `linhas`, binds `params` and opens it.
 void reabre(TADOQuery* query, const QStringList& linhas,
             std::initializer_list<std::pair<QString, QVariant>> params = {});
+/// The plan of accounts (`DM()->QuPlano`) of one kind ("Recebimento", "Pagamento"), open.
+void reabrePlano(const QString& tipo);
 /// The query's design statement, open.
 void restaura(TADOQuery* query);
 

@@ -42,9 +42,7 @@ TFrmCadastroContas::TFrmCadastroContas(QWidget* owner, CadastroContas c) : TForm
     setFormStyle(fsMDIChild);
     setCaption(c_.caption);
     KeyPreview = true;
-    reabre(DM()->QuPlano, {QStringLiteral("select * from plano"), QStringLiteral("where plano.tippla = :tipo"),
-                           QStringLiteral(" order by despla")},
-           {{QStringLiteral("tipo"), c_.tipoPlano}});
+    reabrePlano(c_.tipoPlano);
     reabre(c_.query, {QStringLiteral("select * from %1").arg(c_.tabela), QStringLiteral("where %1.%2 = 'N'").arg(c_.tabela, c_.baixa),
                       QStringLiteral(" order by %1.%2").arg(c_.tabela, c_.chave)});
     c_.query->Last();

@@ -269,9 +269,18 @@ void TFrmContas::criaLista(Lista& lista, QWidget* aba, const QString& sufixo)
          [this, &lista](int coluna) { Ordena(lista, coluna); });
 }
 
-void TFrmContas::montaEntrada()
+void TFrmContas::concluiCriacao(TADOQuery* lista, const QString& abertas)
 {
+    lista->Close();
+    lista->SQL.Clear();
+    lista->SQL.Add(abertas);
     TabSheet1->layout()->addWidget(criaEntrada(TabSheet1));
+    PageControl1->blockSignals(true);
+    PageControl1->setCurrentWidget(TabSheet2);
+    PageControl1->blockSignals(false);
+    setWindowState(wsMaximized);
+    ScaleToUser(this);
+    Show();
 }
 
 QString TFrmContas::ColunaBusca(const Lista& lista) const

@@ -146,8 +146,10 @@ public:
 
 protected:
     // ---- what each window adds
-    /// Puts the entry (criaEntrada) on its tab: the windows call it at the end of their constructor.
-    void montaEntrada();
+    /// The end of a list window's constructor: the open list's statement kept in `lista` (it is
+    /// read once, when the window is activated), the entry (criaEntrada) on its tab, the open
+    /// list shown, the window maximised and shown.
+    void concluiCriacao(TADOQuery* lista, const QString& abertas);
     /// Builds the entry tab's content.
     virtual QWidget* criaEntrada(QWidget* parent) = 0;
     /// A row is being edited or inserted on the entry tab.

@@ -100,19 +100,8 @@ TFrmPagamento::TFrmPagamento(QWidget* owner) : TFrmContas(owner, QStringLiteral(
         if (PageControl1->currentWidget() != TabSheet1 && TForm::activeMdiChild() == this)
             regrasDaEdicao();
     };
-    reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Pagamento'"),
-                           QStringLiteral(" order by despla")});
-    // The statement only: the open list is read once, when the window is activated.
-    qp()->Close();
-    qp()->SQL.Clear();
-    qp()->SQL.Add(QStringLiteral("SELECT * FROM pagar where pagar.conpag = 'N' ORDER BY pagar.venpag"));
-    montaEntrada();
-    PageControl1->blockSignals(true);
-    PageControl1->setCurrentWidget(TabSheet2);
-    PageControl1->blockSignals(false);
-    setWindowState(wsMaximized);
-    ScaleToUser(this);
-    Show();
+    reabrePlano(QStringLiteral("Pagamento"));
+    concluiCriacao(qp(), QStringLiteral("SELECT * FROM pagar where pagar.conpag = 'N' ORDER BY pagar.venpag"));
 }
 
 TFrmPagamento::~TFrmPagamento()
@@ -146,8 +135,7 @@ void TFrmPagamento::FormActivate()
 {
     estado_ = estadoCaixaAtual();
     Entrada->setEstadoCaixa(estado_);
-    reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Pagamento'"),
-                           QStringLiteral(" order by despla")});
+    reabrePlano(QStringLiteral("Pagamento"));
     FrmPrincipal()->GeraContasPagarPendentes();
     if (primeiraAtivacao_) {
         primeiraAtivacao_ = false;

@@ -116,19 +116,8 @@ TFrmRecebimento::TFrmRecebimento(QWidget* owner) : TFrmContas(owner, QStringLite
             regrasDaEdicao();
     };
 
-    reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Recebimento'"),
-                           QStringLiteral(" order by despla")});
-    // The statement only: the open list is read once, when the window is activated.
-    qr()->Close();
-    qr()->SQL.Clear();
-    qr()->SQL.Add(QStringLiteral("SELECT * FROM receber where receber.conrec = 'N' ORDER BY venrec"));
-    montaEntrada();
-    PageControl1->blockSignals(true);
-    PageControl1->setCurrentWidget(TabSheet2);
-    PageControl1->blockSignals(false);
-    setWindowState(wsMaximized);
-    ScaleToUser(this);
-    Show();
+    reabrePlano(QStringLiteral("Recebimento"));
+    concluiCriacao(qr(), QStringLiteral("SELECT * FROM receber where receber.conrec = 'N' ORDER BY venrec"));
 }
 
 TFrmRecebimento::~TFrmRecebimento()
@@ -161,8 +150,7 @@ void TFrmRecebimento::teclaEntrada(int& key)
 void TFrmRecebimento::FormActivate()
 {
     estado_ = estadoCaixaAtual();
-    reabre(DM()->QuPlano, {QStringLiteral("SELECT * FROM plano"), QStringLiteral("where plano.tippla = 'Recebimento'"),
-                           QStringLiteral(" order by despla")});
+    reabrePlano(QStringLiteral("Recebimento"));
     FrmPrincipal()->GeraContasReceberPendentes();
     if (primeiraAtivacao_) {
         primeiraAtivacao_ = false;
