@@ -3,7 +3,7 @@
 set(ZEDMAR_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
 
 function(zedmar_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
   if(ZEDMAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
