@@ -217,12 +217,12 @@ RenderedDocument TZERuNFeDANFeRL::RenderEvent(const TfrlDANFeEventoRLClass& form
     return doc;
 }
 
-void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event, TNFe* nfe)
+void TZERuNFeDANFeRL::PreviewOrPrint(const std::function<RenderedDocument()>& render)
 {
     guarded([&] {
         nfeprint::TRLReport settings;
         TDFeReportFortes::ApplyPrintSettings(settings, *this);
-        const RenderedDocument doc = RenderEvent(formClass, event, nfe);
+        const RenderedDocument doc = render();
         if (MostraPreview)
             Preview(doc, settings);
         else
@@ -230,17 +230,27 @@ void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const 
     });
 }
 
-void TZERuNFeDANFeRL::SaveEventPdfFile(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event,
-                                       TNFe* nfe, const QString& fileName)
+void TZERuNFeDANFeRL::SaveSheetPdfFile(const QString& fileName, const PdfOptions& properties,
+                                       const std::function<RenderedDocument()>& render)
 {
     guarded([&] {
         nfeprint::TRLPDFFilter filter;
         TDFeReportFortes::PreparePdfFilter(filter, *this, fileName);
-        if (nfe)
-            filter.Options = DanfePdfProperties(*nfe, QStringLiteral("Evento"));
-        RenderedDocument doc = RenderEvent(formClass, event, nfe);
-        PdfDevice::write(doc, filter.FileName, filter.Options);
+        filter.Options = properties;
+        PdfDevice::write(render(), filter.FileName, filter.Options);
     });
+}
+
+void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event, TNFe* nfe)
+{
+    PreviewOrPrint([&] { return RenderEvent(formClass, event, nfe); });
+}
+
+void TZERuNFeDANFeRL::SaveEventPdfFile(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event,
+                                       TNFe* nfe, const QString& fileName)
+{
+    SaveSheetPdfFile(fileName, nfe ? DanfePdfProperties(*nfe, QStringLiteral("Evento")) : PdfOptions(),
+                     [&] { return RenderEvent(formClass, event, nfe); });
 }
 
 RenderedDocument TZERuNFeDANFeRL::RenderVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe)
@@ -256,27 +266,14 @@ RenderedDocument TZERuNFeDANFeRL::RenderVoiding(const TfrmNFeDAInutRLClass& form
 
 void TZERuNFeDANFeRL::PrintVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe)
 {
-    guarded([&] {
-        nfeprint::TRLReport settings;
-        TDFeReportFortes::ApplyPrintSettings(settings, *this);
-        const RenderedDocument doc = RenderVoiding(formClass, voiding, nfe);
-        if (MostraPreview)
-            Preview(doc, settings);
-        else
-            Print(doc, settings);
-    });
+    PreviewOrPrint([&] { return RenderVoiding(formClass, voiding, nfe); });
 }
 
 void TZERuNFeDANFeRL::SaveVoidingPdfFile(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe,
                                          const QString& fileName)
 {
-    guarded([&] {
-        nfeprint::TRLPDFFilter filter;
-        TDFeReportFortes::PreparePdfFilter(filter, *this, fileName);
-        if (nfe)
-            filter.Options = VoidingPdfProperties(*nfe);
-        PdfDevice::write(RenderVoiding(formClass, voiding, nfe), filter.FileName, filter.Options);
-    });
+    SaveSheetPdfFile(fileName, nfe ? VoidingPdfProperties(*nfe) : PdfOptions(),
+                     [&] { return RenderVoiding(formClass, voiding, nfe); });
 }
 
 void TZERuNFeDANFeRL::SaveVoidingPdfStream(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe,

@@ -108,5 +108,9 @@ protected:
 private:
     void Preview(const zedmar::print::RenderedDocument& doc, const nfeprint::TRLReport& settings);
     void Print(const zedmar::print::RenderedDocument& doc, const nfeprint::TRLReport& settings);
+    /// A sheet (event, voiding) to the preview or the printer, by MostraPreview.
+    void PreviewOrPrint(const std::function<zedmar::print::RenderedDocument()>& render);
+    void SaveSheetPdfFile(const QString& fileName, const zedmar::print::PdfOptions& properties,
+                          const std::function<zedmar::print::RenderedDocument()>& render);
     bool exibeEAN_ = false;
 };
