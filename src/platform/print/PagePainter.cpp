@@ -2,6 +2,8 @@
 
 #include "platform/print/TextMetrics.h"
 
+#include <QPaintEngine>
+
 namespace zedmar::print {
 
 namespace {
@@ -45,6 +47,7 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
 {
     const double s = dpi / 25.4;
     auto px = [s](const QRectF& r) { return QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s); };
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     painter.save();
     for (const PageItem& item : page.items) {
         switch (item.kind) {
@@ -53,8 +56,6 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
                 paintBorders(painter, item, s);
             if (item.text.isEmpty())
                 break;
-            painter.setFont(TextMetrics::font(item.font));
-            painter.setPen(item.color);
             int flags = Qt::TextDontClip;
             flags |= item.verticalAlignment == VerticalAlignment::Center ? Qt::AlignVCenter
                    : item.verticalAlignment == VerticalAlignment::Bottom ? Qt::AlignBottom
@@ -62,21 +63,31 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
             flags |= item.alignment == Alignment::Center ? Qt::AlignHCenter
                    : item.alignment == Alignment::Right  ? Qt::AlignRight
                                                          : Qt::AlignLeft;
-            if (item.rotation == 0) {
-                painter.drawText(px(item.rect), flags, item.text);
-                break;
-            }
-            // Turned text: drawn in a rect whose sides are swapped, around the box's corner.
+            // A pixel image lays text out with glyph advances rounded to its own pixels, so at
+            // screen resolution a line comes out wider than it was measured and runs over its
+            // box. There the text is laid out at the measuring resolution and scaled down.
+            const double k = raster && dpi < TextMetrics::resolution ? TextMetrics::resolution / dpi : 1.0;
+            QFont font = TextMetrics::font(item.font);
+            font.setPointSizeF(font.pointSizeF() * k);
             const QRectF box = px(item.rect);
+            const QRectF scaled(box.left() * k, box.top() * k, box.width() * k, box.height() * k);
             painter.save();
-            if (item.rotation == 90) {
-                painter.translate(box.left(), box.bottom());
-                painter.rotate(-90);
+            painter.scale(1 / k, 1 / k);
+            painter.setFont(font);
+            painter.setPen(item.color);
+            if (item.rotation == 0) {
+                painter.drawText(scaled, flags, item.text);
             } else {
-                painter.translate(box.right(), box.top());
-                painter.rotate(90);
+                // Turned text: drawn in a rect whose sides are swapped, around the box's corner.
+                if (item.rotation == 90) {
+                    painter.translate(scaled.left(), scaled.bottom());
+                    painter.rotate(-90);
+                } else {
+                    painter.translate(scaled.right(), scaled.top());
+                    painter.rotate(90);
+                }
+                painter.drawText(QRectF(0, 0, scaled.height(), scaled.width()), flags, item.text);
             }
-            painter.drawText(QRectF(0, 0, box.height(), box.width()), flags, item.text);
             painter.restore();
             break;
         }

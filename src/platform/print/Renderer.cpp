@@ -961,8 +961,12 @@ private:
             columnRow_ = {};
         // Title bands fill the first page like the body does: a row that no longer fits after
         // them starts the next page instead of printing over the page footer.
-        if (!inPageFrame_ && !layout_.page.isRoll() && (pageHasBody_ || pageHasTitle_) && y_ + placed->height > pageBodyLimit())
+        if (!inPageFrame_ && !layout_.page.isRoll() && (pageHasBody_ || pageHasTitle_) && y_ + placed->height > pageBodyLimit()) {
             newPage();
+            // The new page's header hooks may have changed this band (rows that widen from page
+            // 2 on): it is laid out again for the page it prints on.
+            placed = layoutBand(band, xOffset);
+        }
         if (columned) {
             if (!columnRow_.band)
                 columnRow_ = ColumnRow{&band, y_, 0, 0};

@@ -9,7 +9,7 @@ namespace zedmar::print {
 
 namespace {
 
-constexpr double measureDpi = 1200.0;
+constexpr double measureDpi = TextMetrics::resolution;
 
 const QImage& measuringDevice()
 {

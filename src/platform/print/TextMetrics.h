@@ -12,6 +12,9 @@ namespace zedmar::print {
 
 class TextMetrics {
 public:
+    /// Dots per inch of the measuring device.
+    static constexpr double resolution = 1200.0;
+
     static QFont font(const FontSpec& fontSpec);
     static double widthMm(const FontSpec& fontSpec, const QString& text);
     static double lineHeightMm(const FontSpec& fontSpec);

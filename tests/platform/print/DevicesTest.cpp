@@ -11,6 +11,7 @@
 #include "platform/print/Renderer.h"
 #include "platform/print/Symbols.h"
 #include "platform/print/TextExport.h"
+#include "platform/print/TextMetrics.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -460,4 +461,67 @@ TEST(Writers, DocumentsAppendedOneAfterAnotherMakeOneOutputAndADroppedWriterLeav
     EXPECT_FALSE(QFile::exists(dir + "/falhou001.jpeg"));
     EXPECT_FALSE(QFile::exists(dir + "/falhou.html"));
     EXPECT_FALSE(failedStream.data().contains("%%EOF")); // no finished PDF reaches the stream
+}
+
+namespace {
+
+/// The columns of the image that hold ink (anything darker than light grey): first and last.
+QPair<int, int> inkColumns(const QImage& image)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+} // namespace
+
+TEST(PagePainter, MeasuredTextsFitTheirBoxesInLowResolutionImages)
+{
+    // The layouts size their boxes by the measured width of a text; a page image drawn at
+    // screen resolution must keep the text inside that width, neither wider nor much narrower.
+    const struct {
+        const char* family;
+        double points;
+        bool bold;
+        const char* text;
+    } cases[] = {
+        {"Times New Roman", 5.25, false, "IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"},
+        {"Times New Roman", 6, true, "CONTINUAÇÃO DOS DADOS DO PRODUTO / SERVIÇOS"},
+        {"Times New Roman", 7, false, "Rua das Palmeiras, 1500 - Jardim Industrial - CEP:13.000-000 - Campinas - SP"},
+        {"Times New Roman", 8, false, "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiillllllllllllllllllllll"},
+        {"Times New Roman", 10, true, "NF-e CANCELADA"},
+        {"Arial", 6, false, "DESCRIÇÃO DO PRODUTO / SERVIÇO"},
+        {"Courier New", 7, false, "001 PARAFUSO SEXTAVADO 10 UN 1,000 x 12,50"},
+    };
+    for (const double dpi : {96.0, 72.0, 150.0}) {
+        for (const auto& c : cases) {
+            PageItem item;
+            item.font.family = c.family;
+            item.font.pointSize = c.points;
+            item.font.bold = c.bold;
+            item.text = QString::fromUtf8(c.text);
+            const double width = TextMetrics::widthMm(item.font, item.text);
+            RenderedPage page;
+            page.size = QSizeF(width + 20, 20);
+            for (const Alignment align : {Alignment::Left, Alignment::Right}) {
+                item.alignment = align;
+                item.rect = QRectF(10, 5, width, TextMetrics::lineHeightMm(item.font));
+                page.items = {item};
+                const QImage image = PagePainter::toImage(page, dpi);
+                const auto [first, last] = inkColumns(image);
+                const double left = 10 * dpi / 25.4, right = (10 + width) * dpi / 25.4;
+                const QString what = QStringLiteral("%1 %2pt a %3 dpi, %4").arg(c.family).arg(c.points).arg(dpi).arg(
+                    align == Alignment::Left ? "esquerda" : "direita");
+                ASSERT_GE(last, 0) << qPrintable(what);
+                EXPECT_LE(last, right + 1.5) << qPrintable(what);
+                EXPECT_GE(first, left - 1.5) << qPrintable(what);
+                EXPECT_GE(last - first + 1, 0.9 * (right - left)) << qPrintable(what);
+            }
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include "fiscal/nfe/engine/ZERuDFe.h"
 #include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
 #include "fiscal/nfe/engine/fisEventoNFe.h"
+#include "fiscal/nfe/engine/fisInutNFe.h"
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ public:
 
     TNotasFiscais NotasFiscais;
     TEventoNFe EventoNFe;
+    /// The request and the answer of the last number-range voiding this component sent (its
+    /// request is kept also when no answer came): what the voided-number sheet prints.
+    TinutNFe InutNFe;
 
     TNFeStatus Status() const { return status_; }
     /// Stores the status and fires OnStatusChange when it changed.

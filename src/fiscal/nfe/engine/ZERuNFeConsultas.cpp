@@ -425,6 +425,21 @@ void TNFeInutilizacao::DefinirDadosMsg()
             QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
     DataMsg = RemoveXmlDeclaration(DataMsg);
     ID = message.ID;
+    // The component's voiding object follows every request sent, so the voided-number sheet
+    // never prints an answer under another range's request.
+    TinutNFe& kept = NFeOwner().InutNFe;
+    kept.tpAmb = message.tpAmb;
+    kept.cUF = message.cUF;
+    kept.ano = message.ano;
+    kept.CNPJ = message.CNPJ;
+    kept.mod = message.mod;
+    kept.serie = message.serie;
+    kept.nNFIni = message.nNFIni;
+    kept.nNFFin = message.nNFFin;
+    kept.xJust = message.xJust;
+    kept.ID = message.ID;
+    kept.versao = message.versao;
+    kept.RetInutNFe = TRetInutNFe();
 }
 
 void TNFeInutilizacao::DefineIntegradorData()
@@ -448,6 +463,11 @@ bool TNFeInutilizacao::TratarResposta()
     dhRecbto = answer.dhRecbto;
     Protocol = answer.nProt;
     Msg = xMotivo;
+    // The request as sent before the answer, as in a stored processed voiding: the sheet reads
+    // the range and the protocol from the answer and the justification from the request.
+    TRetInutNFe& kept = NFeOwner().InutNFe.RetInutNFe;
+    kept.Leitor.Arquivo = RemoveXmlDeclaration(DataMsg) + answer.Leitor.Arquivo;
+    kept.ReadXml();
     if (cStat == 102 || cStat == 563) {
         ProcInutXml = Utf8XmlDeclaration() + QStringLiteral("<ProcInutNFe ") + XmlAttr(QStringLiteral("versao"), ServiceVersion)
             + QLatin1Char(' ') + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>')

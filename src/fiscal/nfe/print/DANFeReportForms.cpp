@@ -81,3 +81,16 @@ void TfrlDANFeEventoRL::BuildLayout()
 }
 
 RenderedDocument TfrlDANFeEventoRL::Render(const PageSink& sink) { return nfeprint::runReport(RLEvento, sink); }
+
+// ------------------------------------------------------------------ TfrmNFeDAInutRL
+
+TfrmNFeDAInutRL::TfrmNFeDAInutRL() { RLNFeInut.Layout = nfeprint::a4Layout(QStringLiteral("RLNFeInut")); }
+TfrmNFeDAInutRL::~TfrmNFeDAInutRL() = default;
+
+void TfrmNFeDAInutRL::BuildLayout()
+{
+    Band& title = RLNFeInut.Layout.addBand(BandKind::Title, 12, QStringLiteral("rlbTitulo"));
+    title.add(makeLabel(QStringLiteral("rllInutilizacao"), QRectF(0, 0, 190, 5), InutNFe ? InutNFe->ID : QString()));
+}
+
+RenderedDocument TfrmNFeDAInutRL::Render(const PageSink& sink) { return nfeprint::runReport(RLNFeInut, sink); }

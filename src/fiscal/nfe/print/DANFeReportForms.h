@@ -1,10 +1,12 @@
 #pragma once
 // The base report forms of the A4 component: a form holds one engine report and one PDF
 // target, gets its state from the launcher, builds its layout and runs once. The DANFE form
-// serves the portrait, landscape and simplified layouts; the event form the event sheet.
+// serves the portrait, landscape and simplified layouts; the event form the event sheet; the
+// voided-number form the sheet of a voided range.
 // A "form class" is a factory: one launcher serves every layout of its form.
 
 #include "fiscal/nfe/engine/fisEventoNFe.h"
+#include "fiscal/nfe/engine/fisInutNFe.h"
 #include "fiscal/nfe/print/DFeReportFortes.h"
 
 #include <QColor>
@@ -47,6 +49,23 @@ public:
     zedmar::print::RenderedDocument Render(const zedmar::print::PageSink& sink = {});
 };
 using TfrlDANFeEventoRLClass = std::function<std::unique_ptr<TfrlDANFeEventoRL>()>;
+
+class TfrmNFeDAInutRL {
+public:
+    TfrmNFeDAInutRL();
+    virtual ~TfrmNFeDAInutRL();
+
+    TZERuNFeDANFeRL* Component = nullptr;
+    /// The voiding's request and, in it, the authority's answer.
+    const TinutNFe* InutNFe = nullptr;
+    TNFe* NFe = nullptr; ///< optional
+    nfeprint::TRLReport RLNFeInut;
+    nfeprint::TRLPDFFilter RLPDFFilter1;
+
+    virtual void BuildLayout();
+    zedmar::print::RenderedDocument Render(const zedmar::print::PageSink& sink = {});
+};
+using TfrmNFeDAInutRLClass = std::function<std::unique_ptr<TfrmNFeDAInutRL>()>;
 
 namespace nfeprint {
 /// Runs a report (its pipelines, or one pass) and returns its pages or hands them to the sink.

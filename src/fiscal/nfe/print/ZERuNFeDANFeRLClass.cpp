@@ -1,5 +1,6 @@
 #include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 
+#include "fiscal/nfe/print/ZERuNFeDAInutRLRetrato.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeEventoRLRetrato.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLRetrato.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLSimplificado.h"
@@ -79,6 +80,28 @@ TfrlDANFeRLClass TZERuNFeDANFeRL::LayoutClass() const
 TfrlDANFeEventoRLClass TZERuNFeDANFeRL::EventLayoutClass()
 {
     return [] { return std::make_unique<TfrlDANFeEventoRLRetrato>(); };
+}
+
+TfrmNFeDAInutRLClass TZERuNFeDANFeRL::VoidingLayoutClass()
+{
+    return [] { return std::make_unique<TfrmNFeDAInutRLRetrato>(); };
+}
+
+const TinutNFe& TZERuNFeDANFeRL::Voiding() const
+{
+    static const TinutNFe none{};
+    return ZERuNFe() ? ZERuNFe()->InutNFe : none;
+}
+
+PdfOptions TZERuNFeDANFeRL::VoidingPdfProperties(const TNFe& nfe)
+{
+    const QString number = IntToZeroPadded(nfe.ide.nNF, 9);
+    const QString grouped = number.left(3) + u'.' + number.mid(3, 3) + u'.' + number.mid(6);
+    PdfOptions options;
+    options.title = QStringLiteral("Inutilização - Nota fiscal nº ") + grouped;
+    options.keywords = QStringLiteral("Número:") + grouped + QStringLiteral("; Data de emissão: ") + DanfeDate(nfe.ide.dEmi)
+        + QStringLiteral("; Destinatário: ") + nfe.dest.xNome + QStringLiteral("; CNPJ: ") + nfe.dest.CNPJCPF;
+    return options;
 }
 
 PdfOptions TZERuNFeDANFeRL::DanfePdfProperties(const TNFe& nfe, const QString& titlePrefix)
@@ -194,12 +217,12 @@ RenderedDocument TZERuNFeDANFeRL::RenderEvent(const TfrlDANFeEventoRLClass& form
     return doc;
 }
 
-void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event, TNFe* nfe)
+void TZERuNFeDANFeRL::PreviewOrPrint(const std::function<RenderedDocument()>& render)
 {
     guarded([&] {
         nfeprint::TRLReport settings;
         TDFeReportFortes::ApplyPrintSettings(settings, *this);
-        const RenderedDocument doc = RenderEvent(formClass, event, nfe);
+        const RenderedDocument doc = render();
         if (MostraPreview)
             Preview(doc, settings);
         else
@@ -207,16 +230,60 @@ void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const 
     });
 }
 
-void TZERuNFeDANFeRL::SaveEventPdfFile(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event,
-                                       TNFe* nfe, const QString& fileName)
+void TZERuNFeDANFeRL::SaveSheetPdfFile(const QString& fileName, const PdfOptions& properties,
+                                       const std::function<RenderedDocument()>& render)
 {
     guarded([&] {
         nfeprint::TRLPDFFilter filter;
         TDFeReportFortes::PreparePdfFilter(filter, *this, fileName);
+        filter.Options = properties;
+        PdfDevice::write(render(), filter.FileName, filter.Options);
+    });
+}
+
+void TZERuNFeDANFeRL::PrintEvent(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event, TNFe* nfe)
+{
+    PreviewOrPrint([&] { return RenderEvent(formClass, event, nfe); });
+}
+
+void TZERuNFeDANFeRL::SaveEventPdfFile(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event,
+                                       TNFe* nfe, const QString& fileName)
+{
+    SaveSheetPdfFile(fileName, nfe ? DanfePdfProperties(*nfe, QStringLiteral("Evento")) : PdfOptions(),
+                     [&] { return RenderEvent(formClass, event, nfe); });
+}
+
+RenderedDocument TZERuNFeDANFeRL::RenderVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe)
+{
+    std::unique_ptr<TfrmNFeDAInutRL> form = formClass();
+    form->Component = this;
+    form->InutNFe = &voiding;
+    form->NFe = nfe;
+    TDFeReportFortes::ApplyMargins(form->RLNFeInut, *this);
+    form->BuildLayout();
+    return form->Render();
+}
+
+void TZERuNFeDANFeRL::PrintVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe)
+{
+    PreviewOrPrint([&] { return RenderVoiding(formClass, voiding, nfe); });
+}
+
+void TZERuNFeDANFeRL::SaveVoidingPdfFile(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe,
+                                         const QString& fileName)
+{
+    SaveSheetPdfFile(fileName, nfe ? VoidingPdfProperties(*nfe) : PdfOptions(),
+                     [&] { return RenderVoiding(formClass, voiding, nfe); });
+}
+
+void TZERuNFeDANFeRL::SaveVoidingPdfStream(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe,
+                                           QIODevice* stream)
+{
+    guarded([&] {
+        PdfOptions options;
         if (nfe)
-            filter.Options = DanfePdfProperties(*nfe, QStringLiteral("Evento"));
-        RenderedDocument doc = RenderEvent(formClass, event, nfe);
-        PdfDevice::write(doc, filter.FileName, filter.Options);
+            options = VoidingPdfProperties(*nfe);
+        PdfDevice::write(RenderVoiding(formClass, voiding, nfe), stream, options);
     });
 }
 
@@ -330,4 +397,21 @@ void TZERuNFeDANFeRL::ImprimirEVENTOPDF(QIODevice* stream, TNFe* nfe)
             writer.append(RenderEvent(EventLayoutClass(), *event, doc));
         writer.close();
     });
+}
+
+void TZERuNFeDANFeRL::ImprimirINUTILIZACAO(TNFe* nfe) { PrintVoiding(VoidingLayoutClass(), Voiding(), nfe); }
+
+void TZERuNFeDANFeRL::ImprimirINUTILIZACAOPDF(TNFe* nfe)
+{
+    SetArquivoPDF(QString());
+    const QString file = BatchFileName(OnlyDigits(Voiding().ID) + QStringLiteral("-procInutNFe.pdf"), QString(), 1);
+    SaveVoidingPdfFile(VoidingLayoutClass(), Voiding(), nfe, file);
+    AddArquivoPDF(nfeprint::localPath(file));
+}
+
+void TZERuNFeDANFeRL::ImprimirINUTILIZACAOPDF(QIODevice* stream, TNFe* nfe)
+{
+    if (!stream)
+        throw EZERuNFeException(QStringLiteral("AStream precisa estar definido"));
+    SaveVoidingPdfStream(VoidingLayoutClass(), Voiding(), nfe, stream);
 }

@@ -63,6 +63,10 @@ public:
     void ImprimirEVENTO(TNFe* nfe) override;
     void ImprimirEVENTOPDF(TNFe* nfe) override;
     void ImprimirEVENTOPDF(QIODevice* stream, TNFe* nfe) override;
+    /// The sheet of the last voiding the linked NF-e component sent (its voiding object).
+    void ImprimirINUTILIZACAO(TNFe* nfe) override;
+    void ImprimirINUTILIZACAOPDF(TNFe* nfe) override;
+    void ImprimirINUTILIZACAOPDF(QIODevice* stream, TNFe* nfe) override;
 
     // ---- launchers (the form class is the layout to create)
     /// Every document's pages chained in one job, each numbered on its own.
@@ -76,10 +80,22 @@ public:
     void SaveEventPdfFile(const TfrlDANFeEventoRLClass& formClass, const TInfEventoCollectionItem& event, TNFe* nfe,
                           const QString& fileName);
 
+    zedmar::print::RenderedDocument RenderVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe);
+    void PrintVoiding(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe);
+    void SaveVoidingPdfFile(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe, const QString& fileName);
+    void SaveVoidingPdfStream(const TfrmNFeDAInutRLClass& formClass, const TinutNFe& voiding, TNFe* nfe, QIODevice* stream);
+
     /// The event sheet's layout.
     static TfrlDANFeEventoRLClass EventLayoutClass();
+    /// The voided-number sheet's layout.
+    static TfrmNFeDAInutRLClass VoidingLayoutClass();
+    /// The linked NF-e component's voiding object (an empty one, printing zeros, when no
+    /// component is linked).
+    const TinutNFe& Voiding() const;
     /// Title and keywords of a DANFE PDF.
     static zedmar::print::PdfOptions DanfePdfProperties(const TNFe& nfe, const QString& titlePrefix);
+    /// Title and keywords of a voided-number sheet printed with a document.
+    static zedmar::print::PdfOptions VoidingPdfProperties(const TNFe& nfe);
 
 protected:
     /// The event of each print: with a document given, or no document loaded, every event with
@@ -92,5 +108,9 @@ protected:
 private:
     void Preview(const zedmar::print::RenderedDocument& doc, const nfeprint::TRLReport& settings);
     void Print(const zedmar::print::RenderedDocument& doc, const nfeprint::TRLReport& settings);
+    /// A sheet (event, voiding) to the preview or the printer, by MostraPreview.
+    void PreviewOrPrint(const std::function<zedmar::print::RenderedDocument()>& render);
+    void SaveSheetPdfFile(const QString& fileName, const zedmar::print::PdfOptions& properties,
+                          const std::function<zedmar::print::RenderedDocument()>& render);
     bool exibeEAN_ = false;
 };

@@ -244,6 +244,27 @@ void TfrlDANFeRLRetrato::BuildLayout()
     const double X0 = land && !stubRight ? stubColumn : 0;
     const double W = L.page.pageSize().width() - L.page.marginLeft - L.page.marginRight - stubColumn;
     const double h = pxToMm(c.AltLinhaComun);
+    // Landscape boxes carry their title turned inside their left edge, in a column of its own,
+    // instead of above them: their contents start right of that column.
+    const double titleColumn = land ? pxToMm(32) : 0;
+    const double CW = W - titleColumn;
+    const double boxTop = land ? 0.3 : 3;
+    auto boxTitle = [&](Band& b, const QString& name, double top, double height, const QString& above, const QString& turned) {
+        Kit k(b, name + QStringLiteral("Titulo"), fonts, X0);
+        if (!land) {
+            k.title(0, 0, above);
+            return;
+        }
+        FontSpec font = fonts.title;
+        for (const QString& line : turned.split(u'\n'))
+            font = TextMetrics::shrinkToFit(font, line, height - 1, 3);
+        PComponent t = makeLabel(name + QStringLiteral("Titulo"), QRectF(0, top, titleColumn, height), turned, font);
+        t.rotation = 90;
+        t.alignment = Alignment::Center;
+        t.verticalAlignment = VerticalAlignment::Center;
+        k.add(t);
+        k.vline(titleColumn, top, top + height).name = name + QStringLiteral("TituloDivisao");
+    };
     const bool continuous = c.FormularioContinuo;
     QStringList preprinted; // hidden on a pre-printed continuous form
     const QString key = OnlyDigits(nfe.infNFe.ID);
@@ -455,11 +476,13 @@ void TfrlDANFeRLRetrato::BuildLayout()
     }
 
     // ---- 3. identification header (every page)
+    double keyBoxCentre = 0;
     {
         const double E = 34;
         Band& b = L.addBand(BandKind::PageHeader, E + 2 * h + 1, QStringLiteral("rlbEmitente"));
         Kit k(b, QStringLiteral("rlEmit"), fonts, X0);
         const double x1 = W * 0.42, x2 = x1 + 32;
+        keyBoxCentre = (x2 + W) / 2;
         k.frame(0, 0, x1, E, QStringLiteral("rlsEmitenteFrame"));
         k.title(1, 0.4, QStringLiteral("IDENTIFICAÇAO DO EMITENTE"), QStringLiteral("rllIdentificacaoEmitente"));
         PComponent logo = makeShape(ComponentKind::Image, QStringLiteral("rliLogo"), QRectF(1, 4, 26, 26));
@@ -585,27 +608,29 @@ void TfrlDANFeRLRetrato::BuildLayout()
     }
 
     // ---- 4. recipient
-    auto placeBox = [&](const QString& name, const QString& title, int rows, const std::function<void(Kit&, double)>& fill) {
-        Band& b = L.addBand(BandKind::Title, 3 + rows * h + 1, name);
-        Kit k(b, name, fonts, X0);
-        k.title(0, 0, title);
-        k.frame(0, 3, W, rows * h);
+    auto placeBox = [&](const QString& name, const QString& title, const QString& turned, int rows,
+                        const std::function<void(Kit&, double)>& fill) {
+        Band& b = L.addBand(BandKind::Title, boxTop + rows * h + 1, name);
+        Kit outer(b, name + QStringLiteral("Quadro"), fonts, X0);
+        outer.frame(0, boxTop, W, rows * h);
+        boxTitle(b, name, boxTop, rows * h, title, turned);
+        Kit k(b, name, fonts, X0 + titleColumn);
         for (int r = 1; r < rows; ++r)
-            k.hline(0, W, 3 + r * h);
-        fill(k, 3);
+            k.hline(0, CW, boxTop + r * h);
+        fill(k, boxTop);
         return &b;
     };
     const TDest& d = nfe.dest;
-    placeBox(QStringLiteral("rlbDestinatario"), QStringLiteral("DESTINATÁRIO / REMETENTE"), 3, [&](Kit& k, double y) {
-        k.field(0, y, W * 0.6, h, QStringLiteral("NOME / RAZÃO SOCIAL"), d.xNome, Alignment::Left, QStringLiteral("rllDestNome"));
-        k.field(W * 0.6, y, W * 0.22, h, QStringLiteral("CNPJ / CPF"),
+    placeBox(QStringLiteral("rlbDestinatario"), QStringLiteral("DESTINATÁRIO / REMETENTE"), QStringLiteral("DESTINATÁRIO\n/ REMETENTE"), 3, [&](Kit& k, double y) {
+        k.field(0, y, CW * 0.6, h, QStringLiteral("NOME / RAZÃO SOCIAL"), d.xNome, Alignment::Left, QStringLiteral("rllDestNome"));
+        k.field(CW * 0.6, y, CW * 0.22, h, QStringLiteral("CNPJ / CPF"),
                 d.idEstrangeiro.isEmpty() ? cnpjCpf(d.CNPJCPF) : d.idEstrangeiro, Alignment::Center);
-        k.field(W * 0.82, y, W * 0.18, h, QStringLiteral("DATA DA EMISSÃO"), DanfeDate(nfe.ide.dEmi), Alignment::Center);
+        k.field(CW * 0.82, y, CW * 0.18, h, QStringLiteral("DATA DA EMISSÃO"), DanfeDate(nfe.ide.dEmi), Alignment::Center);
         y += h;
-        k.field(0, y, W * 0.45, h, QStringLiteral("ENDEREÇO"), StreetText(d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl));
-        k.field(W * 0.45, y, W * 0.22, h, QStringLiteral("BAIRRO / DISTRITO"), d.enderDest.xBairro);
-        k.field(W * 0.67, y, W * 0.15, h, QStringLiteral("CEP"), cep(d.enderDest.CEP), Alignment::Center);
-        k.field(W * 0.82, y, W * 0.18, h, QStringLiteral("DATA SAÍDA / ENTRADA"), DanfeDate(nfe.ide.dSaiEnt), Alignment::Center);
+        k.field(0, y, CW * 0.45, h, QStringLiteral("ENDEREÇO"), StreetText(d.enderDest.xLgr, d.enderDest.nro, d.enderDest.xCpl));
+        k.field(CW * 0.45, y, CW * 0.22, h, QStringLiteral("BAIRRO / DISTRITO"), d.enderDest.xBairro);
+        k.field(CW * 0.67, y, CW * 0.15, h, QStringLiteral("CEP"), cep(d.enderDest.CEP), Alignment::Center);
+        k.field(CW * 0.82, y, CW * 0.18, h, QStringLiteral("DATA SAÍDA / ENTRADA"), DanfeDate(nfe.ide.dSaiEnt), Alignment::Center);
         y += h;
         QString exitTime;
         if (nfe.infNFe.GetVersionNumber() < 3) {
@@ -614,33 +639,35 @@ void TfrlDANFeRLRetrato::BuildLayout()
         } else if (nfe.ide.dSaiEnt.isValid() && nfe.ide.dSaiEnt.time() != QTime(0, 0)) {
             exitTime = nfe.ide.dSaiEnt.time().toString(QStringLiteral("HH:mm:ss"));
         }
-        k.field(0, y, W * 0.38, h, QStringLiteral("MUNICÍPIO"), d.enderDest.xMun);
-        k.field(W * 0.38, y, W * 0.17, h, QStringLiteral("FONE / FAX"), PhoneText(d.enderDest.fone), Alignment::Center);
-        k.field(W * 0.55, y, W * 0.06, h, QStringLiteral("UF"), d.enderDest.UF, Alignment::Center);
-        k.field(W * 0.61, y, W * 0.21, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), d.IE, Alignment::Center);
-        k.field(W * 0.82, y, W * 0.18, h, QStringLiteral("HORA DA SAÍDA"), exitTime, Alignment::Center);
+        k.field(0, y, CW * 0.38, h, QStringLiteral("MUNICÍPIO"), d.enderDest.xMun);
+        k.field(CW * 0.38, y, CW * 0.17, h, QStringLiteral("FONE / FAX"), PhoneText(d.enderDest.fone), Alignment::Center);
+        k.field(CW * 0.55, y, CW * 0.06, h, QStringLiteral("UF"), d.enderDest.UF, Alignment::Center);
+        k.field(CW * 0.61, y, CW * 0.21, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), d.IE, Alignment::Center);
+        k.field(CW * 0.82, y, CW * 0.18, h, QStringLiteral("HORA DA SAÍDA"), exitTime, Alignment::Center);
     });
 
     // ---- 5-6. pick-up and delivery places
-    auto place = [&](const TLocal& p, const QString& name, const QString& title) {
+    auto place = [&](const TLocal& p, const QString& name, const QString& title, const QString& turned) {
         if (p.xLgr.trimmed().isEmpty())
             return;
-        placeBox(name, title, 3, [&](Kit& k, double y) {
-            k.field(0, y, W * 0.6, h, QStringLiteral("NOME / RAZÃO SOCIAL"), p.xNome);
-            k.field(W * 0.6, y, W * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(p.CNPJCPF), Alignment::Center);
-            k.field(W * 0.8, y, W * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), p.IE, Alignment::Center);
+        placeBox(name, title, turned, 3, [&](Kit& k, double y) {
+            k.field(0, y, CW * 0.6, h, QStringLiteral("NOME / RAZÃO SOCIAL"), p.xNome);
+            k.field(CW * 0.6, y, CW * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(p.CNPJCPF), Alignment::Center);
+            k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), p.IE, Alignment::Center);
             y += h;
-            k.field(0, y, W * 0.6, h, QStringLiteral("ENDEREÇO"), StreetText(p.xLgr, p.nro, p.xCpl, QStringLiteral(" - ")));
-            k.field(W * 0.6, y, W * 0.25, h, QStringLiteral("BAIRRO / DISTRITO"), p.xBairro);
-            k.field(W * 0.85, y, W * 0.15, h, QStringLiteral("CEP"), cep(p.CEP), Alignment::Center);
+            k.field(0, y, CW * 0.6, h, QStringLiteral("ENDEREÇO"), StreetText(p.xLgr, p.nro, p.xCpl, QStringLiteral(" - ")));
+            k.field(CW * 0.6, y, CW * 0.25, h, QStringLiteral("BAIRRO / DISTRITO"), p.xBairro);
+            k.field(CW * 0.85, y, CW * 0.15, h, QStringLiteral("CEP"), cep(p.CEP), Alignment::Center);
             y += h;
-            k.field(0, y, W * 0.6, h, QStringLiteral("MUNICÍPIO"), p.xMun);
-            k.field(W * 0.6, y, W * 0.1, h, QStringLiteral("UF"), p.UF, Alignment::Center);
-            k.field(W * 0.7, y, W * 0.3, h, QStringLiteral("TELEFONE / FAX"), PhoneText(p.fone), Alignment::Center);
+            k.field(0, y, CW * 0.6, h, QStringLiteral("MUNICÍPIO"), p.xMun);
+            k.field(CW * 0.6, y, CW * 0.1, h, QStringLiteral("UF"), p.UF, Alignment::Center);
+            k.field(CW * 0.7, y, CW * 0.3, h, QStringLiteral("TELEFONE / FAX"), PhoneText(p.fone), Alignment::Center);
         });
     };
-    place(nfe.retirada, QStringLiteral("rlbRetirada"), QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"));
-    place(nfe.entrega, QStringLiteral("rlbEntrega"), QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"));
+    place(nfe.retirada, QStringLiteral("rlbRetirada"), QStringLiteral("INFORMAÇÕES DO LOCAL DE RETIRADA"),
+          QStringLiteral("INFORMAÇÕES\nDE RETIRADA"));
+    place(nfe.entrega, QStringLiteral("rlbEntrega"), QStringLiteral("INFORMAÇÕES DO LOCAL DE ENTREGA"),
+          QStringLiteral("INFORMAÇÕES\nDE ENTREGA"));
 
     // ---- 7. invoice row
     {
@@ -648,23 +675,26 @@ void TfrlDANFeRLRetrato::BuildLayout()
         const nfeprint::InvoiceRow invoice = nfeprint::invoiceRow(nfe, c.ExibeCampoFatura, QStringLiteral("DADOS DA FATURA"), land);
         const QString& payment = invoice.payment;
         if (invoice.show) {
-            Band& b = L.addBand(BandKind::Title, 3 + h + 1, QStringLiteral("rlbFaturaReal"));
-            Kit k(b, QStringLiteral("rlFat"), fonts, X0);
-            k.title(0, 0, QStringLiteral("FATURA"));
-            k.frame(0, 3, W, h);
-            k.fill(0.1, 3.1, W - 0.2, 3, grey);
-            k.text(QStringLiteral("rllPagamento"), QRectF(0.8, 3.4, 60, 2.5),
+            const double top = boxTop, fh = land ? h + pxToMm(4) : h;
+            Band& b = L.addBand(BandKind::Title, top + fh + 1, QStringLiteral("rlbFaturaReal"));
+            Kit outer(b, QStringLiteral("rlFatQuadro"), fonts, X0);
+            outer.frame(0, top, W, fh);
+            boxTitle(b, QStringLiteral("rlbFaturaReal"), top, fh, QStringLiteral("FATURA"), QStringLiteral("FATURA"));
+            Kit k(b, QStringLiteral("rlFat"), fonts, X0 + titleColumn);
+            k.fill(0.1, top + 0.1, CW - 0.2, 3, grey);
+            k.text(QStringLiteral("rllPagamento"), QRectF(0.8, top + 0.4, 60, 2.5),
                    nfe.infNFe.GetVersionNumber() >= 4 ? QString() : QStringLiteral("PAGAMENTO"), fonts.caption);
-            k.text(QStringLiteral("rllFatPagamento"), QRectF(0.8, 3 + h - 4, 60, 3.5), payment, fonts.value);
+            k.text(QStringLiteral("rllFatPagamento"), QRectF(0.8, top + fh - 4, 60, 3.5), payment, fonts.value);
             if (!fat.nFat.isEmpty()) {
-                const double xs[] = {pxToMm(264) * W / pxToMm(742), pxToMm(439) * W / pxToMm(742), pxToMm(541) * W / pxToMm(742),
-                                     pxToMm(652) * W / pxToMm(742), W};
+                const double xs[] = {pxToMm(264) * CW / pxToMm(742), pxToMm(439) * CW / pxToMm(742), pxToMm(541) * CW / pxToMm(742),
+                                     pxToMm(652) * CW / pxToMm(742), CW};
                 const QString caps[] = {QStringLiteral("NÚMERO"), QStringLiteral("VALOR ORIGINAL"), QStringLiteral("VALOR DESCONTO"),
                                         QStringLiteral("VALOR LÍQUIDO")};
                 const QString vals[] = {fat.nFat, money(fat.vOrig), money(fat.vDesc), money(fat.vLiq)};
                 for (int i = 0; i < 4; ++i) {
-                    k.text({}, QRectF(xs[i], 3.4, xs[i + 1] - xs[i], 2.5), caps[i], fonts.caption);
-                    k.text(QStringLiteral("rllFat%1").arg(i + 1), QRectF(xs[i], 3 + h - 4, xs[i + 1] - xs[i] - 1, 3.5), vals[i], fonts.value);
+                    k.text({}, QRectF(xs[i], top + 0.4, xs[i + 1] - xs[i], 2.5), caps[i], fonts.caption);
+                    k.text(QStringLiteral("rllFat%1").arg(i + 1), QRectF(xs[i], top + fh - 4, xs[i + 1] - xs[i] - 1, 3.5), vals[i],
+                           fonts.value);
                 }
             }
         }
@@ -677,13 +707,14 @@ void TfrlDANFeRLRetrato::BuildLayout()
         const int perRow = land ? 5 : 4;
         const double step = pxToMm(land ? 12 : 13);
         const double box = pxToMm(land ? TfrlDANFeRLPaisagem::GridBoxHeight(filled) : GridBoxHeight(filled));
-        Band& b = L.addBand(BandKind::Title, box + (land ? 3.2 + pxToMm(1) : pxToMm(17)), name);
-        Kit k(b, name, fonts, X0);
-        k.title(0, 0, title);
-        const double top = 3.2;
-        k.frame(0, top, W, box, name + QStringLiteral("Frame"));
-        k.fill(0.1, top + 0.1, W - 0.2, pxToMm(13) - 0.2, grey);
-        const double group = W / perRow;
+        const double top = land ? boxTop : 3.2;
+        Band& b = L.addBand(BandKind::Title, box + (land ? top + pxToMm(1) : pxToMm(17)), name);
+        Kit outer(b, name + QStringLiteral("Quadro"), fonts, X0);
+        outer.frame(0, top, W, box, name + QStringLiteral("Frame"));
+        boxTitle(b, name, top, box, title, title);
+        Kit k(b, name, fonts, X0 + titleColumn);
+        k.fill(0.1, top + 0.1, CW - 0.2, pxToMm(13) - 0.2, grey);
+        const double group = CW / perRow;
         const double cell = group / captions.size();
         for (int g = 0; g < perRow; ++g) {
             if (g > 0)
@@ -720,7 +751,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
 
     // ---- 10. taxes
     const TICMSTot& t = nfe.total.ICMSTot;
-    placeBox(QStringLiteral("rlbImposto"), QStringLiteral("CÁLCULO DO IMPOSTO"), 2, [&](Kit& k, double y) {
+    placeBox(QStringLiteral("rlbImposto"), QStringLiteral("CÁLCULO DO IMPOSTO"), QStringLiteral("CÁLCULO\nDO IMPOSTO"), 2, [&](Kit& k, double y) {
         const bool approx = t.vTotTrib > Currency() && c.ImprimeTributos == TfisTributos::trbNormal;
         QList<QPair<QString, QString>> row1{{QStringLiteral("BASE DE CÁLCULO DO ICMS"), money(t.vBC)},
                                             {QStringLiteral("VALOR DO ICMS"), money(t.vICMS)},
@@ -735,7 +766,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
                                                   {land ? QStringLiteral("OUTRAS DESPESAS ACESSÓRIAS") : QStringLiteral("OUTRAS DESP. ACESS."), money(t.vOutro)},
                                                   {QStringLiteral("VALOR DO IPI"), money(t.vIPI)},
                                                   {QStringLiteral("VALOR TOTAL DA NOTA"), money(t.vNF)}};
-        const double w1 = W / row1.size(), w2 = W / row2.size();
+        const double w1 = CW / row1.size(), w2 = CW / row2.size();
         for (int i = 0; i < row1.size(); ++i)
             k.field(i * w1, y, w1, h, row1[i].first, row1[i].second, Alignment::Right);
         k.fill(5 * w2 + 0.1, y + h + 0.1, w2 - 0.2, h - 0.2, grey);
@@ -749,24 +780,25 @@ void TfrlDANFeRLRetrato::BuildLayout()
         const TTransp& tr = nfe.transp;
         const int volumes = std::max(1, tr.vol.Count());
         const double extra = (volumes - 1) * TextMetrics::lineHeightMm(fonts.value);
-        Band* b = placeBox(QStringLiteral("rlbTransp"), QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"), 3, [&](Kit& k, double y) {
-            k.field(0, y, W * 0.32, h, QStringLiteral("RAZÃO SOCIAL"), tr.transporta.xNome);
-            k.field(W * 0.32, y, W * 0.17, h, QStringLiteral("FRETE POR CONTA"),
+        Band* b = placeBox(QStringLiteral("rlbTransp"), QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
+                          QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."), 3, [&](Kit& k, double y) {
+            k.field(0, y, CW * 0.32, h, QStringLiteral("RAZÃO SOCIAL"), tr.transporta.xNome);
+            k.field(CW * 0.32, y, CW * 0.17, h, QStringLiteral("FRETE POR CONTA"),
                     FreightModeToText(tr.modFrete, [&] {
                         bool ok = false;
                         return NumberToVersion(ok, nfe.infNFe.GetVersionNumber());
                     }()));
-            k.field(W * 0.49, y, W * 0.13, h, QStringLiteral("CÓDIGO ANTT"), tr.veicTransp.RNTC, Alignment::Center);
-            k.field(W * 0.62, y, W * 0.13, h, QStringLiteral("PLACA DO VEÍCULO"), tr.veicTransp.placa, Alignment::Center);
-            k.field(W * 0.75, y, W * 0.05, h, QStringLiteral("UF"), tr.veicTransp.UF, Alignment::Center);
-            k.field(W * 0.8, y, W * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(tr.transporta.CNPJCPF), Alignment::Center);
+            k.field(CW * 0.49, y, CW * 0.13, h, QStringLiteral("CÓDIGO ANTT"), tr.veicTransp.RNTC, Alignment::Center);
+            k.field(CW * 0.62, y, CW * 0.13, h, QStringLiteral("PLACA DO VEÍCULO"), tr.veicTransp.placa, Alignment::Center);
+            k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.veicTransp.UF, Alignment::Center);
+            k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(tr.transporta.CNPJCPF), Alignment::Center);
             y += h;
-            k.field(0, y, W * 0.49, h, QStringLiteral("ENDEREÇO"), tr.transporta.xEnder);
-            k.field(W * 0.49, y, W * 0.26, h, QStringLiteral("MUNICÍPIO"), tr.transporta.xMun);
-            k.field(W * 0.75, y, W * 0.05, h, QStringLiteral("UF"), tr.transporta.UF, Alignment::Center);
-            k.field(W * 0.8, y, W * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), tr.transporta.IE, Alignment::Center);
+            k.field(0, y, CW * 0.49, h, QStringLiteral("ENDEREÇO"), tr.transporta.xEnder);
+            k.field(CW * 0.49, y, CW * 0.26, h, QStringLiteral("MUNICÍPIO"), tr.transporta.xMun);
+            k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.transporta.UF, Alignment::Center);
+            k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), tr.transporta.IE, Alignment::Center);
             y += h;
-            const double xs[] = {0, W * 0.12, W * 0.32, W * 0.52, W * 0.7, W * 0.85, W};
+            const double xs[] = {0, CW * 0.12, CW * 0.32, CW * 0.52, CW * 0.7, CW * 0.85, CW};
             const QString caps[] = {QStringLiteral("QUANTIDADE"), QStringLiteral("ESPÉCIE"), QStringLiteral("MARCA"),
                                     QStringLiteral("NUMERAÇÃO"), QStringLiteral("PESO BRUTO"), QStringLiteral("PESO LÍQUIDO")};
             const double vh = TextMetrics::lineHeightMm(fonts.value);
@@ -791,7 +823,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         if (extra > 0) {
             b->height += extra;
             for (PComponent& comp : b->components)
-                if (comp.kind == ComponentKind::Frame)
+                if (comp.kind == ComponentKind::Frame || comp.name.startsWith(QStringLiteral("rlbTranspTitulo")))
                     comp.rect.setHeight(comp.rect.height() + extra);
         }
     }
@@ -876,6 +908,8 @@ void TfrlDANFeRLRetrato::BuildLayout()
     columns[1].caption = columns[1].width < pxToMm(73) ? QStringLiteral("DESCR. PROD. / SERV.")
                                                        : QStringLiteral("DESCRIÇÃO DO PRODUTO / SERVIÇO");
     const int itemCount = nfe.det.Count();
+    const double descriptionCentre = columns[0].width + (columns[1].field == QLatin1String("EAN") ? columns[1].width : 0)
+                                     + columns[columns[1].field == QLatin1String("EAN") ? 2 : 1].width / 2;
     {
         Band& b = L.addBand(BandKind::ColumnHeader, 11.5, QStringLiteral("rlbCabecalhoItens"));
         Kit k(b, QStringLiteral("rlCab"), fonts, X0);
@@ -1010,7 +1044,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
 
     // ---- 17-18. ISSQN and additional data (page 1), with the continuation after the items
     const double addH = 30;
-    const double addW = W * 0.68;
+    const double addW = CW * 0.68;
     const QString additional = c.AdditionalDataText(nfe);
     QPair<QString, QString> split{additional, QString()};
     if (!c.ExpandirDadosAdicionaisAuto)
@@ -1034,22 +1068,25 @@ void TfrlDANFeRLRetrato::BuildLayout()
                        || (nfe.total.ISSQNtot.vServ + nfe.total.ISSQNtot.vBC + nfe.total.ISSQNtot.vISS > Currency()
                            && !nfe.Emit.IM.isEmpty());
     if (issqn) {
-        Band& b = L.addBand(BandKind::PageFooter, 3 + h + 1, QStringLiteral("rlbISSQN"));
-        Kit k(b, QStringLiteral("rlIss"), fonts, X0);
-        k.title(0, 0, QStringLiteral("CÁLCULO DO ISSQN"));
-        k.frame(0, 3, W, h);
-        const double q = W / 4;
-        k.field(0, 3, q, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), nfe.Emit.IM);
-        k.field(q, 3, q, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), money(nfe.total.ISSQNtot.vServ), Alignment::Right);
-        k.field(2 * q, 3, q, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), money(nfe.total.ISSQNtot.vBC), Alignment::Right);
-        k.field(3 * q, 3, q, h, QStringLiteral("VALOR DO ISSQN"), money(nfe.total.ISSQNtot.vISS), Alignment::Right);
+        Band& b = L.addBand(BandKind::PageFooter, boxTop + h + 1, QStringLiteral("rlbISSQN"));
+        Kit outer(b, QStringLiteral("rlIssQuadro"), fonts, X0);
+        outer.frame(0, boxTop, W, h);
+        boxTitle(b, QStringLiteral("rlbISSQN"), boxTop, h, QStringLiteral("CÁLCULO DO ISSQN"), QStringLiteral("ISSQN"));
+        Kit k(b, QStringLiteral("rlIss"), fonts, X0 + titleColumn);
+        const double q = CW / 4;
+        k.field(0, boxTop, q, h, QStringLiteral("INSCRIÇÃO MUNICIPAL"), nfe.Emit.IM);
+        k.field(q, boxTop, q, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), money(nfe.total.ISSQNtot.vServ), Alignment::Right);
+        k.field(2 * q, boxTop, q, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), money(nfe.total.ISSQNtot.vBC), Alignment::Right);
+        k.field(3 * q, boxTop, q, h, QStringLiteral("VALOR DO ISSQN"), money(nfe.total.ISSQNtot.vISS), Alignment::Right);
         b.beforePrint = pageOneOnly;
     }
     {
         Band& b = L.addBand(BandKind::PageFooter, 3 + addH + 4, QStringLiteral("rlbDadosAdicionais"));
-        Kit k(b, QStringLiteral("rlAdic"), fonts, X0);
-        k.title(0, 0, QStringLiteral("DADOS ADICIONAIS"));
-        PComponent& frame = k.frame(0, 3, W, addH, QStringLiteral("rlsDadosAdicionaisFrame"));
+        Kit outer(b, QStringLiteral("rlAdicQuadro"), fonts, X0);
+        PComponent& frame = outer.frame(0, 3, W, addH, QStringLiteral("rlsDadosAdicionaisFrame"));
+        boxTitle(b, QStringLiteral("rlbDadosAdicionais"), 3, addH, QStringLiteral("DADOS ADICIONAIS"),
+                 c.ExpandirDadosAdicionaisAuto ? QStringLiteral("DADOS\nADIC.") : QStringLiteral("DADOS\nADICIONAIS"));
+        Kit k(b, QStringLiteral("rlAdic"), fonts, X0 + titleColumn);
         PComponent& divider = k.vline(addW, 3, 3 + addH);
         k.text({}, QRectF(0.8, 3.3, 60, 2.5), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), fonts.caption);
         k.text({}, QRectF(addW + 0.8, 3.3, 40, 2.5), QStringLiteral("RESERVADO AO FISCO"), fonts.caption);
@@ -1058,8 +1095,11 @@ void TfrlDANFeRLRetrato::BuildLayout()
         if (c.ExpandirDadosAdicionaisAuto) {
             frame.stretchWith = memo.name;
             divider.stretchWith = memo.name;
+            for (PComponent& comp : b.components)
+                if (comp.name.startsWith(QStringLiteral("rlbDadosAdicionaisTitulo")))
+                    comp.stretchWith = memo.name;
         }
-        k.memo(QStringLiteral("rlmReservadoFisco"), QRectF(addW + 0.8, 6, W - addW - 1.6, addH - 4), prot.xMsg, fonts.additional);
+        k.memo(QStringLiteral("rlmReservadoFisco"), QRectF(addW + 0.8, 6, CW - addW - 1.6, addH - 4), prot.xMsg, fonts.additional);
         if (!environmentNotice.isEmpty()) {
             FontSpec f = fonts.plain;
             f.pointSize = 10;
@@ -1071,7 +1111,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         }
         FontSpec small = fonts.caption;
         if (!c.Usuario.isEmpty()) {
-            PComponent& line = k.text(QStringLiteral("rllDataHoraImpressao"), QRectF(0, 3 + addH + 0.3, W / 2, 2.6),
+            PComponent& line = outer.text(QStringLiteral("rllDataHoraImpressao"), QRectF(0, 3 + addH + 0.3, W / 2, 2.6),
                                      QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
                                                                                                   zedmar::Clock::now())
                                          + QStringLiteral(" - ") + c.Usuario,
@@ -1079,7 +1119,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             line.shiftWith = frame.name;
         }
         if (!c.Sistema.isEmpty()) {
-            PComponent& sys = k.text(QStringLiteral("rllSistema"), QRectF(W / 2, 3 + addH + 0.3, W / 2, 2.6), c.Sistema, small,
+            PComponent& sys = outer.text(QStringLiteral("rllSistema"), QRectF(W / 2, 3 + addH + 0.3, W / 2, 2.6), c.Sistema, small,
                                     Alignment::Right);
             sys.shiftWith = frame.name;
         }
@@ -1102,9 +1142,49 @@ void TfrlDANFeRLRetrato::BuildLayout()
         };
     }
 
+    // ---- landscape, page 2 on: the stub column is gone and its room goes to the bands, which
+    // now start at the page's left margin. What lies right of a band's split point moves right,
+    // what spans it grows (symbols move by half, keeping their size); the identification
+    // header splits in its key box, the item bands in the description column.
+    if (land) {
+        const double room = stubColumn, shift = X0;
+        QList<QPair<QString, double>> targets{{QStringLiteral("rlbEmitente"), X0 + keyBoxCentre},
+                                              {QStringLiteral("rlbCabecalhoItens"), X0 + descriptionCentre},
+                                              {QStringLiteral("rlbItens"), X0 + descriptionCentre}};
+        for (const QString& name : {QStringLiteral("RLBandInfAd"), QStringLiteral("rlbCanceladaDenegada"),
+                                    QStringLiteral("rlbAvisoContingencia"), QStringLiteral("rlbContinuacaoInformacoesComplementares")})
+            for (const Band& b : L.bands)
+                if (b.name == name)
+                    targets << QPair<QString, double>{name, name == QLatin1String("RLBandInfAd") ? X0 + descriptionCentre : X0 + W / 2};
+        for (Band& header : L.bands) {
+            if (header.name != QLatin1String("rlbEmitente"))
+                continue;
+            auto widened = std::make_shared<bool>(false);
+            header.beforePrint = [targets, room, shift, widened, previous = header.beforePrint](PrintContext& ctx) {
+                if (ctx.pageNumber() > 1 && !*widened) {
+                    *widened = true;
+                    for (const auto& [name, split] : targets)
+                        for (PComponent& comp : ctx.band(name).components) {
+                            QRectF& r = comp.rect;
+                            if (r.left() >= split)
+                                r.translate(room, 0);
+                            else if (r.right() > split && (comp.kind == ComponentKind::Barcode || comp.kind == ComponentKind::QrCode))
+                                r.translate(room / 2, 0);
+                            else if (r.right() > split)
+                                r.setWidth(r.width() + room);
+                            r.translate(-shift, 0);
+                        }
+                }
+                if (previous)
+                    previous(ctx);
+            };
+        }
+    }
+
     if (continuous)
-        for (const QString& name : preprinted)
-            if (PComponent* comp = L.findComponent(name))
-                comp->visible = false;
+        for (Band& b : L.bands)
+            for (PComponent& comp : b.components)
+                if (preprinted.contains(comp.name))
+                    comp.visible = false;
     RLNFe.Title = key;
 }
