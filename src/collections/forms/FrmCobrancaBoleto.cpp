@@ -90,9 +90,14 @@ QWidget* TFrmCobrancaBoleto::criaAba(int numero)
         auto* l = new QLabel(rotulo, campos);
         l->setBuddy(e);
         grid->addWidget(l, row, 0);
-        grid->addWidget(e, row, 1);
-        if (!nota.isEmpty())
-            grid->addWidget(new QLabel(nota, campos), row, 2);
+        if (nota.isEmpty()) {
+            grid->addWidget(e, row, 1, 1, 2);
+        } else {
+            grid->addWidget(e, row, 1);
+            auto* n = new QLabel(nota, campos);
+            n->setWordWrap(true);
+            grid->addWidget(n, row, 2);
+        }
         ++row;
         return e;
     };
@@ -158,7 +163,8 @@ QWidget* TFrmCobrancaBoleto::criaAba(int numero)
     aba.transmissao->setVisible(false);
     aba.rotuloTransmissao->setVisible(false);
     grid->setRowStretch(row, 1);
-    layout->addWidget(campos, 3);
+    grid->setColumnStretch(2, 1);
+    layout->addWidget(campos, 1);
 
     auto* bancos = new QGroupBox(QStringLiteral("Banco"), conteudo);
     bancos->setObjectName(QStringLiteral("GroupBoxBanco") + n);
@@ -182,7 +188,7 @@ QWidget* TFrmCobrancaBoleto::criaAba(int numero)
     aba.bancos.first()->setChecked(true);
     marcando_ = false;
     bancosLayout->setRowStretch(8, 1);
-    layout->addWidget(bancos, 2);
+    layout->addWidget(bancos, 1);
 
     aba.navegador = new TDBNavigator(pagina, QStringLiteral("cxDBNavigator") + QString::number(numero + 1));
     aba.navegador->setDataSource(ds);

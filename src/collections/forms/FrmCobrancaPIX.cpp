@@ -485,9 +485,32 @@ QWidget* TFrmCobrancaPIX::linhaArquivo(QWidget* parent, Arquivo& arquivo, const 
     return linha;
 }
 
-QWidget* TFrmCobrancaPIX::criaAbaSicoob()
+void TFrmCobrancaPIX::criaChave(QWidget* pagina, const std::function<void(const QString&, QWidget*)>& linha, const QString& provedor,
+                                const QString& rotuloTipo, TDBEdit*& chave, TDBComboBox*& tipo, QLabel*& erro)
 {
     TDataSource* ds = DM()->DsCobrancaPIX;
+    const QString coluna = provedor.toUpper();
+    chave = new TDBEdit(pagina, QStringLiteral("edt%1ChavePIX").arg(provedor), ds, coluna + QStringLiteral("CHAVEPIX"));
+    erro = new QLabel(QStringLiteral("⚠"), pagina);
+    erro->setObjectName(QStringLiteral("img%1ErroChave").arg(provedor));
+    erro->setVisible(false);
+    auto* w = new QWidget(pagina);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(chave, 1);
+    h->addWidget(erro);
+    linha(QStringLiteral("Chave PIX:"), w);
+    tipo = new TDBComboBox(pagina, QStringLiteral("cbx%1TipoChave").arg(provedor));
+    tipo->setItems(TiposChave);
+    tipo->setDataSource(ds);
+    tipo->setDataField(coluna + QStringLiteral("TIPOCHAVE"));
+    linha(rotuloTipo, tipo);
+    linha(QStringLiteral("Client ID:"),
+          new TDBEdit(pagina, QStringLiteral("edt%1ClientID").arg(provedor), ds, coluna + QStringLiteral("CLIENTEID")));
+}
+
+QWidget* TFrmCobrancaPIX::criaAbaSicoob()
+{
     auto* abas = new QTabWidget(this);
     abas->setObjectName(QStringLiteral("TabSicoob"));
 
@@ -500,28 +523,12 @@ QWidget* TFrmCobrancaPIX::criaAbaSicoob()
         grid->addWidget(l, row, 0);
         grid->addWidget(w, row++, 1);
     };
-    edtSicoobChavePIX = new TDBEdit(credenciais, QStringLiteral("edtSicoobChavePIX"), ds, QStringLiteral("SICOOBCHAVEPIX"));
-    imgSicoobErroChave = new QLabel(QStringLiteral("⚠"), credenciais);
-    imgSicoobErroChave->setObjectName(QStringLiteral("imgSicoobErroChave"));
-    imgSicoobErroChave->setVisible(false);
-    {
-        auto* w = new QWidget(credenciais);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(edtSicoobChavePIX, 1);
-        h->addWidget(imgSicoobErroChave);
-        linha(QStringLiteral("Chave PIX:"), w);
-    }
-    cbxSicoobTipoChave = new TDBComboBox(credenciais, QStringLiteral("cbxSicoobTipoChave"));
-    cbxSicoobTipoChave->setItems(TiposChave);
-    cbxSicoobTipoChave->setDataSource(ds);
-    cbxSicoobTipoChave->setDataField(QStringLiteral("SICOOBTIPOCHAVE"));
-    linha(QStringLiteral("Tipo de Chave:"), cbxSicoobTipoChave);
+    criaChave(credenciais, linha, QStringLiteral("Sicoob"), QStringLiteral("Tipo de Chave:"), edtSicoobChavePIX, cbxSicoobTipoChave,
+              imgSicoobErroChave);
     bind(edtSicoobChavePIX, &QLineEdit::textChanged, this, [this] {
         if (editando())
             mostraTipoChave(edtSicoobChavePIX, cbxSicoobTipoChave, imgSicoobErroChave);
     });
-    linha(QStringLiteral("Client ID:"), new TDBEdit(credenciais, QStringLiteral("edtSicoobClientID"), ds, QStringLiteral("SICOOBCLIENTEID")));
     sicoobChave = {QStringLiteral("SICOOBARQCHAVEPRI"), QString(), pixsegredos::SicoobChavePrivada, Arquivo::ChavePrivada};
     linha(QStringLiteral("Arquivo Chave Privada (.key):"), linhaArquivo(credenciais, sicoobChave, QStringLiteral("SicoobChavePrivada")));
     sicoobCertificado = {QStringLiteral("SICOOBARQCERTIFICADO"), QStringLiteral("SICOOBARQCERTIFICADOTXT"), QString(), Arquivo::Certificado};
@@ -605,7 +612,6 @@ QWidget* TFrmCobrancaPIX::criaAbaSicoob()
 
 QWidget* TFrmCobrancaPIX::criaAbaAilos()
 {
-    TDataSource* ds = DM()->DsCobrancaPIX;
     auto* pagina = new QWidget(this);
     pagina->setObjectName(QStringLiteral("TabAilos"));
     auto* grid = new QGridLayout(pagina);
@@ -616,26 +622,10 @@ QWidget* TFrmCobrancaPIX::criaAbaAilos()
         grid->addWidget(l, row, 0);
         grid->addWidget(w, row++, 1);
     };
-    edtAilosChavePIX = new TDBEdit(pagina, QStringLiteral("edtAilosChavePIX"), ds, QStringLiteral("AILOSCHAVEPIX"));
-    imgAilosErroChave = new QLabel(QStringLiteral("⚠"), pagina);
-    imgAilosErroChave->setObjectName(QStringLiteral("imgAilosErroChave"));
-    imgAilosErroChave->setVisible(false);
-    {
-        auto* w = new QWidget(pagina);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(edtAilosChavePIX, 1);
-        h->addWidget(imgAilosErroChave);
-        linha(QStringLiteral("Chave PIX:"), w);
-    }
-    cbxAilosTipoChave = new TDBComboBox(pagina, QStringLiteral("cbxAilosTipoChave"));
-    cbxAilosTipoChave->setItems(TiposChave);
-    cbxAilosTipoChave->setDataSource(ds);
-    cbxAilosTipoChave->setDataField(QStringLiteral("AILOSTIPOCHAVE"));
-    linha(QStringLiteral("Tipo Chave:"), cbxAilosTipoChave);
+    criaChave(pagina, linha, QStringLiteral("Ailos"), QStringLiteral("Tipo Chave:"), edtAilosChavePIX, cbxAilosTipoChave,
+              imgAilosErroChave);
     bind(edtAilosChavePIX, &QLineEdit::textChanged, this,
          [this] { mostraTipoChave(edtAilosChavePIX, cbxAilosTipoChave, imgAilosErroChave); });
-    linha(QStringLiteral("Client ID:"), new TDBEdit(pagina, QStringLiteral("edtAilosClientID"), ds, QStringLiteral("AILOSCLIENTEID")));
     edtAilosClientSecret = new QLineEdit(pagina);
     edtAilosClientSecret->setObjectName(QStringLiteral("edtAilosClientSecret"));
     edtAilosClientSecret->setEchoMode(QLineEdit::Password);

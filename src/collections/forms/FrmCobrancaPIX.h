@@ -109,6 +109,10 @@ private:
     QWidget* criaAbaPIX();
     QWidget* criaAbaSicoob();
     QWidget* criaAbaAilos();
+    /// The key, its type and the client id of a provider ("Sicoob", "Ailos"): the same fields
+    /// on each provider's page, over its own columns.
+    void criaChave(QWidget* pagina, const std::function<void(const QString&, QWidget*)>& linha, const QString& provedor,
+                   const QString& rotuloTipo, TDBEdit*& chave, TDBComboBox*& tipo, QLabel*& erro);
     QWidget* linhaArquivo(QWidget* parent, Arquivo& arquivo, const QString& nome);
     void mostraTipoChave(TDBEdit* chave, TDBComboBox* tipo, QLabel* erro);
     void mostraSegredos();
