@@ -590,7 +590,8 @@ void TFrmPrincipal::runItem(const QString& name)
         return Area->tileSubWindows();
     if (name == QLatin1String("FluxodeCaixa2"))
         return fluxoDeCaixa();
-    if (name == QLatin1String("GeraBoleto1"))
+    // An area that registers its own "Controle de Boletos" (the profile chooser) runs it.
+    if (name == QLatin1String("GeraBoleto1") && !FormCatalog::instance().command(name))
         return geraBoleto();
     if (name == QLatin1String("MovimentaesRecebidas1")) {
         GeraContasPagarPendentes();

@@ -18,6 +18,10 @@
 #include "registers/RegisterForms.h"
 #define ZEDMAR_WITH_REGISTER_FORMS 1
 #endif
+#if __has_include("collections/forms/BoletoForms.h")
+#include "collections/forms/BoletoForms.h"
+#define ZEDMAR_WITH_BOLETO_FORMS 1
+#endif
 #if __has_include("finance/FinanceForms.h")
 #include "finance/FinanceForms.h"
 #define ZEDMAR_WITH_FINANCE_FORMS 1
@@ -42,6 +46,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_FINANCE_FORMS
     zedmar::registerFinanceForms();
+#endif
+#ifdef ZEDMAR_WITH_BOLETO_FORMS
+    zedmar::registerBoletoForms();
 #endif
 #ifdef ZEDMAR_WITH_REPORT_MENUS
     zedmar::registerReportMenus();
