@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QPointer>
 #include <QTimer>
@@ -317,9 +318,19 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     cxDBCheckBox3 = checkBox(area, "cxDBCheckBox3", QStringLiteral("Envia /p Mobile"), ds, "MOBILEENVIA");
     FormRows rows(area, editForm(), ds);
     rows.addWidgets(QString(), {cxDBCheckBox1, cxDBCheckBox2, cxDBCheckBox3});
+    auto mostra = [area, ds](const char* nome, const char* coluna) {
+        auto* e = new TDBEdit(area, QString::fromLatin1(nome), ds, QString::fromLatin1(coluna));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    auto rotulo = [area](const char* texto) { return new QLabel(QString::fromUtf8(texto), area); };
+    DBEdit1 = mostra("DBEdit1", "CODCLI");
+    DBDateEdit1 = mostra("DBDateEdit1", "ADMCLI");
+    DBEdit17 = mostra("DBEdit17", "ULTCOMPRA");
+    rows.addWidgets(QStringLiteral("Código:"),
+                    {DBEdit1, rotulo("Cadastro:"), DBDateEdit1, rotulo("Últ. Compra:"), DBEdit17});
     rows.add({
-        {"DBEdit1", "Código:", "CODCLI", readOnly(), &DBEdit1},
-        {"DBDateEdit1", "Cadastro:", "ADMCLI", readOnly(), &DBDateEdit1},
         {"DBEdit2", "Nome:", "NOMCLI", {}, &DBEdit2},
         {"DBEdit3", "Razão Social:", "RAZCLI", {}, &DBEdit3},
         {"DBEdit4", "Naturalidade:", "NATCLI", {}, &DBEdit4},
@@ -327,7 +338,6 @@ TFrmCliente::TFrmCliente(QWidget* owner)
         {"DBEdit19", "CPF:", "CPFCLI", masked("999999999-99;0;_", 12), &DBEdit19},
         {"DBEdit6", "IE:", "IEFOR", {}, &DBEdit6},
         {"DBEdit20", "CNPJ:", "CNPCLI", masked("99.999.999/9999-99;0;_", 18), &DBEdit20},
-        {"DBEdit17", "Últ. Compra:", "ULTCOMPRA", readOnly(), &DBEdit17},
     });
     // ---- address and contact
     cep_ = addEndereco(rows, this, q,
@@ -340,13 +350,21 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     if (auto* linha = cxButton1->parentWidget()->layout())
         if (auto* h = qobject_cast<QHBoxLayout*>(linha))
             h->addWidget(cxButton18);
-    rows.add({
-        {"DBEdit11", "Telefone:", "TELCLI", telefone(), &DBEdit11},
-        {"DBEdit15", "Celular:", "CELCLI", celular(), &DBEdit15},
-        {"DBEdit14", "Whats/Telegram(+):", "FAXCLI", celular(), &DBEdit14},
-        {"DBEdit13", "", "CODPAIS", upTo(3), &DBEdit13},
-        {"DBEdit16", "Email:", "EMACLI", {}, &DBEdit16},
-    });
+    // The phones share one row; the country code goes with the WhatsApp number.
+    q->FieldByName(QStringLiteral("TELCLI"))->setEditMask(telefone().mask);
+    q->FieldByName(QStringLiteral("CELCLI"))->setEditMask(celular().mask);
+    q->FieldByName(QStringLiteral("FAXCLI"))->setEditMask(celular().mask);
+    DBEdit11 = new TDBEdit(area, QStringLiteral("DBEdit11"), ds, QStringLiteral("TELCLI"));
+    DBEdit15 = new TDBEdit(area, QStringLiteral("DBEdit15"), ds, QStringLiteral("CELCLI"));
+    DBEdit14 = new TDBEdit(area, QStringLiteral("DBEdit14"), ds, QStringLiteral("FAXCLI"));
+    DBEdit13 = new TDBEdit(area, QStringLiteral("DBEdit13"), ds, QStringLiteral("CODPAIS"));
+    DBEdit13->setMaxLength(3);
+    DBEdit13->setMaximumWidth(50);
+    rows.addWidgets(QStringLiteral("Telefone:"), {DBEdit11, rotulo("Celular:"), DBEdit15, rotulo("Whats/Telegram(+):"),
+                                                 DBEdit14, DBEdit13});
+    for (TDBEdit* fone : {DBEdit15, DBEdit14})
+        fone->setMinimumWidth(DBEdit11->sizeHint().width());
+    rows.add({{"DBEdit16", "Email:", "EMACLI", {}, &DBEdit16}});
     DBEdit13->setToolTip(QStringLiteral("Código do País"));
     DBEdit13->setFocusPolicy(Qt::ClickFocus);
 
@@ -915,8 +933,11 @@ void TFrmCliente::TabSheet3Exit()
 
 bool TFrmCliente::eventFilter(QObject* watched, QEvent* event)
 {
+    // Focus given back by the window (after this very warning) warns no more.
     if (event->type() == QEvent::FocusIn &&
         (watched == fcCalcEdit2 || watched == fcCalcEdit3 || watched == fcCalcEdit4) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
         Session::current().value(QStringLiteral("LIMITECREDITO")) != QLatin1String("S"))
         ShowMessage(QStringLiteral("Usuário sem permissão para alteração"));
     return TRegisterForm::eventFilter(watched, event);

@@ -63,6 +63,7 @@ public:
     /// finder's "Histórico de Compras").
     void HistoricoCompras();
     void ImprimeEtiqueta();
+    print::Report& EtiquetaCorreio() { return *etiqueta_; }
     void cxButton8Click();   ///< "Editar Relatório"
     void cxButton26Click();  ///< settings
     void cxButton6Click();   ///< "Cadastrar | CNPJ"

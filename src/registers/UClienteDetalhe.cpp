@@ -222,8 +222,10 @@ void TFrmClienteDetalhe::AbreDocumento(int lista, int row)
     c->SQL.Add(QStringLiteral("select * from cliente"));
     c->SQL.Add(QStringLiteral("order by cliente.nomcli"));
     c->Open();
-    hide();
+    // The document window reads the customer of this history while it is created; taking the
+    // focus, it closes this window.
     FormCatalog::instance().openItem(QString::fromLatin1(d.menu));
+    hide();
 }
 
 } // namespace zedmar

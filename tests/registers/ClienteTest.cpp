@@ -5,6 +5,7 @@
 
 #include "RegistersFixture.h"
 #include "registers/UCliente.h"
+#include "registers/UClienteConfig.h"
 #include "registers/UClienteDetalhe.h"
 #include "registers/UConsultaCNPJ.h"
 
@@ -21,6 +22,7 @@
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TestHttpsServer.h"
+#include "platform/print/Report.h"
 #include "support/RecordingSystemServices.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace zedmar;
 using namespace zedmar::test;
@@ -750,6 +753,50 @@ TEST_F(Clientes, PurchaseHistoryListsOnlyTheKindsTheCustomerBought)
     h->hide();
     exec(QStringLiteral("delete from vendaprod"));
     exec(QStringLiteral("delete from venda"));
+}
+
+TEST_F(Clientes, ShippingLabelShowsTheCompanyAndTheCustomer)
+{
+    exec(QStringLiteral("update cliente set ENDCLI = 'Rua das Flores', NUMCLI = 15, CEPCLI = '80010000' where CODCLI = 42"));
+    const QString nome = scalar(QStringLiteral("select NOMEMP from empresa limit 1"));
+    const QString cidade = scalar(QStringLiteral("select ifnull(CODCID, 'null') from empresa limit 1"));
+    exec(QStringLiteral("update empresa set NOMEMP = 'Loja Modelo', CODCID = 2"));
+    q()->Close();
+    q()->Open();
+    vaiPara(42);
+    std::vector<print::RenderedDocument> shown;
+    form->EtiquetaCorreio().preview = [&](print::RenderedDocument& doc, QWidget*) { shown.push_back(doc); };
+    form->EtiquetaCorreio().searchDialog = [](QList<print::SearchField>&, QWidget*) {
+        ADD_FAILURE() << "no search dialog for the label";
+        return false;
+    };
+    form->findChild<QToolButton*>(QStringLiteral("cxDBNavigator1Button12"))->click();
+    ASSERT_EQ(shown.size(), 1u) << dialogs.messages().join(u'|').toStdString();
+    const QStringList texts = shown[0].texts(print::BandKind::Detail);
+    for (const QString& t : {QStringLiteral("Destinatário"), QStringLiteral("Joao Silva"), QStringLiteral("Rua das Flores"),
+                             QStringLiteral("80010-000"), QStringLiteral("Curitiba"), QStringLiteral("Loja Modelo"),
+                             QStringLiteral("Londrina")})
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Maria Souza")));
+    exec(QStringLiteral("update empresa set NOMEMP = '%1', CODCID = %2").arg(nome, cidade));
+}
+
+TEST_F(Clientes, SettingsDialogWritesTheWorkstationSwitchesAndTheSettingsRow)
+{
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("CLIENTEVALIDANOME"), QStringLiteral("S"));
+    TFrmClienteConfig* c = TFrmClienteConfig::instance();
+    c->FormShow();
+    EXPECT_TRUE(c->CheckBox1->isChecked());
+    EXPECT_FALSE(c->CheckBox4->isChecked());
+    c->CheckBox1->setChecked(false);
+    c->CheckBox4->setChecked(true);
+    c->DBCheckBox2->click();
+    c->cxButton12Click();
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("CLIENTEVALIDACPF")), QStringLiteral("S"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("CLIENTEVALIDANOME")), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select CLIENTECADCPFCNPJ from config")), QStringLiteral("S"));
+    EXPECT_EQ(DM()->QuConfig->State(), dsBrowse);
 }
 
 TEST_F(Clientes, ScreenshotsOfEveryTab)
