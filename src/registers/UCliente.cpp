@@ -157,15 +157,6 @@ TDBCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption,
     return c;
 }
 
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
 /// The text of a log entry: the login and the name as the log has always kept them (no quotes,
 /// a comma as a point, forward slashes).
 QString textoLog(const QString& texto)
@@ -179,28 +170,24 @@ void etiquetaPadrao(print::Report& r)
     using namespace print;
     r.name = QStringLiteral("EtiquetaCorreio");
     r.title = QStringLiteral("Etiqueta de Envio");
-    DataView view;
-    view.name = QStringLiteral("DBCliente");
-    view.table = QStringLiteral("cliente");
-    DataViewJoin join;
-    join.type = DataViewJoin::Type::Left;
-    join.table = QStringLiteral("cidade");
-    join.on = {{QStringLiteral("cliente.CODCID"), QStringLiteral("cidade.CODCID")}};
-    view.joins = {join};
-    view.fields = {{QStringLiteral("cliente.*"), {}, DataViewField::Aggregate::None},
-                   {QStringLiteral("cidade.NOMCID"), {}, DataViewField::Aggregate::None},
-                   {QStringLiteral("cidade.UFCID"), {}, DataViewField::Aggregate::None}};
-    DataView empresa;
-    empresa.name = QStringLiteral("DBEmpresa");
-    empresa.table = QStringLiteral("empresa");
-    DataViewJoin cidadeEmp;
-    cidadeEmp.type = DataViewJoin::Type::Left;
-    cidadeEmp.table = QStringLiteral("cidade");
-    cidadeEmp.on = {{QStringLiteral("empresa.CODCID"), QStringLiteral("cidade.CODCID")}};
-    empresa.joins = {cidadeEmp};
-    empresa.fields = {{QStringLiteral("empresa.*"), {}, DataViewField::Aggregate::None},
-                      {QStringLiteral("cidade.NOMCID"), QStringLiteral("CIDADEEMP"), DataViewField::Aggregate::None},
-                      {QStringLiteral("cidade.UFCID"), QStringLiteral("UFEMP"), DataViewField::Aggregate::None}};
+    // A table's rows with the name and state of their city, under the given names.
+    auto comCidade = [](const char* nome, const char* tabela, const QString& cidade, const QString& uf) {
+        const QString t = QString::fromLatin1(tabela);
+        DataView v;
+        v.name = QString::fromLatin1(nome);
+        v.table = t;
+        DataViewJoin join;
+        join.type = DataViewJoin::Type::Left;
+        join.table = QStringLiteral("cidade");
+        join.on = {{t + QStringLiteral(".CODCID"), QStringLiteral("cidade.CODCID")}};
+        v.joins = {join};
+        v.fields = {{t + QStringLiteral(".*"), {}, DataViewField::Aggregate::None},
+                    {QStringLiteral("cidade.NOMCID"), cidade, DataViewField::Aggregate::None},
+                    {QStringLiteral("cidade.UFCID"), uf, DataViewField::Aggregate::None}};
+        return v;
+    };
+    const DataView view = comCidade("DBCliente", "cliente", {}, {});
+    const DataView empresa = comCidade("DBEmpresa", "empresa", QStringLiteral("CIDADEEMP"), QStringLiteral("UFEMP"));
     r.dataViews = {view, empresa};
     SearchField codcli;
     codcli.pipeline = view.name;
@@ -263,6 +250,15 @@ void etiquetaPadrao(print::Report& r)
 }
 
 } // namespace
+
+QPushButton* TFrmCliente::botao(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
 
 // ---- unit values
 

@@ -106,6 +106,7 @@ public:
     enum class Acao { PosVendas, Historico, WhatsApp };
     void AcaoCliente(Acao acao);
     void ImprimePosVendas();
+    print::Report& PosVendas() { return *posVendas_; }
 
     QString FlagCidade() const { return flagCidade_; }
     QString FlagHistorico() const { return flagHistorico_; }
@@ -250,6 +251,8 @@ private:
     void montaConsulta(const QString& ordem);
     bool historicoEditando() const;
     void mostraGradePosVendas(bool comContato, bool semContato);
+    void filtraPorData(const QString& coluna, QDateEdit* de, QDateEdit* ate);
+    static QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
     void atualizaAnexos();
     void mostraImagem(const QString& arquivo);
     void leLarguras();

@@ -87,15 +87,6 @@ bool dataInformada(const QDateEdit* d)
     return d->date() != d->minimumDate();
 }
 
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
 bool editando(TDataSet* ds)
 {
     return ds->State() == dsEdit || ds->State() == dsInsert;
@@ -587,36 +578,29 @@ void TFrmCliente::Localizar(const QVariant& cidade)
 
 void TFrmCliente::FiltraAgendados()
 {
-    if (!dataInformada(DateEdit2) || !dataInformada(DateEdit4)) {
-        ShowMessage(QStringLiteral("É necessário informar uma data."));
-        return;
-    }
-    TADOQuery* q = DM()->QuPosVendas;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(consultaBase(true));
-    q->SQL.Add(QStringLiteral("where historicocli.DATAAGEN between :d1 and :d2"));
-    q->SQL.Add(QStringLiteral("order by historicocli.DATAAGEN desc"));
-    q->ParamByName(QStringLiteral("d1")).setValue(DateEdit2->date());
-    q->ParamByName(QStringLiteral("d2")).setValue(DateEdit4->date());
-    q->Open();
-    mostraGradePosVendas(true, false);
+    filtraPorData(QStringLiteral("DATAAGEN"), DateEdit2, DateEdit4);
 }
 
 void TFrmCliente::FiltraContatados()
 {
-    if (!dataInformada(DateEdit1) || !dataInformada(DateEdit3)) {
+    filtraPorData(QStringLiteral("DATHIS"), DateEdit1, DateEdit3);
+}
+
+void TFrmCliente::filtraPorData(const QString& coluna, QDateEdit* de, QDateEdit* ate)
+{
+    if (!dataInformada(de) || !dataInformada(ate)) {
         ShowMessage(QStringLiteral("É necessário informar uma data."));
         return;
     }
+    // One row per contact entry of the period, the latest first.
     TADOQuery* q = DM()->QuPosVendas;
     q->Close();
     q->SQL.Clear();
     q->SQL.Add(consultaBase(true));
-    q->SQL.Add(QStringLiteral("where historicocli.DATHIS between :d1 and :d2"));
-    q->SQL.Add(QStringLiteral("order by historicocli.DATHIS desc"));
-    q->ParamByName(QStringLiteral("d1")).setValue(DateEdit1->date());
-    q->ParamByName(QStringLiteral("d2")).setValue(DateEdit3->date());
+    q->SQL.Add(QStringLiteral("where historicocli.") + coluna + QStringLiteral(" between :d1 and :d2"));
+    q->SQL.Add(QStringLiteral("order by historicocli.") + coluna + QStringLiteral(" desc"));
+    q->ParamByName(QStringLiteral("d1")).setValue(de->date());
+    q->ParamByName(QStringLiteral("d2")).setValue(ate->date());
     q->Open();
     mostraGradePosVendas(true, false);
 }

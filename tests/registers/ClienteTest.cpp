@@ -688,6 +688,16 @@ TEST_F(Clientes, PostSalesFinderByLastPurchaseAndLastContact)
     form->cxButton24->click();
     EXPECT_EQ(lista(DM()->QuPosVendas), QStringList{QStringLiteral("42")});
     EXPECT_TRUE(form->RxDBGrid1->isColumnHidden(2));
+    std::vector<print::RenderedDocument> impressos;
+    form->PosVendas().preview = [&](print::RenderedDocument& doc, QWidget*) { impressos.push_back(doc); };
+    form->cxButton21->click();
+    ASSERT_EQ(impressos.size(), 1u) << dialogs.messages().join(u'|').toStdString();
+    const QString texto = impressos[0].texts(print::BandKind::PageHeader).join(u'|') + u'|' +
+                          impressos[0].texts(print::BandKind::Detail).join(u'|') + u'|' +
+                          impressos[0].texts(print::BandKind::Summary).join(u'|');
+    for (const QString& t : {QStringLiteral("Não compram a 2 meses."), QStringLiteral("Joao Silva"),
+                             QStringLiteral("Registros: 1")})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in " << texto.toStdString();
 
     form->cxNaoContatados->setChecked(true);
     form->cxButton24->click();
