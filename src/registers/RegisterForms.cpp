@@ -5,6 +5,7 @@
 #include "registers/UCEST.h"
 #include "registers/UCOF.h"
 #include "registers/UCidade.h"
+#include "registers/UCliente.h"
 #include "registers/UDifal.h"
 #include "registers/UFluxoVenda.h"
 #include "registers/UModeloNFE.h"
@@ -55,6 +56,7 @@ void registerRegisterForms()
     registerTransportadoraForm();
     registerFuncionarioForm();
     registerRotaForm();
+    registerClienteForm();
 }
 
 } // namespace zedmar
