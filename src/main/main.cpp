@@ -18,6 +18,10 @@
 #include "registers/RegisterForms.h"
 #define ZEDMAR_WITH_REGISTER_FORMS 1
 #endif
+#if __has_include("products/register/UProduto.h")
+#include "products/register/UProduto.h"
+#define ZEDMAR_WITH_PRODUCT_FORMS 1
+#endif
 #if __has_include("finance/FinanceForms.h")
 #include "finance/FinanceForms.h"
 #define ZEDMAR_WITH_FINANCE_FORMS 1
@@ -39,6 +43,9 @@ int main(int argc, char** argv)
     zedmar::registerManutencaoForms();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
+#endif
+#ifdef ZEDMAR_WITH_PRODUCT_FORMS
+    zedmar::registerProductForms();
 #endif
 #ifdef ZEDMAR_WITH_FINANCE_FORMS
     zedmar::registerFinanceForms();
