@@ -225,7 +225,7 @@ TEST_F(Produto, ChangesOfAnOlderProductWriteTheirLogLines)
     typeInto(form->DBEditPREPRO, QStringLiteral("12"));
     form->Gravar();
     EXPECT_EQ(logs(), QStringList{});
-    EXPECT_EQ(scalar(QStringLiteral("select ULTALTPREPRO from produto")), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(scalar(QStringLiteral("select ULTALTPREPRO from produto")), QStringLiteral("05/03/2024"));
     // Description: No saves nothing, Yes writes the two identity lines.
     dialogs.answer(MsgResult::No);
     form->Alterar();
@@ -488,6 +488,8 @@ TEST_F(Produto, SearchListIsCutAboveOneThousandProductsAndMatchesWordsInAnyOrder
 TEST_F(Produto, TaxWindowLeavesAProductBeingTypedAndClosesAnIdleRegister)
 {
     antigo(1, QStringLiteral("100"), QStringLiteral("BOMBA"), 1, 1);
+    DM()->QuProduto->Close();
+    DM()->QuProduto->Open();
     FormCatalog::instance().clear();
     registerProductForms();
     registerProdutoConfigForm();

@@ -1118,7 +1118,7 @@ void TFrmProduto::ValidaCodigoDuplicado()
     TADOQuery& dup = *DM()->QuDuplicidade3;
     dup.Close();
     dup.SQL.Clear();
-    dup.SQL.Add(QStringLiteral("select idepro as duplicado from produto where idepro = :texto"));
+    dup.SQL.Add(QStringLiteral("select cast(idepro as char(120)) as duplicado from produto where idepro = :texto"));
     dup.ParamByName(QStringLiteral("texto")).setValue(BarraParaDireita(TiraAspas(DBEditIDEPRO->text())));
     dup.Open();
     if (!dup.IsEmpty())
