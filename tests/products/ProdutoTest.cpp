@@ -612,3 +612,45 @@ TEST(ProdutoArquivos, PhotoExtensionsAndLogLines)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Produto, EveryTabFitsAt1366x768WithItsButtonsInSight)
+{
+    antigo(1, QStringLiteral("100"), QStringLiteral("BOMBA SUBMERSA 1/2 CV"), 3, 450);
+    exec(QStringLiteral("update config set AUTOPECAS = 'S', ATACADO = 'S'"));
+    DM()->QuConfig->Close();
+    DM()->QuConfig->Open();
+    abre();
+    form->QWidget::setWindowState(Qt::WindowNoState);
+    form->resize(1366, 768);
+    QCoreApplication::processEvents();
+    const QString pasta = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/janelas");
+    QDir().mkpath(pasta);
+    auto inteiro = [&](const char* nome) {
+        auto* b = form->findChild<QWidget*>(QLatin1String(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        const QRect r(b->mapTo(form, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(form->rect().contains(r)) << nome;
+    };
+    for (QWidget* tab : {form->TabSheet1, form->TabSheet6, form->TabSheet3, form->TabSheet2}) {
+        form->PageControl1->setCurrentWidget(tab);
+        QCoreApplication::processEvents();
+        form->grab().save(pasta + QStringLiteral("/produto-") + tab->objectName() + QStringLiteral(".png"));
+        inteiro("cxButton6");
+        if (tab == form->TabSheet1) {
+            inteiro("cxDBNavigator1");
+            inteiro("cxButton37");
+        }
+        if (tab == form->TabSheet3) {
+            inteiro("cxButton7");
+            inteiro("cxButton4");
+        }
+        if (tab == form->TabSheet2)
+            inteiro("cxSelecionar");
+    }
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->Cancelar();
+}
+
+} // namespace

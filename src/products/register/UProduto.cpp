@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -789,6 +790,11 @@ void TFrmProduto::buildAdicionais()
     bind(BotaoExcluirFoto, &QPushButton::clicked, this, [this] { ExcluiFoto(false); });
     bind(BotaoAbrirFoto, &QPushButton::clicked, this, [this] { AbreFoto(); });
     outer->addWidget(fotoBox);
+    // The tax lists hold long lines: the lists open wide, the fields stay in the window.
+    for (QComboBox* c : GroupBoxAdicionais->findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+    }
     PageControl1->insertTab(PageControl1->indexOf(TabSheet2), TabSheet3, QStringLiteral("A&dicionais "));
 }
 
