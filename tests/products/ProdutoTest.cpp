@@ -17,6 +17,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/services/Session.h"
 #include "registers/UProdutoConfig.h"
@@ -473,6 +474,8 @@ TEST_F(Produto, SearchListIsCutAboveOneThousandProductsAndMatchesWordsInAnyOrder
     EXPECT_EQ(achados(), (QStringList{QStringLiteral("3"), QStringLiteral("1")})) << "only the first five words count";
     // The column and the approximate choice survive closing and reopening.
     form->findChild<QRadioButton*>(QStringLiteral("cxRadioButton8"))->click();
+    auto* grade = form->findChild<TDBGrid*>(QStringLiteral("RxDBGrid1"));
+    grade->setColumnWidth(3, 333);
     form->Close();
     QCoreApplication::processEvents();
     TIniFile ini(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Filtro.ini")));
@@ -483,6 +486,9 @@ TEST_F(Produto, SearchListIsCutAboveOneThousandProductsAndMatchesWordsInAnyOrder
     EXPECT_TRUE(form->findChild<QRadioButton*>(QStringLiteral("cxRadioButton8"))->isChecked());
     EXPECT_TRUE(form->cxCheckBox1->isChecked());
     EXPECT_EQ(form->searchColumn(), QStringLiteral("marpro"));
+    // So do the column widths.
+    typeInto(form->Edit1, QStringLiteral("x"));
+    EXPECT_EQ(form->findChild<TDBGrid*>(QStringLiteral("RxDBGrid1"))->columnWidth(3), 333);
 }
 
 TEST_F(Produto, TaxWindowLeavesAProductBeingTypedAndClosesAnIdleRegister)

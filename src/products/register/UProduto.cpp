@@ -346,7 +346,6 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     DBEditATAPRO->setVisible(atacado);
     if (auto* l = findChild<QLabel*>(QStringLiteral("LabelATAPRO")))
         l->setVisible(atacado);
-    RxDBGrid2->setColumnHidden(6, !atacado);
     const bool deposito = config(QStringLiteral("DEPCONFIG")) == QLatin1String("S") &&
                           !DM()->QuConfig->FieldByName(QStringLiteral("CONFESTDEP"))->IsNull();
     DBEditQTDDEP->setVisible(deposito);
@@ -397,10 +396,10 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
             int w = larguras.ReadInteger(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i));
             if (i == 6 && w <= 0)
                 w = larguras.ReadInteger(QStringLiteral("MEDIDACADPRODUTO"), QStringLiteral("PREPRO"));
-            if (w > 0)
-                RxDBGrid2->setColumnWidth(i, w);
+            larguras_ << std::max(w, 20);
         }
     }
+    aplicaLarguras();
     MostraProduto();
 }
 
@@ -834,6 +833,27 @@ void TFrmProduto::buildSearch()
 
 // ---------------------------------------------------------------- helpers
 
+void TFrmProduto::aplicaLarguras()
+{
+    // The widths travel with the columns, so reopening the list keeps them.
+    const int grade = std::max(width() - 70, 400);
+    QList<TColumn> colunas;
+    for (int i = 0; i < s_.gridColumns.size(); ++i) {
+        const GridColumn& g = s_.gridColumns.at(i);
+        const int w = i < larguras_.size() ? larguras_.at(i) : int(std::lround(grade * g.fraction));
+        colunas.append(TColumn{g.field, g.title, w, true});
+    }
+    RxDBGrid2->setColumns(colunas);
+    RxDBGrid2->setColumnHidden(6, config(QStringLiteral("ATACADO")) != QLatin1String("S"));
+}
+
+void TFrmProduto::resizeEvent(QResizeEvent* event)
+{
+    TRegisterForm::resizeEvent(event);
+    if (larguras_.isEmpty() && RxDBGrid2)
+        aplicaLarguras();
+}
+
 bool TFrmProduto::inserindo() const
 {
     return Q()->State() == dsInsert;
@@ -972,6 +992,15 @@ void TFrmProduto::FormDeactivate()
 void TFrmProduto::FormClose(TCloseAction& action)
 {
     GravaFiltro();
+    // Column widths written back when they changed (before the list is read again).
+    TIniFile ini(ProgramHome::resolveForWrite(kConfigIni));
+    for (int i = 0; i < kChavesLargura.size(); ++i) {
+        const QString w = QString::number(RxDBGrid2->columnWidth(i));
+        if (RxDBGrid2->isColumnHidden(i))
+            continue;
+        if (ini.ReadString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i)) != w)
+            ini.WriteString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i), w);
+    }
     if (flag(QStringLiteral("PRODUTO2")) == QLatin1String("S") && Editando() &&
         PageControl1->currentWidget() == TabSheet3) {
         try {
@@ -986,15 +1015,6 @@ void TFrmProduto::FormClose(TCloseAction& action)
     reabreProduto(QStringLiteral("select * from produto\nwhere invisivel = \"N\"\norder by produto.despro"));
     DM()->DsProduto->setAutoEdit(false);
     g_codProdutoAtual.clear();
-    // Column widths written back when they changed.
-    TIniFile ini(ProgramHome::resolveForWrite(kConfigIni));
-    for (int i = 0; i < kChavesLargura.size(); ++i) {
-        const QString w = QString::number(RxDBGrid2->columnWidth(i));
-        if (RxDBGrid2->isColumnHidden(i))
-            continue;
-        if (ini.ReadString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i)) != w)
-            ini.WriteString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i), w);
-    }
     TRegisterForm::FormClose(action);
 }
 

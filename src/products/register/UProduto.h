@@ -175,6 +175,7 @@ protected:
     void cxSelecionarClick() override;
     void RxDBGrid2DblClick(int row, int column) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Capturado {
@@ -201,6 +202,7 @@ private:
     void aplicaPadroesFiscais();
     void reabreProduto(const QString& sql, const QVariant& codigo = {});
     void abrePeloCodigo(const QVariant& codigo);
+    void aplicaLarguras();
 
     Capturado antes_;
     bool validaCodigo_ = true;
@@ -210,6 +212,7 @@ private:
     bool filtroLido_ = false;
     bool ordemDesc_ = false;
     QVariant paginaProduto_;
+    QList<int> larguras_; ///< the widths read from config.ini (empty: by the window's width)
 };
 
 /// The photo viewer: the photo of the current product of QuProduto, 871 x 570, fixed.
