@@ -626,7 +626,19 @@ void TFrmPrincipal::runItem(const QString& name)
             ShowMessage(QStringLiteral("Usuário sem permissão."));
             Abort();
         }
-        for (const char* form : {"TFrmEntEstoque", "TFrmProduto", "TFrmNFSaida", "TFrmVenda", "TFrmPedido",
+        // The product register shares QuProduto with the tax window: it closes through its own
+        // close handling (filter, column widths, the list given back), and a product being typed
+        // there is never thrown away by opening this window.
+        if (TForm* produto = FormCatalog::instance().openForm(QStringLiteral("TFrmProduto"))) {
+            const TDataSetState estado = DM() ? DM()->QuProduto->State() : dsInactive;
+            if (estado == dsEdit || estado == dsInsert) {
+                ShowMessage(QStringLiteral("É necessário Gravar{F6} ou Cancelar{Esc} os dados do Produto antes de prosseguir."));
+                produto->BringToFront();
+                Abort();
+            }
+            produto->Close();
+        }
+        for (const char* form : {"TFrmEntEstoque", "TFrmNFSaida", "TFrmVenda", "TFrmPedido",
                                  "TFrmos", "TFrmPedido2", "TFrmOrcamento", "TFrmNFEntrada", "TFrmSaiEstoque"})
             if (TForm* open = FormCatalog::instance().openForm(QLatin1String(form)))
                 delete open;

@@ -22,6 +22,10 @@
 #include "collections/forms/BoletoForms.h"
 #define ZEDMAR_WITH_BOLETO_FORMS 1
 #endif
+#if __has_include("products/register/UProduto.h")
+#include "products/register/UProduto.h"
+#define ZEDMAR_WITH_PRODUCT_FORMS 1
+#endif
 #if __has_include("finance/FinanceForms.h")
 #include "finance/FinanceForms.h"
 #define ZEDMAR_WITH_FINANCE_FORMS 1
@@ -43,6 +47,9 @@ int main(int argc, char** argv)
     zedmar::registerManutencaoForms();
 #ifdef ZEDMAR_WITH_REGISTER_FORMS
     zedmar::registerRegisterForms();
+#endif
+#ifdef ZEDMAR_WITH_PRODUCT_FORMS
+    zedmar::registerProductForms();
 #endif
 #ifdef ZEDMAR_WITH_FINANCE_FORMS
     zedmar::registerFinanceForms();
