@@ -37,18 +37,9 @@ TFrmCaixaAbre::TFrmCaixaAbre(QWidget* owner) : TForm(owner, QStringLiteral("FrmC
     manutencao_ = FrmPrincipal() && FrmPrincipal()->ManutencaoCaixa() == QLatin1String("S");
 
     auto* layout = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Abre Caixa/Banco"), this);
-    QFont fonte = titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
-    titulo->setFont(fonte);
-    topo->addWidget(titulo, 1);
     BtnAjuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    topo->addWidget(BtnAjuda);
-    topo->addWidget(BtnFechar);
-    layout->addLayout(topo);
+    layout->addLayout(faixaTitulo(this, QStringLiteral("Abre Caixa/Banco"), {BtnAjuda, BtnFechar}));
 
     DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DM()->DsBanco);
