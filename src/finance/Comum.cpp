@@ -12,6 +12,7 @@
 
 #include "platform/core/ProgramHome.h"
 #include "platform/forms/FormCatalog.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/print/Report.h"
 
 #include <QDir>
@@ -77,6 +78,25 @@ QString condicaoBusca(const QString& coluna, const QString& texto, bool aproxima
     }
     params.insert(QStringLiteral("p0"), aproximada ? data::likeAnywhere(texto) : data::likePrefix(texto));
     return coluna + QStringLiteral(" like :p0");
+}
+
+TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir)
+{
+    auto* n = new TDBNavigator(parent, QStringLiteral("DBNavigator1"));
+    n->setDataSource(ds);
+    QList<int> botoes{0, 2, 3, 5, 6, 7, 8, 9, 10};
+    if (imprimir)
+        botoes << 11;
+    n->setVisibleButtons(botoes);
+    n->setHint(6, QStringLiteral("Novo {F5}"));
+    n->setHint(7, QStringLiteral("Excluir {F8}"));
+    n->setHint(8, QStringLiteral("Alterar {F7}"));
+    n->setHint(9, QStringLiteral("Gravar {F6}"));
+    n->setHint(10, QStringLiteral("Cancelar {Esc}"));
+    if (imprimir)
+        n->setHint(11, QStringLiteral("Imprimir"));
+    n->ConfirmDelete = false;
+    return n;
 }
 
 QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initializer_list<QPushButton*> botoes)

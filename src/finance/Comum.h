@@ -15,6 +15,11 @@ class QHBoxLayout;
 class QPushButton;
 class QWidget;
 class TADOQuery;
+class TDataSource;
+
+namespace zedmar {
+class TDBNavigator;
+}
 
 namespace zedmar::print {
 class Report;
@@ -31,6 +36,11 @@ void reabre(TADOQuery* query, const QString& sql, const QVariantMap& params);
 void reabrePlano(const QString& tipo);
 /// The query's design statement, open.
 void restaura(TADOQuery* query);
+
+/// The navigator of a register ("DBNavigator1"): first, prior, next, last, new, delete, edit,
+/// save and cancel with their keys as hints ("Novo {F5}"...), and "Imprimir" on the refresh
+/// button when `imprimir`; deletion asks nothing of its own (the window asks its question).
+zedmar::TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir = false);
 
 /// The like-conditions of a search on `coluna` (fixed by the window, never typed): the text at
 /// the start, anywhere, or, approximate with several words (`palavras`), each of the first

@@ -76,14 +76,7 @@ TFrmCaixaAbre::TFrmCaixaAbre(QWidget* owner) : TForm(owner, QStringLiteral("FrmC
     linhaCampos->addWidget(BtnAbrir, 0, Qt::AlignBottom);
     layout->addLayout(linhaCampos);
 
-    DBNavigator1 = new TDBNavigator(this, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(DM()->DsCaixa);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
+    DBNavigator1 = navegadorRegistro(this, DM()->DsCaixa);
     layout->addWidget(DBNavigator1);
 
     DBGrid2 = new TDBGrid(this, QStringLiteral("DBGrid2"));

@@ -1,6 +1,7 @@
 #include "finance/cash/ChequeRegistro.h"
 
 #include "data/DM.h"
+#include "finance/Comum.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
@@ -70,15 +71,7 @@ ChequeRegistro::ChequeRegistro(QWidget* parent, bool controle) : QGroupBox(paren
     linha(3, 2, QStringLiteral("Destinatário"), EditDestinatario, 2);
     linha(4, 0, QStringLiteral("Observação"), MemoObs, 4);
 
-    DBNavigator1 = new TDBNavigator(this, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(ds);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
-    DBNavigator1->ConfirmDelete = false;
+    DBNavigator1 = financas::navegadorRegistro(this, ds);
     DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
         handled = true;
         guarded([&] {

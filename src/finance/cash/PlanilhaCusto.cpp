@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -76,6 +77,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     Calendario = new QCalendarWidget(this);
     Calendario->setObjectName(QStringLiteral("Calendario"));
     Calendario->setMaximumWidth(300);
+    Calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     esquerda->addWidget(Calendario);
     BtnSelecionar = botao(this, QStringLiteral("BtnSelecionar"), QStringLiteral("&Selecionar"));
     esquerda->addWidget(BtnSelecionar);
@@ -89,6 +91,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     SpinAcrescer->setObjectName(QStringLiteral("SpinAcrescer"));
     SpinAcrescer->setRange(-1000, 1000);
     SpinAcrescer->setDecimals(2);
+    SpinAcrescer->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EditNovaMargem = new TDBEdit(this, QStringLiteral("EditNovaMargem"), ds, QStringLiteral("MARGEMCALCULADANOVA"));
     EditNovaMargem->setReadOnly(true);
     totais->addRow(QStringLiteral("Total Recebido:"), EditTotalRecebido);
@@ -108,7 +111,8 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DM()->DsPlanilhaCusto);
     DBGrid1->setOddRowTint(true);
-    const int w = 1366 - 70;
+    // The grid shares the width with the month panel on its left.
+    const int w = 1366 - 70 - 330;
     const int pct[] = {8, 17, 22, 20, 11, 11, 10};
     const char* titulos[] = {"Data", "Cliente/Fornecedor", "Despesa", "Serviço", "V. Custo", "V. Recebido", "V. Lucro"};
     TIniFile ini(configIni());
@@ -141,16 +145,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
         rodape->addWidget(new QLabel(QString::fromUtf8(rotulo), this));
         rodape->addWidget(edit);
     }
-    DBNavigator1 = new TDBNavigator(this, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(DM()->DsPlanilhaCusto);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10, 11});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
-    DBNavigator1->setHint(11, QStringLiteral("Imprimir"));
-    DBNavigator1->ConfirmDelete = false;
+    DBNavigator1 = navegadorRegistro(this, DM()->DsPlanilhaCusto, true);
     DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
         handled = true;
         guarded([&] {

@@ -131,15 +131,7 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
     linha(3, 2, QStringLiteral("Valor:"), EditValor);
     linha(4, 0, QStringLiteral("Valor por Extenso:"), EditExtenso, 4);
     linha(5, 0, QStringLiteral("Referente à:"), EditReferente, 4);
-    DBNavigator1 = new TDBNavigator(grupo, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(ds);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
-    DBNavigator1->ConfirmDelete = false;
+    DBNavigator1 = navegadorRegistro(grupo, ds);
     DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
         handled = true;
         guarded([&] {

@@ -105,15 +105,7 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
     MemoObs->installEventFilter(this);
     f->addRow(QStringLiteral("Observação:"), MemoObs);
     cl->addLayout(f);
-    DBNavigator1 = new TDBNavigator(cadastro, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(ds);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
-    DBNavigator1->ConfirmDelete = false;
+    DBNavigator1 = navegadorRegistro(cadastro, ds);
     DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
         handled = true;
         guarded([&] {
