@@ -7,24 +7,58 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <initializer_list>
 #include <utility>
 
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 class TADOQuery;
+class TDataSource;
+
+namespace zedmar {
+class TDBNavigator;
+}
+
+namespace zedmar::print {
+class Report;
+}
 
 namespace zedmar::financas {
 
 /// Replaces the statement of `query` by `linhas`, binds `params` and opens it.
 void reabre(TADOQuery* query, const QStringList& linhas,
             std::initializer_list<std::pair<QString, QVariant>> params = {});
+/// The same with a statement in one text and its parameters by name.
+void reabre(TADOQuery* query, const QString& sql, const QVariantMap& params);
 /// The plan of accounts (`DM()->QuPlano`) of one kind ("Recebimento", "Pagamento"), open.
 void reabrePlano(const QString& tipo);
 /// The query's design statement, open.
 void restaura(TADOQuery* query);
 
+/// The navigator of a register ("DBNavigator1"): first, prior, next, last, new, delete, edit,
+/// save and cancel with their keys as hints ("Novo {F5}"...), and "Imprimir" on the refresh
+/// button when `imprimir`; deletion asks nothing of its own (the window asks its question).
+zedmar::TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir = false);
+
+/// The like-conditions of a search on `coluna` (fixed by the window, never typed): the text at
+/// the start, anywhere, or, approximate with several words (`palavras`), each of the first
+/// five words anywhere; the values go into `params` as p0, p1...
+QString condicaoBusca(const QString& coluna, const QString& texto, bool aproximada, bool palavras, QVariantMap& params);
+
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption);
+
+/// The window's heading in large bold type, with its buttons on the right ("Ajuda", "Fechar"...).
+QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initializer_list<QPushButton*> botoes);
+
+/// Fills every search field of `field` (the column's name without regard to case, in any data
+/// view, or only in `pipeline` when given) with `value`; an empty value shows all values.
+void preencheBusca(print::Report& r, const QString& field, const QString& value, const QString& pipeline = {});
+
+/// "Editar Relatório": asks, and for the administrator opens `templateName` in the designer
+/// after the note on saving; anyone else is told only the administrator may.
+void editaRelatorio(const QString& templateName);
 
 /// The logged-in user's login.
 QString loginUsuario();

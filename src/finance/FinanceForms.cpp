@@ -3,10 +3,17 @@
 #include "platform/forms/FormCatalog.h"
 #include "finance/cash/CaixaAbre.h"
 #include "finance/cash/CaixaFecha.h"
+#include "finance/cash/ChequeBaixado.h"
+#include "finance/cash/ChequePredatado.h"
+#include "finance/cash/FluxoDeCaixa.h"
+#include "finance/cash/PlanilhaCusto.h"
+#include "finance/cash/Transferencia.h"
 #include "finance/payables/Pagamento.h"
 #include "finance/payables/Pagar.h"
+#include "finance/payables/Recibo.h"
 #include "finance/receivables/Receber.h"
 #include "finance/receivables/Recebimento.h"
+#include "finance/staff/Mensalidade.h"
 
 namespace zedmar {
 
@@ -20,6 +27,21 @@ void registerFinanceForms()
     catalog.add(QStringLiteral("Pagamentosdecontas1"), QStringLiteral("TFrmPagamento"),
                 [](QWidget* owner) { return new TFrmPagamento(owner); });
     catalog.add(QStringLiteral("CadastramentodeContas1"), QStringLiteral("TFrmPagar"), [](QWidget* owner) { return new TFrmPagar(owner); });
+    catalog.add(QStringLiteral("MovimentaodeBanco1"), QStringLiteral("TFrmTransferencia"),
+                [](QWidget* owner) { return new TFrmTransferencia(owner); });
+    catalog.add(QStringLiteral("FluxodeCaixa1"), QStringLiteral("TFrmFluxoDeCaixa"),
+                [](QWidget* owner) { return new TFrmFluxoDeCaixa(owner); });
+    catalog.add(QStringLiteral("ControledeCheques1"), QStringLiteral("TFrmChequeBaixado"),
+                [](QWidget* owner) { return new TFrmChequeBaixado(owner); });
+    catalog.add(QStringLiteral("PrDatados1"), QStringLiteral("TFrmChequePredatado"),
+                [](QWidget* owner) { return new TFrmChequePredatado(owner); });
+    catalog.add(QStringLiteral("Recibos1"), QStringLiteral("TFrmRecibo2"), [](QWidget* owner) { return new TFrmRecibo2(owner); });
+    catalog.add(QStringLiteral("PlanilhadeCustos1"), QStringLiteral("TFrmPlanilhaCusto"),
+                [](QWidget* owner) { return new TFrmPlanilhaCusto(owner); });
+    catalog.add(QStringLiteral("Receber1"), QStringLiteral("TFrmMensalReceber"), [](QWidget* owner) { return new TFrmMensalReceber(owner); });
+    catalog.add(QStringLiteral("Pagar1"), QStringLiteral("TFrmMensalPagar"), [](QWidget* owner) { return new TFrmMensalPagar(owner); });
+    catalog.add(QStringLiteral("GerarMensalidades2"), QStringLiteral("TFrmGeraMensalidade"),
+                [](QWidget* owner) { return new TFrmGeraMensalidade(owner); });
     catalog.add(QStringLiteral("FechaCaixa1"), QStringLiteral("TFrmCaixaFecha"), [](QWidget* owner) { return new TFrmCaixaFecha(owner); });
 }
 

@@ -5,9 +5,11 @@
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DB.h"
+#include "platform/data/NextNumber.h"
 #include "platform/data/Parameters.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace zedmar::financeiro {
@@ -480,6 +482,202 @@ QString mensagemDocumento(const QHash<QString, QVariant>& v)
     if (tem("CODVEN"))
         return inicio + QStringLiteral("Existe uma Venda Rápida (Código: %1) vinculado a esta conta.").arg(val("CODVEN"));
     return {};
+}
+
+qint64 transfere(TADOConnection& conn, const QDate& data, int debitada, int creditada, double valor)
+{
+    TransactionGuard guard(conn);
+    executa(conn, QStringLiteral("insert into transferencia (DATTRA, BAN1TRA, BAN2TRA, SALTRA) values (:dia, :de, :para, :valor)"),
+            {{QStringLiteral("dia"), data}, {QStringLiteral("de"), debitada}, {QStringLiteral("para"), creditada},
+             {QStringLiteral("valor"), valor}});
+    const qint64 codigo = conn.lastInsertId();
+    moveSaldo(conn, debitada, -valor);
+    moveSaldo(conn, creditada, valor);
+    guard.commit();
+    return codigo;
+}
+
+bool estornaTransferencia(TADOConnection& conn, qint64 codtra)
+{
+    TransactionGuard guard(conn);
+    const auto row = linha(conn, QStringLiteral("select * from transferencia where codtra = :c for update"),
+                           {{QStringLiteral("c"), codtra}});
+    if (row.isEmpty())
+        return false;
+    const double valor = valorDe(row.value(QStringLiteral("SALTRA")));
+    moveSaldo(conn, row.value(QStringLiteral("BAN1TRA")), valor);
+    moveSaldo(conn, row.value(QStringLiteral("BAN2TRA")), -valor);
+    executa(conn, QStringLiteral("delete from transferencia where codtra = :c"), {{QStringLiteral("c"), codtra}});
+    guard.commit();
+    return true;
+}
+
+bool MovimentoFluxo::vazio() const
+{
+    return recebido == 0 && pago == 0 && funcionarios == 0 && transferidoSai == 0 && transferidoEntra == 0;
+}
+
+double MovimentoFluxo::saldo() const
+{
+    return centavos(recebido + transferidoEntra - (pago + funcionarios + transferidoSai));
+}
+
+MovimentoFluxo movimentoFluxo(TADOConnection& conn, const std::optional<int>& conta, int caixa, const QDate& de,
+                              const QDate& ate)
+{
+    Params p{{QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}};
+    QString daConta;
+    QString doCaixa;
+    if (conta) {
+        p.insert(QStringLiteral("b"), *conta);
+        daConta = QStringLiteral(" and codban = :b");
+        if (caixa > 0) {
+            p.insert(QStringLiteral("cai"), caixa);
+            doCaixa = QStringLiteral(" and codcai = :cai");
+        }
+    }
+    auto soma = [&](const QString& sql) {
+        Params usados;
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            if (sql.contains(u':' + it.key()))
+                usados.insert(it.key(), it.value());
+        return centavos(valorDe(linha(conn, sql, usados).value(QStringLiteral("SOMA"))));
+    };
+    MovimentoFluxo m;
+    m.recebido = soma(QStringLiteral("select sum(vlrmen) as soma from receber where conrec = 'S' and recmen between :de and :ate") +
+                      daConta + doCaixa);
+    m.pago = soma(QStringLiteral("select sum(vlrpag) as soma from pagar where conpag = 'S' and pagago between :de and :ate") +
+                  daConta + doCaixa);
+    m.funcionarios = soma(
+        QStringLiteral("select sum(vlrpag) as soma from pagarfun where conpag = 'S' and pagago between :de and :ate") + daConta);
+    if (conta) {
+        m.transferidoSai =
+            soma(QStringLiteral("select sum(saltra) as soma from transferencia where dattra between :de and :ate and ban1tra = :b"));
+        m.transferidoEntra =
+            soma(QStringLiteral("select sum(saltra) as soma from transferencia where dattra between :de and :ate and ban2tra = :b"));
+    }
+    return m;
+}
+
+qint64 geraBoletoReceber(TADOConnection& conn, qint64 codrec, const QDate& hoje)
+{
+    TransactionGuard guard(conn);
+    const auto conta = linha(conn, QStringLiteral("select * from receber where codrec = :c"), {{QStringLiteral("c"), codrec}});
+    if (conta.isEmpty())
+        throw EDatabaseError(QStringLiteral("A conta não foi encontrada; a lista será lida novamente."));
+    const auto empresa = linha(conn, QStringLiteral("select * from empresa limit 1"), {});
+    // The counter holds the next number: taking it raises it by one.
+    const qint64 n = data::nextCounter(conn, QStringLiteral("NUMEROBOLETO")) - 1;
+    const auto config = linha(conn, QStringLiteral("select prazodev from config limit 1"), {});
+    const QDate vencimento = conta.value(QStringLiteral("VENREC")).toDate();
+    QString obs = QStringLiteral("Conta Receber|Doc.: ") + conta.value(QStringLiteral("NUMREC")).toString();
+    obs.replace(u',', u'.').replace(u'"', u' ').replace(u'\'', u' ');
+    executa(conn,
+            QStringLiteral("insert into boleto (CONBOL, NUMBOL, CODCLI, EMIBOL, VENBOL, RECBOL, VLRBOL, OBSBOL, INSBOL, PROBOL, "
+                           "ABABOL, DESBOL, JURBOL, JUROSPORCENTO, NOSBOL, PRAZODEV) values ('N', :numbol, :cli, :emi, :ven, null, "
+                           ":valor, :obs, :ins, null, :abater, :desc, :juros, :porc, :nos, :prazo)"),
+            {{QStringLiteral("numbol"), QStringLiteral("%1-%1").arg(n)},
+             {QStringLiteral("cli"), conta.value(QStringLiteral("CODCLI"))},
+             {QStringLiteral("emi"), hoje},
+             {QStringLiteral("ven"), dataOuNulo(vencimento)},
+             {QStringLiteral("valor"), centavos(valorDe(conta.value(QStringLiteral("VLRMEN"))))},
+             {QStringLiteral("obs"), obs},
+             {QStringLiteral("ins"), texto(empresa.value(QStringLiteral("BANCOINSTRUCOES")).toString())},
+             {QStringLiteral("abater"), centavos(valorDe(empresa.value(QStringLiteral("BOLETOABATER"))))},
+             {QStringLiteral("desc"), centavos(valorDe(empresa.value(QStringLiteral("BOLETODESC"))))},
+             {QStringLiteral("juros"), centavos(valorDe(empresa.value(QStringLiteral("BOLETOJUROS"))))},
+             {QStringLiteral("porc"), centavos(valorDe(empresa.value(QStringLiteral("BOLETOJUROSPORC"))))},
+             {QStringLiteral("nos"), QString::number(n)},
+             {QStringLiteral("prazo"), dataOuNulo(vencimento.isValid()
+                                                      ? vencimento.addDays(config.value(QStringLiteral("PRAZODEV")).toInt())
+                                                      : QDate())}});
+    guard.commit();
+    return n;
+}
+
+std::optional<Margens> margensPlanilha(double totalCusto, double totalRecebido, double acrescer)
+{
+    if (!(totalRecebido > 0))
+        return std::nullopt;
+    Margens m;
+    m.calculada = Arredonda(totalCusto / totalRecebido, 2) * 100;
+    m.nova = Arredonda(acrescer + m.calculada, 2);
+    return m;
+}
+
+qint64 reajustaPrecos(TADOConnection& conn, double margem)
+{
+    // One statement on the server: the same rule for every product, in one transaction, so a
+    // failure leaves no half-priced catalogue.
+    TransactionGuard guard(conn);
+    const qint64 n = executa(conn,
+                             QStringLiteral("update produto set LUCPRO = :m, PREPRO = round(:m / 100 * round(CUSPRO, 4) + "
+                                            "round(CUSPRO, 4), 2) where INVISIVEL = 'N' and round(CUSPRO, 4) > 0"),
+                             {{QStringLiteral("m"), margem}});
+    guard.commit();
+    return n;
+}
+
+QDate vencimentoMensalidade(int ano, int mes, int dia)
+{
+    const QDate primeiro(ano, mes, 1);
+    return QDate(ano, mes, std::clamp(dia, 1, primeiro.daysInMonth()));
+}
+
+int anoMensalidade(const QDate& hoje)
+{
+    return hoje.month() == 12 ? hoje.addDays(1).year() : hoje.year();
+}
+
+MensalidadesGeradas geraMensalidades(TADOConnection& conn, int ano, int mes, const QDate& hoje)
+{
+    TransactionGuard guard(conn);
+    MensalidadesGeradas g;
+    const QString prefixo = hoje.toString(QStringLiteral("dd/MM")) + QStringLiteral(" - ");
+    for (const bool pagar : {false, true}) {
+        TADOQuery q(nullptr, &conn);
+        q.SQL.Add(QStringLiteral("select * from mensalidade where conmen = :lado order by codmen"));
+        q.ParamByName(QStringLiteral("lado")).setValue(pagar ? QStringLiteral("P") : QStringLiteral("R"));
+        q.Open();
+        int n = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+            ++n;
+            const QDate vencimento = vencimentoMensalidade(ano, mes, q.FieldByName(QStringLiteral("DIAMEN"))->AsInteger());
+            const double valor = q.FieldByName(QStringLiteral("VLRMEN"))->AsFloat();
+            const QString tipo = q.FieldByName(QStringLiteral("TIPMEN"))->AsString().trimmed();
+            const QString obs = q.FieldByName(QStringLiteral("OBSMEN"))->AsString();
+            const QVariant plano = q.FieldByName(QStringLiteral("CODPLA"))->Value();
+            if (pagar) {
+                NovoPagar p;
+                p.numero = prefixo + QString::number(n);
+                p.tipo = tipo;
+                p.fornecedor = q.FieldByName(QStringLiteral("CODFOR"))->Value();
+                p.plano = plano;
+                p.emissao = hoje;
+                p.vencimento = vencimento;
+                p.valor = valor;
+                p.banco = 1;
+                p.observacao = obs;
+                inserePagar(conn, p);
+                ++g.pagar;
+            } else {
+                NovoReceber r;
+                r.numero = prefixo + QString::number(n);
+                r.tipo = tipo;
+                r.cliente = q.FieldByName(QStringLiteral("CODCLI"))->Value();
+                r.plano = plano;
+                r.emissao = hoje;
+                r.vencimento = vencimento;
+                r.valor = valor;
+                r.banco = 1;
+                r.observacao = obs;
+                insereReceber(conn, r);
+                ++g.receber;
+            }
+        }
+    }
+    guard.commit();
+    return g;
 }
 
 } // namespace zedmar::financeiro

@@ -212,4 +212,64 @@ void estornaPagamento(TADOConnection& conn, qint64 codigo, const std::optional<Q
 /// columns (and NUMREC) to the row's values.
 QString mensagemDocumento(const QHash<QString, QVariant>& valores);
 
+/// A transfer between two accounts in one transaction: the `transferencia` row and both
+/// balances moved relatively (the debited one by -valor, the credited one by +valor), so a
+/// balance changed by another workstation in between is kept; gives CODTRA.
+qint64 transfere(TADOConnection& conn, const QDate& data, int debitada, int creditada, double valor);
+/// Takes a transfer back in one transaction: both balances returned and the row deleted.
+/// False when the row no longer exists (reversed on another workstation): nothing moves.
+bool estornaTransferencia(TADOConnection& conn, qint64 codtra);
+
+/// The movement of a cash-flow scope: money received (receber.VLRMEN), paid on payables
+/// (pagar.VLRPAG, what left the account) and on staff pay (pagarfun.VLRPAG), transfers out and
+/// in; each sum rounded to cents.
+struct MovimentoFluxo {
+    double recebido = 0;
+    double pago = 0;
+    double funcionarios = 0;
+    double transferidoSai = 0;
+    double transferidoEntra = 0;
+    bool vazio() const;
+    /// recebido + transferidoEntra - (pago + funcionarios + transferidoSai), to cents.
+    double saldo() const;
+};
+/// The scope: every account (`conta` empty: no transfers, they only move money between
+/// accounts), or one account, and within it one register (`caixa` > 0: receivables and
+/// payables settled under it); always dated from `de` to `ate`, both included.
+MovimentoFluxo movimentoFluxo(TADOConnection& conn, const std::optional<int>& conta, int caixa, const QDate& de,
+                              const QDate& ate);
+
+/// A boleto title of the firm's first bank for receivable `codrec`, numbered by config's
+/// NUMEROBOLETO (taken and raised in one transaction, so two workstations never share a
+/// number); gives the number used.
+qint64 geraBoletoReceber(TADOConnection& conn, qint64 codrec, const QDate& hoje);
+
+/// The margins of a cost sheet: total cost over total received in whole per cent (a ratio of
+/// 0.4567 gives 46.00) and that plus the extra margin; none while nothing was received.
+struct Margens {
+    double calculada = 0;
+    double nova = 0;
+};
+std::optional<Margens> margensPlanilha(double totalCusto, double totalRecebido, double acrescer);
+
+/// Applies margin `margem` (per cent) to every product of the product list (INVISIVEL "N"): LUCPRO and
+/// PREPRO = cost + margem% of it, to cents. Products without a cost or with a negative one
+/// keep their price and margin. Gives the number of products changed.
+qint64 reajustaPrecos(TADOConnection& conn, double margem);
+
+/// The due date of a monthly fee of day `dia` in month `mes` of `ano`, the day capped at the
+/// month's last day (a fee of the 31st falls due on 30 April and 28 or 29 February).
+QDate vencimentoMensalidade(int ano, int mes, int dia);
+/// The year the fee generation proposes: today's, but in December the year of tomorrow (the
+/// fees of January are generated in the last days of December).
+int anoMensalidade(const QDate& hoje);
+struct MensalidadesGeradas {
+    int receber = 0;
+    int pagar = 0;
+};
+/// One open receivable per "R" fee and one open payable per "P" fee due in `mes`/`ano`,
+/// numbered "dd/mm - n" by today's date and a counter per side (in the fees' order), in one
+/// transaction: a failure generates nothing.
+MensalidadesGeradas geraMensalidades(TADOConnection& conn, int ano, int mes, const QDate& hoje);
+
 } // namespace zedmar::financeiro

@@ -43,24 +43,6 @@ using namespace financas;
 
 namespace {
 
-/// The like-conditions of a search on `coluna` (fixed by the window): the text at the start,
-/// anywhere, or, approximate with several words, each of the first five words anywhere.
-QString condicaoBusca(const QString& coluna, const QString& texto, bool aproximada, bool palavras, QVariantMap& params)
-{
-    if (aproximada && palavras && texto.contains(u' ') && !texto.startsWith(u' ')) {
-        const QStringList partes = texto.split(u' ', Qt::SkipEmptyParts).mid(0, 5);
-        QStringList termos;
-        for (int i = 0; i < partes.size(); ++i) {
-            const QString nome = QStringLiteral("p%1").arg(i);
-            termos << coluna + QStringLiteral(" like :") + nome;
-            params.insert(nome, data::likeAnywhere(partes[i]));
-        }
-        return u'(' + termos.join(QStringLiteral(" and ")) + u')';
-    }
-    params.insert(QStringLiteral("p0"), aproximada ? data::likeAnywhere(texto) : data::likePrefix(texto));
-    return coluna + QStringLiteral(" like :p0");
-}
-
 QString filtroIni()
 {
     return ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini"));
@@ -508,13 +490,7 @@ QString TFrmContas::condicaoAbertas(bool comVisita) const
 
 void TFrmContas::abre(const QString& sql, const QVariantMap& params)
 {
-    TADOQuery* q = c_.query;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q->ParamByName(it.key()).setValue(it.value());
-    q->Open();
+    reabre(c_.query, sql, params);
 }
 
 QString TFrmContas::semBusca(const Lista& lista, QVariantMap& params)

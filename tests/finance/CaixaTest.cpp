@@ -142,3 +142,27 @@ TEST_F(Caixas, OpeningTwiceIsRefusedAndMaintenanceMovesNoBalance)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Caixas, TheClosingBalanceFollowsTheEntriesOfTheDay)
+{
+    ScriptedDialogs dialogs;
+    const int caixa = financeiro::abreCaixa(conn(), 1, 1, QStringLiteral("ADMINISTRADOR"), QDate(2026, 6, 30), QDateTime(), 40);
+    auto* fecha = abre<TFrmCaixaFecha>("FechaCaixa1", "TFrmCaixaFecha");
+    ASSERT_TRUE(fecha);
+    EXPECT_EQ(fecha->LblSaldo->text(), "R$ 40,00") << "an open register shows what it would close with";
+    // A receipt taken in another window; coming back to the closing window shows it.
+    financeiro::Recebimento r;
+    r.codigo = receivable("R1", 25, nullptr, nullptr);
+    r.valorRecebido = 25;
+    r.data = QDate(2026, 6, 30);
+    r.caixa = caixa;
+    financeiro::recebe(conn(), r);
+    principal->MenuItem(QStringLiteral("AbreCaixa1"))->Click();
+    principal->MenuItem(QStringLiteral("FechaCaixa1"))->Click();
+    activate();
+    EXPECT_EQ(fecha->LblSaldo->text(), "R$ 65,00");
+}
+
+} // namespace

@@ -37,18 +37,9 @@ TFrmCaixaAbre::TFrmCaixaAbre(QWidget* owner) : TForm(owner, QStringLiteral("FrmC
     manutencao_ = FrmPrincipal() && FrmPrincipal()->ManutencaoCaixa() == QLatin1String("S");
 
     auto* layout = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Abre Caixa/Banco"), this);
-    QFont fonte = titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
-    titulo->setFont(fonte);
-    topo->addWidget(titulo, 1);
     BtnAjuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    topo->addWidget(BtnAjuda);
-    topo->addWidget(BtnFechar);
-    layout->addLayout(topo);
+    layout->addLayout(faixaTitulo(this, QStringLiteral("Abre Caixa/Banco"), {BtnAjuda, BtnFechar}));
 
     DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DM()->DsBanco);
@@ -85,14 +76,7 @@ TFrmCaixaAbre::TFrmCaixaAbre(QWidget* owner) : TForm(owner, QStringLiteral("FrmC
     linhaCampos->addWidget(BtnAbrir, 0, Qt::AlignBottom);
     layout->addLayout(linhaCampos);
 
-    DBNavigator1 = new TDBNavigator(this, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(DM()->DsCaixa);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    DBNavigator1->setHint(6, QStringLiteral("Novo {F5}"));
-    DBNavigator1->setHint(7, QStringLiteral("Excluir {F8}"));
-    DBNavigator1->setHint(8, QStringLiteral("Alterar {F7}"));
-    DBNavigator1->setHint(9, QStringLiteral("Gravar {F6}"));
-    DBNavigator1->setHint(10, QStringLiteral("Cancelar {Esc}"));
+    DBNavigator1 = navegadorRegistro(this, DM()->DsCaixa);
     layout->addWidget(DBNavigator1);
 
     DBGrid2 = new TDBGrid(this, QStringLiteral("DBGrid2"));

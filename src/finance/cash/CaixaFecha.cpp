@@ -33,18 +33,9 @@ TFrmCaixaFecha::TFrmCaixaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     KeyPreview = true;
 
     auto* layout = new QVBoxLayout(this);
-    auto* topo = new QHBoxLayout;
-    auto* titulo = new QLabel(QStringLiteral("Fecha Caixa/Banco"), this);
-    QFont fonte = titulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
-    titulo->setFont(fonte);
-    topo->addWidget(titulo, 1);
     BtnAjuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    topo->addWidget(BtnAjuda);
-    topo->addWidget(BtnFechar);
-    layout->addLayout(topo);
+    layout->addLayout(faixaTitulo(this, QStringLiteral("Fecha Caixa/Banco"), {BtnAjuda, BtnFechar}));
 
     DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DM()->DsBanco);
@@ -138,9 +129,13 @@ void TFrmCaixaFecha::mostraCaixa()
     };
     LblAberto->setText(texto("DABRECAI", "HABRECAI", "USUARIOABRE"));
     LblFechado->setText(texto("DFECHACAI", "HFECHACAI", "USUARIOFECHA"));
-    LblSaldo->setText(ultimo && !ultimo->aberto
-                          ? QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), ultimo->valorFechamento)
-                          : QStringLiteral("R$ 0,00"));
+    // An open register shows what it would close with now, so the figure follows the day's
+    // entries each time the window comes back to the front.
+    double saldo = 0;
+    if (ultimo)
+        saldo = ultimo->aberto ? financeiro::calculaFechamento(*DM()->Connect, *ultimo, Clock::today()).saldo
+                               : ultimo->valorFechamento;
+    LblSaldo->setText(QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), saldo));
 }
 
 bool TFrmCaixaFecha::BtnProcessarClick()
@@ -192,6 +187,12 @@ void TFrmCaixaFecha::FormCloseQuery(bool& canClose)
     bool fechou = false;
     guarded([&] { fechou = processa(); });
     canClose = fechou;
+}
+
+void TFrmCaixaFecha::FormActivate()
+{
+    if (!fechado_)
+        mostraCaixa();
 }
 
 void TFrmCaixaFecha::FormKeyDown(int& key, Qt::KeyboardModifiers shift)

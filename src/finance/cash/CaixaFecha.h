@@ -33,6 +33,7 @@ public:
     QLabel* LblSaldo = nullptr;
 
 protected:
+    void FormActivate() override;
     void FormCloseQuery(bool& canClose) override;
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;

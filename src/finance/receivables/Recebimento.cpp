@@ -8,6 +8,9 @@
 #include "finance/ConsultaParcelas.h"
 #include "finance/receivables/EntradaReceber.h"
 #include "finance/receivables/Recebido.h"
+#include "finance/cash/ChequePredatado.h"
+#include "finance/payables/Recibo.h"
+#include "platform/forms/TMenuItem.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -106,6 +109,20 @@ TFrmRecebimento::TFrmRecebimento(QWidget* owner) : TFrmContas(owner, QStringLite
     BtnCarnes = botao(abertas_.painel, QStringLiteral("BtnCarnes"), QStringLiteral("Gerar Carnês"));
     static_cast<QGridLayout*>(abertas_.painel->layout())->addWidget(BtnCarnes, 0, 8);
     bind(BtnCarnes, &QPushButton::clicked, this, [this] { BtnCarnesClick(); });
+    for (int i = 0; i < 2; ++i) {
+        Lista& l = i == 0 ? abertas_ : baixadas_;
+        auto* grade = static_cast<QGridLayout*>(l.painel->layout());
+        const QString n = QString::number(i + 1);
+        BtnBoleto[i] = botao(l.painel, QStringLiteral("BtnBoleto") + n, QStringLiteral("Gerar Boleto"));
+        BtnRecibo[i] = botao(l.painel, QStringLiteral("BtnRecibo") + n, QStringLiteral("Recibo"));
+        BtnCheque[i] = botao(l.painel, QStringLiteral("BtnCheque") + n, QStringLiteral("Cadastrar Cheques"));
+        grade->addWidget(BtnBoleto[i], 1, 6);
+        grade->addWidget(BtnRecibo[i], 1, 7);
+        grade->addWidget(BtnCheque[i], 1, 8);
+        bind(BtnBoleto[i], &QPushButton::clicked, this, [this] { GeraBoletoClick(); });
+        bind(BtnRecibo[i], &QPushButton::clicked, this, [this] { ReciboClick(); });
+        bind(BtnCheque[i], &QPushButton::clicked, this, [this] { CadastraChequeClick(); });
+    }
     bind(abertas_.grade, &TDBGrid::clicked, this, [this] { CalculaJuros(); });
     bind(baixadas_.grade, &TDBGrid::cellDoubleClicked, this, [this] { MostraEntrada(); });
     // A row changed in the open list (amount, due date) is stored by the list's rules, also
@@ -315,6 +332,53 @@ void TFrmRecebimento::BtnCarnesClick()
                    mb::YesNo) != MsgResult::Yes)
         return;
     Relatorio()->print(this);
+}
+
+void TFrmRecebimento::GeraBoletoClick()
+{
+    if (qr()->IsEmpty())
+        return;
+    if (MessageBox(QStringLiteral(" Gerar Boleto ? "), QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
+        return;
+    financeiro::geraBoletoReceber(*DM()->Connect, campo("CODREC")->AsLargeInt(), Clock::today());
+    FrmPrincipal()->MenuItem(QStringLiteral("GeraBoleto1"))->Click();
+}
+
+void TFrmRecebimento::ReciboClick()
+{
+    if (qr()->IsEmpty())
+        return;
+    if (campo("CONREC")->AsString() != QLatin1String("S")) {
+        ShowMessage(QStringLiteral("É necessário confirmar \"Baixa\" antes de imprimir o recibo."));
+        return;
+    }
+    TADOQuery* recibo = DM()->QuRecibo;
+    if (!recibo->Active())
+        recibo->Open();
+    if (recibo->State() != dsBrowse)
+        recibo->Cancel();
+    recibo->Append();
+    // The receipts window gives it the next receipt number; the receivable's code only marks it
+    // until then.
+    recibo->FieldByName(QStringLiteral("SEQREC"))->setValue(campo("CODREC")->Value());
+    recibo->FieldByName(QStringLiteral("DATREC"))->setValue(Clock::today());
+    TFrmRecibo2::PreencheCliente(QStringLiteral("codcli"), campo("CODCLI")->Value());
+    const QString plano = DM()->QuPlano->Lookup(QStringLiteral("CODPLA"), campo("CODPLA")->Value(), QStringLiteral("DESPLA")).toString();
+    recibo->FieldByName(QStringLiteral("REFREC"))
+        ->setValue((QStringLiteral("Ref. Recebimento-> Nº Doc:") + campo("NUMREC")->AsString() + QStringLiteral(" - Tipo:") +
+                    campo("TIPREC")->AsString() + QStringLiteral(" - ") + plano + QStringLiteral(" - ") + campo("OBSREC")->AsString())
+                       .left(200));
+    recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRMEN")->AsFloat());
+    FrmPrincipal()->MenuItem(QStringLiteral("Recibos1"))->Click();
+}
+
+void TFrmRecebimento::CadastraChequeClick()
+{
+    if (qr()->IsEmpty())
+        return;
+    TFrmChequePredatado::DefineDoReceber({campo("CODCLI")->Value(), campo("VLRMEN")->AsFloat(), campo("NUMREC")->AsString(),
+                                          campo("CODREC")->Value(), campo("VENREC")->AsDate(), campo("EMIREC")->AsDate()});
+    FrmPrincipal()->MenuItem(QStringLiteral("PrDatados1"))->Click();
 }
 
 void TFrmRecebimento::BtnEstornoClick()

@@ -23,7 +23,16 @@ public:
     /// "Gerar Carnês": the payment booklet of the listed receivables.
     void BtnCarnesClick();
 
+    /// The hand-overs of the current receivable: a boleto title, a receipt, a cheque.
+    void GeraBoletoClick();
+    void ReciboClick();
+    void CadastraChequeClick();
+
     EntradaReceber* Entrada = nullptr;
+    /// "Gerar Boleto", "Recibo" and "Cadastrar Cheques" of each list (0: open, 1: received).
+    QPushButton* BtnBoleto[2] = {};
+    QPushButton* BtnRecibo[2] = {};
+    QPushButton* BtnCheque[2] = {};
     QPushButton* BtnEstorno = nullptr;
     QPushButton* BtnCarnes = nullptr;
 
