@@ -61,6 +61,7 @@ QString EmbeddedServer::dataDir() const { return s_.baseDir + QStringLiteral("/d
 QString EmbeddedServer::configFile() const { return s_.baseDir + QStringLiteral("/my5.ini"); }
 QString EmbeddedServer::pidFile() const { return s_.baseDir + QStringLiteral("/mysqld.pid"); }
 QString EmbeddedServer::errorLog() const { return s_.baseDir + QStringLiteral("/mysqld.err"); }
+QString EmbeddedServer::tempDir() const { return s_.baseDir + QStringLiteral("/tmp"); }
 
 QString EmbeddedServer::socketPath() const
 {
@@ -90,6 +91,9 @@ QString EmbeddedServer::configText() const
     o << "socket=" << socketPath() << "\n";
     o << "pid-file=" << pidFile() << "\n";
     o << "log-error=" << errorLog() << "\n";
+    // Temporary tables in a folder of this instance: a shared /tmp may be cleaned under a
+    // running server or filled by another instance.
+    o << "tmpdir=" << tempDir() << "\n";
     if (::geteuid() == 0)
         o << "user=root\n";
     // What the system's SQL relies on: table names in any case, double-quoted strings,
@@ -113,6 +117,7 @@ QString EmbeddedServer::configText() const
 void EmbeddedServer::writeConfig() const
 {
     QDir().mkpath(s_.baseDir);
+    QDir().mkpath(tempDir());
     QFile f(configFile());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw ServerError(QStringLiteral("Não foi possível gravar %1").arg(configFile()));

@@ -42,6 +42,7 @@ public:
     QString socketPath() const;
     QString pidFile() const;
     QString errorLog() const;
+    QString tempDir() const;
 
     bool isCreated() const;
     /// Writes the option file and creates the data folder with mariadb-install-db when it is
