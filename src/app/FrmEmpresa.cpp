@@ -1,7 +1,6 @@
 #include "app/FrmEmpresa.h"
 
 #include "platform/forms/FormCatalog.h"
-#include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
 #include "data/Cidades.h"
 #include "data/DM.h"
@@ -10,17 +9,17 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/FormRows.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBNavigator.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/services/AddressLookup.h"
 #include "platform/services/Session.h"
 #include "platform/os/SystemServices.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -103,6 +102,15 @@ const QStringList& itensCSTCOFINS()
     return items;
 }
 
+const QStringList& itensCSOSN()
+{
+    static const QStringList items = {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"),
+                                      QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"),
+                                      QStringLiteral("300"), QStringLiteral("400"), QStringLiteral("500"),
+                                      QStringLiteral("900")};
+    return items;
+}
+
 void pinta(QWidget* widget, const QColor& color)
 {
     QPalette palette = widget->palette();
@@ -127,228 +135,184 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     setCaption(QStringLiteral("Empresa"));
     setFormStyle(fsMDIChild);
     KeyPreview = true;
-    TDM* dm = DM();
-    empresa_ = dm->QuEmpresa;
-    TDataSource* ds = dm->DsEmpresa;
-
-    // The masks the window types the numbers through; the row keeps the digits only.
-    empresa_->FieldByName(QStringLiteral("CNPEMP"))->setEditMask(QStringLiteral("99.999.999/9999-99;0;_"));
-    empresa_->FieldByName(QStringLiteral("CPFEMP"))->setEditMask(QStringLiteral("999999999-99;0;"));
-    empresa_->FieldByName(QStringLiteral("CEPEMP"))->setEditMask(QStringLiteral("99999-999;0;_"));
-    empresa_->FieldByName(QStringLiteral("TELEMP"))->setEditMask(QStringLiteral("(99)99999-9999;0;"));
-    empresa_->FieldByName(QStringLiteral("FAXEMP"))->setEditMask(QStringLiteral("(99)99999-9999;0;"));
+    empresa_ = DM()->QuEmpresa;
 
     auto* main = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     main->addWidget(PageControl1);
-
-    auto edit = [&](QWidget* parent, const QString& field) {
-        auto* e = new TDBEdit(parent, QStringLiteral("DBEdit") + field);
-        e->setDataSource(ds);
-        e->setDataField(field);
-        return e;
-    };
-    auto combo = [&](QWidget* parent, const QString& field, const QStringList& items) {
-        auto* c = new TDBComboBox(parent, QStringLiteral("DBComboBox") + field);
-        c->setItems(items);
-        c->setDataSource(ds);
-        c->setDataField(field);
-        return c;
-    };
-    auto navigator = [&](QWidget* parent, const QString& name) {
-        auto* n = new TDBNavigator(parent, name);
-        n->setDataSource(ds);
-        n->setVisibleButtons({TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-        n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar"));
-        n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar"));
-        n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar"));
-        n->OnButtonClick = [this](int button, bool& handled) {
-            if (button != TDBNavigator::nbPost)
-                return;
-            handled = true;
-            Salvar(true);
-        };
-        return n;
-    };
-
-    // ---- tab "Cadastrar"
-    // Each tab: its navigator, then its fields, which scroll on a short screen.
-    auto pagina = [&](const QString& name, const QString& caption, TDBNavigator*& nav, const QString& navName) {
-        auto* page = new QWidget(PageControl1);
-        page->setObjectName(name + QStringLiteral("Pagina"));
-        auto* pageLayout = new QVBoxLayout(page);
-        pageLayout->setContentsMargins(0, 0, 0, 0);
-        nav = navigator(page, navName);
-        pageLayout->addWidget(nav, 0, Qt::AlignLeft);
-        auto* content = new QWidget(page);
-        content->setObjectName(name);
-        pageLayout->addWidget(scrollArea(content, name + QStringLiteral("Rolagem")), 1);
-        PageControl1->addTab(page, caption);
-        return content;
-    };
-    auto* cadastro = pagina(QStringLiteral("TabCadastrar"), QStringLiteral("C&adastrar"), DBNavigator1,
-                            QStringLiteral("DBNavigator1"));
-    auto* cadLayout = new QVBoxLayout(cadastro);
-    auto* nota = new QLabel(
-        QStringLiteral("As informações aqui inseridas, serão as mesmas impressas nos comprovantes /p seus clientes."),
-        cadastro);
-    nota->setObjectName(QStringLiteral("LabelNota"));
-    cadLayout->addWidget(nota);
-    auto* grid = new QGridLayout();
-    cadLayout->addLayout(grid);
-    int row = 0;
-    auto addRow = [&](QGridLayout* g, int& r, const QString& caption, QWidget* w, const QString& name = {}) {
-        auto* label = new QLabel(caption, w->parentWidget());
-        if (!name.isEmpty())
-            label->setObjectName(name);
-        label->setBuddy(w);
-        g->addWidget(label, r, 0);
-        g->addWidget(w, r, 1);
-        ++r;
-        return label;
-    };
-    DBEditNOMEMP = edit(cadastro, QStringLiteral("NOMEMP"));
-    addRow(grid, row, QStringLiteral("Nome:"), DBEditNOMEMP);
-    DBEditRAZEMP = edit(cadastro, QStringLiteral("RAZEMP"));
-    addRow(grid, row, QStringLiteral("Razão:"), DBEditRAZEMP);
-    DBEditCNPEMP = edit(cadastro, QStringLiteral("CNPEMP"));
-    addRow(grid, row, QStringLiteral("CNPJ:"), DBEditCNPEMP);
-    DBEditIEEMP = edit(cadastro, QStringLiteral("IEEMP"));
-    addRow(grid, row, QStringLiteral("IE:"), DBEditIEEMP);
-    DBEditCPFEMP = edit(cadastro, QStringLiteral("CPFEMP"));
-    addRow(grid, row, QStringLiteral("CPF:"), DBEditCPFEMP);
-    DBEditENDEMP = edit(cadastro, QStringLiteral("ENDEMP"));
-    addRow(grid, row, QStringLiteral("Endereço:"), DBEditENDEMP);
-    DBEditCOMEMP = edit(cadastro, QStringLiteral("COMEMP"));
-    addRow(grid, row, QStringLiteral("Complento:"), DBEditCOMEMP);
-    DBEditNUMEMP = edit(cadastro, QStringLiteral("NUMEMP"));
-    addRow(grid, row, QStringLiteral("Número:"), DBEditNUMEMP);
-    DBEditBAIEMP = edit(cadastro, QStringLiteral("BAIEMP"));
-    addRow(grid, row, QStringLiteral("Bairro:"), DBEditBAIEMP);
-
-    auto* cidade = new QWidget(cadastro);
-    auto* cidadeLayout = new QHBoxLayout(cidade);
-    cidadeLayout->setContentsMargins(0, 0, 0, 0);
-    DBLookupComboBoxCODCID = new TDBLookupComboBox(cidade, QStringLiteral("DBLookupComboBoxCODCID"));
-    DBLookupComboBoxCODCID->setListSource(dm->DsCidade);
-    DBLookupComboBoxCODCID->setKeyField(QStringLiteral("CODCID"));
-    DBLookupComboBoxCODCID->setListField(QStringLiteral("NOMCID"));
-    DBLookupComboBoxCODCID->setDataSource(ds);
-    DBLookupComboBoxCODCID->setDataField(QStringLiteral("CODCID"));
-    cidadeLayout->addWidget(DBLookupComboBoxCODCID, 1);
-    DBEditUFCID = new TDBEdit(cidade, QStringLiteral("DBEditUFCID"));
-    DBEditUFCID->setDataSource(ds);
-    DBEditUFCID->setDataField(QStringLiteral("ufempresa"));
-    DBEditUFCID->setReadOnly(true);
-    DBEditUFCID->setFocusPolicy(Qt::NoFocus);
-    DBEditUFCID->setMaximumWidth(40);
-    cidadeLayout->addWidget(DBEditUFCID);
-    cxConsultaCidade = new QPushButton(QStringLiteral("..."), cidade);
-    cxConsultaCidade->setObjectName(QStringLiteral("cxConsultaCidade"));
-    cxConsultaCidade->setToolTip(QStringLiteral("Consulta Cidade"));
-    cidadeLayout->addWidget(cxConsultaCidade);
-    {
-        auto* label = new QLabel(QStringLiteral("Cidade:"), cadastro);
-        label->setBuddy(DBLookupComboBoxCODCID);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(cidade, row, 1);
-        ++row;
-    }
-
-    DBEditCEPEMP = edit(cadastro, QStringLiteral("CEPEMP"));
-    addRow(grid, row, QStringLiteral("CEP:"), DBEditCEPEMP);
-    DBEditRESEMP = edit(cadastro, QStringLiteral("RESEMP"));
-    addRow(grid, row, QStringLiteral("Responsável:"), DBEditRESEMP);
-    DBEditTELEMP = edit(cadastro, QStringLiteral("TELEMP"));
-    addRow(grid, row, QStringLiteral("Telefone:"), DBEditTELEMP);
-    DBEditFAXEMP = edit(cadastro, QStringLiteral("FAXEMP"));
-    addRow(grid, row, QStringLiteral("Celular:"), DBEditFAXEMP);
-    DBEditEMAEMP = edit(cadastro, QStringLiteral("EMAEMP"));
-    addRow(grid, row, QStringLiteral("Email:"), DBEditEMAEMP);
-    DBEditCNPJCPFCONTADOR = edit(cadastro, QStringLiteral("CNPJCPFCONTADOR"));
-    LabelContador = addRow(grid, row, QStringLiteral("CNPJ/CPF Contador:"), DBEditCNPJCPFCONTADOR,
-                           QStringLiteral("LabelContador"));
-    cadLayout->addStretch(1);
-
-    // ---- tab "Configuração Fiscal"
-    auto* fiscal = pagina(QStringLiteral("TabConfiguracaoFiscal"), QStringLiteral("&Configuração Fiscal"), DBNavigator2,
-                          QStringLiteral("DBNavigator2"));
-    auto* fisLayout = new QVBoxLayout(fiscal);
-
-    auto* servico = new QGroupBox(QStringLiteral("Dados de Prestação de Serviço (NFS-e)"), fiscal);
-    servico->setObjectName(QStringLiteral("GroupServico"));
-    fisLayout->addWidget(servico);
-    auto* servGrid = new QGridLayout(servico);
-    int servRow = 0;
-    DBEditcListServ = edit(servico, QStringLiteral("cListServ"));
-    DBEditcListServ->setToolTip(QStringLiteral("Código de Atividade - ISS"));
-    addRow(servGrid, servRow, QStringLiteral("Cód. Atividade \"cListServ\":"), DBEditcListServ);
-    DBEditIMEMP = edit(servico, QStringLiteral("IMEMP"));
-    addRow(servGrid, servRow, QStringLiteral("IM:"), DBEditIMEMP);
-    DBEditCNAEEMP = edit(servico, QStringLiteral("CNAEEMP"));
-    DBEditCNAEEMP->setToolTip(QStringLiteral("Código IBGE- CNAE"));
-    addRow(servGrid, servRow, QStringLiteral("CNAE:"), DBEditCNAEEMP);
-    DBEditALISERVEMP = edit(servico, QStringLiteral("ALISERVEMP"));
-    addRow(servGrid, servRow, QStringLiteral("Alíq. ISS:"), DBEditALISERVEMP);
-    cxListaServicos = new QPushButton(QStringLiteral("Lista de Serviços"), servico);
-    cxListaServicos->setObjectName(QStringLiteral("cxListaServicos"));
-    cxConsultaCNAE = new QPushButton(QStringLiteral("Consulta CNAE"), servico);
-    cxConsultaCNAE->setObjectName(QStringLiteral("cxConsultaCNAE"));
-    servGrid->addWidget(cxListaServicos, servRow, 0);
-    servGrid->addWidget(cxConsultaCNAE, servRow, 1);
-
-    auto* nfe = new QGroupBox(QStringLiteral("Dados da NF-e"), fiscal);
-    nfe->setObjectName(QStringLiteral("GroupNFe"));
-    fisLayout->addWidget(nfe);
-    auto* nfeGrid = new QGridLayout(nfe);
-    int nfeRow = 0;
-    DBComboBoxTIPEMP = combo(nfe, QStringLiteral("TIPEMP"), {QStringLiteral("Comércio"), QStringLiteral("Industria")});
-    addRow(nfeGrid, nfeRow, QStringLiteral("Tipo:"), DBComboBoxTIPEMP);
-    DBComboBoxREGIMEEMP = combo(nfe, QStringLiteral("REGIMEEMP"),
-                                {SimplesNacional, QStringLiteral("Simples Nacional Com Excesso"),
-                                 QStringLiteral("Regime Normal")});
-    addRow(nfeGrid, nfeRow, QStringLiteral("Regime (CRT):"), DBComboBoxREGIMEEMP);
-
-    auto* padrao = new QGroupBox(QStringLiteral("Configuração Padrão para NF-e"), fiscal);
-    padrao->setObjectName(QStringLiteral("GroupPadrao"));
-    fisLayout->addWidget(padrao);
-    auto* padGrid = new QGridLayout(padrao);
-    int padRow = 0;
-    DBComboBoxCSTICMS = combo(padrao, QStringLiteral("CSTICMS"), itensCSTICMS());
-    addRow(padGrid, padRow, QStringLiteral("CST ICMS:"), DBComboBoxCSTICMS);
-    DBComboBoxCSTPIS = combo(padrao, QStringLiteral("CSTPIS"), itensCSTPIS());
-    addRow(padGrid, padRow, QStringLiteral("CST PIS:"), DBComboBoxCSTPIS);
-    DBEditALIPISEMP = edit(padrao, QStringLiteral("ALIPISEMP"));
-    addRow(padGrid, padRow, QStringLiteral("Alíq.:"), DBEditALIPISEMP);
-    DBComboBoxCSTCOFINS = combo(padrao, QStringLiteral("CSTCOFINS"), itensCSTCOFINS());
-    addRow(padGrid, padRow, QStringLiteral("CST COFINS:"), DBComboBoxCSTCOFINS);
-    DBEditALICOFINSEMP = edit(padrao, QStringLiteral("ALICOFINSEMP"));
-    addRow(padGrid, padRow, QStringLiteral("Alíq.:"), DBEditALICOFINSEMP);
-    DBEditALISNEMP = edit(padrao, QStringLiteral("ALISNEMP"));
-    DBEditALISNEMP->setToolTip(QStringLiteral("Alíquota do SIMPLES NACIONAL com direito a crédito de ICMS."));
-    LabelALISNEMP = addRow(padGrid, padRow, QStringLiteral("A.SN:"), DBEditALISNEMP, QStringLiteral("LabelALISNEMP"));
-    DBEditIESTEMP = edit(padrao, QStringLiteral("IESTEMP"));
-    addRow(padGrid, padRow, QStringLiteral("IE ST:"), DBEditIESTEMP);
-    DBComboBoxCSOSN = combo(padrao, QStringLiteral("CSOSN"),
-                            {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201"),
-                             QStringLiteral("202"), QStringLiteral("203"), QStringLiteral("300"), QStringLiteral("400"),
-                             QStringLiteral("500"), QStringLiteral("900")});
-    addRow(padGrid, padRow, QStringLiteral("CSOSN:"), DBComboBoxCSOSN);
-    fisLayout->addStretch(1);
-
+    criaCadastro();
+    criaFiscal();
     cxFechar = new QPushButton(QStringLiteral("Fechar"), this);
     cxFechar->setObjectName(QStringLiteral("cxFechar"));
     cxFechar->setToolTip(QStringLiteral("Fechar"));
     main->addWidget(cxFechar, 0, Qt::AlignRight);
+    ligaEventos();
 
-    // ---- handlers
-    bind(cxFechar, &QPushButton::clicked, this, [this] { cxFecharClick(); });
-    bind(cxConsultaCidade, &QPushButton::clicked, this, [] {
-        if (TFrmPrincipal* principal = FrmPrincipal())
-            if (TMenuItem* item = principal->MenuItem(QStringLiteral("Cidades1")))
-                item->Click();
+    ScaleToUser(this, ScaleRule::Wide1024);
+    if (!DM()->QuCidade->Active())
+        DM()->QuCidade->Open();
+    // A pending edit of the row (the first run's) is kept; otherwise the row is read again.
+    if (empresa_->State() == dsBrowse || !empresa_->Active()) {
+        empresa_->Close();
+        empresa_->Open();
+    }
+    travaDocumentos();
+    setWindowState(wsMaximized);
+    Show();
+}
+
+TDBNavigator* TFrmEmpresa::navegador(QWidget* parent, const QString& name)
+{
+    auto* n = new TDBNavigator(parent, name);
+    n->setDataSource(DM()->DsEmpresa);
+    n->setVisibleButtons({TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
+    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar"));
+    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar"));
+    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar"));
+    n->OnButtonClick = [this](int button, bool& handled) {
+        if (button != TDBNavigator::nbPost)
+            return;
+        handled = true;
+        Salvar(true);
+    };
+    return n;
+}
+
+QWidget* TFrmEmpresa::pagina(const QString& name, const QString& caption, TDBNavigator*& nav, const QString& navName)
+{
+    // Each tab: its navigator, then its fields, which scroll on a short screen.
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(name + QStringLiteral("Pagina"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    nav = navegador(page, navName);
+    pageLayout->addWidget(nav, 0, Qt::AlignLeft);
+    auto* content = new QWidget(page);
+    content->setObjectName(name);
+    pageLayout->addWidget(scrollArea(content, name + QStringLiteral("Rolagem")), 1);
+    PageControl1->addTab(page, caption);
+    return content;
+}
+
+void TFrmEmpresa::criaCadastro()
+{
+    auto* cadastro = pagina(QStringLiteral("TabCadastrar"), QStringLiteral("C&adastrar"), DBNavigator1,
+                            QStringLiteral("DBNavigator1"));
+    auto* layout = new QVBoxLayout(cadastro);
+    auto* nota = new QLabel(
+        QStringLiteral("As informações aqui inseridas, serão as mesmas impressas nos comprovantes /p seus clientes."),
+        cadastro);
+    nota->setObjectName(QStringLiteral("LabelNota"));
+    layout->addWidget(nota);
+    auto* campos = new QFormLayout();
+    layout->addLayout(campos);
+    layout->addStretch(1);
+    // The masks the window types the numbers through; the row keeps the digits only.
+    FormRows rows(cadastro, campos, DM()->DsEmpresa);
+    rows.add({
+        {"DBEditNOMEMP", "Nome:", "NOMEMP", {}, &DBEditNOMEMP},
+        {"DBEditRAZEMP", "Razão:", "RAZEMP", {}, &DBEditRAZEMP},
+        {"DBEditCNPEMP", "CNPJ:", "CNPEMP", masked("99.999.999/9999-99;0;_"), &DBEditCNPEMP},
+        {"DBEditIEEMP", "IE:", "IEEMP", {}, &DBEditIEEMP},
+        {"DBEditCPFEMP", "CPF:", "CPFEMP", masked("999999999-99;0;"), &DBEditCPFEMP},
+        {"DBEditENDEMP", "Endereço:", "ENDEMP", {}, &DBEditENDEMP},
+        {"DBEditCOMEMP", "Complento:", "COMEMP", {}, &DBEditCOMEMP},
+        {"DBEditNUMEMP", "Número:", "NUMEMP", {}, &DBEditNUMEMP},
+        {"DBEditBAIEMP", "Bairro:", "BAIEMP", {}, &DBEditBAIEMP},
     });
+    criaCidade(rows);
+    rows.add({
+        {"DBEditCEPEMP", "CEP:", "CEPEMP", masked("99999-999;0;_"), &DBEditCEPEMP},
+        {"DBEditRESEMP", "Responsável:", "RESEMP", {}, &DBEditRESEMP},
+        {"DBEditTELEMP", "Telefone:", "TELEMP", masked("(99)99999-9999;0;"), &DBEditTELEMP},
+        {"DBEditFAXEMP", "Celular:", "FAXEMP", masked("(99)99999-9999;0;"), &DBEditFAXEMP},
+        {"DBEditEMAEMP", "Email:", "EMAEMP", {}, &DBEditEMAEMP},
+        {"DBEditCNPJCPFCONTADOR", "CNPJ/CPF Contador:", "CNPJCPFCONTADOR", {}, &DBEditCNPJCPFCONTADOR},
+    });
+    LabelContador = rows.label(DBEditCNPJCPFCONTADOR);
+    LabelContador->setObjectName(QStringLiteral("LabelContador"));
+}
+
+void TFrmEmpresa::criaCidade(FormRows& rows)
+{
+    // The company's state is a column of its own query (looked up through CODCID), not the
+    // city register's state list the people registers show.
+    DBLookupComboBoxCODCID = new TDBLookupComboBox(rows.parent(), QStringLiteral("DBLookupComboBoxCODCID"));
+    DBLookupComboBoxCODCID->setListSource(DM()->DsCidade);
+    DBLookupComboBoxCODCID->setKeyField(QStringLiteral("CODCID"));
+    DBLookupComboBoxCODCID->setListField(QStringLiteral("NOMCID"));
+    DBLookupComboBoxCODCID->setDataSource(rows.source());
+    DBLookupComboBoxCODCID->setDataField(QStringLiteral("CODCID"));
+    DBEditUFCID = new TDBEdit(rows.parent(), QStringLiteral("DBEditUFCID"), rows.source(), QStringLiteral("ufempresa"));
+    DBEditUFCID->setReadOnly(true);
+    DBEditUFCID->setFocusPolicy(Qt::NoFocus);
+    DBEditUFCID->setMaximumWidth(40);
+    cxConsultaCidade = new QPushButton(QStringLiteral("..."), rows.parent());
+    cxConsultaCidade->setObjectName(QStringLiteral("cxConsultaCidade"));
+    cxConsultaCidade->setToolTip(QStringLiteral("Consulta Cidade"));
+    rows.addWidgets(QStringLiteral("Cidade:"), {DBLookupComboBoxCODCID, DBEditUFCID, cxConsultaCidade});
+    if (auto* label = rows.label(DBLookupComboBoxCODCID->parentWidget()))
+        label->setBuddy(DBLookupComboBoxCODCID);
+}
+
+QFormLayout* TFrmEmpresa::grupo(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    parent->layout()->addWidget(box);
+    return new QFormLayout(box);
+}
+
+void TFrmEmpresa::criaFiscal()
+{
+    auto* fiscal = pagina(QStringLiteral("TabConfiguracaoFiscal"), QStringLiteral("&Configuração Fiscal"), DBNavigator2,
+                          QStringLiteral("DBNavigator2"));
+    auto* layout = new QVBoxLayout(fiscal);
+    TDataSource* ds = DM()->DsEmpresa;
+
+    QFormLayout* servico = grupo(fiscal, QStringLiteral("GroupServico"), QStringLiteral("Dados de Prestação de Serviço (NFS-e)"));
+    FormRows(servico->parentWidget(), servico, ds).add({
+        {"DBEditcListServ", "Cód. Atividade \"cListServ\":", "cListServ", FieldOptions{}.withHint("Código de Atividade - ISS"), &DBEditcListServ},
+        {"DBEditIMEMP", "IM:", "IMEMP", {}, &DBEditIMEMP},
+        {"DBEditCNAEEMP", "CNAE:", "CNAEEMP", FieldOptions{}.withHint("Código IBGE- CNAE"), &DBEditCNAEEMP},
+        {"DBEditALISERVEMP", "Alíq. ISS:", "ALISERVEMP", {}, &DBEditALISERVEMP},
+    });
+    cxListaServicos = new QPushButton(QStringLiteral("Lista de Serviços"), servico->parentWidget());
+    cxListaServicos->setObjectName(QStringLiteral("cxListaServicos"));
+    cxConsultaCNAE = new QPushButton(QStringLiteral("Consulta CNAE"), servico->parentWidget());
+    cxConsultaCNAE->setObjectName(QStringLiteral("cxConsultaCNAE"));
+    servico->addRow(cxListaServicos, cxConsultaCNAE);
+
+    QFormLayout* nfe = grupo(fiscal, QStringLiteral("GroupNFe"), QStringLiteral("Dados da NF-e"));
+    FormRows(nfe->parentWidget(), nfe, ds).add({
+        {"DBComboBoxTIPEMP", "Tipo:", "TIPEMP", choices({QStringLiteral("Comércio"), QStringLiteral("Industria")}), nullptr, nullptr, &DBComboBoxTIPEMP},
+        {"DBComboBoxREGIMEEMP", "Regime (CRT):", "REGIMEEMP",
+         choices({SimplesNacional, QStringLiteral("Simples Nacional Com Excesso"), QStringLiteral("Regime Normal")}), nullptr, nullptr, &DBComboBoxREGIMEEMP},
+    });
+
+    QFormLayout* padrao = grupo(fiscal, QStringLiteral("GroupPadrao"), QStringLiteral("Configuração Padrão para NF-e"));
+    FormRows rows(padrao->parentWidget(), padrao, ds);
+    rows.add({
+        {"DBComboBoxCSTICMS", "CST ICMS:", "CSTICMS", choices(itensCSTICMS()), nullptr, nullptr, &DBComboBoxCSTICMS},
+        {"DBComboBoxCSTPIS", "CST PIS:", "CSTPIS", choices(itensCSTPIS()), nullptr, nullptr, &DBComboBoxCSTPIS},
+        {"DBEditALIPISEMP", "Alíq.:", "ALIPISEMP", {}, &DBEditALIPISEMP},
+        {"DBComboBoxCSTCOFINS", "CST COFINS:", "CSTCOFINS", choices(itensCSTCOFINS()), nullptr, nullptr, &DBComboBoxCSTCOFINS},
+        {"DBEditALICOFINSEMP", "Alíq.:", "ALICOFINSEMP", {}, &DBEditALICOFINSEMP},
+        {"DBEditALISNEMP", "A.SN:", "ALISNEMP", FieldOptions{}.withHint("Alíquota do SIMPLES NACIONAL com direito a crédito de ICMS."), &DBEditALISNEMP},
+        {"DBEditIESTEMP", "IE ST:", "IESTEMP", {}, &DBEditIESTEMP},
+        {"DBComboBoxCSOSN", "CSOSN:", "CSOSN", choices(itensCSOSN()), nullptr, nullptr, &DBComboBoxCSOSN},
+    });
+    LabelALISNEMP = rows.label(DBEditALISNEMP);
+    LabelALISNEMP->setObjectName(QStringLiteral("LabelALISNEMP"));
+    layout->addStretch(1);
+}
+
+void TFrmEmpresa::ligaEventos()
+{
+    bind(cxFechar, &QPushButton::clicked, this, [this] { cxFecharClick(); });
+    bind(cxConsultaCidade, &QPushButton::clicked, this,
+         [] { FormCatalog::instance().openItem(QStringLiteral("Cidades1")); });
     bind(cxListaServicos, &QPushButton::clicked, this,
          [] { SystemServices::instance().openUrl(QUrl(PaginaListaServicos)); });
     bind(cxConsultaCNAE, &QPushButton::clicked, this, [] { SystemServices::instance().openUrl(QUrl(PaginaCNAE)); });
@@ -356,14 +320,8 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
         bind(c, &QComboBox::activated, this, [this] { RegimeChange(); });
     aoSair(DBComboBoxREGIMEEMP, [this] { RegimeExit(); });
     aoSair(DBComboBoxCSOSN, [this] { RegimeExit(); });
-    aoSair(DBEditCNPEMP, [this] {
-        if (!DBEditCNPEMP->ReadOnly())
-            ValidaCNPJ(DBEditCNPEMP->UnmaskedText(), DBEditCNPEMP);
-    });
-    aoSair(DBEditCPFEMP, [this] {
-        if (!DBEditCPFEMP->ReadOnly())
-            ValidaCPF(DBEditCPFEMP->UnmaskedText(), DBEditCPFEMP);
-    });
+    aoSair(DBEditCNPEMP, [this] { validaCNPJ(); });
+    aoSair(DBEditCPFEMP, [this] { validaCPF(); });
     cep_ = new AddressLookup(this, empresa_, {"CEPEMP", "ENDEMP", "BAIEMP", "COMEMP", "CODCID"});
     cep_->beforeCity = [] { ReleCidades(); };
     cep_->afterFill = [this] { MostraContador(); };
@@ -372,7 +330,7 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
     bind(DBLookupComboBoxCODCID, &QComboBox::activated, this, [this] { MostraContador(); });
     // The state beside the city is looked up through CODCID: a new city shows its own state at
     // once (setting the edit read-only again reads its field anew).
-    bind(ds, &TDataSource::recordChanged, this, [this](TField* f) {
+    bind(DM()->DsEmpresa, &TDataSource::recordChanged, this, [this](TField* f) {
         if (f && f->FieldName().compare(QLatin1String("CODCID"), Qt::CaseInsensitive) == 0)
             DBEditUFCID->setReadOnly(true);
     });
@@ -392,19 +350,6 @@ TFrmEmpresa::TFrmEmpresa(QWidget* owner) : TForm(owner, QStringLiteral("FrmEmpre
         DBEditFAXEMP->UpdateRecord();
         Salvar(false);
     });
-
-    // ---- creation
-    ScaleToUser(this, ScaleRule::Wide1024);
-    if (!dm->QuCidade->Active())
-        dm->QuCidade->Open();
-    // A pending edit of the row (the first run's) is kept; otherwise the row is read again.
-    if (empresa_->State() == dsBrowse || !empresa_->Active()) {
-        empresa_->Close();
-        empresa_->Open();
-    }
-    travaDocumentos();
-    setWindowState(wsMaximized);
-    Show();
 }
 
 TFrmEmpresa::~TFrmEmpresa() = default;
@@ -419,6 +364,18 @@ bool TFrmEmpresa::ConsultandoCEP() const
     return cep_->pending();
 }
 
+
+void TFrmEmpresa::validaCNPJ()
+{
+    if (!DBEditCNPEMP->ReadOnly())
+        ValidaCNPJ(DBEditCNPEMP->UnmaskedText(), DBEditCNPEMP);
+}
+
+void TFrmEmpresa::validaCPF()
+{
+    if (!DBEditCPFEMP->ReadOnly())
+        ValidaCPF(DBEditCPFEMP->UnmaskedText(), DBEditCPFEMP);
+}
 
 bool TFrmEmpresa::editando() const
 {
@@ -522,10 +479,8 @@ void TFrmEmpresa::Salvar(bool peloNavegador)
     for (TDBEdit* e : findChildren<TDBEdit*>())
         e->UpdateRecord();
     // The checks of leaving the fields run again: a number refused there is never stored.
-    if (!DBEditCNPEMP->ReadOnly())
-        ValidaCNPJ(DBEditCNPEMP->UnmaskedText(), DBEditCNPEMP);
-    if (!DBEditCPFEMP->ReadOnly())
-        ValidaCPF(DBEditCPFEMP->UnmaskedText(), DBEditCPFEMP);
+    validaCNPJ();
+    validaCPF();
     if (vazio("BancoDigitoAge"))
         poe("BancoDigitoAge", QStringLiteral("0"));
     if (peloNavegador && vazio("BancoDigitoAge3"))
@@ -553,11 +508,7 @@ void TFrmEmpresa::FormClose(TCloseAction& action)
     action = caFree;
     if (primeiroAcesso_) {
         primeiroAcesso_ = false;
-        guarded([] {
-            if (TFrmPrincipal* principal = FrmPrincipal())
-                if (TMenuItem* item = principal->MenuItem(QStringLiteral("Produtos1")))
-                    item->Click();
-        });
+        guarded([] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); });
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -20,6 +21,7 @@ class TDataSet;
 
 namespace zedmar {
 class AddressLookup;
+class FormRows;
 class TDBComboBox;
 class TDBEdit;
 class TDBLookupComboBox;
@@ -98,6 +100,16 @@ protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
+    // The window's parts, built in order by the constructor.
+    void criaCadastro();
+    void criaCidade(FormRows& rows);
+    void criaFiscal();
+    void ligaEventos();
+    QWidget* pagina(const QString& name, const QString& caption, TDBNavigator*& nav, const QString& navName);
+    TDBNavigator* navegador(QWidget* parent, const QString& name);
+    QFormLayout* grupo(QWidget* parent, const QString& name, const QString& caption);
+    void validaCNPJ();
+    void validaCPF();
     bool editando() const;
     void travaDocumentos();
     void aplicaRegime(bool simples);

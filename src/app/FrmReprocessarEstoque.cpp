@@ -1,6 +1,7 @@
 #include "app/FrmReprocessarEstoque.h"
 
 #include "app/CopiaSeguranca.h"
+#include "platform/core/Clock.h"
 #include "platform/forms/FormCatalog.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
@@ -579,7 +580,7 @@ TFrmEstoquePorPeriodoConf::TFrmEstoquePorPeriodoConf(QWidget* owner)
     periodo->setObjectName(QStringLiteral("GrupoPeriodo"));
     auto* pl = new QHBoxLayout(periodo);
     auto data = [&](const char* nome, const QString& dica) {
-        auto* edit = new QDateEdit(QDate::currentDate(), periodo);
+        auto* edit = new QDateEdit(Clock::today(), periodo);
         edit->setObjectName(QLatin1String(nome));
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -16,6 +16,7 @@
 #include "platform/services/Session.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace zedmar {
@@ -52,8 +54,21 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
     resize(1000, 640);
 
     auto* root = new QVBoxLayout(this);
+    root->addWidget(createHeader());
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    root->addWidget(PageControl1, 1);
+    createEditTab();
+    if (s_.hasSearchTab)
+        createSearchTab();
+    currentPage_ = TabSheet1;
+    bind(PageControl1, &QTabWidget::currentChanged, this, [this] { pageChanged(PageControl1->currentWidget()); });
 
-    // Header band
+    loadSearchColumn();
+}
+
+QWidget* TRegisterForm::createHeader()
+{
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("Panel1"));
     auto* headerLayout = new QHBoxLayout(header);
@@ -76,13 +91,65 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
     cxButton5->setToolTip(QStringLiteral("Fechar"));
     headerLayout->addWidget(cxButton5);
     bind(cxButton5, &QPushButton::clicked, this, [this] { cxButton5Click(); });
-    root->addWidget(header);
+    return header;
+}
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    root->addWidget(PageControl1, 1);
+TDBNavigator* TRegisterForm::recordNavigator(QWidget* parent, const QString& name, TDataSource* source)
+{
+    auto* nav = new TDBNavigator(parent, name);
+    nav->setDataSource(source);
+    nav->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
+                            TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
+                            TDBNavigator::nbCancel});
+    nav->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
+    nav->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
+    nav->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
+    nav->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
+    nav->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
+    nav->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
+    nav->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
+    nav->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
+    nav->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    return nav;
+}
 
-    // Edit tab
+TDBNavigator* TRegisterForm::detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
+                                             DetailOperations operations)
+{
+    TDBNavigator* nav = recordNavigator(parent, name, source);
+    nav->OnButtonClick = [source, ops = std::move(operations)](int button, bool& handled) {
+        handled = true;
+        TDataSet* d = source->DataSet();
+        const bool editing = d->State() == dsEdit || d->State() == dsInsert;
+        switch (button) {
+        case TDBNavigator::nbFirst:
+        case TDBNavigator::nbPrior:
+        case TDBNavigator::nbNext:
+        case TDBNavigator::nbLast:
+            // A pending edit is dropped; the navigator itself then moves.
+            if (editing)
+                d->Cancel();
+            handled = false;
+            break;
+        case TDBNavigator::nbInsert: ops.inserir(); break;
+        case TDBNavigator::nbDelete: ops.excluir(); break;
+        case TDBNavigator::nbEdit:
+            if (d->Active() && !d->IsEmpty() && !editing)
+                d->Edit();
+            break;
+        case TDBNavigator::nbPost: ops.gravar(); break;
+        case TDBNavigator::nbCancel:
+            if (editing)
+                d->Cancel();
+            break;
+        default: break;
+        }
+    };
+    return nav;
+}
+
+void TRegisterForm::createEditTab()
+{
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     auto* editLayout = new QVBoxLayout(TabSheet1);
@@ -95,20 +162,7 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
     GroupBox5 = new QGroupBox(TabSheet1);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     auto* navLayout = new QHBoxLayout(GroupBox5);
-    cxDBNavigator1 = new TDBNavigator(GroupBox5, QStringLiteral("cxDBNavigator1"));
-    cxDBNavigator1->setDataSource(s_.source);
-    cxDBNavigator1->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
-                                       TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
-                                       TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    cxDBNavigator1->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    cxDBNavigator1->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    cxDBNavigator1->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    cxDBNavigator1->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    cxDBNavigator1->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    cxDBNavigator1->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    cxDBNavigator1->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    cxDBNavigator1->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    cxDBNavigator1->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    cxDBNavigator1 = recordNavigator(GroupBox5, QStringLiteral("cxDBNavigator1"), s_.source);
     // Every button runs the form's own operation; the navigator never acts by itself.
     cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
         handled = true;
@@ -129,66 +183,78 @@ TRegisterForm::TRegisterForm(QWidget* owner, const QString& name, const Register
     navLayout->addStretch(1);
     editLayout->addWidget(GroupBox5);
     PageControl1->addTab(TabSheet1, QStringLiteral("C&adastrar"));
+}
 
-    // Search tab
-    if (s_.hasSearchTab) {
-        TabSheet2 = new QWidget;
-        TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-        auto* searchLayout = new QVBoxLayout(TabSheet2);
-        if (s_.hasSearchEdit) {
-            auto* searchPanel = new QWidget(TabSheet2);
-            searchPanel->setObjectName(QStringLiteral("Panel3"));
-            auto* row = new QHBoxLayout(searchPanel);
-            Edit1 = new QLineEdit(searchPanel);
-            Edit1->setObjectName(QStringLiteral("Edit1"));
-            row->addWidget(Edit1, 1);
-            bind(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
-            int withRadio = 0;
-            for (const SearchColumn& c : s_.searchColumns)
-                withRadio += c.radioName.isEmpty() ? 0 : 1;
-            if (withRadio > 0) {
-                GroupBoxPor = new QGroupBox(QStringLiteral("Por"), searchPanel);
-                GroupBoxPor->setObjectName(QStringLiteral("GroupBox1"));
-                auto* radioRow = new QHBoxLayout(GroupBoxPor);
-                for (int i = 0; i < s_.searchColumns.size(); ++i) {
-                    const SearchColumn& c = s_.searchColumns.at(i);
-                    if (c.radioName.isEmpty())
-                        continue;
-                    auto* r = new QRadioButton(c.caption, GroupBoxPor);
-                    r->setObjectName(c.radioName);
-                    radioRow->addWidget(r);
-                    radios.append(r);
-                    bind(r, &QRadioButton::clicked, this, [this, i] { chooseSearchColumn(i); });
-                }
-                row->addWidget(GroupBoxPor);
-            }
-            searchLayout->addWidget(searchPanel);
-        }
-        RxDBGrid2 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid2"));
-        RxDBGrid2->setReadOnly(true);
-        RxDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-        RxDBGrid2->setDataSource(s_.source);
-        QList<TColumn> cols;
-        for (const GridColumn& g : s_.gridColumns)
-            cols.append(TColumn{g.field, g.title, 0, true});
-        RxDBGrid2->setColumns(cols);
-        bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this](int r, int c) { RxDBGrid2DblClick(r, c); });
-        searchLayout->addWidget(RxDBGrid2, 1);
-        auto* bottom = new QWidget(TabSheet2);
-        bottom->setObjectName(QStringLiteral("Panel4"));
-        auto* bottomRow = new QHBoxLayout(bottom);
-        bottomRow->addStretch(1);
-        cxSelecionar = new QPushButton(QStringLiteral("&Selecionar"), bottom);
-        cxSelecionar->setObjectName(QStringLiteral("cxSelecionar"));
-        bottomRow->addWidget(cxSelecionar);
-        bind(cxSelecionar, &QPushButton::clicked, this, [this] { cxSelecionarClick(); });
-        searchLayout->addWidget(bottom);
-        PageControl1->addTab(TabSheet2, QStringLiteral("&Consultar"));
+void TRegisterForm::createSearchTab()
+{
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* searchLayout = new QVBoxLayout(TabSheet2);
+    if (s_.hasSearchEdit)
+        searchLayout->addWidget(createSearchRow());
+    RxDBGrid2 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid2"));
+    RxDBGrid2->setReadOnly(true);
+    RxDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    RxDBGrid2->setDataSource(s_.source);
+    QList<TColumn> cols;
+    for (const GridColumn& g : s_.gridColumns)
+        cols.append(TColumn{g.field, g.title, 0, true});
+    RxDBGrid2->setColumns(cols);
+    bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this](int r, int c) { RxDBGrid2DblClick(r, c); });
+    searchLayout->addWidget(RxDBGrid2, 1);
+    auto* bottom = new QWidget(TabSheet2);
+    bottom->setObjectName(QStringLiteral("Panel4"));
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->addStretch(1);
+    cxSelecionar = new QPushButton(QStringLiteral("&Selecionar"), bottom);
+    cxSelecionar->setObjectName(QStringLiteral("cxSelecionar"));
+    bottomRow->addWidget(cxSelecionar);
+    bind(cxSelecionar, &QPushButton::clicked, this, [this] { cxSelecionarClick(); });
+    searchLayout->addWidget(bottom);
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Consultar"));
+}
+
+QWidget* TRegisterForm::createSearchRow()
+{
+    auto* searchPanel = new QWidget(TabSheet2);
+    searchPanel->setObjectName(QStringLiteral("Panel3"));
+    auto* row = new QHBoxLayout(searchPanel);
+    Edit1 = new QLineEdit(searchPanel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(Edit1, 1);
+    bind(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    const bool withRadio = std::any_of(s_.searchColumns.cbegin(), s_.searchColumns.cend(),
+                                       [](const SearchColumn& c) { return !c.radioName.isEmpty(); });
+    if (!withRadio)
+        return searchPanel;
+    GroupBoxPor = new QGroupBox(QStringLiteral("Por"), searchPanel);
+    GroupBoxPor->setObjectName(QStringLiteral("GroupBox1"));
+    auto* radioRow = new QHBoxLayout(GroupBoxPor);
+    for (int i = 0; i < s_.searchColumns.size(); ++i) {
+        const SearchColumn& c = s_.searchColumns.at(i);
+        if (c.radioName.isEmpty())
+            continue;
+        auto* r = new QRadioButton(c.caption, GroupBoxPor);
+        r->setObjectName(c.radioName);
+        radioRow->addWidget(r);
+        radios.append(r);
+        bind(r, &QRadioButton::clicked, this, [this, i] { chooseSearchColumn(i); });
     }
-    currentPage_ = TabSheet1;
-    bind(PageControl1, &QTabWidget::currentChanged, this, [this] { pageChanged(PageControl1->currentWidget()); });
+    row->addWidget(GroupBoxPor);
+    return searchPanel;
+}
 
-    loadSearchColumn();
+QCheckBox* TRegisterForm::addSearchAnywhereBox(const QString& label)
+{
+    QWidget* panel = Edit1->parentWidget();
+    auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
+    if (!label.isEmpty())
+        row->insertWidget(0, new QLabel(label, panel));
+    auto* box = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), panel);
+    box->setObjectName(QStringLiteral("cxCheckBox1"));
+    row->insertWidget(row->indexOf(Edit1) + 1, box);
+    bind(box, &QCheckBox::clicked, this, [this] { Edit1->setFocus(); });
+    return box;
 }
 
 TRegisterForm::~TRegisterForm() = default;
@@ -200,9 +266,9 @@ void TRegisterForm::onKey(int key, std::function<void()> action, QWidget* page, 
 }
 
 void TRegisterForm::onKeyWhen(int key, std::function<bool()> when, std::function<void()> action, QWidget* page,
-                              QWidget* focus)
+                              QWidget* focus, bool thenTemplate)
 {
-    onKey(key, std::move(action), page, focus);
+    onKey(key, std::move(action), page, focus, thenTemplate);
     keys_.last().when = std::move(when);
 }
 
@@ -410,7 +476,7 @@ void TRegisterForm::RecusaDuplicado(const QString& column, const QString& messag
     const QString value = s_.query->FieldByName(column)->AsString().trimmed();
     if (value.isEmpty())
         return;
-    const QString table = s_.duplicateTable.isEmpty() ? s_.table : s_.duplicateTable;
+    const QString& table = s_.table;
     TADOQuery dup(nullptr, DM()->Connect);
     dup.SQL.Add(QStringLiteral("select count(*) as total from ") + table + QStringLiteral(" where ") + column +
                 QStringLiteral(" = :valor"));

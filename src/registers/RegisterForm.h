@@ -30,6 +30,7 @@
 class TADOQuery;
 class TDataSet;
 class TDataSource;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -101,7 +102,6 @@ struct RegisterSettings {
     bool hasSearchEdit = true;       ///< false: the search tab is the grid alone
     QList<SearchColumn> searchColumns;
     int defaultSearch = 0;           ///< index into searchColumns checked at first use
-    bool containsSearch = false;     ///< % text % instead of text %
     QString searchOrderLine;         ///< appended on entering the search tab
     QString restoreOrderLine;        ///< SQL given back on deactivation and closing (empty: none)
     bool restoreOnDeactivate = true; ///< false: only closing gives the SQL back
@@ -109,8 +109,7 @@ struct RegisterSettings {
     QString deleteCaption = QStringLiteral("Atenção");
     bool deleteYesNo = false;        ///< Yes/No instead of OK/Cancel
     QString gridDeleteText;          ///< text of the grid's Delete key (empty: deleteText)
-    QString duplicateColumn;         ///< description registers
-    QString duplicateTable;
+    QString duplicateColumn;         ///< description registers (tested in `table`)
     QString duplicateMessage = QStringLiteral("Descrição já existente!");
     QString keyColumn;               ///< the table's key: the record being changed is no duplicate of itself
     QList<GridColumn> gridColumns;
@@ -197,6 +196,21 @@ protected:
     virtual void DoDelete();
 
     // ---- building
+    /// The operations a detail page's navigator runs for its own records (insert, delete,
+    /// save); moving drops a pending edit, "Alterar" and "Cancelar" act on the data set.
+    struct DetailOperations {
+        std::function<void()> inserir;
+        std::function<void()> excluir;
+        std::function<void()> gravar;
+    };
+    /// A navigator with the register's nine buttons and hints over `source` (no actions).
+    static TDBNavigator* recordNavigator(QWidget* parent, const QString& name, TDataSource* source);
+    /// The navigator of a detail page (a supplier's history, a carrier's vehicles).
+    static TDBNavigator* detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
+                                         DetailOperations operations);
+    /// The search row's "Consulta Apro&ximada" box (cxCheckBox1) right after the search edit,
+    /// giving the focus back to it when clicked; `label` (when given) goes before the edit.
+    QCheckBox* addSearchAnywhereBox(const QString& label = {});
     QWidget* editArea() const { return editArea_; }
     QFormLayout* editForm() const { return editForm_; }
     /// Adds a labelled row to the edit tab.
@@ -214,7 +228,7 @@ protected:
     /// As onKey, for an entry that applies only while `when` holds (else the key goes on as if
     /// the entry were not there).
     void onKeyWhen(int key, std::function<bool()> when, std::function<void()> action, QWidget* page = nullptr,
-                   QWidget* focus = nullptr);
+                   QWidget* focus = nullptr, bool thenTemplate = false);
     /// A page of the member: `shown` runs when it becomes the current page, `left` when another
     /// one does. The edit and search tabs run TabSheet1Show() and TabSheet2Enter() wherever
     /// the member put its pages.
@@ -246,8 +260,8 @@ protected:
     virtual void TabSheet1Show();
     virtual void TabSheet2Enter();
     virtual void Edit1Change();
-    /// Whether the search matches the typed text anywhere (else from the start).
-    virtual bool searchContains() const { return s_.containsSearch; }
+    /// Whether the search matches the typed text anywhere (else from the start, the default).
+    virtual bool searchContains() const { return false; }
     virtual void cxSelecionarClick();
     virtual void RxDBGrid2DblClick(int row, int column);
     void cxButton5Click();
@@ -287,6 +301,10 @@ private:
     };
     /// Runs the member's entry for `key`; true when the template's keys are not to run.
     bool runMemberKey(int& key);
+    QWidget* createHeader();
+    void createEditTab();
+    void createSearchTab();
+    QWidget* createSearchRow();
     void pageChanged(QWidget* shown);
     void layoutGrid();
     void loadSearchColumn();

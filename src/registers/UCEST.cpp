@@ -28,7 +28,6 @@ RegisterSettings cestSettings()
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("C&EST"), QStringLiteral("cest")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Descrição"), QStringLiteral("descricao")}};
-    s.containsSearch = true;
     s.searchOrderLine = QStringLiteral("order by cest");
     s.restoreOrderLine = QStringLiteral("order by cest");
     s.restoreOnDeactivate = false;

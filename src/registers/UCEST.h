@@ -22,6 +22,8 @@ public:
     QPushButton* cxButton2 = nullptr;
 
 protected:
+    /// The search finds the typed text anywhere in the column.
+    bool searchContains() const override { return true; }
     void CheckRequired() override;
     void DoInsert() override;
     void RxDBGrid2DblClick(int row, int column) override;

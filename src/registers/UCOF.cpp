@@ -34,7 +34,6 @@ RegisterSettings cofSettings()
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("CF&OP"), QStringLiteral("cofcof")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("&Descrição"), QStringLiteral("descof")}};
-    s.containsSearch = true;
     s.searchOrderLine = QStringLiteral("order by cof.descof");
     s.restoreOrderLine = QStringLiteral("order by cofcof");
     s.restoreOnDeactivate = false;

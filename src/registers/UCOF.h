@@ -28,6 +28,8 @@ public:
     QLabel* Label7 = nullptr;
 
 protected:
+    /// The search finds the typed text anywhere in the column.
+    bool searchContains() const override { return true; }
     void CheckRequired() override;
     void CheckBeforePost() override;
     void AfterPost() override;

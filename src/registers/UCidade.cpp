@@ -33,7 +33,6 @@ RegisterSettings cidadeSettings()
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("nomcid");
     s.keyColumn = QStringLiteral("CODCID");
-    s.duplicateTable = QStringLiteral("cidade");
     s.duplicateMessage = QStringLiteral("Nome já existente!");
     s.gridColumns = {{QStringLiteral("CODCID"), QStringLiteral("Cód."), .08},
                      {QStringLiteral("CODIBGE"), QStringLiteral("Cód. IBGE"), .15},

@@ -9,7 +9,6 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +75,40 @@ int TFrmFluxoVenda::ParcelasPelosDias(const QList<int>& dias)
 TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmFluxoVenda"), fluxoSettings())
 {
     PageControl1->setTabText(0, QStringLiteral("Cadastrar"));
+    criaLista();
+    DBEdit1 = numberEdit(editArea(), QStringLiteral("DBEdit1"), QStringLiteral("CODVEN"));
+    DBEdit1->setReadOnly(true);
+    DBEdit1->setFocusPolicy(Qt::NoFocus);
+    addRow(QStringLiteral("Código:"), DBEdit1);
+    DBEdit2 = new TDBEdit(editArea(), QStringLiteral("DBEdit2"), DM()->DsFluxoVenda, QStringLiteral("DESVEN"));
+    addRow(QStringLiteral("Desc.:"), DBEdit2);
+    criaDias();
+    dxDBSpinEdit2 = numberEdit(editArea(), QStringLiteral("dxDBSpinEdit2"), QStringLiteral("NUMVEN"));
+    addRow(QStringLiteral("Nº Parcelas"), dxDBSpinEdit2);
+    criaJuros();
+    criaOpcoes();
+    setFirstEdit(DBEdit2);
+
+    // Enter in the number of instalments saves; in the days between interest charges it also
+    // reads the list again. The key goes on to the field after it, as any Enter does.
+    for (TDBEdit* e : {dxDBSpinEdit2, dxDBSpinEdit4})
+        onKeyWhen(Qt::Key_Return, [this] { return Editando(); }, [this, e] { gravaPeloEnter(e); }, nullptr, e,
+                  true);
+
+    // Changes typed in the list are posted when the row changes; plan 1 stays active there too.
+    DM()->QuFluxoVenda->BeforePost = [](TDataSet* ds) {
+        if (ds->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 &&
+            ds->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
+            MessageDlg(kPlanoUmInativo, MsgDlgType::Information, MsgButtons::OK);
+            Abort();
+        }
+    };
+    finishCreate();
+    DBEdit2->setFocus();
+}
+
+void TFrmFluxoVenda::criaLista()
+{
     // The list of every plan sits above the edit panel on the single tab.
     RxDBGrid2 = new TDBGrid(TabSheet1, QStringLiteral("RxDBGrid2"));
     RxDBGrid2->setDataSource(DM()->DsFluxoVenda);
@@ -85,16 +118,10 @@ TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLit
     RxDBGrid2->setColumns(cols);
     static_cast<QVBoxLayout*>(TabSheet1->layout())->insertWidget(0, RxDBGrid2, 2);
     bind(RxDBGrid2, &TDBGrid::clicked, this, [this] { AtualizaStatus(); });
+}
 
-    DBEdit1 = numberEdit(editArea(), QStringLiteral("DBEdit1"), QStringLiteral("CODVEN"));
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    addRow(QStringLiteral("Código:"), DBEdit1);
-    DBEdit2 = new TDBEdit(editArea(), QStringLiteral("DBEdit2"));
-    DBEdit2->setDataSource(DM()->DsFluxoVenda);
-    DBEdit2->setDataField(QStringLiteral("DESVEN"));
-    addRow(QStringLiteral("Desc.:"), DBEdit2);
-
+void TFrmFluxoVenda::criaDias()
+{
     auto* dayRow = new QWidget(editArea());
     auto* dayLayout = new QHBoxLayout(dayRow);
     dayLayout->setContentsMargins(0, 0, 0, 0);
@@ -117,9 +144,10 @@ TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLit
     addRow(QString(), new QLabel(QStringLiteral("Ex: 1º Parcela 30 dias | 2º Parcela: 45 dias ou apenas insira o Nº de "
                                                 "Parcelas que será acrescido de 30 dias automaticamente"),
                                  editArea()));
-    dxDBSpinEdit2 = numberEdit(editArea(), QStringLiteral("dxDBSpinEdit2"), QStringLiteral("NUMVEN"));
-    addRow(QStringLiteral("Nº Parcelas"), dxDBSpinEdit2);
+}
 
+void TFrmFluxoVenda::criaJuros()
+{
     auto* juros = new QWidget(editArea());
     auto* jurosRow = new QHBoxLayout(juros);
     jurosRow->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +160,10 @@ TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLit
     jurosRow->addWidget(new QLabel(QStringLiteral("dias de atraso."), juros));
     jurosRow->addStretch(1);
     addRow(QString(), juros);
+}
 
+void TFrmFluxoVenda::criaOpcoes()
+{
     cxDBCheckBox1 = new TDBCheckBox(editArea(), QStringLiteral("cxDBCheckBox1"));
     cxDBCheckBox1->setText(QStringLiteral("Baixa Automática no dia da venda"));
     cxDBCheckBox1->setToolTip(QStringLiteral("Baixa automaticamente no dia do Vencimento"));
@@ -146,18 +177,17 @@ TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLit
     cxDBCheckBox2->setDataSource(DM()->DsFluxoVenda);
     cxDBCheckBox2->setDataField(QStringLiteral("ATIVO"));
     addRow(QString(), cxDBCheckBox2);
+}
 
-    setFirstEdit(DBEdit2);
-    // Changes typed in the list are posted when the row changes; plan 1 stays active there too.
-    DM()->QuFluxoVenda->BeforePost = [](TDataSet* ds) {
-        if (ds->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 &&
-            ds->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
-            MessageDlg(kPlanoUmInativo, MsgDlgType::Information, MsgButtons::OK);
-            Abort();
-        }
-    };
-    finishCreate();
-    DBEdit2->setFocus();
+void TFrmFluxoVenda::gravaPeloEnter(TDBEdit* edit)
+{
+    edit->UpdateRecord();
+    reopenAfterPost_ = edit == dxDBSpinEdit4;
+    struct Restore {
+        bool& flag;
+        ~Restore() { flag = true; }
+    } restore{reopenAfterPost_};
+    GravaRegistro();
 }
 
 TFrmFluxoVenda::~TFrmFluxoVenda()
@@ -241,23 +271,6 @@ void TFrmFluxoVenda::GuardDeleteAfter()
 {
     if (DM()->QuFluxoVenda->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1)
         Refuse(QStringLiteral("A venda à vista não pode ser excluída, somente alterada."));
-}
-
-void TFrmFluxoVenda::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Editando() &&
-        (focus == dxDBSpinEdit2 || focus == dxDBSpinEdit4)) {
-        static_cast<TDBEdit*>(focus)->UpdateRecord();
-        reopenAfterPost_ = focus == dxDBSpinEdit4;
-        struct Restore {
-            bool& flag;
-            ~Restore() { flag = true; }
-        } restore{reopenAfterPost_};
-        GravaRegistro();
-        return;
-    }
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 } // namespace zedmar

@@ -37,9 +37,14 @@ protected:
     void DoPost() override;
     void SetDefaults() override;
     void GuardDeleteAfter() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
+    void criaLista();
+    void criaDias();
+    void criaJuros();
+    void criaOpcoes();
+    /// Enter in the instalments or the interest days: saves what was typed.
+    void gravaPeloEnter(TDBEdit* edit);
     void dxDBSpinEdit1Change();
     bool reopenAfterPost_ = true;
 };

@@ -91,7 +91,6 @@ RegisterSettings fornecedorSettings()
     s.deleteText = kConfirmaExclusao;
     s.duplicateColumn = QStringLiteral("cnpfor");
     s.keyColumn = QStringLiteral("CODFOR");
-    s.duplicateTable = QStringLiteral("fornecedor");
     s.duplicateMessage = QStringLiteral("CNPJ já existente!");
     s.gridColumns = {{QStringLiteral("CODFOR"), QStringLiteral("Cód."), .05},
                      {QStringLiteral("RAZFOR"), QStringLiteral("Razão social"), .3},
@@ -137,21 +136,34 @@ bool editando(TDataSet* ds)
 TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     : TRegisterForm(owner, QStringLiteral("FrmFornecedor"), fornecedorSettings())
 {
-    TDM* dm = DM();
-    TDataSource* ds = dm->DsFornecedor;
-    TADOQuery* q = dm->QuFornecedor;
     LabelTitulo->setText(QStringLiteral("Fornecedores"));
     // The data module keeps typing from starting an edit of a supplier until the first
     // supplier window closes, which switches it on for the rest of the run.
     static bool primeiraJanela = true;
     if (primeiraJanela) {
-        ds->setAutoEdit(false);
+        DM()->DsFornecedor->setAutoEdit(false);
         primeiraJanela = false;
     }
     PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9]"));
     PageControl1->setTabText(1, QStringLiteral("&Consultar {F12}"));
 
-    // ---- edit tab (the masks keep the digits only in the row)
+    criaCadastro();
+    criaHistorico();
+    criaConsulta();
+    bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    aoSair(DBEdit15, [this] { DBEdit15Exit(); });
+    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    criaTeclas();
+
+    finishCreate();
+    larguraHistorico();
+}
+
+void TFrmFornecedor::criaCadastro()
+{
+    // The masks keep the digits only in the row.
+    TDataSource* ds = DM()->DsFornecedor;
     FormRows rows(editArea(), editForm(), ds);
     rows.add({
         {"DBEdit1", "Código:", "CODFOR", readOnly(), &DBEdit1},
@@ -161,7 +173,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
         {"DBEdit4", "IE:", "IEFOR", {}, &DBEdit4},
         {"DBEdit15", "CNPJ:", "CNPFOR", masked("99.999.999/9999-99;0;_", 18), &DBEdit15},
     });
-    cep_ = addEndereco(rows, this, q,
+    cep_ = addEndereco(rows, this, DM()->QuFornecedor,
                        {{"DBEdit9", "CEPFOR", &DBEdit9}, {"DBEdit5", "ENDFOR", &DBEdit5}, {"DBEdit6", "NUMFOR", &DBEdit6},
                         {"DBEdit7", "COMFOR", &DBEdit7}, {"DBEdit8", "BAIFOR", &DBEdit8}, "CIDFOR"});
     addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CIDFOR",
@@ -172,8 +184,7 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
         {"DBEdit13", "Fax:", "FAXFOR", telefone(), &DBEdit13},
         {"DBEdit12", "Celular:", "CELFOR", celular(), &DBEdit12},
     });
-    QWidget* area = editArea();
-    auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
+    auto* obs = new QGroupBox(QStringLiteral("Observação"), editArea());
     obs->setObjectName(QStringLiteral("GroupBox2"));
     auto* obsLayout = new QVBoxLayout(obs);
     DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
@@ -190,101 +201,62 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     cxDBNavigator1->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
     setFirstEdit(DBEdit2);
     setDescriptionEdit(DBEdit15);
+}
 
-    // ---- history tab, between the edit and the search tabs
+void TFrmFornecedor::criaHistorico()
+{
+    // Between the edit and the search tabs.
+    TDataSource* ds = DM()->DsHistoricoFor;
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     auto* histLayout = new QVBoxLayout(TabSheet3);
     dxDBGrid1 = new TDBGrid(TabSheet3, QStringLiteral("dxDBGrid1"));
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dxDBGrid1->setDataSource(dm->DsHistoricoFor);
+    dxDBGrid1->setDataSource(ds);
     dxDBGrid1->setColumns({TColumn{QStringLiteral("DATHIS"), QStringLiteral("Data"), 0, true},
                            TColumn{QStringLiteral("OBSHIS"), QStringLiteral("Observação"), 0, true},
                            TColumn{QStringLiteral("VLRHIS"), QStringLiteral("Valor"), 0, true}});
     histLayout->addWidget(dxDBGrid1, 1);
     auto* nav2Frame = new QWidget(TabSheet3);
     auto* nav2Layout = new QHBoxLayout(nav2Frame);
-    cxDBNavigator2 = new TDBNavigator(nav2Frame, QStringLiteral("cxDBNavigator2"));
-    cxDBNavigator2->setDataSource(dm->DsHistoricoFor);
-    cxDBNavigator2->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
-                                       TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
-                                       TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
+    cxDBNavigator2 = detailNavigator(nav2Frame, QStringLiteral("cxDBNavigator2"), ds,
+                                     {[this] { InsereHistorico(); }, [this] { ExcluiHistorico(); },
+                                      [this] { GravaHistorico(); }});
     cxDBNavigator2->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
-    cxDBNavigator2->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        TADOQuery* h = DM()->QuHistoricoFor;
-        switch (button) {
-        case TDBNavigator::nbFirst:
-        case TDBNavigator::nbPrior:
-        case TDBNavigator::nbNext:
-        case TDBNavigator::nbLast:
-            // A pending edit is dropped; the navigator itself then moves.
-            if (editando(h))
-                h->Cancel();
-            handled = false;
-            break;
-        case TDBNavigator::nbInsert: InsereHistorico(); break;
-        case TDBNavigator::nbDelete: ExcluiHistorico(); break;
-        case TDBNavigator::nbEdit:
-            if (h->Active() && !h->IsEmpty() && !editando(h))
-                h->Edit();
-            break;
-        case TDBNavigator::nbPost: GravaHistorico(); break;
-        case TDBNavigator::nbCancel:
-            if (editando(h))
-                h->Cancel();
-            break;
-        default: break;
-        }
-    };
     nav2Layout->addWidget(cxDBNavigator2);
     nav2Layout->addStretch(1);
     histLayout->addWidget(nav2Frame);
     GroupBox12 = new QGroupBox(TabSheet3);
     GroupBox12->setObjectName(QStringLiteral("GroupBox12"));
-    auto* g12 = new QFormLayout(GroupBox12);
-    DBMemo3 = new TDBMemo(GroupBox12, QStringLiteral("DBMemo3"));
-    DBMemo3->setDataSource(dm->DsHistoricoFor);
-    DBMemo3->setDataField(QStringLiteral("OBSHIS"));
-    DBMemo3->setMaximumHeight(80);
-    g12->addRow(QStringLiteral("Observação:"), DBMemo3);
-    fcCalcEdit1 = new TDBEdit(GroupBox12, QStringLiteral("fcCalcEdit1"), dm->DsHistoricoFor, QStringLiteral("VLRHIS"));
-    g12->addRow(QStringLiteral("Valor:"), fcCalcEdit1);
-    DBDateEdit3 = new TDBEdit(GroupBox12, QStringLiteral("DBDateEdit3"), dm->DsHistoricoFor, QStringLiteral("DATHIS"));
-    DBDateEdit3->setReadOnly(true);
-    DBDateEdit3->setFocusPolicy(Qt::NoFocus);
-    g12->addRow(QStringLiteral("Data:"), DBDateEdit3);
+    FormRows(GroupBox12, new QFormLayout(GroupBox12), ds).add({
+        {"DBMemo3", "Observação:", "OBSHIS", multiline(), nullptr, &DBMemo3},
+        {"fcCalcEdit1", "Valor:", "VLRHIS", {}, &fcCalcEdit1},
+        {"DBDateEdit3", "Data:", "DATHIS", readOnly(), &DBDateEdit3},
+    });
     histLayout->addWidget(GroupBox12);
     // Typing into an entry starts editing it.
-    dm->DsHistoricoFor->setAutoEdit(true);
+    ds->setAutoEdit(true);
     PageControl1->insertTab(1, TabSheet3, QStringLiteral("Histórico {F11}"));
+}
 
-    // ---- search tab
+void TFrmFornecedor::criaConsulta()
+{
     Edit2 = Edit1;
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit2->parentWidget());
-    cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
-    if (auto* row = qobject_cast<QHBoxLayout*>(Edit2->parentWidget()->layout()))
-        row->insertWidget(1, cxCheckBox1);
-    bind(cxCheckBox1, &QCheckBox::clicked, this, [this] { Edit2->setFocus(); });
+    cxCheckBox1 = addSearchAnywhereBox();
     RxDBGrid2->setOddRowTint(false);
     RxDBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
-
     // The window starts with "&Fantasia" whatever another supplier window chose.
     rememberedSearchColumns().insert(objectName(), QStringLiteral("fanfor"));
     for (QRadioButton* r : radios)
         r->setChecked(r->objectName() == QLatin1String("cxRadioButton1"));
+}
 
-    // ---- handlers
-    bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
-    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-    aoSair(DBEdit15, [this] { DBEdit15Exit(); });
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
-
-    // ---- keys
+void TFrmFornecedor::criaTeclas()
+{
     onKey(Qt::Key_F12, [this] {
         if (Editando())
             Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Fornecedor!"));
@@ -303,9 +275,6 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(fcCalcEdit1); }, TabSheet3, DBMemo3);
     onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(DBEdit12); }, TabSheet1, DBMemo1);
     saveOnEnter(DBEdit12);
-
-    finishCreate();
-    larguraHistorico();
 }
 
 // ---- save, insert, navigation, delete

@@ -106,6 +106,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void criaCadastro();
+    void criaHistorico();
+    void criaConsulta();
+    void criaTeclas();
     void TabSheet3Enter();
     void TabSheet3Exit();
     void DBEdit15Exit();

@@ -89,7 +89,6 @@ RegisterSettings funcionarioSettings()
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("nomfun");
     s.keyColumn = QStringLiteral("CODFUN");
-    s.duplicateTable = QStringLiteral("funcionario");
     s.duplicateMessage = QStringLiteral("Nome já existente!");
     s.gridColumns = {{QStringLiteral("CODFUN"), QStringLiteral("Código"), .06},
                      {QStringLiteral("NOMFUN"), QStringLiteral("Nome"), .5},
@@ -129,14 +128,32 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     q()->FieldByName(QStringLiteral("COMISSAOFUN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q()->FieldByName(QStringLiteral("DESFUN"))->setDisplayFormat(QStringLiteral("% 0.00"));
     q()->FieldByName(QStringLiteral("PERCENTUALHORA"))->setDisplayFormat(QStringLiteral("% 0.0"));
-
     PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9}"));
     PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("&Consultar {F12}"));
 
-    // ---- edit tab
-    QWidget* area = editArea();
+    criaCadastro();
+    criaHorarios();
+    criaConsulta();
+    bind(cxButton1, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Cidades1")); });
+    aoSair(DBEdit19, [this] { ValidaCPF(); });
+    cep_ = new AddressLookup(this, q(), {"CEPFUN", "ENDFUN", "BAIFUN", "COMFUN", "CODCID"});
+    cep_->beforeCity = [] { ReleCidades(); };
+    aoSair(DBEdit12, [this] { DBEdit12Exit(); });
+    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    // An empty admission date shows today as soon as the employee is edited or inserted.
+    bind(dm->DsFuncionario, &TDataSource::stateChanged, this, [this] { dataAdmissao(); });
+    criaTeclas();
+
+    finishCreate();
+    alinhaHorarios();
+}
+
+void TFrmFuncionario::criaCadastro()
+{
     // The masks keep the digits only in the row.
-    FormRows rows(area, editForm(), dm->DsFuncionario);
+    QWidget* area = editArea();
+    TDataSource* ds = DM()->DsFuncionario;
+    FormRows rows(area, editForm(), ds);
     rows.add({
         {"DBEditDATFUN", "Admissão:", "DATFUN", {}, &DBEditDATFUN},
         {"DBEditNOMFUN", "Nome:", "NOMFUN", {}, &DBEditNOMFUN},
@@ -151,7 +168,7 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     });
     DBCheckBox1 = new TDBCheckBox(area, QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setText(QStringLiteral("Inativo"));
-    DBCheckBox1->setDataSource(dm->DsFuncionario);
+    DBCheckBox1->setDataSource(ds);
     DBCheckBox1->setDataField(QStringLiteral("INATIVO"));
     addRow(QString(), DBCheckBox1);
     rows.add({
@@ -192,59 +209,73 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     if (auto* nav = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
         nav->insertWidget(1, cxDBNavigator1Cartao);
     bind(cxDBNavigator1Cartao, &QToolButton::clicked, this, [this] { ImprimeCartao(); });
+}
 
-    // ---- working-hours tab
+namespace {
+
+// The daily hours and the seven weekdays share one set of columns (entry, interval start,
+// interval end, exit, the clear button), aligned under their titles; the time edits keep the
+// width of a time and the tab's free space stays below.
+QGridLayout* gradeHorarios(QGroupBox* box)
+{
+    const char* rotulos[4] = {"Entrada", "Início de Intervalo", "Fim de Intervalo", "Horário de Saída"};
+    auto* grade = new QGridLayout(box);
+    for (int k = 0; k < 4; ++k)
+        grade->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), box), 0, k + 1);
+    grade->setColumnStretch(6, 1);
+    return grade;
+}
+
+TDBEdit* horario(QWidget* parent, const QString& name, const QString& column)
+{
+    TDBEdit* e = dbEdit(parent, name, column);
+    e->setAlignment(Qt::AlignCenter);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) * 2);
+    return e;
+}
+
+QPushButton* botaoLimpar(QWidget* parent, const QString& name)
+{
+    auto* b = new QPushButton(QStringLiteral("X"), parent);
+    b->setObjectName(name);
+    b->setToolTip(QStringLiteral("Excluir Horário"));
+    return b;
+}
+
+} // namespace
+
+void TFrmFuncionario::criaHorarios()
+{
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    // The daily hours and the seven weekdays share one set of columns (entry, interval start,
-    // interval end, exit, the clear button), aligned under their titles; the time edits keep
-    // the width of a time and the tab's free space stays below.
     auto* horas = new QVBoxLayout(TabSheet3);
-    const char* rotulos[4] = {"Entrada", "Início de Intervalo", "Fim de Intervalo", "Horário de Saída"};
-    auto colunas = [&](QGridLayout* grade, QWidget* parent) {
-        for (int k = 0; k < 4; ++k)
-            grade->addWidget(new QLabel(QString::fromUtf8(rotulos[k]), parent), 0, k + 1);
-        grade->setColumnStretch(6, 1);
-    };
-    auto horario = [](TDBEdit* e) {
-        e->setAlignment(Qt::AlignCenter);
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) * 2);
-        return e;
-    };
     GroupBox7 = new QGroupBox(TabSheet3);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
-    auto* diario = new QGridLayout(GroupBox7);
-    colunas(diario, GroupBox7);
+    QGridLayout* diario = gradeHorarios(GroupBox7);
     diario->addWidget(new QLabel(QStringLiteral("Diário:"), GroupBox7), 1, 0);
     TDBEdit** diarios[4] = {&dxDBTimeEdit2, &dxDBTimeEdit3, &dxDBTimeEdit4, &dxDBTimeEdit5};
     for (int k = 0; k < 4; ++k) {
-        *diarios[k] = horario(
-            dbEdit(GroupBox7, QStringLiteral("dxDBTimeEdit%1").arg(k + 2), QString::fromLatin1(kHorarios[k].diario)));
+        *diarios[k] = horario(GroupBox7, QStringLiteral("dxDBTimeEdit%1").arg(k + 2), QString::fromLatin1(kHorarios[k].diario));
         diario->addWidget(*diarios[k], 1, k + 1);
         aoSair(*diarios[k], [this, k] { CopiaHorario(k); });
     }
-    cxButton11 = new QPushButton(QStringLiteral("X"), GroupBox7);
-    cxButton11->setObjectName(QStringLiteral("cxButton11"));
-    cxButton11->setToolTip(QStringLiteral("Excluir Horário"));
+    cxButton11 = botaoLimpar(GroupBox7, QStringLiteral("cxButton11"));
     diario->addWidget(cxButton11, 1, 5);
     bind(cxButton11, &QPushButton::clicked, this, [this] { LimpaHorario(7); });
     horas->addWidget(GroupBox7);
 
     GroupBox8 = new QGroupBox(QStringLiteral("Horário de Trabalho Diário"), TabSheet3);
     GroupBox8->setObjectName(QStringLiteral("GroupBox8"));
-    auto* semana = new QGridLayout(GroupBox8);
-    colunas(semana, GroupBox8);
+    QGridLayout* semana = gradeHorarios(GroupBox8);
     for (int d = 0; d < 7; ++d) {
         semana->addWidget(new QLabel(QString::fromUtf8(kDiasCaption[d]), GroupBox8), d + 1, 0);
         for (int k = 0; k < 4; ++k) {
             const QString column = QString::fromLatin1(kDias[d]) + QString::fromLatin1(kHorarios[k].sufixo);
-            TDBEdit* e = horario(dbEdit(GroupBox8, QStringLiteral("dxDBTimeEdit") + column, column));
+            TDBEdit* e = horario(GroupBox8, QStringLiteral("dxDBTimeEdit") + column, column);
             horarios.insert(column, e);
             semana->addWidget(e, d + 1, k + 1);
         }
-        auto* b = new QPushButton(QStringLiteral("X"), GroupBox8);
-        b->setObjectName(QString::fromLatin1(kLimpar[d]));
-        b->setToolTip(QStringLiteral("Excluir Horário"));
+        QPushButton* b = botaoLimpar(GroupBox8, QString::fromLatin1(kLimpar[d]));
         semana->addWidget(b, d + 1, 5);
         limpar.append(b);
         bind(b, &QPushButton::clicked, this, [this, d] { LimpaHorario(d); });
@@ -254,31 +285,35 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     extrasBox->setObjectName(QStringLiteral("PanelHoraExtra"));
     auto* extras = new QFormLayout(extrasBox);
     extras->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    DBEditVALORHORA = dbEdit(extrasBox, QStringLiteral("DBEditVALORHORA"), QStringLiteral("VALORHORA"));
-    DBEditVALORHORA->setToolTip(QStringLiteral("Valor adicional sobre hora extra"));
-    extras->addRow(QStringLiteral("Valor Hora Extra:"), DBEditVALORHORA);
-    DBEditPERCENTUALHORA = dbEdit(extrasBox, QStringLiteral("DBEditPERCENTUALHORA"), QStringLiteral("PERCENTUALHORA"));
-    DBEditPERCENTUALHORA->setToolTip(QStringLiteral("Calculo percentual sobre o salário."));
-    extras->addRow(QStringLiteral("Valor Percentual H.Extra:"), DBEditPERCENTUALHORA);
+    FormRows(extrasBox, extras, DM()->DsFuncionario).add({
+        {"DBEditVALORHORA", "Valor Hora Extra:", "VALORHORA", FieldOptions{}.withHint("Valor adicional sobre hora extra"), &DBEditVALORHORA},
+        {"DBEditPERCENTUALHORA", "Valor Percentual H.Extra:", "PERCENTUALHORA", FieldOptions{}.withHint("Calculo percentual sobre o salário."), &DBEditPERCENTUALHORA},
+    });
     horas->addWidget(extrasBox);
     horas->addStretch(1);
     PageControl1->insertTab(1, TabSheet3, QStringLiteral("Horário de Trab."));
+}
 
-    // ---- search tab
+void TFrmFuncionario::alinhaHorarios()
+{
+    // The day names' column is as wide in both groups, so that their times line up (the
+    // fonts are final only after the scaling).
+    const QList<QGridLayout*> grades = {qobject_cast<QGridLayout*>(GroupBox7->layout()),
+                                        qobject_cast<QGridLayout*>(GroupBox8->layout())};
+    int dias = 0;
+    for (QGridLayout* grade : grades)
+        for (int r = 1; r < grade->rowCount(); ++r)
+            if (QLayoutItem* item = grade->itemAtPosition(r, 0); item && item->widget())
+                dias = qMax(dias, item->widget()->sizeHint().width());
+    for (QGridLayout* grade : grades)
+        grade->setColumnMinimumWidth(0, dias);
+}
+
+void TFrmFuncionario::criaConsulta()
+{
     Edit2 = Edit1;
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    if (auto* panel = TabSheet2->findChild<QWidget*>(QStringLiteral("Panel3")))
-        if (auto* row = qobject_cast<QHBoxLayout*>(panel->layout())) {
-            row->insertWidget(0, new QLabel(QStringLiteral("Descrição:"), panel));
-            cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), panel);
-            cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
-            row->insertWidget(2, cxCheckBox1);
-        }
-    if (!cxCheckBox1) {
-        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), TabSheet2);
-        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
-    }
-    bind(cxCheckBox1, &QCheckBox::clicked, this, [this] { Edit2->setFocus(); });
+    cxCheckBox1 = addSearchAnywhereBox(QStringLiteral("Descrição:"));
     // The search column lives as long as the window: "Nome" at every opening.
     for (int i = 0; i < radios.size(); ++i) {
         QRadioButton* r = radios.at(i);
@@ -289,23 +324,10 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     rememberedSearchColumns().insert(objectName(), campoBusca_);
     RxDBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
+}
 
-    // ---- handlers
-    bind(cxButton1, &QPushButton::clicked, this, [] {
-        FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
-    });
-    aoSair(DBEdit19, [this] { ValidaCPF(); });
-    cep_ = new AddressLookup(this, q(), {"CEPFUN", "ENDFUN", "BAIFUN", "COMFUN", "CODCID"});
-    cep_->beforeCity = [] { ReleCidades(); };
-    aoSair(DBEdit12, [this] { DBEdit12Exit(); });
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
-    bind(dm->DsFuncionario, &TDataSource::stateChanged, this, [this] {
-        // An empty admission date shows today as soon as the employee is edited or inserted.
-        if (Editando() && campo("DATFUN")->IsNull())
-            campo("DATFUN")->setAsDate(Clock::today());
-    });
-
-    // ---- keys
+void TFrmFuncionario::criaTeclas()
+{
     onKey(Qt::Key_F12, [this] {
         if (Editando())
             Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Funcionário!"));
@@ -332,17 +354,6 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
         }
         mantemFoco(DBEditSALFUN);
     }, TabSheet1, DBEditSALFUN);
-
-    finishCreate();
-    // The day names' column is as wide in both groups, so that their times line up (the
-    // fonts are final only after the scaling above).
-    int dias = 0;
-    for (QGridLayout* grade : {diario, semana})
-        for (int r = 1; r < grade->rowCount(); ++r)
-            if (QLayoutItem* item = grade->itemAtPosition(r, 0); item && item->widget())
-                dias = qMax(dias, item->widget()->sizeHint().width());
-    for (QGridLayout* grade : {diario, semana})
-        grade->setColumnMinimumWidth(0, dias);
 }
 
 TFrmFuncionario::~TFrmFuncionario() = default;

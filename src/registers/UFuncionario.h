@@ -121,6 +121,11 @@ protected:
     void RxDBGrid2DblClick(int row, int column) override;
 
 private:
+    void criaCadastro();
+    void criaHorarios();
+    void alinhaHorarios();
+    void criaConsulta();
+    void criaTeclas();
     void TabSheet3Enter();
     void TabSheet3Exit();
     /// "N" in FUNCIONARIO2: the refusal, the pending change dropped, the action stopped.

@@ -22,7 +22,6 @@ RegisterSettings modeloSettings()
     s.keyColumn = QStringLiteral("CODMOD");
     s.variant = RegisterVariant::Code;
     s.searchColumns = {{QString(), QString(), QStringLiteral("descricao")}};
-    s.containsSearch = true;
     s.searchOrderLine = QStringLiteral("order by codmod");
     s.deleteText = QStringLiteral("Confirma Exclusão?");
     s.deleteCaption = QStringLiteral("Aviso");
@@ -43,7 +42,6 @@ RegisterSettings intermediadorSettings()
     s.searchColumns = {{QStringLiteral("cxRadioButton1"), QStringLiteral("Código"), QStringLiteral("codint")},
                        {QStringLiteral("cxRadioButton2"), QStringLiteral("Nome"), QStringLiteral("nome")}};
     s.defaultSearch = 1;
-    s.containsSearch = true;
     s.searchOrderLine = QStringLiteral("order by codint");
     s.restoreOrderLine = QStringLiteral("order by codint");
     s.restoreOnDeactivate = false;

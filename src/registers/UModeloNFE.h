@@ -15,6 +15,8 @@ public:
     TDBEdit* DBEdit3 = nullptr;
 
 protected:
+    /// The search finds the typed text anywhere in the column.
+    bool searchContains() const override { return true; }
     void CheckRequired() override;
     void DoInsert() override;
 };
@@ -30,6 +32,8 @@ public:
     void DBEdit3Exit();
 
 protected:
+    /// The search finds the typed text anywhere in the column.
+    bool searchContains() const override { return true; }
     void CheckRequired() override;
 };
 

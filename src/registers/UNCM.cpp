@@ -121,7 +121,37 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     cxButton7->setToolTip(QStringLiteral("Configurações"));
     static_cast<QBoxLayout*>(cxButton5->parentWidget()->layout())->insertWidget(1, cxButton7);
     bind(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
+    criaCampos();
+    criaAproximados();
+    criaConfigurar();
+    criaVisoes();
+    if (Edit1) {
+        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit1->parentWidget());
+        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+        Edit1->parentWidget()->layout()->addWidget(cxCheckBox1);
+    }
+    criaPadrao();
+    setFirstEdit(DBEdit2);
 
+    // The product register narrows QuNCM to its product's NCM right after opening this window:
+    // its rows are left alone then.
+    if (!FormCatalog::instance().openForm(QStringLiteral("TFrmProduto"))) {
+        DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
+        DM()->QuNCM->Close();
+        DM()->QuNCM->SQL.Clear();
+        DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
+        DM()->QuNCM->Open();
+    }
+    GrpST1->setVisible(RadioButton1->isChecked());
+    GrpICMS->setVisible(!RadioButton1->isChecked());
+    GrpST2->setVisible(false);
+    // Esc on the edit tab forgets the code the change started from, before it cancels.
+    onKey(Qt::Key_Escape, [this] { codigoLembrado_.clear(); }, TabSheet1, nullptr, true);
+    finishCreate();
+}
+
+void TFrmNCM::criaCampos()
+{
     TDataSource* ds = DM()->DsNCM;
     DBEdit1 = ncmEdit(editArea(), QStringLiteral("DBEdit1"), QStringLiteral("CODNCM"), ds);
     DBEdit1->setReadOnly(true);
@@ -144,7 +174,11 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     copiaRow->addWidget(cxButton2);
     addRow(QStringLiteral("Inserir estas mesmas Aliquotas para o NCM:"), copia);
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+}
 
+void TFrmNCM::criaAproximados()
+{
+    TDataSource* ds = DM()->DsNCM;
     auto* aprox = new QGroupBox(QStringLiteral("Imposto - Tributos Aproximados - (Municipais, Estaduais, Federais Aproximados)"),
                                 editArea());
     aprox->setObjectName(QStringLiteral("GroupBox3"));
@@ -162,7 +196,10 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     addRow(QString(), aprox);
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton6, &QPushButton::clicked, this, [this] { cxButton6Click(); });
+}
 
+void TFrmNCM::criaConfigurar()
+{
     GroupBox6 = new QGroupBox(QStringLiteral("Configurar"), editArea());
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
     auto* configRow = new QHBoxLayout(GroupBox6);
@@ -177,7 +214,11 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     addRow(QString(), GroupBox6);
     bind(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
     bind(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+}
 
+void TFrmNCM::criaVisoes()
+{
+    TDataSource* ds = DM()->DsNCM;
     // The ICMS view and the two halves of the substitution view share one place.
     auto* views = new QWidget(editArea());
     auto* viewsColumn = new QVBoxLayout(views);
@@ -217,19 +258,16 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     viewsColumn->addWidget(GrpST1);
     viewsColumn->addWidget(GrpST2);
     addRow(QString(), views);
+}
 
-    if (Edit1) {
-        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit1->parentWidget());
-        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
-        Edit1->parentWidget()->layout()->addWidget(cxCheckBox1);
-    }
-
+void TFrmNCM::criaPadrao()
+{
     // Default ICMS rates of the states, hidden until "Configurações".
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     auto* t3 = new QVBoxLayout(TabSheet3);
     auto* padraoGrid = new QGridLayout;
-    i = 0;
+    int i = 0;
     for (const QString& uf : fiscal_states::statementOrder()) {
         TDBEdit* e = ncmEdit(TabSheet3, QStringLiteral("DBEditPadrao") + uf, fiscal_states::ncmColumn(uf), DM()->DsICMSPadrao);
         icmsPadraoEdits.insert(uf, e);
@@ -254,24 +292,6 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     bind(cxButton23, &QPushButton::clicked, this, [this] { cxButton23Click(); });
     bind(cxButton8, &QPushButton::clicked, this, [this] { cxButton8Click(); });
     bind(cxButton9, &QPushButton::clicked, this, [this] { cxButton9Click(); });
-
-    setFirstEdit(DBEdit2);
-
-    // The product register narrows QuNCM to its product's NCM right after opening this window:
-    // its rows are left alone then.
-    if (!FormCatalog::instance().openForm(QStringLiteral("TFrmProduto"))) {
-        DM()->Connect->Execute(QStringLiteral("update ncm set alinacional=0, aliinternacional=0 where alinacional is null"));
-        DM()->QuNCM->Close();
-        DM()->QuNCM->SQL.Clear();
-        DM()->QuNCM->SQL.Add(QStringLiteral("select * from ncm"));
-        DM()->QuNCM->Open();
-    }
-    GrpST1->setVisible(RadioButton1->isChecked());
-    GrpICMS->setVisible(!RadioButton1->isChecked());
-    GrpST2->setVisible(false);
-    // Esc on the edit tab forgets the code the change started from, before it cancels.
-    onKey(Qt::Key_Escape, [this] { codigoLembrado_.clear(); }, TabSheet1, nullptr, true);
-    finishCreate();
 }
 
 QGroupBox* TFrmNCM::grupoST(const QString& name, const QStringList& ufs)

@@ -86,6 +86,11 @@ protected:
     void cxSelecionarClick() override;
 
 private:
+    void criaCampos();
+    void criaAproximados();
+    void criaConfigurar();
+    void criaVisoes();
+    void criaPadrao();
     QGroupBox* grupoST(const QString& name, const QStringList& ufs);
     QString codigoLembrado_;
 };

@@ -9,6 +9,7 @@
 #include "platform/data/Parameters.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/FormRows.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
@@ -204,18 +205,15 @@ void rodape(ReportLayout& layout, const QString& countField)
 TFrmRota::TFrmRota(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmRota"), rotaSettings())
 {
     TDM* dm = DM();
-
     // One page: the template's tab strip has nothing to choose between.
     PageControl1->setTabBarAutoHide(true);
     PageControl1->setDocumentMode(true);
-
     // The navigator's hints name no keys here.
     cxDBNavigator1->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo"));
     cxDBNavigator1->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir"));
     cxDBNavigator1->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar"));
     cxDBNavigator1->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar"));
     cxDBNavigator1->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar"));
-
     // Header band: "Editar Relatório" before the close button.
     if (auto* headerLayout = qobject_cast<QHBoxLayout*>(cxButton5->parentWidget()->layout())) {
         cxButton8 = new QPushButton(QStringLiteral("Editar Relatório"), cxButton5->parentWidget());
@@ -230,24 +228,38 @@ TFrmRota::TFrmRota(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmRot
     auto* row = new QHBoxLayout(panels);
     row->setContentsMargins(0, 0, 0, 0);
     editForm()->addRow(panels);
+    row->addWidget(criaRota(panels), 3);
+    row->addWidget(criaCidades(panels), 4);
+    row->addWidget(criaBotoes(panels));
+    row->addWidget(criaCidadesDaRota(panels), 4);
+    GroupBox2->installEventFilter(this);
+    GroupBox3->installEventFilter(this);
+    setFirstEdit(DBEdit2);
+    setDescriptionEdit(DBEdit2);
+    criaTeclas();
 
-    // 1 - Rotas
-    GroupBox1 = new QGroupBox(QStringLiteral("1 - Rotas"), panels);
+    Rotas = std::make_unique<print::Report>();
+    Rotas->name = QStringLiteral("Rotas");
+    RotasCli = std::make_unique<print::Report>();
+    RotasCli->name = QStringLiteral("RotasCli");
+
+    for (TADOQuery* query : {dm->QuCidade, dm->QuRota, dm->QuRotaCidade})
+        if (!query->Active())
+            query->Open();
+    finishCreate();
+    layoutGrids();
+}
+
+QGroupBox* TFrmRota::criaRota(QWidget* parent)
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("1 - Rotas"), parent);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* rotaLayout = new QVBoxLayout(GroupBox1);
     auto* fields = new QFormLayout;
-    DBEdit1 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit1"));
-    DBEdit1->setDataSource(dm->DsRota);
-    DBEdit1->setDataField(QStringLiteral("CODROT"));
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    DBEdit1->setToolTip(QStringLiteral("Código da Rota"));
-    fields->addRow(QStringLiteral("Código:"), DBEdit1);
-    DBEdit2 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit2"));
-    DBEdit2->setDataSource(dm->DsRota);
-    DBEdit2->setDataField(QStringLiteral("DESROT"));
-    DBEdit2->setToolTip(QStringLiteral("Nome da Rota"));
-    fields->addRow(QStringLiteral("Descrição:"), DBEdit2);
+    FormRows(GroupBox1, fields, DM()->DsRota).add({
+        {"DBEdit1", "Código:", "CODROT", readOnly().withHint("Código da Rota"), &DBEdit1},
+        {"DBEdit2", "Descrição:", "DESROT", FieldOptions{}.withHint("Nome da Rota"), &DBEdit2},
+    });
     rotaLayout->addLayout(fields);
     GroupBox5->setParent(GroupBox1);
     rotaLayout->addWidget(GroupBox5);
@@ -261,10 +273,12 @@ TFrmRota::TFrmRota(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmRot
     bind(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     rotaLayout->addWidget(cxButton3);
     rotaLayout->addStretch(1);
-    row->addWidget(GroupBox1, 3);
+    return GroupBox1;
+}
 
-    // 2 - Selecione a Cidade
-    GroupBox2 = new QGroupBox(QStringLiteral("2 - Selecione a Cidade"), panels);
+QGroupBox* TFrmRota::criaCidades(QWidget* parent)
+{
+    GroupBox2 = new QGroupBox(QStringLiteral("2 - Selecione a Cidade"), parent);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* cidadeLayout = new QVBoxLayout(GroupBox2);
     auto* busca = new QHBoxLayout;
@@ -277,13 +291,16 @@ TFrmRota::TFrmRota(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmRot
     cxCheckBox2->setToolTip(QStringLiteral("Todos Clientes"));
     busca->addWidget(cxCheckBox2);
     cidadeLayout->addLayout(busca);
-    RxDBGrid2 = cityGrid(GroupBox2, QStringLiteral("RxDBGrid2"), dm->DsCidade);
+    RxDBGrid2 = cityGrid(GroupBox2, QStringLiteral("RxDBGrid2"), DM()->DsCidade);
     bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this] { AdicionaCidade(false); });
     cidadeLayout->addWidget(RxDBGrid2, 1);
-    row->addWidget(GroupBox2, 4);
+    return GroupBox2;
+}
 
+QWidget* TFrmRota::criaBotoes(QWidget* parent)
+{
     // ">>" and "<<" between the two lists
-    auto* buttons = new QWidget(panels);
+    auto* buttons = new QWidget(parent);
     buttons->setObjectName(QStringLiteral("Panel6"));
     auto* buttonsLayout = new QVBoxLayout(buttons);
     buttonsLayout->addStretch(1);
@@ -298,43 +315,41 @@ TFrmRota::TFrmRota(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmRot
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     buttonsLayout->addWidget(cxButton2);
     buttonsLayout->addStretch(1);
-    row->addWidget(buttons);
+    return buttons;
+}
 
-    // 3 - Cidades da Rota
-    GroupBox3 = new QGroupBox(QStringLiteral("3 - Cidades da Rota"), panels);
+QGroupBox* TFrmRota::criaCidadesDaRota(QWidget* parent)
+{
+    GroupBox3 = new QGroupBox(QStringLiteral("3 - Cidades da Rota"), parent);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto* rotaCidadeLayout = new QVBoxLayout(GroupBox3);
     DBText1 = new TDBText(GroupBox3, QStringLiteral("DBText1"));
-    DBText1->setDataSource(dm->DsRota);
+    DBText1->setDataSource(DM()->DsRota);
     DBText1->setDataField(QStringLiteral("DESROT"));
     QFont bold = DBText1->font();
     bold.setBold(true);
     DBText1->setFont(bold);
     rotaCidadeLayout->addWidget(DBText1);
-    RxDBGrid1 = cityGrid(GroupBox3, QStringLiteral("RxDBGrid1"), dm->DsRotaCidade);
+    RxDBGrid1 = cityGrid(GroupBox3, QStringLiteral("RxDBGrid1"), DM()->DsRotaCidade);
     bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this] { cxButton2Click(); });
     rotaCidadeLayout->addWidget(RxDBGrid1, 1);
-    row->addWidget(GroupBox3, 4);
+    return GroupBox3;
+}
 
-    GroupBox2->installEventFilter(this);
-    GroupBox3->installEventFilter(this);
-
-    setFirstEdit(DBEdit2);
-    setDescriptionEdit(DBEdit2);
-
-    Rotas = std::make_unique<print::Report>();
-    Rotas->name = QStringLiteral("Rotas");
-    RotasCli = std::make_unique<print::Report>();
-    RotasCli->name = QStringLiteral("RotasCli");
-
-    if (!dm->QuCidade->Active())
-        dm->QuCidade->Open();
-    if (!dm->QuRota->Active())
-        dm->QuRota->Open();
-    if (!dm->QuRotaCidade->Active())
-        dm->QuRotaCidade->Open();
-    finishCreate();
-    layoutGrids();
+void TFrmRota::criaTeclas()
+{
+    // Enter with Alt or Ctrl is not the lists' Enter.
+    const auto enterSimples = [] {
+        return !(QApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    };
+    onKeyWhen(Qt::Key_Return, enterSimples, [this] { AdicionaCidade(true); }, nullptr, RxDBGrid2);
+    // The city list deletes nothing: its Delete key is not the route's.
+    onKey(Qt::Key_Delete, [] {}, nullptr, RxDBGrid2);
+    onKey(Qt::Key_Escape, [this] {
+        Cancelar(Origem::Tecla);
+        Edit1->setFocus();
+    }, nullptr, RxDBGrid2);
+    onKeyWhen(Qt::Key_Return, enterSimples, [this] { cxButton2Click(); }, nullptr, RxDBGrid1);
 }
 
 TFrmRota::~TFrmRota() = default;
@@ -458,33 +473,6 @@ void TFrmRota::FormClose(TCloseAction& action)
 {
     TRegisterForm::FormClose(action);
     RestauraCidades();
-}
-
-void TFrmRota::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    QWidget* focus = QApplication::focusWidget();
-    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !(shift & (Qt::AltModifier | Qt::ControlModifier));
-    if (focus == RxDBGrid2) {
-        if (enter) {
-            key = 0;
-            AdicionaCidade(true);
-            return;
-        }
-        // The city list deletes nothing: its Delete key is not the route's.
-        if (key == Qt::Key_Delete)
-            return;
-        if (key == Qt::Key_Escape) {
-            TRegisterForm::FormKeyDown(key, shift);
-            Edit1->setFocus();
-            return;
-        }
-    }
-    if (focus == RxDBGrid1 && enter) {
-        key = 0;
-        cxButton2Click();
-        return;
-    }
-    TRegisterForm::FormKeyDown(key, shift);
 }
 
 void TFrmRota::imprime(print::Report& report, const QString& templateFile)

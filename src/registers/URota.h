@@ -69,12 +69,16 @@ public:
 protected:
     void CheckRequired() override;
     void Edit1Change() override;
-    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void FormDeactivate() override;
     void FormClose(TCloseAction& action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QGroupBox* criaRota(QWidget* parent);
+    QGroupBox* criaCidades(QWidget* parent);
+    QWidget* criaBotoes(QWidget* parent);
+    QGroupBox* criaCidadesDaRota(QWidget* parent);
+    void criaTeclas();
     /// Gives the shared city query its normal text ("order by nomcid") and opens it.
     void RestauraCidades();
     void AdicionaCidade(bool fromEnter);

@@ -58,7 +58,49 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     resize(1000, 640);
 
     auto* root = new QVBoxLayout(this);
+    root->addWidget(criaCabecalho());
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    root->addWidget(PageControl1, 1);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Seção/Grupo"));
+    auto* tabRow = new QHBoxLayout(TabSheet1);
+    auto* left = new QVBoxLayout;
+    tabRow->addLayout(left, 1);
 
+    GroupBox1 = criaRegistro(secao_, {"GroupBox1", "Seção", "DBEdit1", "DBEdit2", "Seção:", "Nome da Seção"},
+                             DBEdit1, DBEdit2);
+    left->addWidget(GroupBox1);
+    GroupBox5 = criaNavegacao(secao_, QStringLiteral("GroupBox5"), QStringLiteral("cxDBNavigator1"), cxDBNavigator1);
+    left->addWidget(GroupBox5);
+    GroupBox2 = criaRegistro(grupo_, {"GroupBox2", "Grupo", "DBEdit3", "DBEdit4", "Grupo:", "Nome do Grupo"},
+                             DBEdit3, DBEdit4);
+    left->addWidget(GroupBox2);
+    GroupBox6 = criaNavegacao(grupo_, QStringLiteral("GroupBox6"), QStringLiteral("cxDBNavigator2"), cxDBNavigator2);
+    left->addWidget(GroupBox6);
+    left->addWidget(new QLabel(QStringLiteral("Ex: Seção: Cosméticos / Grupo: Perfumaria, Loções"), TabSheet1));
+    left->addWidget(new QLabel(QStringLiteral("Obs: Uma seção pode conter vários grupos"), TabSheet1));
+    left->addStretch(1);
+    tabRow->addWidget(criaListaGrupos(), 1);
+    secao_.nome = DBEdit2;
+    grupo_.nome = DBEdit4;
+
+    ScaleToUser(this);
+
+    // Other windows may have left the groups query unfiltered: here it follows the section.
+    dm->RestoreDesignSQL(QStringLiteral("QuGrupo"));
+    if (!secao_.query->Active())
+        secao_.query->Open();
+    grupo_.query->Open();
+    Show();
+    secao_.query->Last();
+    layoutGrid();
+    AtualizaStatus();
+}
+
+QWidget* TFrmSecao::criaCabecalho()
+{
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("Panel1"));
     auto* headerRow = new QHBoxLayout(header);
@@ -79,61 +121,38 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     headerRow->addWidget(cxButton6);
     bind(cxButton3, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("secao.htm")); });
     bind(cxButton6, &QPushButton::clicked, this, [this] { cxButton6Click(); });
-    root->addWidget(header);
+    return header;
+}
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    root->addWidget(PageControl1, 1);
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Seção/Grupo"));
-    auto* tabRow = new QHBoxLayout(TabSheet1);
-    auto* left = new QVBoxLayout;
-    tabRow->addLayout(left, 1);
+QGroupBox* TFrmSecao::criaRegistro(const Lado& lado, const Nomes& nomes, TDBEdit*& codigo, TDBEdit*& nome)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(nomes.titulo), TabSheet1);
+    box->setObjectName(QString::fromLatin1(nomes.grupo));
+    auto* form = new QFormLayout(box);
+    codigo = new TDBEdit(box, QString::fromLatin1(nomes.codigo), lado.source, lado.campoChave);
+    codigo->setReadOnly(true);
+    codigo->setFocusPolicy(Qt::NoFocus);
+    form->addRow(QStringLiteral("Código:"), codigo);
+    nome = new TDBEdit(box, QString::fromLatin1(nomes.nome), lado.source, lado.campoNome);
+    nome->setToolTip(QString::fromUtf8(nomes.dica));
+    form->addRow(QString::fromUtf8(nomes.rotulo), nome);
+    return box;
+}
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Seção"), TabSheet1);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* secaoForm = new QFormLayout(GroupBox1);
-    DBEdit1 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit1"), secao_.source, secao_.campoChave);
-    DBEdit1->setReadOnly(true);
-    DBEdit1->setFocusPolicy(Qt::NoFocus);
-    secaoForm->addRow(QStringLiteral("Código:"), DBEdit1);
-    DBEdit2 = new TDBEdit(GroupBox1, QStringLiteral("DBEdit2"), secao_.source, secao_.campoNome);
-    DBEdit2->setToolTip(QStringLiteral("Nome da Seção"));
-    secaoForm->addRow(QStringLiteral("Seção:"), DBEdit2);
-    left->addWidget(GroupBox1);
-    GroupBox5 = new QGroupBox(TabSheet1);
-    GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
-    cxDBNavigator1 = criaNavegador(GroupBox5, QStringLiteral("cxDBNavigator1"), secao_.source);
-    cxDBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+QGroupBox* TFrmSecao::criaNavegacao(Lado& lado, const QString& boxName, const QString& navName, TDBNavigator*& nav)
+{
+    auto* box = new QGroupBox(TabSheet1);
+    box->setObjectName(boxName);
+    nav = criaNavegador(box, navName, lado.source);
+    nav->OnButtonClick = [this, &lado](int button, bool& handled) {
         handled = true;
-        navegadorClick(secao_, button);
+        navegadorClick(lado, button);
     };
-    left->addWidget(GroupBox5);
+    return box;
+}
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Grupo"), TabSheet1);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* grupoForm = new QFormLayout(GroupBox2);
-    DBEdit3 = new TDBEdit(GroupBox2, QStringLiteral("DBEdit3"), grupo_.source, grupo_.campoChave);
-    DBEdit3->setReadOnly(true);
-    DBEdit3->setFocusPolicy(Qt::NoFocus);
-    grupoForm->addRow(QStringLiteral("Código:"), DBEdit3);
-    DBEdit4 = new TDBEdit(GroupBox2, QStringLiteral("DBEdit4"), grupo_.source, grupo_.campoNome);
-    DBEdit4->setToolTip(QStringLiteral("Nome do Grupo"));
-    grupoForm->addRow(QStringLiteral("Grupo:"), DBEdit4);
-    left->addWidget(GroupBox2);
-    GroupBox6 = new QGroupBox(TabSheet1);
-    GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
-    cxDBNavigator2 = criaNavegador(GroupBox6, QStringLiteral("cxDBNavigator2"), grupo_.source);
-    cxDBNavigator2->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        navegadorClick(grupo_, button);
-    };
-    left->addWidget(GroupBox6);
-    left->addWidget(new QLabel(QStringLiteral("Ex: Seção: Cosméticos / Grupo: Perfumaria, Loções"), TabSheet1));
-    left->addWidget(new QLabel(QStringLiteral("Obs: Uma seção pode conter vários grupos"), TabSheet1));
-    left->addStretch(1);
-
+QWidget* TFrmSecao::criaListaGrupos()
+{
     Panel5 = new QWidget(TabSheet1);
     Panel5->setObjectName(QStringLiteral("Panel5"));
     auto* panelColumn = new QVBoxLayout(Panel5);
@@ -147,24 +166,9 @@ TFrmSecao::TFrmSecao(QWidget* owner) : TForm(owner, QStringLiteral("FrmSecao"))
     RxDBGrid2->setDataSource(grupo_.source);
     RxDBGrid2->setColumns({TColumn{grupo_.campoNome, QStringLiteral("Grupos dentro de uma Seção"), 0, true}});
     panelColumn->addWidget(RxDBGrid2, 1);
-    tabRow->addWidget(Panel5, 1);
     // A row picked in the list is the current group: its counter follows.
     bind(grupo_.source, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
-
-    secao_.nome = DBEdit2;
-    grupo_.nome = DBEdit4;
-
-    ScaleToUser(this);
-
-    // Other windows may have left the groups query unfiltered: here it follows the section.
-    dm->RestoreDesignSQL(QStringLiteral("QuGrupo"));
-    if (!secao_.query->Active())
-        secao_.query->Open();
-    grupo_.query->Open();
-    Show();
-    secao_.query->Last();
-    layoutGrid();
-    AtualizaStatus();
+    return Panel5;
 }
 
 TFrmSecao::~TFrmSecao() = default;

@@ -85,6 +85,20 @@ private:
         QString mensagemNome;
     };
 
+    /// The component names and texts of one record's box.
+    struct Nomes {
+        const char* grupo;  ///< the box
+        const char* titulo; ///< its caption
+        const char* codigo; ///< the code edit
+        const char* nome;   ///< the name edit
+        const char* rotulo; ///< the name edit's label
+        const char* dica;   ///< the name edit's hint
+    };
+
+    QWidget* criaCabecalho();
+    QGroupBox* criaRegistro(const Lado& lado, const Nomes& nomes, TDBEdit*& codigo, TDBEdit*& nome);
+    QGroupBox* criaNavegacao(Lado& lado, const QString& boxName, const QString& navName, TDBNavigator*& nav);
+    QWidget* criaListaGrupos();
     TDBNavigator* criaNavegador(QWidget* parent, const QString& name, TDataSource* source);
     void navegadorClick(Lado& lado, int button);
     void grava(Lado& lado);

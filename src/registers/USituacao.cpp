@@ -28,7 +28,6 @@ RegisterSettings situacaoSettings(const QString& caption, TADOQuery* query, TDat
     s.gridDeleteText = QStringLiteral("Confirma Exclusão ?");
     s.duplicateColumn = QStringLiteral("dessit");
     s.keyColumn = QStringLiteral("CODSIT");
-    s.duplicateTable = table;
     s.gridColumns = {{QStringLiteral("DESSIT"), QStringLiteral("Descrição"), .8}};
     s.goLastAtCreate = true;
     return s;
@@ -47,7 +46,6 @@ RegisterSettings salaSettings()
     s.deleteText = QStringLiteral("A exclusão afetará seus relacionados, confirma exclusão ?");
     s.duplicateColumn = QStringLiteral("destip");
     s.keyColumn = QStringLiteral("CODTIP");
-    s.duplicateTable = QStringLiteral("ControleSalaTipo");
     s.gridColumns = {{QStringLiteral("DESTIP"), QStringLiteral("Descrição"), .8}};
     s.goLastAtCreate = true;
     return s;

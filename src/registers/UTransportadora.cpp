@@ -129,8 +129,7 @@ const QStringList& TFrmTransportadora::UFsVeiculo()
 TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     : TRegisterForm(owner, QStringLiteral("FrmTransportadora"), transportadoraSettings())
 {
-    TDM* dm = DM();
-    TDataSource* ds = dm->DsTransportadora;
+    TDataSource* ds = DM()->DsTransportadora;
     // Until a carrier window has closed, a browsed carrier goes into edit only by F7 or "Alterar".
     if (!ds->property(kAutoEditLigado).toBool())
         ds->setAutoEdit(false);
@@ -138,7 +137,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
         transportadora()->Open();
     if (!veiculo()->Active())
         veiculo()->Open();
-    dm->DsVeiculo->setAutoEdit(true);
+    DM()->DsVeiculo->setAutoEdit(true);
 
     cxButton9 = cxButton5;
     cxButton9->setObjectName(QStringLiteral("cxButton9"));
@@ -148,7 +147,25 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
     PageControl1->setTabText(PageControl1->indexOf(TabSheet2), QStringLiteral("&Consultar {F12}"));
     cxDBNavigator1->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
 
-    // ---- edit tab (the masks keep the digits only in the row)
+    criaCadastro();
+    criaVeiculos();
+    // Search tab: the caption, the "anywhere" box and the sorting titles.
+    cxCheckBox1 = addSearchAnywhereBox(QStringLiteral("Descrição:"));
+    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
+    // Leaving the list shows the identity fields of the kind of the carrier picked there.
+    onPage(TabSheet2, {}, [this] { AjustaTipoPessoa(); });
+    criaTeclas();
+
+    setFirstEdit(DBEdit2);
+    setDescriptionEdit(DBEdit2);
+    finishCreate();
+    AjustaTipoPessoa();
+}
+
+void TFrmTransportadora::criaCadastro()
+{
+    // The masks keep the digits only in the row.
+    TDataSource* ds = DM()->DsTransportadora;
     FormRows rows(editArea(), editForm(), ds);
     cxDBCheckBox1 = new TDBCheckBox(editArea(), QStringLiteral("cxDBCheckBox1"));
     cxDBCheckBox1->setText(QStringLiteral("P. &Jurídica"));
@@ -196,7 +213,6 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
         if (Editando())
             ValidaCNPJ(DBEdit20->UnmaskedText(), DBEdit20);
     });
-
     bind(cxButton1, &QPushButton::clicked, this, [this] {
         flagCidade_ = QStringLiteral("S");
         FormCatalog::instance().openItem(QStringLiteral("Cidades1"));
@@ -208,101 +224,43 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
             if (!Editando())
                 AjustaTipoPessoa();
         });
+}
 
-    // Vehicles tab
+void TFrmTransportadora::criaVeiculos()
+{
+    TDataSource* ds = DM()->DsVeiculo;
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
     auto* vLayout = new QVBoxLayout(TabSheet3);
     auto* vForm = new QFormLayout;
-    DBEdit16 = new TDBEdit(TabSheet3, QStringLiteral("DBEdit16"));
-    DBEdit16->setDataSource(dm->DsVeiculo);
-    DBEdit16->setDataField(QStringLiteral("PLACAVEI"));
-    DBEdit16->setMaxLength(7);
-    DBEdit16->setValidator(new Placa(DBEdit16));
-    vForm->addRow(QStringLiteral("Placa:"), DBEdit16);
-    DBComboBox1 = new TDBComboBox(TabSheet3, QStringLiteral("DBComboBox1"));
-    DBComboBox1->setItems(UFsVeiculo());
-    DBComboBox1->setDataSource(dm->DsVeiculo);
-    DBComboBox1->setDataField(QStringLiteral("UFVEI"));
-    vForm->addRow(QStringLiteral("UF:"), DBComboBox1);
-    DBEdit17 = new TDBEdit(TabSheet3, QStringLiteral("DBEdit17"));
-    DBEdit17->setDataSource(dm->DsVeiculo);
-    DBEdit17->setDataField(QStringLiteral("ANTTVEI"));
-    DBEdit17->setToolTip(QStringLiteral("Registro Nacional de Transporte de Carga"));
-    vForm->addRow(QStringLiteral("RNTC:"), DBEdit17);
     vLayout->addLayout(vForm);
+    FormRows(TabSheet3, vForm, ds).add({
+        {"DBEdit16", "Placa:", "PLACAVEI", upTo(7), &DBEdit16},
+        {"DBComboBox1", "UF:", "UFVEI", choices(UFsVeiculo()), nullptr, nullptr, &DBComboBox1},
+        {"DBEdit17", "RNTC:", "ANTTVEI", FieldOptions{}.withHint("Registro Nacional de Transporte de Carga"), &DBEdit17},
+    });
+    DBEdit16->setValidator(new Placa(DBEdit16));
     GroupBox6 = new QGroupBox(TabSheet3);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
     auto* nav2Layout = new QHBoxLayout(GroupBox6);
-    cxDBNavigator2 = new TDBNavigator(GroupBox6, QStringLiteral("cxDBNavigator2"));
-    cxDBNavigator2->setDataSource(dm->DsVeiculo);
-    cxDBNavigator2->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
-                                       TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
-                                       TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    cxDBNavigator2->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    cxDBNavigator2->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    cxDBNavigator2->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    cxDBNavigator2->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    cxDBNavigator2->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
-    cxDBNavigator2->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        TADOQuery* v = veiculo();
-        switch (button) {
-        case TDBNavigator::nbFirst:
-        case TDBNavigator::nbPrior:
-        case TDBNavigator::nbNext:
-        case TDBNavigator::nbLast:
-            // A pending edit is dropped; the navigator itself then moves.
-            if (veiculoEditando())
-                v->Cancel();
-            handled = false;
-            break;
-        case TDBNavigator::nbInsert: InsereVeiculo(); break;
-        case TDBNavigator::nbDelete: ExcluiVeiculo(); break;
-        case TDBNavigator::nbEdit:
-            if (!v->IsEmpty() && !veiculoEditando())
-                v->Edit();
-            break;
-        case TDBNavigator::nbPost: GravaVeiculo(); break;
-        case TDBNavigator::nbCancel:
-            if (veiculoEditando())
-                v->Cancel();
-            break;
-        default: break;
-        }
-    };
+    cxDBNavigator2 = detailNavigator(GroupBox6, QStringLiteral("cxDBNavigator2"), ds,
+                                     {[this] { InsereVeiculo(); }, [this] { ExcluiVeiculo(); }, [this] { GravaVeiculo(); }});
     nav2Layout->addWidget(cxDBNavigator2);
     nav2Layout->addStretch(1);
     vLayout->addWidget(GroupBox6);
     RxDBGrid1 = new TDBGrid(TabSheet3, QStringLiteral("RxDBGrid1"));
     RxDBGrid1->setReadOnly(true);
     RxDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid1->setDataSource(dm->DsVeiculo);
+    RxDBGrid1->setDataSource(ds);
     RxDBGrid1->setColumns({TColumn{QStringLiteral("PLACAVEI"), QStringLiteral("Placa"), 0, true},
                            TColumn{QStringLiteral("UFVEI"), QStringLiteral("UF"), 0, true},
                            TColumn{QStringLiteral("ANTTVEI"), QStringLiteral("RNTC"), 0, true}});
     vLayout->addWidget(RxDBGrid1, 1);
     PageControl1->insertTab(1, TabSheet3, QStringLiteral("&Veículos {F11}"));
+}
 
-    // Search tab: the caption, the "anywhere" box and the sorting titles.
-    if (auto* row = qobject_cast<QHBoxLayout*>(Edit2->parentWidget()->layout())) {
-        auto* label = new QLabel(QStringLiteral("Descrição:"), Edit2->parentWidget());
-        row->insertWidget(0, label);
-        cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), Edit2->parentWidget());
-        cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
-        row->insertWidget(2, cxCheckBox1);
-        bind(cxCheckBox1, &QCheckBox::clicked, this, [this] { Edit2->setFocus(); });
-    }
-    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
-
-    // Leaving the list shows the identity fields of the kind of the carrier picked there.
-    onPage(TabSheet2, {}, [this] { AjustaTipoPessoa(); });
-
-    // ---- keys
+void TFrmTransportadora::criaTeclas()
+{
     onKey(Qt::Key_F12, [this] {
         if (Editando())
             Refuse(kGravarAntes);
@@ -334,11 +292,6 @@ TFrmTransportadora::TFrmTransportadora(QWidget* owner)
         GravaRegistro();
     }, TabSheet1, DBEdit15);
     onKey(Qt::Key_Return, [this] { DBEdit15->setFocus(); }, TabSheet1, DBMemo1);
-
-    setFirstEdit(DBEdit2);
-    setDescriptionEdit(DBEdit2);
-    finishCreate();
-    AjustaTipoPessoa();
 }
 
 bool TFrmTransportadora::veiculoEditando() const

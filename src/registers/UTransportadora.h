@@ -101,6 +101,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void criaCadastro();
+    void criaVeiculos();
+    void criaTeclas();
     bool veiculoEditando() const;
     void mostraAba(QWidget* tab);
     void reabre(const QString& orderLine);

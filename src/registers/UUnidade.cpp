@@ -25,7 +25,6 @@ RegisterSettings unidadeSettings()
     s.deleteCaption = QStringLiteral("Atenção");
     s.duplicateColumn = QStringLiteral("desuni");
     s.keyColumn = QStringLiteral("CODUNI");
-    s.duplicateTable = QStringLiteral("unidade");
     s.duplicateMessage = QStringLiteral("Descrição já existente!");
     s.gridColumns = {{QStringLiteral("DESUNI"), QStringLiteral("Descrição"), .8}};
     s.goLastAtCreate = true;

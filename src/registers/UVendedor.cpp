@@ -80,11 +80,6 @@ RegisterSettings vendedorSettings()
     return s;
 }
 
-TDBEdit* edit(QWidget* parent, const QString& name, const QString& field)
-{
-    return new TDBEdit(parent, name, DM()->DsVendedor, field);
-}
-
 TADOQuery* vendedor()
 {
     return DM()->QuVendedor;
@@ -157,99 +152,22 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     : TRegisterForm(owner, QStringLiteral("FrmVendedor"), vendedorSettings()),
       etiqueta_(std::make_unique<print::Report>())
 {
-    TDM* dm = DM();
     TADOQuery* q = vendedor();
     LabelTitulo->setText(QStringLiteral("Vendedores"));
-    cxButton5->setObjectName(QStringLiteral("cxButton9"));
-    if (cxButton4)
-        cxButton4->setObjectName(QStringLiteral("cxButton13"));
     PageControl1->setTabText(0, QStringLiteral("C&adastrar {F9}"));
     PageControl1->setTabText(1, QStringLiteral("&Consultar {F12}"));
     Edit1->setObjectName(QStringLiteral("Edit2"));
     Edit1->setToolTip(QStringLiteral("Nome do Vendedor"));
     if (auto* row = qobject_cast<QHBoxLayout*>(Edit1->parentWidget()->layout()))
         row->insertWidget(0, new QLabel(QStringLiteral("Nome:"), Edit1->parentWidget()));
-
-    // Report-design button in the header band, before the help button.
-    cxButton8 = new QPushButton(QStringLiteral("Editar Relatório"), cxButton5->parentWidget());
-    cxButton8->setObjectName(QStringLiteral("cxButton8"));
-    cxButton8->setToolTip(QStringLiteral("Editar Relatório"));
-    if (auto* band = qobject_cast<QHBoxLayout*>(cxButton5->parentWidget()->layout()))
-        band->insertWidget(band->indexOf(cxButton4 ? static_cast<QWidget*>(cxButton4) : cxButton5), cxButton8);
-    bind(cxButton8, &QPushButton::clicked, this, [this] { cxButton8Click(); });
-    // The close button restores the lists whatever the city flag says.
-    QObject::disconnect(cxButton5, &QPushButton::clicked, nullptr, nullptr);
-    bind(cxButton5, &QPushButton::clicked, this, [this] { cxButton9Click(); });
-
+    criaCabecalho();
     q->FieldByName(QStringLiteral("CUMVEN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q->FieldByName(QStringLiteral("COMATAVEN"))->setDisplayFormat(QStringLiteral("% 0.0"));
     q->FieldByName(QStringLiteral("SALVEN"))->setDisplayFormat(QStringLiteral("#,0.00"));
+    criaCadastro();
+    mostraAtacado();
+    criaEtiqueta();
 
-    // ---- edit tab: the postal code keeps its digits only, the phones keep the mask's
-    // characters (their columns are sized for them).
-    QWidget* area = editArea();
-    FormRows rows(area, editForm(), dm->DsVendedor);
-    rows.add({
-        {"DBEdit1", "Código:", "CODVEN", readOnly(), &DBEdit1},
-        {"DBDateEdit1", "Data de Admissão:", "ADMVEN", readOnly(), &DBDateEdit1},
-        {"DBEdit2", "Nome:", "NOMVEN", {}, &DBEdit2},
-    });
-    cep_ = addEndereco(rows, this, q,
-                       {{"DBEdit7", "CEPVEN", &DBEdit7}, {"DBEdit3", "ENDVEN", &DBEdit3}, {"DBEdit4", "NUMVEN", &DBEdit4},
-                        {"DBEdit5", "COMVEN", &DBEdit5}, {"DBEdit6", "BAIVEN", &DBEdit6}, "CODCID"});
-    addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CODCID",
-              {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
-    cxButton2->setFocusPolicy(Qt::NoFocus);
-    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-    rows.add({
-        {"DBEdit8", "Email:", "EMAVEN", {}, &DBEdit8},
-        {"DBEdit9", "Telefone:", "TELVEN", telefone("(99)9999-9999;1;_"), &DBEdit9},
-        {"DBEdit10", "Fax:", "FAXVEN", telefone("(99)9999-9999;1;_"), &DBEdit10},
-        {"DBEdit11", "Celular:", "CELVEN", celular("(99)99999-9999;1;_"), &DBEdit11},
-        {"fcCalcEdit1", "Comissão:", "CUMVEN", {}, &fcCalcEdit1},
-    });
-    fcCalcEdit2 = edit(area, QStringLiteral("fcCalcEdit2"), QStringLiteral("COMATAVEN"));
-    LabelAtacado = new QLabel(QStringLiteral("Comissão /p Atacado:"), area);
-    LabelAtacado->setObjectName(QStringLiteral("LabelAtacado"));
-    editForm()->addRow(LabelAtacado, fcCalcEdit2);
-    fcCalcEdit3 = edit(area, QStringLiteral("fcCalcEdit3"), QStringLiteral("SALVEN"));
-    addRow(QStringLiteral("Salário:"), fcCalcEdit3);
-    DBCheckBox1 = new TDBCheckBox(area, QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->setText(QStringLiteral("Inativo"));
-    DBCheckBox1->setDataSource(dm->DsVendedor);
-    DBCheckBox1->setDataField(QStringLiteral("INATIVO"));
-    addRow(QString(), DBCheckBox1);
-    auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
-    obs->setObjectName(QStringLiteral("GroupBox2"));
-    auto* obsLayout = new QVBoxLayout(obs);
-    DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(dm->DsVendedor);
-    DBMemo1->setDataField(QStringLiteral("OBSVEN"));
-    // Enter in the notes goes to the salary, not to the next field in tab order.
-    DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
-    obsLayout->addWidget(DBMemo1);
-    editForm()->addRow(obs);
-
-    // The wholesale commission exists only for wholesale installations.
-    TADOQuery* config = dm->QuConfig;
-    if (!config->Active())
-        config->Open();
-    const bool atacado = !config->IsEmpty() &&
-                         config->FieldByName(QStringLiteral("ATACADO"))->AsString() == QLatin1String("S");
-    LabelAtacado->setVisible(atacado);
-    fcCalcEdit2->setVisible(atacado);
-    fcCalcEdit2->setEnabled(atacado);
-
-
-    // The navigator: the template's buttons plus the label's print button (number 12), which
-    // sits at the navigator's end.
-    BotaoEtiqueta = new QToolButton(GroupBox5);
-    BotaoEtiqueta->setObjectName(QStringLiteral("cxDBNavigator1Button12"));
-    BotaoEtiqueta->setText(QStringLiteral("Etiqueta"));
-    BotaoEtiqueta->setToolTip(QStringLiteral("Imprimir Etiqueta de Envio"));
-    if (auto* navLayout = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
-        navLayout->insertWidget(navLayout->indexOf(cxDBNavigator1) + 1, BotaoEtiqueta);
-    bind(BotaoEtiqueta, &QToolButton::clicked, this, [this] { ImprimeEtiqueta(); });
     onKey(Qt::Key_F12, [this] {
         if (Editando())
             Refuse(QStringLiteral("É necessário Gravar{F6} os dados do Vendedor!"));
@@ -267,10 +185,11 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
             OrdenaLista(s_.gridColumns.at(section).title);
     });
     // Salesperson 1 keeps its box disabled in every state and on every row.
-    bind(dm->DsVendedor, &TDataSource::recordMoved, this, [this] { AtualizaInativo(); });
-    bind(dm->DsVendedor, &TDataSource::dataChanged, this, [this] { AtualizaInativo(); });
-    bind(dm->DsVendedor, &TDataSource::stateChanged, this, [this] { AtualizaInativo(); });
-    bind(dm->DsVendedor, &TDataSource::recordChanged, this, [this] { AtualizaInativo(); });
+    TDataSource* ds = DM()->DsVendedor;
+    bind(ds, &TDataSource::recordMoved, this, [this] { AtualizaInativo(); });
+    bind(ds, &TDataSource::dataChanged, this, [this] { AtualizaInativo(); });
+    bind(ds, &TDataSource::stateChanged, this, [this] { AtualizaInativo(); });
+    bind(ds, &TDataSource::recordChanged, this, [this] { AtualizaInativo(); });
 
     etiquetaPadrao(*etiqueta_);
     setFirstEdit(DBEdit2);
@@ -278,6 +197,96 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
     AtualizaInativo();
     layoutColunas();
     flagCidade_ = QStringLiteral("N");
+}
+
+void TFrmVendedor::criaCabecalho()
+{
+    cxButton5->setObjectName(QStringLiteral("cxButton9"));
+    if (cxButton4)
+        cxButton4->setObjectName(QStringLiteral("cxButton13"));
+    // Report-design button in the header band, before the help button.
+    cxButton8 = new QPushButton(QStringLiteral("Editar Relatório"), cxButton5->parentWidget());
+    cxButton8->setObjectName(QStringLiteral("cxButton8"));
+    cxButton8->setToolTip(QStringLiteral("Editar Relatório"));
+    if (auto* band = qobject_cast<QHBoxLayout*>(cxButton5->parentWidget()->layout()))
+        band->insertWidget(band->indexOf(cxButton4 ? static_cast<QWidget*>(cxButton4) : cxButton5), cxButton8);
+    bind(cxButton8, &QPushButton::clicked, this, [this] { cxButton8Click(); });
+    // The close button restores the lists whatever the city flag says.
+    QObject::disconnect(cxButton5, &QPushButton::clicked, nullptr, nullptr);
+    bind(cxButton5, &QPushButton::clicked, this, [this] { cxButton9Click(); });
+}
+
+void TFrmVendedor::criaCadastro()
+{
+    // The postal code keeps its digits only, the phones keep the mask's characters (their
+    // columns are sized for them).
+    QWidget* area = editArea();
+    TDataSource* ds = DM()->DsVendedor;
+    FormRows rows(area, editForm(), ds);
+    rows.add({
+        {"DBEdit1", "Código:", "CODVEN", readOnly(), &DBEdit1},
+        {"DBDateEdit1", "Data de Admissão:", "ADMVEN", readOnly(), &DBDateEdit1},
+        {"DBEdit2", "Nome:", "NOMVEN", {}, &DBEdit2},
+    });
+    cep_ = addEndereco(rows, this, vendedor(),
+                       {{"DBEdit7", "CEPVEN", &DBEdit7}, {"DBEdit3", "ENDVEN", &DBEdit3}, {"DBEdit4", "NUMVEN", &DBEdit4},
+                        {"DBEdit5", "COMVEN", &DBEdit5}, {"DBEdit6", "BAIVEN", &DBEdit6}, "CODCID"});
+    addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CODCID",
+              {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
+    cxButton2->setFocusPolicy(Qt::NoFocus);
+    bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    rows.add({
+        {"DBEdit8", "Email:", "EMAVEN", {}, &DBEdit8},
+        {"DBEdit9", "Telefone:", "TELVEN", telefone("(99)9999-9999;1;_"), &DBEdit9},
+        {"DBEdit10", "Fax:", "FAXVEN", telefone("(99)9999-9999;1;_"), &DBEdit10},
+        {"DBEdit11", "Celular:", "CELVEN", celular("(99)99999-9999;1;_"), &DBEdit11},
+        {"fcCalcEdit1", "Comissão:", "CUMVEN", {}, &fcCalcEdit1},
+        {"fcCalcEdit2", "Comissão /p Atacado:", "COMATAVEN", {}, &fcCalcEdit2},
+        {"fcCalcEdit3", "Salário:", "SALVEN", {}, &fcCalcEdit3},
+    });
+    LabelAtacado = rows.label(fcCalcEdit2);
+    LabelAtacado->setObjectName(QStringLiteral("LabelAtacado"));
+    DBCheckBox1 = new TDBCheckBox(area, QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->setText(QStringLiteral("Inativo"));
+    DBCheckBox1->setDataSource(ds);
+    DBCheckBox1->setDataField(QStringLiteral("INATIVO"));
+    addRow(QString(), DBCheckBox1);
+    auto* obs = new QGroupBox(QStringLiteral("Observação"), area);
+    obs->setObjectName(QStringLiteral("GroupBox2"));
+    auto* obsLayout = new QVBoxLayout(obs);
+    DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
+    DBMemo1->setDataSource(ds);
+    DBMemo1->setDataField(QStringLiteral("OBSVEN"));
+    // Enter in the notes goes to the salary, not to the next field in tab order.
+    DBMemo1->setProperty(KeyNavigation::KeepsEnter, true);
+    obsLayout->addWidget(DBMemo1);
+    editForm()->addRow(obs);
+}
+
+void TFrmVendedor::mostraAtacado()
+{
+    // The wholesale commission exists only for wholesale installations.
+    TADOQuery* config = DM()->QuConfig;
+    if (!config->Active())
+        config->Open();
+    const bool atacado = !config->IsEmpty() &&
+                         config->FieldByName(QStringLiteral("ATACADO"))->AsString() == QLatin1String("S");
+    LabelAtacado->setVisible(atacado);
+    fcCalcEdit2->setVisible(atacado);
+    fcCalcEdit2->setEnabled(atacado);
+}
+
+void TFrmVendedor::criaEtiqueta()
+{
+    // The navigator: the template's buttons plus the label's print button (number 12), which
+    // sits at the navigator's end.
+    BotaoEtiqueta = new QToolButton(GroupBox5);
+    BotaoEtiqueta->setObjectName(QStringLiteral("cxDBNavigator1Button12"));
+    BotaoEtiqueta->setText(QStringLiteral("Etiqueta"));
+    BotaoEtiqueta->setToolTip(QStringLiteral("Imprimir Etiqueta de Envio"));
+    if (auto* navLayout = qobject_cast<QHBoxLayout*>(GroupBox5->layout()))
+        navLayout->insertWidget(navLayout->indexOf(cxDBNavigator1) + 1, BotaoEtiqueta);
+    bind(BotaoEtiqueta, &QToolButton::clicked, this, [this] { ImprimeEtiqueta(); });
 }
 
 TFrmVendedor::~TFrmVendedor() = default;

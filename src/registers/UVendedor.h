@@ -95,6 +95,10 @@ protected:
     void FormClose(TCloseAction& action) override;
 
 private:
+    void criaCabecalho();
+    void criaCadastro();
+    void mostraAtacado();
+    void criaEtiqueta();
     void AtualizaInativo();
     void RestauraVendedores();
     void layoutColunas();

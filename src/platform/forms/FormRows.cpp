@@ -3,11 +3,13 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBMemo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace zedmar {
 
@@ -26,7 +28,15 @@ FormRows& FormRows::add(std::initializer_list<FieldRow> rows)
             if (TField* f = source_->DataSet()->FindField(field))
                 f->setEditMask(o.mask);
         QWidget* control = nullptr;
-        if (o.memo) {
+        if (!o.items.isEmpty()) {
+            auto* c = new TDBComboBox(parent_, name);
+            c->setItems(o.items);
+            c->setDataSource(source_);
+            c->setDataField(field);
+            if (r.combo)
+                *r.combo = c;
+            control = c;
+        } else if (o.memo) {
             auto* m = new TDBMemo(parent_, name);
             m->setDataSource(source_);
             m->setDataField(field);
@@ -49,6 +59,8 @@ FormRows& FormRows::add(std::initializer_list<FieldRow> rows)
                 *r.edit = e;
             control = e;
         }
+        if (!o.hint.isEmpty())
+            control->setToolTip(o.hint);
         layout_->addRow(QString::fromUtf8(r.label), control);
     }
     return *this;
@@ -77,6 +89,25 @@ TDBEdit* FormRows::edit(const char* name) const
 TDBMemo* FormRows::memo(const char* name) const
 {
     return parent_->findChild<TDBMemo*>(QString::fromLatin1(name));
+}
+
+QLabel* FormRows::label(QWidget* control) const
+{
+    return qobject_cast<QLabel*>(layout_->labelForField(control));
+}
+
+FieldOptions FieldOptions::withHint(const char* text) const
+{
+    FieldOptions o = *this;
+    o.hint = QString::fromUtf8(text);
+    return o;
+}
+
+FieldOptions choices(const QStringList& items)
+{
+    FieldOptions o;
+    o.items = items;
+    return o;
 }
 
 FieldOptions readOnly()

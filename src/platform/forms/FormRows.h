@@ -14,13 +14,16 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QFormLayout;
+class QLabel;
 class QWidget;
 class TDataSource;
 
 namespace zedmar {
 
+class TDBComboBox;
 class TDBEdit;
 class TDBMemo;
 
@@ -30,6 +33,11 @@ struct FieldOptions {
     int maxLength = 0;      ///< characters the edit takes (0: the field's own)
     int width = 0;          ///< width in characters of the edit (0: the row's width)
     bool memo = false;      ///< a memo of a few lines instead of a one-line edit
+    QStringList items;      ///< a list of these texts to choose from instead of an edit
+    QString hint;           ///< the control's tool tip
+
+    /// The same options with `text` as the control's tool tip.
+    FieldOptions withHint(const char* text) const;
 };
 
 struct FieldRow {
@@ -39,6 +47,7 @@ struct FieldRow {
     FieldOptions options = {};
     TDBEdit** edit = nullptr; ///< where the form keeps the edit (a memo row: `memo`)
     TDBMemo** memo = nullptr;
+    TDBComboBox** combo = nullptr; ///< a row of choices (options' `items`)
 };
 
 class FormRows {
@@ -53,6 +62,9 @@ public:
     /// A control the rows created, by component name (null when none).
     TDBEdit* edit(const char* name) const;
     TDBMemo* memo(const char* name) const;
+    /// The label of the row holding `control` (null when the row has none).
+    QLabel* label(QWidget* control) const;
+    QFormLayout* layout() const { return layout_; }
 
     QWidget* parent() const { return parent_; }
     TDataSource* source() const { return source_; }
@@ -71,6 +83,8 @@ FieldOptions masked(const char* mask, int maxLength = 0);
 FieldOptions upTo(int maxLength);
 /// A memo of a few lines.
 FieldOptions multiline();
+/// A choice among `items` (the field keeps the text chosen).
+FieldOptions choices(const QStringList& items);
 
 /// The phone rows of the people registers, each through its mask: fixed lines
 /// "(99)9999-9999;0;_" and mobiles "(99)99999-9999;0;_" unless a row names its own.

@@ -2,6 +2,8 @@
 
 #include "platform/net/CurlEasy.h"
 
+#include "platform/core/Clock.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -258,8 +260,9 @@ QByteArray TZERuMail::BuildMessage() const
 {
     const Address from = checkedAddress(From.trimmed().isEmpty() ? Username : From, FromName);
     QByteArray head;
-    head += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1();
-    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const QDateTime agora = zedmar::Clock::now();
+    head += "Date: " + QLocale::c().toString(agora, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1();
+    const int offset = agora.offsetFromUtc() / 60;
     head += (offset < 0 ? '-' : '+') + QString::asprintf("%02d%02d", std::abs(offset) / 60, std::abs(offset) % 60).toLatin1() + "\r\n";
     head += "From: " + mailboxList(QList<Address>{from}) + "\r\n";
     if (!to_.isEmpty())

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/FormRows.h"
 #include "platform/forms/KeyNavigation.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBComboBox.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -278,6 +281,54 @@ TEST_F(DataControls, LookupComboStoresTheKeyOfTheChosenRow)
     EXPECT_EQ(scalar("select CODCID from cliente where codcli = 1"), "2");
     clientes.Next();
     EXPECT_EQ(combo->currentText(), "Curitiba");
+}
+
+TEST_F(DataControls, DeclaredRowsMakeNamedControlsWithTheirOptionsAndLabels)
+{
+    TForm form;
+    TADOQuery clientes(&form, conn.get());
+    clientes.setObjectName("QuCliente");
+    clientes.SQL.Add("select * from cliente order by codcli");
+    TDataSource ds(&form, &clientes);
+    ds.setAutoEdit(true);
+    clientes.Open();
+
+    auto* layout = new QFormLayout(&form);
+    TDBEdit* codigo = nullptr;
+    TDBEdit* cpf = nullptr;
+    TDBMemo* obs = nullptr;
+    TDBComboBox* ativo = nullptr;
+    FormRows rows(&form, layout, &ds);
+    rows.add({
+        {"DBEditCODCLI", "Código:", "CODCLI", readOnly(), &codigo},
+        {"DBEditCPFCLI", "CPF:", "CPFCLI", masked("999999999-99;0;").withHint("CPF do cliente"), &cpf},
+        {"DBComboBoxATIVO", "Ativo:", "ATIVO", choices({"S", "N"}), nullptr, nullptr, &ativo},
+        {"DBMemoOBSCLI", "Observação:", "OBSCLI", multiline(), nullptr, &obs},
+    });
+    form.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(codigo && cpf && ativo && obs);
+    EXPECT_EQ(rows.edit("DBEditCPFCLI"), cpf);
+    EXPECT_EQ(rows.memo("DBMemoOBSCLI"), obs);
+    EXPECT_EQ(ativo->objectName(), "DBComboBoxATIVO");
+    EXPECT_TRUE(codigo->isReadOnly());
+    EXPECT_EQ(codigo->focusPolicy(), Qt::NoFocus);
+    // The mask is the field's, so every control on the column types through it.
+    EXPECT_EQ(clientes.FieldByName("CPFCLI")->EditMask(), "999999999-99;0;");
+    EXPECT_EQ(cpf->toolTip(), "CPF do cliente");
+    ASSERT_NE(rows.label(cpf), nullptr);
+    EXPECT_EQ(rows.label(cpf)->text(), "CPF:");
+    EXPECT_EQ(rows.label(ativo)->text(), "Ativo:");
+
+    // The choice row shows the row's text and writes the one chosen.
+    EXPECT_EQ(ativo->currentText(), "S");
+    ativo->setCurrentIndex(1);
+    emit ativo->activated(1);
+    EXPECT_EQ(clientes.State(), dsEdit);
+    ativo->UpdateRecord();
+    clientes.Post();
+    EXPECT_EQ(scalar("select ATIVO from cliente where codcli = 1"), "N");
 }
 
 TEST_F(DataControls, GridFollowsTheCursorTintsOddRowsAndEditsInPlace)
