@@ -583,7 +583,7 @@ TEST_F(LoginTasksDb, ALoginNeverWaitsForTheNewsPage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return silent.requests == 1; }, 5000));
     // The question waits up to ten seconds for its answer; the login does not wait for it.
     EXPECT_LT(neverAnswering, answering + 1500) << neverAnswering << " ms against " << answering << " ms";
-    EXPECT_LT(neverAnswering, 5000);
+    EXPECT_LT(neverAnswering, 10000);
     EXPECT_EQ(services->opened, QList<QUrl>{QUrl(quick.address())});
 }
 

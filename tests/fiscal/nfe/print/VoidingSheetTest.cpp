@@ -114,7 +114,8 @@ TEST(VoidingSheetTexts, CreditLineAndFontFace)
     auto sizes = [&](TNomeFonte face) {
         danfe.Fonte.Nome = face;
         QList<double> points;
-        for (const PageItem& item : danfe.RenderVoiding(TZERuNFeDANFeRL::VoidingLayoutClass(), voiding, nullptr).pages.front().items)
+        const RenderedDocument doc = danfe.RenderVoiding(TZERuNFeDANFeRL::VoidingLayoutClass(), voiding, nullptr);
+        for (const PageItem& item : doc.pages.front().items)
             if (item.kind == PageItem::Kind::Text)
                 points << item.font.pointSize;
         return points;
