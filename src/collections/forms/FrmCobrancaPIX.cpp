@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,8 +73,16 @@ QString statusDoTexto(const QByteArray& dados, TFrmCobrancaPIX::Arquivo::Tipo ti
     return c.error();
 }
 
+/// The last component of a typed path, with either separator, so a ".." never leaves the folder;
+/// empty for "." and "..".
+QString soNome(const QString& caminho)
+{
+    const QString nome = caminho.trimmed().section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    return nome == QLatin1String(".") || nome == QLatin1String("..") ? QString() : nome;
+}
+
 /// A file chosen by the user goes into the pix folder by its own name only.
-QString nomeNaPasta(const QString& caminho) { return PastaPix + QFileInfo(caminho).fileName(); }
+QString nomeNaPasta(const QString& caminho) { return PastaPix + soNome(caminho); }
 
 } // namespace
 
@@ -750,8 +759,8 @@ void TFrmCobrancaPIX::btExtrairClick()
         MessageDlg(QStringLiteral("Arquivo PFX não informado/existe"), MsgDlgType::Error, MsgButtons::OK);
         Abort();
     }
-    const QString nomeChave = QFileInfo(edtDestinoChave->text().trimmed()).fileName();
-    const QString nomeCertificado = QFileInfo(edtDestinoCertificado->text().trimmed()).fileName();
+    const QString nomeChave = soNome(edtDestinoChave->text());
+    const QString nomeCertificado = soNome(edtDestinoCertificado->text());
     if (nomeChave.isEmpty()) {
         MessageDlg(QStringLiteral("Arquivo de destino da Chave Privada não informado"), MsgDlgType::Error, MsgButtons::OK);
         Abort();

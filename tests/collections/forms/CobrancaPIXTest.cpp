@@ -99,6 +99,8 @@ TEST_F(CobrancaPIX, APfxBecomesAKeyAndCertificateThatLoadAndTheKeyStaysOutOfTheR
 
     dialogs.clear();
     f->edtSenhaPFX->setText(QStringLiteral("s3nh@"));
+    // A typed destination climbing out of the folder keeps only its name.
+    f->edtDestinoChave->setText(QStringLiteral("..\\..\\SicoobChavePrivada.key"));
     f->btExtrair->click();
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages().size(), 1);
