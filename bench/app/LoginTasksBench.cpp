@@ -46,11 +46,12 @@ QString scalar(TADOConnection& c, const QString& sql)
 void fillProducts(TADOConnection& c)
 {
     c.Execute(QStringLiteral(
-        "insert into produto (despro, idepro, codigo, codsec, codgru, coduni, cuspro, prepro, qtdpro, marpro, codigoncm, "
-        "invisivel, descricao2, qtddep) "
-        "select concat('PRODUTO ', seq), lpad(seq, 13, '7'), concat('P', seq), 1 + seq % 20, 1 + seq % 50, 1 + seq % 16, "
-        "seq % 997 / 10, seq % 997 / 7, seq % 53 + (seq % 7) / 8, 'MARCA', '84713012', if(seq % 50 = 0, 'S', 'N'), "
-        "if(seq % 3 = 0, 'FORNECEDOR', null), 0 from seq_1_to_%1").arg(Products));
+                  "insert into produto (despro, idepro, codigo, codsec, codgru, coduni, cuspro, prepro, qtdpro, marpro, codigoncm, "
+                  "invisivel, descricao2, qtddep) "
+                  "select concat('PRODUTO ', seq), lpad(seq, 13, '7'), concat('P', seq), 1 + seq % 20, 1 + seq % 50, 1 + seq % 16, "
+                  "seq % 997 / 10, seq % 997 / 7, seq % 53 + (seq % 7) / 8, 'MARCA', '84713012', if(seq % 50 = 0, 'S', 'N'), "
+                  "if(seq % 3 = 0, 'FORNECEDOR', null), 0 from seq_1_to_%1")
+                  .arg(Products));
 }
 
 struct Installation {
@@ -111,9 +112,9 @@ struct Installation {
     QString checksum()
     {
         return scalar(*dm->Connect, QStringLiteral(
-            "select concat(count(*), '/', sum(crc32(concat_ws('|', ANO, CODPRO, CODIGO, IDEPRO, DESPRO, CODIGONCM, QTDPRO, UN,"
-            " CUSPRO, TOTPRO, PREPRO, CODGRU))), '/',"
-            " sum((CODINV - (select min(CODINV) from inventario)) * crc32(IDEPRO))) from inventario"));
+                                        "select concat(count(*), '/', sum(crc32(concat_ws('|', ANO, CODPRO, CODIGO, IDEPRO, DESPRO, CODIGONCM, QTDPRO, UN,"
+                                        " CUSPRO, TOTPRO, PREPRO, CODGRU))), '/',"
+                                        " sum((CODINV - (select min(CODINV) from inventario)) * crc32(IDEPRO))) from inventario"));
     }
 };
 

@@ -80,7 +80,7 @@ void fill(TZERuBoleto& b, int count)
         s.PostalCode = QStringLiteral("13010100");
         t.Messages << QStringLiteral("Não receber após 30 dias");
         t.PixQRCode().Emv = QStringLiteral("00020101021226470014br.gov.bcb.pix2525pix.example.com/qr/v2/") + QString::number(i)
-            + QStringLiteral("5204000053039865802BR5917Loja Exemplo Ltda6008Campinas62070503***6304ABCD");
+                            + QStringLiteral("5204000053039865802BR5917Loja Exemplo Ltda6008Campinas62070503***6304ABCD");
     }
 }
 
@@ -130,7 +130,8 @@ void BM_StandardPagesHeldToPdf(benchmark::State& state)
         TZERuBoletoFCFortesFr form(fc);
         print::RenderOptions options;
         options.keepBandRecords = false;
-        const print::RenderedDocument doc = print::renderReport(form.report(), [&form](const QString&) { return &form.rows(); }, options);
+        const print::RenderedDocument doc = print::renderReport(
+            form.report(), [&form](const QString&) { return &form.rows(); }, options);
         print::PdfDevice::write(doc, dir.filePath(QStringLiteral("boletos.pdf")));
     }
     state.counters["peak_rss_mb"] = double(peakKb()) / 1024;

@@ -225,14 +225,14 @@ QByteArray caixaReturnFor(const QString& remittancePath)
             continue;
         QByteArray d(400, ' ');
         d[0] = '1';
-        d.replace(31, 25, line.mid(31, 25));     // seu número
-        d.replace(56, 17, line.mid(56, 17));     // modality and nosso número
-        d.replace(108, 8, "21060325");           // settled on 6 March
-        d.replace(116, 10, line.mid(110, 10));   // document
-        d.replace(146, 6, line.mid(120, 6));     // due date
-        d.replace(152, 13, line.mid(126, 13));   // amount
-        d.replace(253, 13, line.mid(126, 13));   // received
-        d.replace(293, 6, "070325");             // credit
+        d.replace(31, 25, line.mid(31, 25));   // seu número
+        d.replace(56, 17, line.mid(56, 17));   // modality and nosso número
+        d.replace(108, 8, "21060325");         // settled on 6 March
+        d.replace(116, 10, line.mid(110, 10)); // document
+        d.replace(146, 6, line.mid(120, 6));   // due date
+        d.replace(152, 13, line.mid(126, 13)); // amount
+        d.replace(253, 13, line.mid(126, 13)); // received
+        d.replace(293, 6, "070325");           // credit
         d.replace(394, 6, QByteArray::number(++sequence).rightJustified(6, '0'));
         out += d + "\r\n";
     }

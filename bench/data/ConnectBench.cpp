@@ -26,17 +26,19 @@ QString connectionString()
         c.Open();
         SchemaUpdater(c).update();
         c.Execute(QStringLiteral(
-            "insert into produto (despro, idepro, codigo, codsec, codgru, coduni, cuspro, prepro, qtdpro, marpro, "
-            "codigoncm, cean, invisivel, cst, pis, cofins, origem, admpro) "
-            "select concat('PRODUTO ', seq), lpad(seq, 13, '7'), concat('P', seq), 1 + seq % 20, 1 + seq % 50, 1, "
-            "seq % 997 / 10, seq % 997 / 7, seq % 53, 'MARCA', '84713012', lpad(seq, 13, '7'), 'N', '102', '07', "
-            "'07', '0', '2024-01-01' from seq_1_to_%1").arg(Products));
+                      "insert into produto (despro, idepro, codigo, codsec, codgru, coduni, cuspro, prepro, qtdpro, marpro, "
+                      "codigoncm, cean, invisivel, cst, pis, cofins, origem, admpro) "
+                      "select concat('PRODUTO ', seq), lpad(seq, 13, '7'), concat('P', seq), 1 + seq % 20, 1 + seq % 50, 1, "
+                      "seq % 997 / 10, seq % 997 / 7, seq % 53, 'MARCA', '84713012', lpad(seq, 13, '7'), 'N', '102', '07', "
+                      "'07', '0', '2024-01-01' from seq_1_to_%1")
+                      .arg(Products));
         c.Execute(QStringLiteral(
-            "insert into cliente (nomcli, razcli, tipcli, endcli, numcli, baicli, codcid, cepcli, telcli, celcli, "
-            "cpfcli, emacli, limitecredito, obscli) "
-            "select concat('CLIENTE ', seq), concat('CLIENTE ', seq, ' LTDA'), 'Física', 'RUA DAS FLORES', seq % 999, "
-            "'CENTRO', 1, '01001000', '1133334444', '11999998888', lpad(seq, 11, '0'), concat('c', seq, '@x.com.br'), "
-            "1000, 'cliente de teste' from seq_1_to_%1").arg(Customers - 2));
+                      "insert into cliente (nomcli, razcli, tipcli, endcli, numcli, baicli, codcid, cepcli, telcli, celcli, "
+                      "cpfcli, emacli, limitecredito, obscli) "
+                      "select concat('CLIENTE ', seq), concat('CLIENTE ', seq, ' LTDA'), 'Física', 'RUA DAS FLORES', seq % 999, "
+                      "'CENTRO', 1, '01001000', '1133334444', '11999998888', lpad(seq, 11, '0'), concat('c', seq, '@x.com.br'), "
+                      "1000, 'cliente de teste' from seq_1_to_%1")
+                      .arg(Customers - 2));
         return db.connectionString();
     }();
     return text;

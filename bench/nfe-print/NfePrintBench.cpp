@@ -21,11 +21,11 @@ void fillReceipt(TNFe& nfe, int items)
             it.prod.vDesc = zedmar::Currency(1);
     }
     nfe.infNFe.ID = QStringLiteral("NFe")
-        + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, 65);
+                    + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, 65);
     nfe.protNFe.cStat = 100;
     nfe.protNFe.nProt = QStringLiteral("135260000123456");
     nfe.infNFeSupl.qrCode = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode?p=") + nfe.infNFe.ID.mid(3)
-        + QStringLiteral("|2|1|1|3A4F9C0D1E2B7A6C5D4E3F2A1B0C9D8E7F6A5B4C");
+                            + QStringLiteral("|2|1|1|3A4F9C0D1E2B7A6C5D4E3F2A1B0C9D8E7F6A5B4C");
     nfe.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
 }
 
@@ -48,7 +48,7 @@ void BM_DanfeToPdf(benchmark::State& state)
     TNFe nfe;
     FillLargeNFe(nfe, int(state.range(0)));
     nfe.infNFe.ID = QStringLiteral("NFe")
-        + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, 55);
+                    + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, 55);
     nfe.protNFe.cStat = 100;
     nfe.protNFe.nProt = QStringLiteral("135260000123456");
     TZERuNFeDANFeRL danfe;

@@ -89,7 +89,8 @@ void BM_RenderToSink(benchmark::State& state)
         options.pageSink = [&](const RenderedPage&) { ++pages; };
         options.keepBandRecords = false;
         pages = 0;
-        renderReport(l, [&](const QString&) { return r.get(); }, options);
+        renderReport(
+            l, [&](const QString&) { return r.get(); }, options);
     }
     state.counters["pages"] = pages;
 }
@@ -125,7 +126,7 @@ void BM_RenderItemRows10k(benchmark::State& state)
     auto r = std::make_shared<MemoryRowSource>(QStringList{"CODPRO", "DESPRO", "DESUNI", "QTDPRO", "PREPRO"});
     for (int i = 0; i < 10000; ++i) { // every other description wraps to three lines
         const QString description = i % 2 ? QStringLiteral("PRODUTO DE TESTE NÚMERO %1").arg(i)
-                                           : QStringLiteral("PRODUTO DE TESTE COM DESCRIÇÃO LONGA QUE OCUPA MAIS DE UMA LINHA %1 ").repeated(2).arg(i);
+                                          : QStringLiteral("PRODUTO DE TESTE COM DESCRIÇÃO LONGA QUE OCUPA MAIS DE UMA LINHA %1 ").repeated(2).arg(i);
         r->addRow({i, description, QStringLiteral("UN"), double(i % 37) + 0.5, 1.25 + (i % 100)});
     }
     const ReportLayout l = itemRowsLayout();
@@ -169,7 +170,8 @@ void reportToPdf(benchmark::State& state, bool pageTotal)
                 RenderOptions options;
                 options.pageSink = sink;
                 options.keepBandRecords = false;
-                renderReport(l, [&](const QString&) { return r.get(); }, options);
+                renderReport(
+                    l, [&](const QString&) { return r.get(); }, options);
             },
             &buffer);
         bytes = buffer.size();

@@ -65,7 +65,16 @@ const Fonte kPagar = {
     "from  NFEntrada inner join NFEntradavenc on (NFEntradavenc.codnfe = NFEntrada.codnfe) left join pagar on "
     "(NFEntrada.codnfe = pagar.codnfe) inner join fornecedor on (NFEntrada.codfor = fornecedor.codfor)  where pagar.codnfe "
     "is null ORDER BY NFEntrada.codnfe DESC LIMIT 200",
-    "NFEntrada.codnfe", "codnfe", "codven", "datven", "entrnfe", "horanfe", nullptr, "CODNFE", 3, 200,
+    "NFEntrada.codnfe",
+    "codnfe",
+    "codven",
+    "datven",
+    "entrnfe",
+    "horanfe",
+    nullptr,
+    "CODNFE",
+    3,
+    200,
 };
 
 /// One result row, by lower-case column name.
@@ -78,8 +87,7 @@ QString sqlDocumento(const Fonte& fonte)
     const QString sql = QString::fromLatin1(fonte.sql);
     const qsizetype ordem = sql.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
     const qsizetype limite = sql.lastIndexOf(QLatin1String(" LIMIT "), -1, Qt::CaseInsensitive);
-    return sql.left(ordem) + QStringLiteral(" and %1 = :documento").arg(QLatin1String(fonte.documento)) +
-           sql.mid(ordem, limite - ordem);
+    return sql.left(ordem) + QStringLiteral(" and %1 = :documento").arg(QLatin1String(fonte.documento)) + sql.mid(ordem, limite - ordem);
 }
 
 void abre(TADOQuery* query, const QString& sql)

@@ -134,7 +134,8 @@ void CopiaSegurancaDados(QWidget* owner)
     if (config->FieldByName(QStringLiteral("DATABACKUP"))->AsDateTime().date() == Clock::today())
         return;
     if (MessageBox(QStringLiteral("Deseja que o ZDMR faça um Backup antes de prosseguir ? \"Recomendado.\""), QString(),
-                   mb::YesNo) != MsgResult::Yes)
+                   mb::YesNo)
+        != MsgResult::Yes)
         return;
 
     auto progresso = std::make_unique<ProgressoAguarde>(owner, QStringLiteral("Efetuando Backup dos Dados"));

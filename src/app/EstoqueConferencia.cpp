@@ -82,8 +82,8 @@ double r3(double v)
 const QStringList& TabelasModulos()
 {
     static const QStringList tabelas{QStringLiteral("nfentrada"), QStringLiteral("entestoque"), QStringLiteral("venda"),
-                                     QStringLiteral("pedido"),    QStringLiteral("nfsaida"),    QStringLiteral("os"),
-                                     QStringLiteral("pedido2"),   QStringLiteral("saiestoque")};
+                                     QStringLiteral("pedido"), QStringLiteral("nfsaida"), QStringLiteral("os"),
+                                     QStringLiteral("pedido2"), QStringLiteral("saiestoque")};
     return tabelas;
 }
 

@@ -85,8 +85,8 @@ QByteArray TFrmAlteraBD::TextoBackupIni(const QString& destino, const QString& h
 {
     const QString hora = horario.left(2);
     const QString minuto = horario.mid(3, 2);
-    QStringList linhas{QStringLiteral("[Config]"),       QStringLiteral("InternalTrigger=1"), QStringLiteral("PackedLevel=6"),
-                       QStringLiteral("PromptAtBegin=0"), QStringLiteral("RecordLog=1"),       QStringLiteral("DaysLimit=1095"),
+    QStringList linhas{QStringLiteral("[Config]"), QStringLiteral("InternalTrigger=1"), QStringLiteral("PackedLevel=6"),
+                       QStringLiteral("PromptAtBegin=0"), QStringLiteral("RecordLog=1"), QStringLiteral("DaysLimit=1095"),
                        QStringLiteral("TargetCopies=") + destino};
     for (const char* dia : {"Segunda", "Terca", "Quarta", "Quinta", "Sexta"})
         linhas << u'[' + QLatin1String(dia) + u']' << QStringLiteral("Active=1") << QStringLiteral("Hour=") + hora
@@ -324,8 +324,7 @@ void TFrmAlteraBD::Instala()
         MessageDlg(QStringLiteral("O programa de backup (Backup.exe) não foi encontrado na pasta do sistema; "
                                   "a configuração foi gravada e será usada quando ele for instalado."),
                    MsgDlgType::Warning, MsgButtons::OK);
-    MessageBox(QStringLiteral("Operação efetuada com sucesso.\r\nO backup será feito automaticamente às ") + horario.left(5) +
-                   QStringLiteral(" de segunda a sexta."),
+    MessageBox(QStringLiteral("Operação efetuada com sucesso.\r\nO backup será feito automaticamente às ") + horario.left(5) + QStringLiteral(" de segunda a sexta."),
                QStringLiteral("Aviso"));
     Close();
 }
@@ -428,8 +427,7 @@ void TFrmAlteraBD::Restaura()
     }
     termina();
     TIniFile(kConfigIni).WriteString(kSecao, QStringLiteral("ULTIMOBD"), nomeGuardada);
-    ShowMessage(QStringLiteral("Operação efetuada com sucesso.\r\nCaso queira restaurar ao backup anterior o mesmo encontra-se disponível na pasta << ") +
-                QDir::toNativeSeparators(guardada) + QStringLiteral(" >>."));
+    ShowMessage(QStringLiteral("Operação efetuada com sucesso.\r\nCaso queira restaurar ao backup anterior o mesmo encontra-se disponível na pasta << ") + QDir::toNativeSeparators(guardada) + QStringLiteral(" >>."));
     ShowMessage(QStringLiteral("O Zdmr - Controle de Estoque deverá ser reiniciado."));
     TFrmPrincipal::Terminate();
 }

@@ -27,9 +27,9 @@ public:
     QListWidget* ShellListView1 = nullptr; ///< the backup's target: folders of the computer
     QLabel* Label2 = nullptr;
     QTimeEdit* dxTimeEdit1 = nullptr;
-    QPushButton* cxSelecionar = nullptr; ///< "Configurar / Instalar"
-    QPushButton* cxButton1 = nullptr;    ///< "Desinstalar"
-    QPushButton* cxButton4 = nullptr;    ///< "Voltar" (target list)
+    QPushButton* cxSelecionar = nullptr;   ///< "Configurar / Instalar"
+    QPushButton* cxButton1 = nullptr;      ///< "Desinstalar"
+    QPushButton* cxButton4 = nullptr;      ///< "Voltar" (target list)
     QListWidget* ShellListView2 = nullptr; ///< the copies below the program folder
     QLabel* Label3 = nullptr;
     QPushButton* cxButton2 = nullptr; ///< "Restaurar Backup"

@@ -93,9 +93,7 @@ bool TFrmAtualizador::AssinaturaValida(const QByteArray& installer, const QByteA
         return false;
     bool valida = false;
     if (EVP_MD_CTX* ctx = EVP_MD_CTX_new()) {
-        valida = EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, chave) == 1 &&
-                 EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(assinatura.constData()), size_t(assinatura.size()),
-                                  reinterpret_cast<const unsigned char*>(installer.constData()), size_t(installer.size())) == 1;
+        valida = EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, chave) == 1 && EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(assinatura.constData()), size_t(assinatura.size()), reinterpret_cast<const unsigned char*>(installer.constData()), size_t(installer.size())) == 1;
         EVP_MD_CTX_free(ctx);
     }
     EVP_PKEY_free(chave);
@@ -216,14 +214,14 @@ void TFrmAtualizador::bDownloadClick()
     Timer1->stop();
     if (Edit1->text() == Edit2->text() && !pendente()
         && MessageBox(QStringLiteral("Seu sistema já encontra-se na ultima versão, gostaria de atualiza-lo novamente mesmo assim ?"),
-                      QStringLiteral("Aviso"), mb::YesNo | mb::SystemModal) != MsgResult::Yes)
+                      QStringLiteral("Aviso"), mb::YesNo | mb::SystemModal)
+               != MsgResult::Yes)
         return;
     bDownload->setEnabled(false);
     lConnectionInfo->setText(QStringLiteral("Baixando a atualização..."));
     lConnectionInfo->show();
     QString erro;
-    const bool baixou = baixa(QStringLiteral("/zedmar/update205.exe"), kInstalador, erro) &&
-                        baixa(QStringLiteral("/zedmar/update205.exe.sig"), kInstalador + QStringLiteral(".sig"), erro);
+    const bool baixou = baixa(QStringLiteral("/zedmar/update205.exe"), kInstalador, erro) && baixa(QStringLiteral("/zedmar/update205.exe.sig"), kInstalador + QStringLiteral(".sig"), erro);
     bDownload->setEnabled(true);
     if (!baixou) {
         lConnectionInfo->setText(QStringLiteral("Download Encerrado..."));

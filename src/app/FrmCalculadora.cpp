@@ -22,11 +22,24 @@ struct Botao {
 
 // The keypad as a desk calculator lays it out.
 const Botao kBotoes[] = {
-    {"C", 'C', 0, 0}, {"\u2190", '<', 0, 1}, {"\u00f7", '/', 0, 2}, {"\u00d7", '*', 0, 3},
-    {"7", '7', 1, 0}, {"8", '8', 1, 1},      {"9", '9', 1, 2},      {"-", '-', 1, 3},
-    {"4", '4', 2, 0}, {"5", '5', 2, 1},      {"6", '6', 2, 2},      {"+", '+', 2, 3},
-    {"1", '1', 3, 0}, {"2", '2', 3, 1},      {"3", '3', 3, 2},      {"=", '=', 3, 3},
-    {"0", '0', 4, 0}, {",", ',', 4, 2},
+    {"C", 'C', 0, 0},
+    {"\u2190", '<', 0, 1},
+    {"\u00f7", '/', 0, 2},
+    {"\u00d7", '*', 0, 3},
+    {"7", '7', 1, 0},
+    {"8", '8', 1, 1},
+    {"9", '9', 1, 2},
+    {"-", '-', 1, 3},
+    {"4", '4', 2, 0},
+    {"5", '5', 2, 1},
+    {"6", '6', 2, 2},
+    {"+", '+', 2, 3},
+    {"1", '1', 3, 0},
+    {"2", '2', 3, 1},
+    {"3", '3', 3, 2},
+    {"=", '=', 3, 3},
+    {"0", '0', 4, 0},
+    {",", ',', 4, 2},
 };
 
 const QLocale& brasil()
@@ -163,10 +176,19 @@ void TFrmCalculadora::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: Tecla(QLatin1Char('=')); key = 0; break;
-    case Qt::Key_Backspace: Tecla(QLatin1Char('<')); key = 0; break;
+    case Qt::Key_Enter:
+        Tecla(QLatin1Char('='));
+        key = 0;
+        break;
+    case Qt::Key_Backspace:
+        Tecla(QLatin1Char('<'));
+        key = 0;
+        break;
     case Qt::Key_Escape:
-    case Qt::Key_Delete: Tecla(QLatin1Char('C')); key = 0; break;
+    case Qt::Key_Delete:
+        Tecla(QLatin1Char('C'));
+        key = 0;
+        break;
     default: break;
     }
 }

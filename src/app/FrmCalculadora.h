@@ -32,8 +32,8 @@ private:
     double visorValor() const;
     void aplica();
 
-    QString entrada_;         ///< the number being typed ("" once a result shows)
+    QString entrada_; ///< the number being typed ("" once a result shows)
     double acumulado_ = 0;
-    QChar operacao_;          ///< the pending operation (null: none)
+    QChar operacao_; ///< the pending operation (null: none)
     bool erro_ = false;
 };

@@ -71,8 +71,7 @@ const CFOPPadrao kCFOPs[] = {
 };
 
 // Null columns get these `cof` row keys (not CFOP codes) when the window opens.
-const std::pair<const char*, int> kChavesPadrao[] = {{"COF1", 216}, {"COF2", 331}, {"COF1NFE", 2},
-                                                     {"COF2NFE", 100}, {"COF3", 274}, {"COF4", 391}};
+const std::pair<const char*, int> kChavesPadrao[] = {{"COF1", 216}, {"COF2", 331}, {"COF1NFE", 2}, {"COF2NFE", 100}, {"COF3", 274}, {"COF4", 391}};
 
 const char* const kItensAtacado[] = {"ListaPreodeAtacado1", "ListadePrecoPAtacadoeVarejo1",
                                      "ListadePreoPAtacadoesemEstoque1", "ListadePreoPAtacadoporFornecedor1",
@@ -339,10 +338,14 @@ void TFrmConfig::buildControls()
 
     using Acao = void (TFrmConfig::*)();
     const std::pair<const char*, Acao> acoes[] = {
-        {"CAIXA", &TFrmConfig::CAIXAClick},           {"CLIPESSOAIMPOSTO", &TFrmConfig::CLIPESSOAIMPOSTOClick},
-        {"ESTNEGATIVO", &TFrmConfig::ESTNEGATIVOClick}, {"DEPCONFIG", &TFrmConfig::DEPCONFIGClick},
-        {"PRODUCAO", &TFrmConfig::PRODUCAOClick},     {"AUTOPECAS", &TFrmConfig::PRODUCAOClick},
-        {"NAOMOVESTNFS", &TFrmConfig::NAOMOVESTNFSClick}, {"ATACADO", &TFrmConfig::ATACADOClick},
+        {"CAIXA", &TFrmConfig::CAIXAClick},
+        {"CLIPESSOAIMPOSTO", &TFrmConfig::CLIPESSOAIMPOSTOClick},
+        {"ESTNEGATIVO", &TFrmConfig::ESTNEGATIVOClick},
+        {"DEPCONFIG", &TFrmConfig::DEPCONFIGClick},
+        {"PRODUCAO", &TFrmConfig::PRODUCAOClick},
+        {"AUTOPECAS", &TFrmConfig::PRODUCAOClick},
+        {"NAOMOVESTNFS", &TFrmConfig::NAOMOVESTNFSClick},
+        {"ATACADO", &TFrmConfig::ATACADOClick},
         {"CONFIGQTD", &TFrmConfig::CONFIGQTDClick},
     };
     // Connected after the box's own handler, so each action sees the value already stored.

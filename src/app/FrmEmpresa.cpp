@@ -287,8 +287,7 @@ void TFrmEmpresa::criaFiscal()
     QFormLayout* nfe = grupo(fiscal, QStringLiteral("GroupNFe"), QStringLiteral("Dados da NF-e"));
     FormRows(nfe->parentWidget(), nfe, ds).add({
         {"DBComboBoxTIPEMP", "Tipo:", "TIPEMP", choices({QStringLiteral("Comércio"), QStringLiteral("Industria")}), nullptr, nullptr, &DBComboBoxTIPEMP},
-        {"DBComboBoxREGIMEEMP", "Regime (CRT):", "REGIMEEMP",
-         choices({SimplesNacional, QStringLiteral("Simples Nacional Com Excesso"), QStringLiteral("Regime Normal")}), nullptr, nullptr, &DBComboBoxREGIMEEMP},
+        {"DBComboBoxREGIMEEMP", "Regime (CRT):", "REGIMEEMP", choices({SimplesNacional, QStringLiteral("Simples Nacional Com Excesso"), QStringLiteral("Regime Normal")}), nullptr, nullptr, &DBComboBoxREGIMEEMP},
     });
 
     QFormLayout* padrao = grupo(fiscal, QStringLiteral("GroupPadrao"), QStringLiteral("Configuração Padrão para NF-e"));
@@ -363,7 +362,6 @@ bool TFrmEmpresa::ConsultandoCEP() const
 {
     return cep_->pending();
 }
-
 
 void TFrmEmpresa::validaCNPJ()
 {

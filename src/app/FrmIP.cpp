@@ -356,7 +356,8 @@ bool TFrmIP::eventFilter(QObject* watched, QEvent* event)
 void TFrmIP::ProcuraComputadores()
 {
     if (MessageDlg(QStringLiteral("Gostaria que o Zdmr procure os computadores na rede para você ?"),
-                   MsgDlgType::Confirmation, MsgButtons::YesNo) != MsgResult::Yes)
+                   MsgDlgType::Confirmation, MsgButtons::YesNo)
+        != MsgResult::Yes)
         return;
     Timer1->start();
     TFrmStatusNFe progress(this);

@@ -35,9 +35,9 @@ public:
 
     /// What the server choice made, for the set-up's last screen.
     struct ServidorPreparado {
-        bool baseNova = false;        ///< the installation's database was created now
-        QString usuarioTerminais;     ///< the account terminals connect with
-        QString senhaTerminais;       ///< and its password
+        bool baseNova = false;    ///< the installation's database was created now
+        QString usuarioTerminais; ///< the account terminals connect with
+        QString senhaTerminais;   ///< and its password
     };
     /// Prepares this workstation's database for the server choice: the local server (of
     /// `settings`) is created and started; root gets a random password of its own (stored

@@ -25,7 +25,7 @@ const QString DicaVideo = QStringLiteral("Assista o Vídeo Demonstrativo de como
 } // namespace
 
 std::function<QString(const QString&, const QString&)> TFrmIP2::TextoConexao = [](const QString& server,
-                                                                                   const QString& port) {
+                                                                                  const QString& port) {
     return TADOConnection::StandardConnectionString(server, port.toInt());
 };
 
@@ -180,7 +180,8 @@ void TFrmIP2::cxButton2Click()
 void TFrmIP2::cxButton1Click()
 {
     if (MessageBox(QStringLiteral("Gostaria de Desconectar do servidor (2) ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     Edit1->clear();
     TRegistry reg;

@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-
 using namespace zedmar;
 
 const QColor TFrmLembrete::CorReceber = QColor(232, 255, 232);

@@ -286,8 +286,8 @@ QString TFrmLogin::LePermissaoRede()
 {
     TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
     return ini.ReadString(QStringLiteral("PERMISSAO"), QStringLiteral("USUARIOREDE"), QString()) == QLatin1String("N")
-        ? QStringLiteral("N")
-        : QStringLiteral("S");
+               ? QStringLiteral("N")
+               : QStringLiteral("S");
 }
 
 void TFrmLogin::SincronizaUsuarioRede(const QString& rede)

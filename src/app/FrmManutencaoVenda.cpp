@@ -233,7 +233,8 @@ void TFrmManutencaoVenda::Exclui(int numero)
 void TFrmManutencaoVenda::TrocaCodigos()
 {
     if (MessageBox(QStringLiteral("Tem certeza que deseja efetuar a troca ?\r\nAtenção: Esta operação é irreversível."), QString(),
-                   mb::YesNo) != MsgResult::Yes)
+                   mb::YesNo)
+        != MsgResult::Yes)
         return;
     ProgressoAguarde progresso(this, QStringLiteral("Efetuando troca"));
     TADOQuery* produto = DM()->QuProduto;
@@ -248,8 +249,7 @@ void TFrmManutencaoVenda::TrocaCodigos()
             codigos << QString::number(codpro->AsInteger());
     TADOConnection& c = *DM()->Connect;
     for (qsizetype i = 0; i < codigos.size(); i += 1000)
-        c.Execute(QStringLiteral("update produto set IDEPRO = cast(CODPRO as char) where CODPRO in (") +
-                  codigos.mid(i, 1000).join(u',') + u')');
+        c.Execute(QStringLiteral("update produto set IDEPRO = cast(CODPRO as char) where CODPRO in (") + codigos.mid(i, 1000).join(u',') + u')');
     produto->Close();
     produto->Open();
     progresso.Esconde();

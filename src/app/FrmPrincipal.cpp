@@ -536,15 +536,15 @@ QString TFrmPrincipal::DataPorExtenso(const QDate& date)
     static const char* meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
                                   "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
     return QString::fromUtf8(dias[date.dayOfWeek() % 7]) + QLatin1Char(',') + QString::number(date.day())
-        + QStringLiteral(" de ") + QString::fromUtf8(meses[date.month() - 1]) + QStringLiteral(" de ")
-        + QString::number(date.year());
+           + QStringLiteral(" de ") + QString::fromUtf8(meses[date.month() - 1]) + QStringLiteral(" de ")
+           + QString::number(date.year());
 }
 
 const QStringList& TFrmPrincipal::Calculadoras()
 {
     static const QStringList list = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                     QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
-                                     QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+                                     QStringLiteral("mate-calc"), QStringLiteral("galculator"),
+                                     QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
     return list;
 }
 
@@ -648,8 +648,8 @@ void TFrmPrincipal::runItem(const QString& name)
         const bool receber = name == QLatin1String("CadastrodeContas1");
         if (TForm* list = FormCatalog::instance().openForm(receber ? QStringLiteral("TFrmRecebimento") : QStringLiteral("TFrmPagamento"))) {
             const QString text = receber
-                ? QStringLiteral(" É necessário fechar o formulário de Recebimento de Contas!  Deseja Fechar ?")
-                : QStringLiteral(" É necessário fechar o formulário de Pagamentos de Contas!  Deseja Fechar ?");
+                                     ? QStringLiteral(" É necessário fechar o formulário de Recebimento de Contas!  Deseja Fechar ?")
+                                     : QStringLiteral(" É necessário fechar o formulário de Pagamentos de Contas!  Deseja Fechar ?");
             if (MessageBox(text, QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
                 Abort();
             delete list;
@@ -660,7 +660,8 @@ void TFrmPrincipal::runItem(const QString& name)
         manutencaoCaixa_ = QStringLiteral("N");
         if (currentUserCode() == 1
             && MessageBox(QStringLiteral("SIM - Para abrir o caixa.\nNÃO - Para fazer a manutenção do caixa."),
-                          QStringLiteral("Seleção"), mb::YesNo) == MsgResult::No)
+                          QStringLiteral("Seleção"), mb::YesNo)
+                   == MsgResult::No)
             manutencaoCaixa_ = QStringLiteral("S");
         return AbreFormulario(name);
     }
@@ -848,8 +849,7 @@ void TFrmPrincipal::Timer1Timer()
             }
             config->Edit();
             config->FieldByName(QStringLiteral("CENTRODADOSDATA"))->setValue(now.date());
-            config->FieldByName(QStringLiteral("CENTRODADOSCONTA"))->setValue(
-                config->FieldByName(QStringLiteral("CENTRODADOSCONTA"))->AsString().toInt() + 1);
+            config->FieldByName(QStringLiteral("CENTRODADOSCONTA"))->setValue(config->FieldByName(QStringLiteral("CENTRODADOSCONTA"))->AsString().toInt() + 1);
             config->Post();
             TimerCentroDeDados->start();
             quadroAnimacao_ = 0;

@@ -529,8 +529,8 @@ TFrmReprocessarEstoque::TFrmReprocessarEstoque(QWidget* owner)
 QStringList TFrmReprocessarEstoque::LegendasModulos() const
 {
     return {QStringLiteral("NF de Entrada/Compra"), QStringLiteral("Mov. de Entrada"), QStringLiteral("Venda Rápida (PDV)"),
-            QStringLiteral("Pedido de Venda"),      QStringLiteral("NF Eletrônica"),   QStringLiteral("Ordem de Serviço"),
-            QStringLiteral("Pedido (Bares)"),       QStringLiteral("Mov. de Saída")};
+            QStringLiteral("Pedido de Venda"), QStringLiteral("NF Eletrônica"), QStringLiteral("Ordem de Serviço"),
+            QStringLiteral("Pedido (Bares)"), QStringLiteral("Mov. de Saída")};
 }
 
 void TFrmReprocessarEstoque::Verifica()
@@ -551,7 +551,8 @@ void TFrmReprocessarEstoque::Reprocessa()
             QStringLiteral("Este reprocessamento de estoque irá inserir a QTD REPROCESSADA no seu (ESTOQUE ATUAL / QTD ATUAL) do seu cadastro de produtos.\r\n"
                            "Gostaria de fazer o Reprocessamento de estoque nos itens LISTADOS ABAIXO ?\r\n\r\n"
                            "Está operação é irreversível, apenas voltando backup para voltar atrás."),
-            QString(), mb::YesNo) != MsgResult::Yes)
+            QString(), mb::YesNo)
+        != MsgResult::Yes)
         return;
     {
         ProgressoAguarde progresso(this, QStringLiteral("Reprocessando Estoque"));
@@ -599,8 +600,8 @@ TFrmEstoquePorPeriodoConf::TFrmEstoquePorPeriodoConf(QWidget* owner)
 QStringList TFrmEstoquePorPeriodoConf::LegendasModulos() const
 {
     return {QStringLiteral("NF de Entrada/Compra"), QStringLiteral("Mov. de Entrada"), QStringLiteral("Venda Rápida \"PDV\""),
-            QStringLiteral("Pedido de Venda"),      QStringLiteral("NF Eletrônica"),   QStringLiteral("Ordem de Serviço"),
-            QStringLiteral("Pedido \"Bares\""),     QStringLiteral("Mov. de Saída")};
+            QStringLiteral("Pedido de Venda"), QStringLiteral("NF Eletrônica"), QStringLiteral("Ordem de Serviço"),
+            QStringLiteral("Pedido \"Bares\""), QStringLiteral("Mov. de Saída")};
 }
 
 void TFrmEstoquePorPeriodoConf::FormShow()

@@ -56,42 +56,19 @@ const QList<Grupo>& gruposPermissao()
 {
     static const QList<Grupo> grupos = {
         {"Cadastro",
-         {{"BANCO", "Bancos"}, {"BANCO2", "Excluir/Alterar"}, {"CLIENTE", "Clientes"}, {"CLIENTE2", "Alterar"},
-          {"CLIENTE3", "Excluir"}, {"FORNECEDOR", "Fornecedores"}, {"FORNECEDOR2", "Alterar"}, {"FORNECEDOR3", "Excluir"},
-          {"VENDEDOR", "Vendedores"}, {"VENDEDOR2", "Excluir/Alterar"}, {"PRODUTO", "Produtos"}, {"PRODUTO2", "Alterar"},
-          {"PRODUTO3", "Validade"}, {"PRODUTO4", "Oculta P.Custo"}, {"PRODUTO5", "Excluir"}, {"PRODUCAO", "Produção"},
-          {"FUNCIONARIO", "Funcionários"}, {"FUNCIONARIO2", "Excluir/Alterar"}, {"TRANSPORTADORA", "Transportadora"},
-          {"TRANSPORTADORA2", "Excluir/Alterar"}}},
+         {{"BANCO", "Bancos"}, {"BANCO2", "Excluir/Alterar"}, {"CLIENTE", "Clientes"}, {"CLIENTE2", "Alterar"}, {"CLIENTE3", "Excluir"}, {"FORNECEDOR", "Fornecedores"}, {"FORNECEDOR2", "Alterar"}, {"FORNECEDOR3", "Excluir"}, {"VENDEDOR", "Vendedores"}, {"VENDEDOR2", "Excluir/Alterar"}, {"PRODUTO", "Produtos"}, {"PRODUTO2", "Alterar"}, {"PRODUTO3", "Validade"}, {"PRODUTO4", "Oculta P.Custo"}, {"PRODUTO5", "Excluir"}, {"PRODUCAO", "Produção"}, {"FUNCIONARIO", "Funcionários"}, {"FUNCIONARIO2", "Excluir/Alterar"}, {"TRANSPORTADORA", "Transportadora"}, {"TRANSPORTADORA2", "Excluir/Alterar"}}},
         {"Compras",
-         {{"NFENTRADA", "NF de Entrada"}, {"NFENTRADA2", "Excluir/Alterar"}, {"NFENTRADA3", "Excluir/Alt. Itens"},
-          {"NFENTRADA4", "Excluir/Alt. Venc."}, {"REQUISICAO", "Requisição"}, {"REQUISICAO2", "Excluir/Alterar"},
-          {"REQUISICAO3", "Excluir/Alt. Itens"}, {"RELCOMPRA", "Relatórios"}}},
+         {{"NFENTRADA", "NF de Entrada"}, {"NFENTRADA2", "Excluir/Alterar"}, {"NFENTRADA3", "Excluir/Alt. Itens"}, {"NFENTRADA4", "Excluir/Alt. Venc."}, {"REQUISICAO", "Requisição"}, {"REQUISICAO2", "Excluir/Alterar"}, {"REQUISICAO3", "Excluir/Alt. Itens"}, {"RELCOMPRA", "Relatórios"}}},
         {"Vendas",
-         {{"VENDARAPIDA", "Venda Rápida"}, {"VENDARAPIDA2", "Excluir/Alterar"}, {"VENDARAPIDA3", "Excluir/Alt. (Itens)"},
-          {"ORCAMENTO", "Orçamento"}}},
+         {{"VENDARAPIDA", "Venda Rápida"}, {"VENDARAPIDA2", "Excluir/Alterar"}, {"VENDARAPIDA3", "Excluir/Alt. (Itens)"}, {"ORCAMENTO", "Orçamento"}}},
         {"Vendas",
-         {{"PEDIDODEVENDA", "Pedido de Venda"}, {"PEDIDODEVENDA2", "Excluir/Alterar"},
-          {"PEDIDODEVENDA3", "Excluir/Alt. Itens"}, {"PEDIDODEVENDA4", "Excluir/Alt. Venc."}, {"NFSAIDA", "NF de Saída"},
-          {"NFSAIDA2", "Excluir /Alterar"}, {"NFSAIDA3", "Excluir/Alt Itens"}, {"NFSAIDA4", "Excluir/Alt Venc."},
-          {"ORDEMDESERVICO", "Ordem de Serviço"}, {"ORDEMDESERVICO2", "Excluir/Alterar"},
-          {"ORDEMDESERVICO3", "Excluir/Alt. Itens"}, {"ORDEMDESERVICO4", "Excluir/Alt Venc."},
-          {"PEDIDO2", "Pedido (Bares)"}, {"RESUMOVENDA", "Resumo de Vendas"}, {"RELVENDA", "Relatórios"}}},
+         {{"PEDIDODEVENDA", "Pedido de Venda"}, {"PEDIDODEVENDA2", "Excluir/Alterar"}, {"PEDIDODEVENDA3", "Excluir/Alt. Itens"}, {"PEDIDODEVENDA4", "Excluir/Alt. Venc."}, {"NFSAIDA", "NF de Saída"}, {"NFSAIDA2", "Excluir /Alterar"}, {"NFSAIDA3", "Excluir/Alt Itens"}, {"NFSAIDA4", "Excluir/Alt Venc."}, {"ORDEMDESERVICO", "Ordem de Serviço"}, {"ORDEMDESERVICO2", "Excluir/Alterar"}, {"ORDEMDESERVICO3", "Excluir/Alt. Itens"}, {"ORDEMDESERVICO4", "Excluir/Alt Venc."}, {"PEDIDO2", "Pedido (Bares)"}, {"RESUMOVENDA", "Resumo de Vendas"}, {"RELVENDA", "Relatórios"}}},
         {"Estoque",
-         {{"ENTESTOQUE", "Mov. Entrada"}, {"ENTESTOQUE2", "Excluir/Alterar"}, {"ENTESTOQUE3", "Excluir/Alt. Itens"},
-          {"SAIESTOQUE", "Mov. Saída"}, {"SAIESTOQUE2", "Excluir/Alterar"}, {"SAIESTOQUE3", "Excluir/Alt. Itens"},
-          {"RELESTOQUE", "Relatórios"}}},
+         {{"ENTESTOQUE", "Mov. Entrada"}, {"ENTESTOQUE2", "Excluir/Alterar"}, {"ENTESTOQUE3", "Excluir/Alt. Itens"}, {"SAIESTOQUE", "Mov. Saída"}, {"SAIESTOQUE2", "Excluir/Alterar"}, {"SAIESTOQUE3", "Excluir/Alt. Itens"}, {"RELESTOQUE", "Relatórios"}}},
         {"Financeiro",
-         {{"CONTARECEBER", "Contas a Receber"}, {"CONTARECEBER2", "Excluir/Alterar"}, {"CONTAPAGAR", "Pagar (Fornecedor)"},
-          {"CONTAPAGAR2", "Excluir/Alterar"}, {"PAGARFUNCIONARIO", "Pagar (Funcionário)"},
-          {"PAGARFUNCIONARIO2", "Excluir/Alterar"}, {"CHEQUES", "Cheques"}, {"CHEQUES2", "Excluir/Alterar"},
-          {"BOLETO", "Controle de Boleto"}, {"BOLETO2", "Excluir/Alterar"}, {"CAIXA", "Controle de Caixa"},
-          {"CAIXA2", "Alterar Saldo"}, {"GERAMENSALIDADE", "Mensalidades"}, {"RECIBO", "Recibos"},
-          {"TRANSFERENCIA", "Transf. de Saldo"}, {"CONTROLEHORARIO", "Contr. de Horário"},
-          {"PLANILHACUSTO", "Planilha de Custo"}, {"SALDODEV", "Mostrar Saldo Dev."}, {"FLUXODECAIXA", "Fluxo de Caixa"},
-          {"RELFINANCEIRO", "Relatórios"}}},
+         {{"CONTARECEBER", "Contas a Receber"}, {"CONTARECEBER2", "Excluir/Alterar"}, {"CONTAPAGAR", "Pagar (Fornecedor)"}, {"CONTAPAGAR2", "Excluir/Alterar"}, {"PAGARFUNCIONARIO", "Pagar (Funcionário)"}, {"PAGARFUNCIONARIO2", "Excluir/Alterar"}, {"CHEQUES", "Cheques"}, {"CHEQUES2", "Excluir/Alterar"}, {"BOLETO", "Controle de Boleto"}, {"BOLETO2", "Excluir/Alterar"}, {"CAIXA", "Controle de Caixa"}, {"CAIXA2", "Alterar Saldo"}, {"GERAMENSALIDADE", "Mensalidades"}, {"RECIBO", "Recibos"}, {"TRANSFERENCIA", "Transf. de Saldo"}, {"CONTROLEHORARIO", "Contr. de Horário"}, {"PLANILHACUSTO", "Planilha de Custo"}, {"SALDODEV", "Mostrar Saldo Dev."}, {"FLUXODECAIXA", "Fluxo de Caixa"}, {"RELFINANCEIRO", "Relatórios"}}},
         {"Cadastro",
-         {{"EMPRESA", "Empresa"}, {"USUARIO", "Usuários"}, {"ENTIDADE", "Entidades"}, {"MENSALIDADE", "Mensalidades"},
-          {"COBRANCAS", "Cobranças"}, {"RELCADASTRAR", "Relatórios"}}},
+         {{"EMPRESA", "Empresa"}, {"USUARIO", "Usuários"}, {"ENTIDADE", "Entidades"}, {"MENSALIDADE", "Mensalidades"}, {"COBRANCAS", "Cobranças"}, {"RELCADASTRAR", "Relatórios"}}},
         {"Configuração", {{"CONFGERAL", "Geral"}, {"REDE", "Conectar em Rede"}}},
         {"Configurações Adicionais",
          {{"ALTERAPRECOVENDA", "Alterar Preço na Venda", "Permite alterar o preço de venda dos produtos nas vendas"},
@@ -109,26 +86,9 @@ const QList<Grupo>& gruposRelatorio()
 {
     static const QList<Grupo> grupos = {
         {"Pedido de Venda",
-         {{"PEDDIARIO", "Diário"}, {"PEDCLIENTEFORM", "Por Cliente (Forma de Pag."},
-          {"PEDPRODUTOVENDIDOCLI", "Produtos Vendidos /p Clientes"},
-          {"PEDPRODUTOVENDIDOFOR", "Pedidos Vendidos Por Fornecedor"}, {"PEDFLUXOVENDA", "Por Fluxo de Venda"},
-          {"PEDMARCA", "Por Marca"}, {"PEDROMANEIO", "Romaneio"}, {"PEDVENDEDORPROD", "Por Vendedor (Produtos)"},
-          {"PEDPRODUTOVENDIDOVEN", "Produtos Vendidos Por Vendedor"}, {"PEDFATURA", "Por Faturamento"},
-          {"PEDESTOQUEDISP", "Com Estoque Disponível"}, {"PEDPRODUTOVENDIDOGRU", "Produtos Vendidos Por Grupo"},
-          {"PEDPRODUTOVENEDIDO", "Produtos Vendidos"}, {"PEDVENDEDOR", "Por Vendedor"},
-          {"PEDCLIENTEVEN", "Por Cliente (Vendedores)"}, {"PEDPERIODO", "Por Período"},
-          {"PEDCOMISSAOVEN", "Comissão para Vendedor"}, {"PEDROTA", "Por Rota (Cidades)"},
-          {"PEDCOMISSAOVENPROD", "Comissão para Vendedor por Prod."}, {"PEDCURVA", "Curva ABC"},
-          {"PEDCLIENTESMAIS", "Clientes que mais Compraram"}, {"PEDNAOENTREGUE", "Não Entregue ao Cliente"}}},
+         {{"PEDDIARIO", "Diário"}, {"PEDCLIENTEFORM", "Por Cliente (Forma de Pag."}, {"PEDPRODUTOVENDIDOCLI", "Produtos Vendidos /p Clientes"}, {"PEDPRODUTOVENDIDOFOR", "Pedidos Vendidos Por Fornecedor"}, {"PEDFLUXOVENDA", "Por Fluxo de Venda"}, {"PEDMARCA", "Por Marca"}, {"PEDROMANEIO", "Romaneio"}, {"PEDVENDEDORPROD", "Por Vendedor (Produtos)"}, {"PEDPRODUTOVENDIDOVEN", "Produtos Vendidos Por Vendedor"}, {"PEDFATURA", "Por Faturamento"}, {"PEDESTOQUEDISP", "Com Estoque Disponível"}, {"PEDPRODUTOVENDIDOGRU", "Produtos Vendidos Por Grupo"}, {"PEDPRODUTOVENEDIDO", "Produtos Vendidos"}, {"PEDVENDEDOR", "Por Vendedor"}, {"PEDCLIENTEVEN", "Por Cliente (Vendedores)"}, {"PEDPERIODO", "Por Período"}, {"PEDCOMISSAOVEN", "Comissão para Vendedor"}, {"PEDROTA", "Por Rota (Cidades)"}, {"PEDCOMISSAOVENPROD", "Comissão para Vendedor por Prod."}, {"PEDCURVA", "Curva ABC"}, {"PEDCLIENTESMAIS", "Clientes que mais Compraram"}, {"PEDNAOENTREGUE", "Não Entregue ao Cliente"}}},
         {"Venda Rápida (PDV)",
-         {{"VENDIARIO", "Diário"}, {"VENCLIENTEFORM", "Por Cliente (Forma de Pag."},
-          {"VENPRODUTOVENDIDOFOR", "Pedidos Vendidos Por Fornecedor"}, {"VENFLUXOVENDA", "Por Fluxo de Venda"},
-          {"VENPRODUTOVENDIDOVEN", "Produtos Vendidos Por Vendedor"}, {"VENFATURA", "Por Faturamento"},
-          {"VENPRODUTOVENDIDOGRU", "Produtos Vendidos Por Grupo"}, {"VENPRODUTOVENEDIDO", "Produtos Vendidos"},
-          {"VENVENDEDOR", "Por Vendedor"}, {"VENPERIODO", "Por Período"}, {"VENCOMISSAOVEN", "Comissão para Vendedor"},
-          {"VENCOMISSAOVENPROD", "Comissão para Vendedor por Prod."}, {"VENCURVA", "Curva ABC"},
-          {"VENCLIENTESMAIS", "Clientes que mais Compraram"},
-          {"VENPRODUTOVENDIDOCLI", "Produtos Vendidos /p Clientes"}}},
+         {{"VENDIARIO", "Diário"}, {"VENCLIENTEFORM", "Por Cliente (Forma de Pag."}, {"VENPRODUTOVENDIDOFOR", "Pedidos Vendidos Por Fornecedor"}, {"VENFLUXOVENDA", "Por Fluxo de Venda"}, {"VENPRODUTOVENDIDOVEN", "Produtos Vendidos Por Vendedor"}, {"VENFATURA", "Por Faturamento"}, {"VENPRODUTOVENDIDOGRU", "Produtos Vendidos Por Grupo"}, {"VENPRODUTOVENEDIDO", "Produtos Vendidos"}, {"VENVENDEDOR", "Por Vendedor"}, {"VENPERIODO", "Por Período"}, {"VENCOMISSAOVEN", "Comissão para Vendedor"}, {"VENCOMISSAOVENPROD", "Comissão para Vendedor por Prod."}, {"VENCURVA", "Curva ABC"}, {"VENCLIENTESMAIS", "Clientes que mais Compraram"}, {"VENPRODUTOVENDIDOCLI", "Produtos Vendidos /p Clientes"}}},
     };
     return grupos;
 }
@@ -137,16 +97,17 @@ const QList<Grupo>& gruposRelatorio()
 const QStringList& padraoSim()
 {
     static const QStringList colunas = QStringLiteral(
-        "BANCO BANCO2 CLIENTE CLIENTE2 FORNECEDOR FORNECEDOR2 VENDEDOR VENDEDOR2 PRODUTO PRODUTO2 PRODUTO3 "
-        "FUNCIONARIO FUNCIONARIO2 TRANSPORTADORA TRANSPORTADORA2 USUARIO ENTIDADE MENSALIDADE EMPRESA NFENTRADA "
-        "NFENTRADA2 NFENTRADA3 NFENTRADA4 RELCOMPRA REQUISICAO REQUISICAO2 REQUISICAO3 ORCAMENTO VENDARAPIDA "
-        "VENDARAPIDA2 VENDARAPIDA3 PEDIDODEVENDA PEDIDODEVENDA2 PEDIDODEVENDA3 PEDIDODEVENDA4 NFSAIDA NFSAIDA2 "
-        "NFSAIDA3 NFSAIDA4 ORDEMDESERVICO ORDEMDESERVICO2 ORDEMDESERVICO3 ORDEMDESERVICO4 PEDIDO2 RELVENDA "
-        "CONTARECEBER CONTARECEBER2 CONTAPAGAR CONTAPAGAR2 GERAMENSALIDADE TRANSFERENCIA CHEQUES CHEQUES2 "
-        "RELFINANCEIRO RECIBO CAIXA CAIXA2 BOLETO BOLETO2 PAGARFUNCIONARIO PAGARFUNCIONARIO2 CONTROLEHORARIO "
-        "FLUXODECAIXA COBRANCAS ENTESTOQUE ENTESTOQUE2 ENTESTOQUE3 SAIESTOQUE SAIESTOQUE2 SAIESTOQUE3 RELESTOQUE "
-        "RELCADASTRAR CONSULTAGLOBAL CONFGERAL REDE AJUDA AGENDA SALDODEV ALTERAPRECOVENDA LIMITECREDITO MOBILE "
-        "MOBILEATUALIZA").split(QLatin1Char(' '));
+                                           "BANCO BANCO2 CLIENTE CLIENTE2 FORNECEDOR FORNECEDOR2 VENDEDOR VENDEDOR2 PRODUTO PRODUTO2 PRODUTO3 "
+                                           "FUNCIONARIO FUNCIONARIO2 TRANSPORTADORA TRANSPORTADORA2 USUARIO ENTIDADE MENSALIDADE EMPRESA NFENTRADA "
+                                           "NFENTRADA2 NFENTRADA3 NFENTRADA4 RELCOMPRA REQUISICAO REQUISICAO2 REQUISICAO3 ORCAMENTO VENDARAPIDA "
+                                           "VENDARAPIDA2 VENDARAPIDA3 PEDIDODEVENDA PEDIDODEVENDA2 PEDIDODEVENDA3 PEDIDODEVENDA4 NFSAIDA NFSAIDA2 "
+                                           "NFSAIDA3 NFSAIDA4 ORDEMDESERVICO ORDEMDESERVICO2 ORDEMDESERVICO3 ORDEMDESERVICO4 PEDIDO2 RELVENDA "
+                                           "CONTARECEBER CONTARECEBER2 CONTAPAGAR CONTAPAGAR2 GERAMENSALIDADE TRANSFERENCIA CHEQUES CHEQUES2 "
+                                           "RELFINANCEIRO RECIBO CAIXA CAIXA2 BOLETO BOLETO2 PAGARFUNCIONARIO PAGARFUNCIONARIO2 CONTROLEHORARIO "
+                                           "FLUXODECAIXA COBRANCAS ENTESTOQUE ENTESTOQUE2 ENTESTOQUE3 SAIESTOQUE SAIESTOQUE2 SAIESTOQUE3 RELESTOQUE "
+                                           "RELCADASTRAR CONSULTAGLOBAL CONFGERAL REDE AJUDA AGENDA SALDODEV ALTERAPRECOVENDA LIMITECREDITO MOBILE "
+                                           "MOBILEATUALIZA")
+                                           .split(QLatin1Char(' '));
     return colunas;
 }
 
@@ -370,15 +331,15 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
     auto* navRow = new QHBoxLayout(cxDBNavigator1);
     navRow->setContentsMargins(0, 0, 0, 0);
     const QStringList dicas = {QStringLiteral("Primeiro"), QStringLiteral("Anterior"), QStringLiteral("Próximo"),
-                               QStringLiteral("Último"),   QStringLiteral("Novo"),     QStringLiteral("Excluir"),
-                               QStringLiteral("Alterar"),  QStringLiteral("Gravar"),   QStringLiteral("Cancelar {ESC}")};
+                               QStringLiteral("Último"), QStringLiteral("Novo"), QStringLiteral("Excluir"),
+                               QStringLiteral("Alterar"), QStringLiteral("Gravar"), QStringLiteral("Cancelar {ESC}")};
     const QStringList simbolos = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"),
                                   QStringLiteral(">|"), QStringLiteral("+"), QStringLiteral("-"),
-                                  QStringLiteral("^"),  QStringLiteral("✓"), QStringLiteral("x")};
+                                  QStringLiteral("^"), QStringLiteral("✓"), QStringLiteral("x")};
     // The same pictures as the data-aware navigator's buttons of the same use.
     const int botoesNavegador[] = {TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext,
-                                   TDBNavigator::nbLast,  TDBNavigator::nbInsert, TDBNavigator::nbDelete,
-                                   TDBNavigator::nbEdit,  TDBNavigator::nbPost,   TDBNavigator::nbCancel};
+                                   TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
+                                   TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel};
     for (int i = 0; i < dicas.size(); ++i) {
         auto* b = new QToolButton(cxDBNavigator1);
         b->setObjectName(QStringLiteral("BtnNavegador%1").arg(i));
@@ -534,7 +495,7 @@ TFrmUsuario::TFrmUsuario(QWidget* owner) : TForm(owner, QStringLiteral("FrmUsuar
         });
     }
     const QList<QPair<QLineEdit*, QString>> valores = {{DBEditLimDescProd, QStringLiteral("LIMDESCPRODVALOR")},
-                                                        {DBEditLimDescTotVen, QStringLiteral("LIMDESCTOTVENVALOR")}};
+                                                       {DBEditLimDescTotVen, QStringLiteral("LIMDESCTOTVENVALOR")}};
     for (const auto& [edit, coluna] : valores) {
         QLineEdit* e = edit;
         const QString col = coluna;

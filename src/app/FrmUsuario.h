@@ -40,7 +40,15 @@ public:
     explicit TFrmUsuario(QWidget* owner);
 
     /// The navigator's buttons, in the order they are shown.
-    enum Botao { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel };
+    enum Botao { nbFirst,
+                 nbPrior,
+                 nbNext,
+                 nbLast,
+                 nbInsert,
+                 nbDelete,
+                 nbEdit,
+                 nbPost,
+                 nbCancel };
     /// Runs a navigator button as a click does (refusals end silently after their message).
     void NavegadorClick(int botao);
 
@@ -53,12 +61,12 @@ public:
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
 
-    QLineEdit* DBEdit1 = nullptr;   // code
-    QLabel* LabelAdm = nullptr;     // "Usuário Administrador"
-    QLineEdit* DBEdit2 = nullptr;   // login
-    QLineEdit* Edit1 = nullptr;     // password
-    QLineEdit* Edit2 = nullptr;     // confirmation
-    QLineEdit* DBEdit3 = nullptr;   // name
+    QLineEdit* DBEdit1 = nullptr;     // code
+    QLabel* LabelAdm = nullptr;       // "Usuário Administrador"
+    QLineEdit* DBEdit2 = nullptr;     // login
+    QLineEdit* Edit1 = nullptr;       // password
+    QLineEdit* Edit2 = nullptr;       // confirmation
+    QLineEdit* DBEdit3 = nullptr;     // name
     QComboBox* DBComboBox1 = nullptr; // reference resolution
     QGroupBox* GroupVendas = nullptr;
     QComboBox* DBLookupComboBox1 = nullptr; // CODVEN

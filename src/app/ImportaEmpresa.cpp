@@ -113,7 +113,7 @@ QString ImportaEmpresa::ProgramaCarga = QStringLiteral("mariadb");
 const QStringList& ImportaEmpresa::Tabelas()
 {
     static const QStringList tabelas = QStringLiteral(
-        "cidade ncm cest secao grupo unidade cliente fornecedor vendedor produto pedido pedidoprod pedidovenc venda vendaprod vendavenc")
+                                           "cidade ncm cest secao grupo unidade cliente fornecedor vendedor produto pedido pedidoprod pedidovenc venda vendaprod vendavenc")
                                            .split(u' ');
     return tabelas;
 }
@@ -139,7 +139,8 @@ QString ImportaEmpresa::ZeraIcmsNcm()
 void ImportaEmpresa::Executa()
 {
     if (MessageBox(QStringLiteral("Gostaria de importar os pedidos agora ?\r\n\r\nEsta operação pode levar alguns minutos."),
-                   QStringLiteral("Confirmação"), mb::YesNo) != MsgResult::Yes)
+                   QStringLiteral("Confirmação"), mb::YesNo)
+        != MsgResult::Yes)
         return;
     const QString dump = ProgramaDump.contains(u'/') ? ProgramaDump : QStandardPaths::findExecutable(ProgramaDump);
     const QString carga = ProgramaCarga.contains(u'/') ? ProgramaCarga : QStandardPaths::findExecutable(ProgramaCarga);
@@ -166,8 +167,8 @@ void ImportaEmpresa::Executa()
     if (certo) {
         // The option file comes first: the client reads it before any other argument.
         const QStringList argumentos = QStringList{QStringLiteral("--defaults-extra-file=") + acessoOrigem.fileName(),
-                                                   QStringLiteral("--result-file=") + arquivo, origem.database} +
-                                       Tabelas();
+                                                   QStringLiteral("--result-file=") + arquivo, origem.database}
+                                       + Tabelas();
         certo = roda(dump, argumentos, {}, erro) && dumpCompleto(arquivo, erro);
     }
     if (!certo) {
@@ -179,9 +180,7 @@ void ImportaEmpresa::Executa()
     // The dump is whole: only now is anything of this company emptied.
     for (const char* tabela : {"cidade", "ncm", "cest", "secao", "grupo", "unidade"})
         dm->Connect->Execute(QStringLiteral("delete from ") + QLatin1String(tabela));
-    certo = opcoes(acessoDestino, destino, erro) &&
-            roda(carga, {QStringLiteral("--defaults-extra-file=") + acessoDestino.fileName(), QStringLiteral("-f"), destino.database},
-                 arquivo, erro);
+    certo = opcoes(acessoDestino, destino, erro) && roda(carga, {QStringLiteral("--defaults-extra-file=") + acessoDestino.fileName(), QStringLiteral("-f"), destino.database}, arquivo, erro);
     if (certo) {
         TADOQuery empresa(nullptr, dm->Connect);
         empresa.SQL.Add(QStringLiteral("select REGIMEEMP from empresa"));

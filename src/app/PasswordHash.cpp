@@ -20,7 +20,8 @@ QByteArray derive(const QString& password, const QByteArray& salt)
     QByteArray out(HashBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                          Iterations, EVP_sha256(), HashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+                          Iterations, EVP_sha256(), HashBytes, reinterpret_cast<unsigned char*>(out.data()))
+        != 1)
         throw std::runtime_error("Falha ao calcular o resumo da senha.");
     return out;
 }
@@ -37,7 +38,7 @@ QString PasswordHash::make(const QString& password)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), SaltBytes) != 1)
         throw std::runtime_error("Falha ao gerar o sal da senha.");
     return Prefix + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$')
-        + QString::fromLatin1(derive(password, salt).toBase64());
+           + QString::fromLatin1(derive(password, salt).toBase64());
 }
 
 bool PasswordHash::verify(const QString& password, const QString& stored)
@@ -49,7 +50,7 @@ bool PasswordHash::verify(const QString& password, const QString& stored)
     const QByteArray expected = QByteArray::fromBase64(stored.mid(split + 1).toLatin1());
     const QByteArray actual = derive(password, salt);
     return expected.size() == actual.size()
-        && CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
+           && CRYPTO_memcmp(expected.constData(), actual.constData(), size_t(actual.size())) == 0;
 }
 
 } // namespace zedmar

@@ -173,7 +173,8 @@ void SincronizaFotos::Executa()
         return;
     }
     if (MessageBox(QStringLiteral("Gostaria de Sincronizar as fotos agora ?\r\nEsta operação pode demorar alguns minutos."), QString(),
-                   mb::YesNo) != MsgResult::Yes) {
+                   mb::YesNo)
+        != MsgResult::Yes) {
         produtosComoSempre(dm);
         clientesComoSempre(dm);
         return;

@@ -281,7 +281,7 @@ bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep)
             c.Execute(QStringLiteral("insert into zedmar_deposito (SEQ, IDEPRO, QTDPRO) values ") + valores);
             valores.clear();
         };
-        for (TField* idepro = lidos.Fields(0), *qtd = lidos.Fields(1); !lidos.Eof(); lidos.Next()) {
+        for (TField *idepro = lidos.Fields(0), *qtd = lidos.Fields(1); !lidos.Eof(); lidos.Next()) {
             if (!valores.isEmpty())
                 valores += u',';
             valores += QStringLiteral("(%1,%2,%3)").arg(++seq).arg(c.literal(idepro->AsString()), c.literal(qtd->AsFloat()));
@@ -351,7 +351,7 @@ bool AvisoExportacaoXML(TDM* dm, TFrmPrincipal* principal)
     // A missing date counts as an export long ago.
     const QDate exportado = configDate(dm, "EXPXMLMES");
     const bool outroMes = !exportado.isValid()
-        || (exportado < today && (exportado.year() != today.year() || exportado.month() != today.month()));
+                          || (exportado < today && (exportado.year() != today.year() || exportado.month() != today.month()));
     if (!outroMes)
         return false;
     const QDate referencia = today.addDays(-28);

@@ -18,18 +18,28 @@ ColumnSchema computedType(const QString& word, int line)
     ColumnSchema c;
     static const QRegularExpression sized(QStringLiteral(R"(^varchar\((\d+)\)$)"));
     static const QRegularExpression dec(QStringLiteral(R"(^decimal\((\d+),(\d+)\)$)"));
-    if (word == u"int") c.kind = ColumnKind::Integer;
-    else if (word == u"largeint") { c.kind = ColumnKind::Integer; c.size = -1; }
-    else if (word == u"float") c.kind = ColumnKind::Float;
-    else if (word == u"money") { c.kind = ColumnKind::Float; c.money = true; }
-    else if (word == u"date") c.kind = ColumnKind::Date;
-    else if (auto m = sized.match(word); m.hasMatch()) { c.kind = ColumnKind::VarChar; c.size = m.captured(1).toInt(); }
-    else if (auto d = dec.match(word); d.hasMatch()) {
+    if (word == u"int")
+        c.kind = ColumnKind::Integer;
+    else if (word == u"largeint") {
+        c.kind = ColumnKind::Integer;
+        c.size = -1;
+    } else if (word == u"float")
+        c.kind = ColumnKind::Float;
+    else if (word == u"money") {
+        c.kind = ColumnKind::Float;
+        c.money = true;
+    } else if (word == u"date")
+        c.kind = ColumnKind::Date;
+    else if (auto m = sized.match(word); m.hasMatch()) {
+        c.kind = ColumnKind::VarChar;
+        c.size = m.captured(1).toInt();
+    } else if (auto d = dec.match(word); d.hasMatch()) {
         c.kind = ColumnKind::Decimal;
         c.size = d.captured(1).toInt();
         c.scale = d.captured(2).toInt();
         c.money = true;
-    } else fail(line, QStringLiteral("tipo desconhecido ") + word);
+    } else
+        fail(line, QStringLiteral("tipo desconhecido ") + word);
     return c;
 }
 
@@ -47,8 +57,7 @@ QString QueryCatalog::defaultDisplayFormat(const ColumnSchema& c)
 {
     switch (c.kind) {
     case ColumnKind::Float:
-        if (!c.money && (c.name.startsWith(QStringLiteral("QTD"), Qt::CaseInsensitive) ||
-                         c.name.startsWith(QStringLiteral("QTM"), Qt::CaseInsensitive)))
+        if (!c.money && (c.name.startsWith(QStringLiteral("QTD"), Qt::CaseInsensitive) || c.name.startsWith(QStringLiteral("QTM"), Qt::CaseInsensitive)))
             return QStringLiteral("#0.000");
         return {};
     case ColumnKind::Decimal: return c.money ? QString() : QStringLiteral("#0.00");
@@ -92,24 +101,34 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
         const QString rest = line.section(u' ', 1);
         if (word == u"query") {
             const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
-            if (w.isEmpty()) fail(ln, QStringLiteral("consulta sem nome"));
+            if (w.isEmpty())
+                fail(ln, QStringLiteral("consulta sem nome"));
             QueryDef q;
             q.name = w[0];
             q.dataSource = QStringLiteral("Ds") + q.name.mid(2);
             for (int k = 1; k < w.size(); ++k) {
-                if (w[k] == u"ds" && k + 1 < w.size()) q.dataSource = w[++k];
-                else if (w[k] == u"nods") q.dataSource.clear();
-                else if (w[k] == u"master" && k + 1 < w.size()) q.master = w[++k];
-                else if (w[k] == u"extrads" && k + 1 < w.size()) q.extraDataSource = w[++k];
-                else if (w[k] == u"noparams") q.paramCheck = false;
-                else if (w[k] == u"noautoedit") q.autoEdit = false;
-                else fail(ln, QStringLiteral("atributo desconhecido ") + w[k]);
+                if (w[k] == u"ds" && k + 1 < w.size())
+                    q.dataSource = w[++k];
+                else if (w[k] == u"nods")
+                    q.dataSource.clear();
+                else if (w[k] == u"master" && k + 1 < w.size())
+                    q.master = w[++k];
+                else if (w[k] == u"extrads" && k + 1 < w.size())
+                    q.extraDataSource = w[++k];
+                else if (w[k] == u"noparams")
+                    q.paramCheck = false;
+                else if (w[k] == u"noautoedit")
+                    q.autoEdit = false;
+                else
+                    fail(ln, QStringLiteral("atributo desconhecido ") + w[k]);
             }
-            if (cat.query(q.name)) fail(ln, QStringLiteral("consulta repetida ") + q.name);
+            if (cat.query(q.name))
+                fail(ln, QStringLiteral("consulta repetida ") + q.name);
             cat.queries_.push_back(std::move(q));
             continue;
         }
-        if (cat.queries_.empty()) fail(ln, QStringLiteral("linha fora de uma consulta"));
+        if (cat.queries_.empty())
+            fail(ln, QStringLiteral("linha fora de uma consulta"));
         QueryDef& q = cat.queries_.back();
         if (word == u"sql") {
             // The line is kept exactly, trailing blanks included: forms compare and extend it.
@@ -117,27 +136,32 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
         } else if (word == u"fields") {
             const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
             const TableSchema* t = w.isEmpty() ? nullptr : schema.table(w[0]);
-            if (!t) fail(ln, QStringLiteral("tabela desconhecida"));
+            if (!t)
+                fail(ln, QStringLiteral("tabela desconhecida"));
             q.table = t->name;
             const auto add = [&](const ColumnSchema& c) {
-                if (q.field(c.name)) fail(ln, QStringLiteral("campo repetido ") + c.name);
+                if (q.field(c.name))
+                    fail(ln, QStringLiteral("campo repetido ") + c.name);
                 FieldDef f;
                 f.name = c.name;
                 f.column = c;
                 q.fields.push_back(f);
             };
             if (w.size() == 1) {
-                for (const auto& c : t->columns) add(c);
+                for (const auto& c : t->columns)
+                    add(c);
             } else {
                 for (int k = 1; k < w.size(); ++k) {
                     const ColumnSchema* c = t->column(w[k]);
-                    if (!c) fail(ln, QStringLiteral("coluna desconhecida ") + w[k]);
+                    if (!c)
+                        fail(ln, QStringLiteral("coluna desconhecida ") + w[k]);
                     add(*c);
                 }
             }
         } else if (word == u"field") {
             const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
-            if (w.size() != 2) fail(ln, QStringLiteral("campo mal escrito"));
+            if (w.size() != 2)
+                fail(ln, QStringLiteral("campo mal escrito"));
             FieldDef f;
             f.source = FieldDef::Source::Computed;
             f.name = w[0];
@@ -146,7 +170,8 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
             q.fields.push_back(f);
         } else if (word == u"lookup") {
             const QStringList w = rest.split(u' ', Qt::SkipEmptyParts);
-            if (w.size() < 5 || w.size() > 6) fail(ln, QStringLiteral("lookup mal escrito"));
+            if (w.size() < 5 || w.size() > 6)
+                fail(ln, QStringLiteral("lookup mal escrito"));
             FieldDef f;
             f.source = FieldDef::Source::Lookup;
             f.name = w[0];
@@ -155,15 +180,18 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
             f.lookupKeyFields = w[3];
             f.lookupResultField = w[4];
             f.column.size = w.size() == 6 ? w[5].toInt() : 0;
-            if (!q.field(f.keyFields)) fail(ln, QStringLiteral("campo-chave desconhecido ") + f.keyFields);
+            if (!q.field(f.keyFields))
+                fail(ln, QStringLiteral("campo-chave desconhecido ") + f.keyFields);
             q.fields.push_back(f);
             lookupLines.push_back(ln);
         } else if (word == u"format") {
             const QString name = rest.section(u' ', 0, 0);
             FieldDef* f = nullptr;
             for (auto& x : q.fields)
-                if (x.name.compare(name, Qt::CaseInsensitive) == 0) f = &x;
-            if (!f) fail(ln, QStringLiteral("formato de campo desconhecido ") + name);
+                if (x.name.compare(name, Qt::CaseInsensitive) == 0)
+                    f = &x;
+            if (!f)
+                fail(ln, QStringLiteral("formato de campo desconhecido ") + name);
             f->displayFormat = rest.section(u' ', 1);
         } else {
             fail(ln, QStringLiteral("palavra desconhecida ") + word);
@@ -178,10 +206,12 @@ QueryCatalog QueryCatalog::parse(const QString& text, const Schema& schema)
                 continue;
             const int ln = lookupLines[n++];
             const QueryDef* src = cat.query(f.lookupQuery);
-            if (!src) fail(ln, QStringLiteral("consulta de lookup desconhecida ") + f.lookupQuery);
+            if (!src)
+                fail(ln, QStringLiteral("consulta de lookup desconhecida ") + f.lookupQuery);
             const FieldDef* key = src->field(f.lookupKeyFields);
             const FieldDef* res = src->field(f.lookupResultField);
-            if (!key || !res) fail(ln, QStringLiteral("campo de lookup desconhecido em ") + f.lookupQuery);
+            if (!key || !res)
+                fail(ln, QStringLiteral("campo de lookup desconhecido em ") + f.lookupQuery);
             const int size = f.column.size;
             f.column = res->column;
             f.column.name = f.name;

@@ -13,11 +13,13 @@ namespace zedmar {
 
 /// One persistent field of a query: a table column, a computed column or a lookup.
 struct FieldDef {
-    enum class Source { Column, Computed, Lookup };
+    enum class Source { Column,
+                        Computed,
+                        Lookup };
     Source source = Source::Column;
     QString name;
-    ColumnSchema column;      ///< type, size and money flag (for a lookup: of its result)
-    QString displayFormat;    ///< explicit format from the catalogue, else derived
+    ColumnSchema column;   ///< type, size and money flag (for a lookup: of its result)
+    QString displayFormat; ///< explicit format from the catalogue, else derived
     // Lookup
     QString keyFields;
     QString lookupQuery;
@@ -26,14 +28,14 @@ struct FieldDef {
 };
 
 struct QueryDef {
-    QString name;             ///< "QuPedidoProd"
-    QString dataSource;       ///< "DsPedidoProd"; empty when the query has none
-    QString extraDataSource;  ///< a second data source showing the query
-    QString master;           ///< master data source of a detail query
+    QString name;            ///< "QuPedidoProd"
+    QString dataSource;      ///< "DsPedidoProd"; empty when the query has none
+    QString extraDataSource; ///< a second data source showing the query
+    QString master;          ///< master data source of a detail query
     bool paramCheck = true;
-    bool autoEdit = true;     ///< the data sources put the row into edit when a control changes it
-    QStringList sql;          ///< design-time text, one line each
-    QString table;            ///< the table of its `fields` line (empty for computed-only)
+    bool autoEdit = true; ///< the data sources put the row into edit when a control changes it
+    QStringList sql;      ///< design-time text, one line each
+    QString table;        ///< the table of its `fields` line (empty for computed-only)
     std::vector<FieldDef> fields;
 
     const FieldDef* field(const QString& name) const; ///< case-insensitive

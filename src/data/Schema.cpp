@@ -46,9 +46,7 @@ ColumnSchema parseType(const QString& word, int line)
     static const QRegularExpression sized(QStringLiteral(R"(^(char|varchar)\((\d+)\)$)"));
     static const QRegularExpression dec(QStringLiteral(R"(^decimal\((\d+),(\d+)\)$)"));
     static const QHash<QString, ColumnKind> plain = {
-        {"int", ColumnKind::Integer}, {"autoinc", ColumnKind::AutoInc}, {"float", ColumnKind::Float},
-        {"date", ColumnKind::Date},   {"time", ColumnKind::Time},       {"datetime", ColumnKind::DateTime},
-        {"text", ColumnKind::Text},   {"blob", ColumnKind::Blob}};
+        {"int", ColumnKind::Integer}, {"autoinc", ColumnKind::AutoInc}, {"float", ColumnKind::Float}, {"date", ColumnKind::Date}, {"time", ColumnKind::Time}, {"datetime", ColumnKind::DateTime}, {"text", ColumnKind::Text}, {"blob", ColumnKind::Blob}};
     ColumnSchema c;
     if (auto it = plain.find(word); it != plain.end()) {
         c.kind = *it;
@@ -61,7 +59,9 @@ ColumnSchema parseType(const QString& word, int line)
         c.scale = d.captured(2).toInt();
     } else {
         throw std::runtime_error(QStringLiteral("Tipo desconhecido \"%1\" na linha %2 da descrição das tabelas.")
-                                     .arg(word).arg(line).toStdString());
+                                     .arg(word)
+                                     .arg(line)
+                                     .toStdString());
     }
     return c;
 }
@@ -69,7 +69,16 @@ ColumnSchema parseType(const QString& word, int line)
 QString quoted(const QString& name) { return u'`' + name + u'`'; }
 
 // Type classes for comparing a live column with its description.
-enum class TypeClass { Integer, Text, Float, Decimal, Date, Time, DateTime, Memo, Blob, Other };
+enum class TypeClass { Integer,
+                       Text,
+                       Float,
+                       Decimal,
+                       Date,
+                       Time,
+                       DateTime,
+                       Memo,
+                       Blob,
+                       Other };
 
 TypeClass classOf(ColumnKind k)
 {
@@ -94,14 +103,22 @@ TypeClass classOf(const QString& dataType)
     const QString t = dataType.toLower();
     if (t == u"int" || t == u"integer" || t == u"smallint" || t == u"mediumint" || t == u"tinyint" || t == u"bigint")
         return TypeClass::Integer;
-    if (t == u"char" || t == u"varchar") return TypeClass::Text;
-    if (t == u"double" || t == u"float" || t == u"real") return TypeClass::Float;
-    if (t == u"decimal") return TypeClass::Decimal;
-    if (t == u"date") return TypeClass::Date;
-    if (t == u"time") return TypeClass::Time;
-    if (t == u"datetime" || t == u"timestamp") return TypeClass::DateTime;
-    if (t.endsWith(u"text")) return TypeClass::Memo;
-    if (t.endsWith(u"blob")) return TypeClass::Blob;
+    if (t == u"char" || t == u"varchar")
+        return TypeClass::Text;
+    if (t == u"double" || t == u"float" || t == u"real")
+        return TypeClass::Float;
+    if (t == u"decimal")
+        return TypeClass::Decimal;
+    if (t == u"date")
+        return TypeClass::Date;
+    if (t == u"time")
+        return TypeClass::Time;
+    if (t == u"datetime" || t == u"timestamp")
+        return TypeClass::DateTime;
+    if (t.endsWith(u"text"))
+        return TypeClass::Memo;
+    if (t.endsWith(u"blob"))
+        return TypeClass::Blob;
     return TypeClass::Other;
 }
 
@@ -235,8 +252,7 @@ void loadReferenceTables(TADOConnection& db)
     for (const QStringList& r : readCsv(QStringLiteral("municipios.csv")))
         cities << QVariantList{r.value(0), r.value(1).left(50), ufs.value(r.value(5)), r.value(5).toInt()};
     insertMissing(db, QStringLiteral("cidade"),
-                  {{QStringLiteral("CODIBGE"), QStringLiteral("varchar(9)")}, {QStringLiteral("NOMCID"), QStringLiteral("varchar(50)")},
-                   {QStringLiteral("UFCID"), QStringLiteral("char(2)")}, {QStringLiteral("CODUF"), QStringLiteral("int")}},
+                  {{QStringLiteral("CODIBGE"), QStringLiteral("varchar(9)")}, {QStringLiteral("NOMCID"), QStringLiteral("varchar(50)")}, {QStringLiteral("UFCID"), QStringLiteral("char(2)")}, {QStringLiteral("CODUF"), QStringLiteral("int")}},
                   cities);
 
     QList<QVariantList> cfops;
@@ -390,33 +406,43 @@ Schema Schema::parse(const QString& text)
                 QStringLiteral("Linha %1 da descrição das tabelas: %2").arg(i + 1).arg(QLatin1String(what)).toStdString());
         };
         if (w[0] == u"table") {
-            if (w.size() < 2) fail("tabela sem nome");
+            if (w.size() < 2)
+                fail("tabela sem nome");
             TableSchema t;
             t.name = w[1].toLower();
             for (int k = 2; k < w.size(); ++k) {
-                if (w[k] == u"key" && k + 1 < w.size()) t.key = w[++k];
-                else if (w[k] == u"auto") t.autoKey = true;
-                else if (w[k] == u"onerow") t.oneRow = true;
-                else fail("atributo de tabela desconhecido");
+                if (w[k] == u"key" && k + 1 < w.size())
+                    t.key = w[++k];
+                else if (w[k] == u"auto")
+                    t.autoKey = true;
+                else if (w[k] == u"onerow")
+                    t.oneRow = true;
+                else
+                    fail("atributo de tabela desconhecido");
             }
             s.tables_.push_back(std::move(t));
             continue;
         }
-        if (s.tables_.empty()) fail("coluna fora de uma tabela");
+        if (s.tables_.empty())
+            fail("coluna fora de uma tabela");
         TableSchema& t = s.tables_.back();
         if (w[0] == u"index") {
-            if (w.size() != 2) fail("índice mal escrito");
+            if (w.size() != 2)
+                fail("índice mal escrito");
             const QStringList cols = w[1].split(u',');
             for (const auto& c : cols)
-                if (!t.column(c)) fail("índice sobre coluna inexistente");
+                if (!t.column(c))
+                    fail("índice sobre coluna inexistente");
             t.indexes.push_back(cols);
             continue;
         }
-        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != u"money")) fail("coluna mal escrita");
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != u"money"))
+            fail("coluna mal escrita");
         ColumnSchema proto = parseType(w[1], i + 1);
         proto.money = w.size() == 3;
         for (const QString& name : expandFamily(w[0])) {
-            if (t.column(name)) fail("coluna repetida");
+            if (t.column(name))
+                fail("coluna repetida");
             ColumnSchema c = proto;
             c.name = name;
             t.columns.push_back(c);
@@ -574,8 +600,7 @@ SchemaReport SchemaUpdater::update()
             if (want == TypeClass::Text)
                 widen = lc->chars < c.size;
             else if (want == TypeClass::Decimal)
-                widen = (lc->precision < c.size || lc->scale < c.scale) && lc->precision - lc->scale <= c.size - c.scale &&
-                        lc->scale <= c.scale;
+                widen = (lc->precision < c.size || lc->scale < c.scale) && lc->precision - lc->scale <= c.size - c.scale && lc->scale <= c.scale;
             if (widen) {
                 exec(QStringLiteral("ALTER TABLE %1 MODIFY COLUMN %2 %3").arg(quoted(t.name), quoted(c.name), c.sqlType()));
                 report.widenedColumns << t.name + u'.' + c.name;

@@ -12,13 +12,23 @@ class TADOConnection;
 
 namespace zedmar {
 
-enum class ColumnKind { Integer, AutoInc, Char, VarChar, Float, Decimal, Date, Time, DateTime, Text, Blob };
+enum class ColumnKind { Integer,
+                        AutoInc,
+                        Char,
+                        VarChar,
+                        Float,
+                        Decimal,
+                        Date,
+                        Time,
+                        DateTime,
+                        Text,
+                        Blob };
 
 struct ColumnSchema {
     QString name;
     ColumnKind kind = ColumnKind::Integer;
-    int size = 0;      ///< characters of char/varchar, precision of decimal
-    int scale = 0;     ///< decimals of decimal
+    int size = 0;  ///< characters of char/varchar, precision of decimal
+    int scale = 0; ///< decimals of decimal
     bool money = false;
 
     bool isText() const { return kind == ColumnKind::Char || kind == ColumnKind::VarChar; }
@@ -27,8 +37,8 @@ struct ColumnSchema {
 };
 
 struct TableSchema {
-    QString name;              ///< lower case, as created
-    QString key;               ///< key column, empty when the table has none
+    QString name; ///< lower case, as created
+    QString key;  ///< key column, empty when the table has none
     bool autoKey = false;
     bool oneRow = false;
     std::vector<ColumnSchema> columns;
@@ -57,10 +67,10 @@ private:
 /// What one run of SchemaUpdater::update changed.
 struct SchemaReport {
     QStringList createdTables;
-    QStringList addedColumns;    ///< "table.COLUMN"
-    QStringList widenedColumns;  ///< "table.COLUMN"
+    QStringList addedColumns;   ///< "table.COLUMN"
+    QStringList widenedColumns; ///< "table.COLUMN"
     QStringList createdIndexes;
-    QStringList mismatches;      ///< "table.COLUMN: expected X, found Y" left alone (another type class)
+    QStringList mismatches; ///< "table.COLUMN: expected X, found Y" left alone (another type class)
     int fromVersion = 0;
     int toVersion = 0;
 };

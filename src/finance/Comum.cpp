@@ -45,8 +45,7 @@ void reabre(TADOQuery* query, const QString& sql, const QVariantMap& params)
 
 void reabrePlano(const QString& tipo)
 {
-    reabre(DM()->QuPlano, {QStringLiteral("select * from plano"), QStringLiteral("where plano.tippla = :tipo"),
-                           QStringLiteral(" order by despla")},
+    reabre(DM()->QuPlano, {QStringLiteral("select * from plano"), QStringLiteral("where plano.tippla = :tipo"), QStringLiteral(" order by despla")},
            {{QStringLiteral("tipo"), tipo}});
 }
 
@@ -128,8 +127,7 @@ void preencheBusca(print::Report& r, const QString& field, const QString& value,
 
 void editaRelatorio(const QString& templateName)
 {
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"), mb::YesNo) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
         return;
     if (!Session::current().administrator()) {
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
@@ -138,8 +136,8 @@ void editaRelatorio(const QString& templateName)
     // The seed templates ship in the program's folder, not in a zip.
     ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
                                "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ") +
-                QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
+                               "pasta ")
+                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
     FormCatalog::instance().editReport(templateName);
 }
 

@@ -28,11 +28,26 @@ using namespace financas;
 void EntradaContas::Tecla(int& key)
 {
     switch (key) {
-    case Qt::Key_F5: key = 0; Novo(); break;
-    case Qt::Key_F6: key = 0; Grava(); break;
-    case Qt::Key_F7: key = 0; Altera(); break;
-    case Qt::Key_F8: key = 0; Exclui(); break;
-    case Qt::Key_Escape: key = 0; Cancela(); break;
+    case Qt::Key_F5:
+        key = 0;
+        Novo();
+        break;
+    case Qt::Key_F6:
+        key = 0;
+        Grava();
+        break;
+    case Qt::Key_F7:
+        key = 0;
+        Altera();
+        break;
+    case Qt::Key_F8:
+        key = 0;
+        Exclui();
+        break;
+    case Qt::Key_Escape:
+        key = 0;
+        Cancela();
+        break;
     default: break;
     }
 }
@@ -159,8 +174,7 @@ void TFrmCadastroContas::Busca()
     const QString texto = EditBusca->text();
     reabre(c_.query,
            {QStringLiteral("select %1.* from %1, %2, plano").arg(c_.tabela, c_.parte),
-            QStringLiteral("where %1 and plano.codpla=%2.codpla and ").arg(c_.juncaoParte, c_.tabela) + coluna +
-                QStringLiteral(" like :texto and %1.%2 = 'N'").arg(c_.tabela, c_.baixa)},
+            QStringLiteral("where %1 and plano.codpla=%2.codpla and ").arg(c_.juncaoParte, c_.tabela) + coluna + QStringLiteral(" like :texto and %1.%2 = 'N'").arg(c_.tabela, c_.baixa)},
            {{QStringLiteral("texto"), ChkAproximada->isChecked() ? data::likeAnywhere(texto) : data::likePrefix(texto)}});
 }
 

@@ -37,21 +37,21 @@ public:
 
 /// What differs between TFrmReceber and TFrmPagar.
 struct CadastroContas {
-    QString nome;         ///< form name
+    QString nome; ///< form name
     QString caption;
-    QString tabela;       ///< "receber"
-    QString parte;        ///< "cliente"
-    QString juncaoParte;  ///< "receber.codcli=cliente.codcli"
-    QString baixa;        ///< "conrec"
-    QString vencimento;   ///< "venrec"
-    QString chave;        ///< "codrec"
-    QString tipoPlano;    ///< "Recebimento"
+    QString tabela;      ///< "receber"
+    QString parte;       ///< "cliente"
+    QString juncaoParte; ///< "receber.codcli=cliente.codcli"
+    QString baixa;       ///< "conrec"
+    QString vencimento;  ///< "venrec"
+    QString chave;       ///< "codrec"
+    QString tipoPlano;   ///< "Recebimento"
     QString mensagemEdicao;
     QString ajuda;
     struct Opcao {
         QString nome, titulo, coluna;
     };
-    QList<Opcao> opcoes;  ///< the first is not the default: `opcaoPadrao` is
+    QList<Opcao> opcoes; ///< the first is not the default: `opcaoPadrao` is
     int opcaoPadrao = 0;
     struct Coluna {
         QString campo, titulo;

@@ -319,9 +319,7 @@ QList<Parcela> divideParcelas(double total, int n, const QDate& primeiro)
 
 QString entradaEstorno(const QString& quem, const QDateTime& agora, const QString& rotulo, const QDate& dia)
 {
-    return u'(' + quem + QStringLiteral(" | Data do Estorno: ") + agora.toString(QStringLiteral("dd/MM/yy hh:mm")) +
-           QStringLiteral("  | ") + rotulo + QStringLiteral(": ") + dia.toString(QStringLiteral("dd/MM/yy")) +
-           QStringLiteral("  )  \r\n");
+    return u'(' + quem + QStringLiteral(" | Data do Estorno: ") + agora.toString(QStringLiteral("dd/MM/yy hh:mm")) + QStringLiteral("  | ") + rotulo + QStringLiteral(": ") + dia.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral("  )  \r\n");
 }
 
 // ------------------------------------------------------------------ receipt and payment
@@ -395,10 +393,8 @@ void estornaRecebimento(TADOConnection& conn, qint64 codigo, const std::optional
     const double vlrrec = valorDe(row.value(QStringLiteral("VLRREC")));
     const double recebido = centavos(valorDe(row.value(QStringLiteral("VLRMEN"))));
     const bool parcial = vlrrec > valorDe(row.value(QStringLiteral("VLRMEN")));
-    Params restos{{QStringLiteral("padrao"), QString(data::likePrefix(row.value(QStringLiteral("NUMREC")).toString() +
-                                                                           QStringLiteral(" /")))}};
-    const QString condicao = QStringLiteral(" from receber where numrec like :padrao") + condicaoOrigem(restos, row) +
-                             QStringLiteral(" and codcli <=> :cli");
+    Params restos{{QStringLiteral("padrao"), QString(data::likePrefix(row.value(QStringLiteral("NUMREC")).toString() + QStringLiteral(" /")))}};
+    const QString condicao = QStringLiteral(" from receber where numrec like :padrao") + condicaoOrigem(restos, row) + QStringLiteral(" and codcli <=> :cli");
     restos.insert(QStringLiteral("cli"), row.value(QStringLiteral("CODCLI")));
     if (parcial) {
         const auto baixado = linha(conn, QStringLiteral("select numrec") + condicao + QStringLiteral(" and conrec = 'S' limit 1"),
@@ -438,8 +434,7 @@ void paga(TADOConnection& conn, qint64 codigo, const QDate& dia, const QTime& ho
         throw EDatabaseError(QStringLiteral("Esta conta já foi paga em outro computador."));
     conn.Execute(QStringLiteral("update pagar set CONPAG = 'S', PAGAGO = :dia, HORAPAG = :hora, CODCAI = :caixa "
                                 "where CODPAG = :c"),
-                 {{QStringLiteral("dia"), dia}, {QStringLiteral("hora"), hora}, {QStringLiteral("caixa"), caixa},
-                  {QStringLiteral("c"), codigo}});
+                 {{QStringLiteral("dia"), dia}, {QStringLiteral("hora"), hora}, {QStringLiteral("caixa"), caixa}, {QStringLiteral("c"), codigo}});
     moveSaldo(conn, row.value(QStringLiteral("CODBAN")), -centavos(valorDe(row.value(QStringLiteral("VLRPAG")))));
     guard.commit();
 }
@@ -473,8 +468,7 @@ QString mensagemDocumento(const QHash<QString, QVariant>& v)
     if (tem("CODPED"))
         return inicio + QStringLiteral("Existe um Pedido de Venda (Código: %1) vinculado a esta conta.").arg(val("CODPED"));
     if (tem("CODPED2"))
-        return inicio +
-               QStringLiteral("Existe um Pedido de Venda (Bares/Restaurantes) (Código: %1) vinculado a esta conta.").arg(val("CODPED2"));
+        return inicio + QStringLiteral("Existe um Pedido de Venda (Bares/Restaurantes) (Código: %1) vinculado a esta conta.").arg(val("CODPED2"));
     if (tem("CODOS"))
         return inicio + QStringLiteral("Existe uma O.S (Código: %1) vinculada a esta conta.").arg(val("CODOS"));
     if (tem("CODNFS"))
@@ -488,8 +482,7 @@ qint64 transfere(TADOConnection& conn, const QDate& data, int debitada, int cred
 {
     TransactionGuard guard(conn);
     executa(conn, QStringLiteral("insert into transferencia (DATTRA, BAN1TRA, BAN2TRA, SALTRA) values (:dia, :de, :para, :valor)"),
-            {{QStringLiteral("dia"), data}, {QStringLiteral("de"), debitada}, {QStringLiteral("para"), creditada},
-             {QStringLiteral("valor"), valor}});
+            {{QStringLiteral("dia"), data}, {QStringLiteral("de"), debitada}, {QStringLiteral("para"), creditada}, {QStringLiteral("valor"), valor}});
     const qint64 codigo = conn.lastInsertId();
     moveSaldo(conn, debitada, -valor);
     moveSaldo(conn, creditada, valor);
@@ -544,10 +537,8 @@ MovimentoFluxo movimentoFluxo(TADOConnection& conn, const std::optional<int>& co
         return centavos(valorDe(linha(conn, sql, usados).value(QStringLiteral("SOMA"))));
     };
     MovimentoFluxo m;
-    m.recebido = soma(QStringLiteral("select sum(vlrmen) as soma from receber where conrec = 'S' and recmen between :de and :ate") +
-                      daConta + doCaixa);
-    m.pago = soma(QStringLiteral("select sum(vlrpag) as soma from pagar where conpag = 'S' and pagago between :de and :ate") +
-                  daConta + doCaixa);
+    m.recebido = soma(QStringLiteral("select sum(vlrmen) as soma from receber where conrec = 'S' and recmen between :de and :ate") + daConta + doCaixa);
+    m.pago = soma(QStringLiteral("select sum(vlrpag) as soma from pagar where conpag = 'S' and pagago between :de and :ate") + daConta + doCaixa);
     m.funcionarios = soma(
         QStringLiteral("select sum(vlrpag) as soma from pagarfun where conpag = 'S' and pagago between :de and :ate") + daConta);
     if (conta) {

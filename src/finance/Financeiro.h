@@ -32,7 +32,12 @@ namespace zedmar::financeiro {
 // ------------------------------------------------------------------ receivables
 
 /// The document a receivable belongs to: at most one of the five origin columns is set.
-enum class Origem { Nenhuma, Pedido, Pedido2, OS, NFSaida, Venda };
+enum class Origem { Nenhuma,
+                    Pedido,
+                    Pedido2,
+                    OS,
+                    NFSaida,
+                    Venda };
 
 /// The origin column of `origem` ("CODPED", "CODPED2", "CODOS", "CODNFS", "CODVEN"; empty for none).
 QString colunaOrigem(Origem origem);
@@ -50,13 +55,13 @@ struct NovoReceber {
     QDate emissao;
     QDate vencimento;
     double valor = 0;
-    bool baixado = false;     ///< settled at creation (then `recebido`, `hora`, `caixa`)
+    bool baixado = false; ///< settled at creation (then `recebido`, `hora`, `caixa`)
     QDate recebido;
     QVariant hora;
-    QVariant caixa;           ///< CODCAI (null: not written)
+    QVariant caixa; ///< CODCAI (null: not written)
     QVariant juros;
     QVariant jurosDia;
-    QVariant banco;           ///< CODBAN as given (see contaOuCaixa)
+    QVariant banco; ///< CODBAN as given (see contaOuCaixa)
     QString observacao;
 };
 
@@ -75,11 +80,11 @@ struct NovoPagar {
     QString tipo;
     QVariant fornecedor;
     QVariant plano;
-    QVariant nota;            ///< CODNFE (null: none)
+    QVariant nota; ///< CODNFE (null: none)
     QDate emissao;
     QDate vencimento;
     double valor = 0;
-    bool baixado = false;     ///< paid at creation (then `pago`, `hora`, `caixa`)
+    bool baixado = false; ///< paid at creation (then `pago`, `hora`, `caixa`)
     QDate pago;
     QVariant hora;
     QVariant caixa;
@@ -133,7 +138,7 @@ struct Fechamento {
     double funcionarios = 0; ///< staff payments of the account from the opening day to the closing day
     double transferidoSai = 0;
     double transferidoEntra = 0;
-    double saldo = 0;        ///< opening value + what came in − what went out, in cents
+    double saldo = 0; ///< opening value + what came in − what went out, in cents
 };
 /// The closing of `caixa` on `hoje`: staff payments and transfers are matched by date (their
 /// rows carry no register), from the opening date to `hoje`.
@@ -179,7 +184,7 @@ struct Recebimento {
     QDate dataCheques;        ///< DATABAICHE of the receivable's cheques
     QString logUsuario;       ///< LOGUSU
     QTime hora;
-    int caixa = 0;            ///< CODCAI
+    int caixa = 0; ///< CODCAI
     /// The rest of a partial receipt: a new open row (NUMREC + " /2").
     struct Resto {
         QDate vencimento;

@@ -519,14 +519,11 @@ void TFrmContas::Busca(Lista& lista)
     QString sql;
     const QString texto = lista.busca->text();
     if (texto.isEmpty()) {
-        sql = semBusca(lista, params) + QStringLiteral(" order by %1.%2")
-                                             .arg(c_.tabela, lista.baixadas ? c_.baixadoEm : c_.vencimento);
+        sql = semBusca(lista, params) + QStringLiteral(" order by %1.%2").arg(c_.tabela, lista.baixadas ? c_.baixadoEm : c_.vencimento);
     } else {
         sql = QStringLiteral("select %1.* from %1, %2, plano where %3 and plano.codpla=%1.codpla and ")
-                  .arg(c_.tabela, c_.parte, c_.juncaoParte) +
-              condicaoBusca(ColunaBusca(lista), texto, lista.aproximada->isChecked(), true, params) + QStringLiteral(" and ") +
-              (lista.baixadas ? QStringLiteral("%1.%2 = 'S'").arg(c_.tabela, c_.baixa) : condicaoAbertas(true)) +
-              QStringLiteral(" order by ") + (lista.baixadas ? c_.baixadoEm : c_.vencimento);
+                  .arg(c_.tabela, c_.parte, c_.juncaoParte)
+              + condicaoBusca(ColunaBusca(lista), texto, lista.aproximada->isChecked(), true, params) + QStringLiteral(" and ") + (lista.baixadas ? QStringLiteral("%1.%2 = 'S'").arg(c_.tabela, c_.baixa) : condicaoAbertas(true)) + QStringLiteral(" order by ") + (lista.baixadas ? c_.baixadoEm : c_.vencimento);
     }
     abre(sql, params);
     ajustaColunas(lista);
@@ -568,11 +565,8 @@ void TFrmContas::Ordena(Lista& lista, int coluna)
     lista.ordenada = true;
     QVariantMap params;
     const QString sql = QStringLiteral("select %1.* from %1, %2, plano where %3 and plano.codpla=%1.codpla and ")
-                            .arg(c_.tabela, c_.parte, c_.juncaoParte) +
-                        condicaoBusca(ColunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) +
-                        QStringLiteral(" and ") +
-                        (lista.baixadas ? QStringLiteral("%1.%2 = 'S'").arg(c_.tabela, c_.baixa) : condicaoAbertas(true)) +
-                        QStringLiteral(" order by ") + ordem + (lista.descendente ? QStringLiteral(" desc") : QString());
+                            .arg(c_.tabela, c_.parte, c_.juncaoParte)
+                        + condicaoBusca(ColunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) + QStringLiteral(" and ") + (lista.baixadas ? QStringLiteral("%1.%2 = 'S'").arg(c_.tabela, c_.baixa) : condicaoAbertas(true)) + QStringLiteral(" order by ") + ordem + (lista.descendente ? QStringLiteral(" desc") : QString());
     abre(sql, params);
     listaLida(lista);
     mostraBaixa(lista);
@@ -586,11 +580,8 @@ void TFrmContas::Filtra(Lista& lista)
     params.insert(QStringLiteral("de"), lista.de->date());
     params.insert(QStringLiteral("ate"), lista.ate->date());
     const QString sql = QStringLiteral("select %1.* from %1, %2, plano where %3 and plano.codpla=%1.codpla and ")
-                            .arg(c_.tabela, c_.parte, c_.juncaoParte) +
-                        ColunaBusca(lista) + QStringLiteral(" like :p0 and %1.%2 between :de and :ate and ")
-                                                 .arg(c_.tabela, lista.baixadas ? c_.baixadoEm : c_.vencimento) +
-                        (lista.baixadas ? QStringLiteral("%1.%2 = 'S' ").arg(c_.tabela, c_.baixa) + c_.ordemBaixadasFiltro
-                                        : QStringLiteral("%1.%2 = 'N' ").arg(c_.tabela, c_.baixa) + c_.ordemAbertasFiltro);
+                            .arg(c_.tabela, c_.parte, c_.juncaoParte)
+                        + ColunaBusca(lista) + QStringLiteral(" like :p0 and %1.%2 between :de and :ate and ").arg(c_.tabela, lista.baixadas ? c_.baixadoEm : c_.vencimento) + (lista.baixadas ? QStringLiteral("%1.%2 = 'S' ").arg(c_.tabela, c_.baixa) + c_.ordemBaixadasFiltro : QStringLiteral("%1.%2 = 'N' ").arg(c_.tabela, c_.baixa) + c_.ordemAbertasFiltro);
     abre(sql, params);
     listaLida(lista);
     mostraBaixa(lista);

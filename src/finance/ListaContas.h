@@ -50,19 +50,19 @@ struct OpcaoBusca {
 /// What differs between the receivables and the payables windows.
 struct Contas {
     QString caption;
-    QString tabela;       ///< "receber"
-    QString chave;        ///< "codrec"
-    QString baixa;        ///< "conrec"
-    QString vencimento;   ///< "venrec"
-    QString baixadoEm;    ///< "recmen"
-    QString parte;        ///< "cliente"
-    QString juncaoParte;  ///< "receber.codcli=cliente.codcli"
-    QString ordemBaixadas; ///< "order by recmen"
+    QString tabela;              ///< "receber"
+    QString chave;               ///< "codrec"
+    QString baixa;               ///< "conrec"
+    QString vencimento;          ///< "venrec"
+    QString baixadoEm;           ///< "recmen"
+    QString parte;               ///< "cliente"
+    QString juncaoParte;         ///< "receber.codcli=cliente.codcli"
+    QString ordemBaixadas;       ///< "order by recmen"
     QString ordemBaixadasFiltro; ///< "order by receber.recmen, cliente.nomcli"
     QString ordemAbertasFiltro;
-    QString secaoFiltro;  ///< "RECEBER"
-    QString permissao;    ///< "CONTARECEBER2"
-    QStringList abas;     ///< entry, open list, settled list
+    QString secaoFiltro; ///< "RECEBER"
+    QString permissao;   ///< "CONTARECEBER2"
+    QStringList abas;    ///< entry, open list, settled list
     QString mensagemEdicao;
     QString rotuloBaixadoEm; ///< "Recebido  em"
     QString rotuloBanco;     ///< "Banco/Caixa"
@@ -160,7 +160,12 @@ protected:
     virtual void teclaEntrada(int& key) { Q_UNUSED(key); }
     /// The narrowing of the open and settled lists with an empty search (a document's
     /// accounts); empty: none. `params` receives its bound values.
-    virtual QString restricaoLista(bool baixadas, QVariantMap& params) { Q_UNUSED(baixadas); Q_UNUSED(params); return {}; }
+    virtual QString restricaoLista(bool baixadas, QVariantMap& params)
+    {
+        Q_UNUSED(baixadas);
+        Q_UNUSED(params);
+        return {};
+    }
     /// The "Baixa" box of a list was clicked with the new state.
     virtual void baixaClicada(Lista& lista, bool marcar) = 0;
     /// The message that stops the deletion of the current row (a document's account); empty: none.

@@ -22,8 +22,8 @@ class TDBEdit;
 class TDBLookupComboBox;
 
 struct NomeCampo {
-    const char* name;  ///< component name
-    const char* field; ///< column
+    const char* name;         ///< component name
+    const char* field;        ///< column
     TDBEdit** edit = nullptr; ///< where the form keeps the edit
 };
 
@@ -39,9 +39,9 @@ struct Endereco {
 AddressLookup* addEndereco(FormRows& rows, QObject* form, TADOQuery* record, const Endereco& endereco);
 
 struct CidadeNomes {
-    const char* lista;  ///< the city list
-    const char* uf;     ///< the disabled state beside it
-    const char* botao;  ///< "...", "Consulta Cidade"
+    const char* lista;           ///< the city list
+    const char* uf;              ///< the disabled state beside it
+    const char* botao;           ///< "...", "Consulta Cidade"
     const char* linha = nullptr; ///< the row's own name (none by default)
 };
 

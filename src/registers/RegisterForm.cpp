@@ -261,8 +261,7 @@ TRegisterForm::~TRegisterForm() = default;
 
 void TRegisterForm::onKey(int key, std::function<void()> action, QWidget* page, QWidget* focus, bool thenTemplate)
 {
-    keys_.append(KeyBinding{key == Qt::Key_Enter ? int(Qt::Key_Return) : key, page, focus, thenTemplate,
-                            std::move(action), {}});
+    keys_.append(KeyBinding{key == Qt::Key_Enter ? int(Qt::Key_Return) : key, page, focus, thenTemplate, std::move(action), {}});
 }
 
 void TRegisterForm::onKeyWhen(int key, std::function<bool()> when, std::function<void()> action, QWidget* page,
@@ -478,8 +477,7 @@ void TRegisterForm::RecusaDuplicado(const QString& column, const QString& messag
         return;
     const QString& table = s_.table;
     TADOQuery dup(nullptr, DM()->Connect);
-    dup.SQL.Add(QStringLiteral("select count(*) as total from ") + table + QStringLiteral(" where ") + column +
-                QStringLiteral(" = :valor"));
+    dup.SQL.Add(QStringLiteral("select count(*) as total from ") + table + QStringLiteral(" where ") + column + QStringLiteral(" = :valor"));
     // The row being changed keeps its own value.
     TField* key = s_.keyColumn.isEmpty() ? nullptr : s_.query->FieldByName(s_.keyColumn);
     const bool own = key && s_.query->State() == dsEdit && !key->IsNull();
@@ -565,8 +563,7 @@ bool TRegisterForm::ConfirmaExclusao(Origem origem)
 
 void TRegisterForm::Excluir(Origem origem)
 {
-    if (!s_.query->Active() || s_.query->IsEmpty() ||
-        (origem == Origem::Grade && s_.query->FieldCount() > 0 && s_.query->Fields(0)->IsNull())) {
+    if (!s_.query->Active() || s_.query->IsEmpty() || (origem == Origem::Grade && s_.query->FieldCount() > 0 && s_.query->Fields(0)->IsNull())) {
         AtualizaStatus();
         return;
     }

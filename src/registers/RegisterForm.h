@@ -54,7 +54,7 @@ enum class RegisterVariant {
 struct SearchColumn {
     QString radioName; ///< component name of its "Por" radio button (empty: no radio button)
     QString caption;
-    QString column;    ///< the column written into the search statement (fixed by the form)
+    QString column; ///< the column written into the search statement (fixed by the form)
 };
 
 struct GridColumn {
@@ -93,13 +93,13 @@ enum class Origem {
 };
 
 struct RegisterSettings {
-    QString caption;                 ///< window caption and title of the header band
-    TADOQuery* query = nullptr;      ///< the member's shared query of TDM
+    QString caption;            ///< window caption and title of the header band
+    TADOQuery* query = nullptr; ///< the member's shared query of TDM
     TDataSource* source = nullptr;
-    QString table;                   ///< table of the search statements ("cidade")
+    QString table; ///< table of the search statements ("cidade")
     RegisterVariant variant = RegisterVariant::Description;
     bool hasSearchTab = true;
-    bool hasSearchEdit = true;       ///< false: the search tab is the grid alone
+    bool hasSearchEdit = true; ///< false: the search tab is the grid alone
     QList<SearchColumn> searchColumns;
     int defaultSearch = 0;           ///< index into searchColumns checked at first use
     QString searchOrderLine;         ///< appended on entering the search tab
@@ -107,18 +107,18 @@ struct RegisterSettings {
     bool restoreOnDeactivate = true; ///< false: only closing gives the SQL back
     QString deleteText;
     QString deleteCaption = QStringLiteral("Atenção");
-    bool deleteYesNo = false;        ///< Yes/No instead of OK/Cancel
-    QString gridDeleteText;          ///< text of the grid's Delete key (empty: deleteText)
-    QString duplicateColumn;         ///< description registers (tested in `table`)
+    bool deleteYesNo = false; ///< Yes/No instead of OK/Cancel
+    QString gridDeleteText;   ///< text of the grid's Delete key (empty: deleteText)
+    QString duplicateColumn;  ///< description registers (tested in `table`)
     QString duplicateMessage = QStringLiteral("Descrição já existente!");
-    QString keyColumn;               ///< the table's key: the record being changed is no duplicate of itself
+    QString keyColumn; ///< the table's key: the record being changed is no duplicate of itself
     QList<GridColumn> gridColumns;
     bool goLastAtCreate = false;
-    QString helpPage;                ///< AbreVideo page of the help button (empty: no button)
-    QString filtroIniSection;        ///< remembers the search column in Filtro.ini (empty: not)
-    bool keysOnEditTabOnly = false;  ///< code registers whose F6-F8 and Esc act only on the edit tab
+    QString helpPage;                          ///< AbreVideo page of the help button (empty: no button)
+    QString filtroIniSection;                  ///< remembers the search column in Filtro.ini (empty: not)
+    bool keysOnEditTabOnly = false;            ///< code registers whose F6-F8 and Esc act only on the edit tab
     ScaleRule scaleRule = ScaleRule::Standard; ///< how the user's screen size scales the form
-    RegisterRights rights;           ///< the rights its saves and deletions need
+    RegisterRights rights;                     ///< the rights its saves and deletions need
 };
 
 class TRegisterForm : public TForm {
@@ -272,8 +272,8 @@ protected:
 public:
     // Components (named as the forms name them).
     QLabel* LabelTitulo = nullptr;
-    QPushButton* cxButton5 = nullptr;  ///< "Fechar"
-    QPushButton* cxButton4 = nullptr;  ///< "Ajuda" (members with a help page)
+    QPushButton* cxButton5 = nullptr; ///< "Fechar"
+    QPushButton* cxButton4 = nullptr; ///< "Ajuda" (members with a help page)
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;

@@ -74,11 +74,13 @@ TFrmBanco::TFrmBanco(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmB
     addRow(QStringLiteral("Nº Conta:"), DBEdit5);
     setFirstEdit(DBEdit2);
     saveOnEnter(fcCalcEdit1);
-    onKey(Qt::Key_F12, [this] {
-        if (Editando())
-            Refuse(QStringLiteral("É necessário Gravar{F6} os dados!"));
-        PageControl1->setCurrentWidget(TabSheet2);
-    }, TabSheet1);
+    onKey(
+        Qt::Key_F12, [this] {
+            if (Editando())
+                Refuse(QStringLiteral("É necessário Gravar{F6} os dados!"));
+            PageControl1->setCurrentWidget(TabSheet2);
+        },
+        TabSheet1);
     finishCreate();
 }
 

@@ -110,8 +110,7 @@ void TFrmCEST::DoInsert()
 
 void TFrmCEST::cxButton2Click()
 {
-    if (MessageBox(QStringLiteral("Confirma Atualização ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Confirma Atualização ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     const QString ncm = RxDBLookupCombo1->currentText().trimmed();
     if (ncm.isEmpty())

@@ -113,8 +113,7 @@ void TFrmCOF::MostraCfopEntrada()
                        static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label6)})
         w->setVisible(saida);
     if (saida) {
-        Label5->setText(QStringLiteral("Quando importada a NF (XML) na Compra/NF de Entrada, e for encontrado o CFOP:  ") +
-                        DBEdit1->text());
+        Label5->setText(QStringLiteral("Quando importada a NF (XML) na Compra/NF de Entrada, e for encontrado o CFOP:  ") + DBEdit1->text());
         Label6->setText(QStringLiteral("Será inserido no item da NF o CFOP DE ENTRADA:  ") + DBEdit3->text());
     }
 }
@@ -136,8 +135,7 @@ void TFrmCOF::CheckBeforePost()
 {
     TADOQuery* q = DM()->QuCOF;
     const QString now = q->FieldByName(QStringLiteral("COFCOF"))->AsString();
-    if (q->State() == dsEdit && !codigoLembrado().isEmpty() && codigoLembrado() != now &&
-        VerificaCfopEmUso(q->FieldByName(QStringLiteral("CODCOF"))->AsInteger())) {
+    if (q->State() == dsEdit && !codigoLembrado().isEmpty() && codigoLembrado() != now && VerificaCfopEmUso(q->FieldByName(QStringLiteral("CODCOF"))->AsInteger())) {
         ShowMessage(QStringLiteral("Não é possível alterar este CFOP pois existem produtos que ainda o utilizam."));
         q->Cancel();
         codigoLembrado().clear();
@@ -167,8 +165,7 @@ void TFrmCOF::GuardDeleteAfter()
                                        QStringLiteral("6101"), QStringLiteral("5405"), QStringLiteral("5403"),
                                        QStringLiteral("6403"), QStringLiteral("1102"), QStringLiteral("2102")};
     TADOQuery* q = DM()->QuCOF;
-    if (VerificaCfopEmUso(q->FieldByName(QStringLiteral("CODCOF"))->AsInteger()) ||
-        comuns.contains(q->FieldByName(QStringLiteral("COFCOF"))->AsString()))
+    if (VerificaCfopEmUso(q->FieldByName(QStringLiteral("CODCOF"))->AsInteger()) || comuns.contains(q->FieldByName(QStringLiteral("COFCOF"))->AsString()))
         Refuse(QStringLiteral("Não é possível excluir este CFOP pois existem produtos que ainda o utilizam."));
 }
 

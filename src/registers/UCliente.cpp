@@ -77,8 +77,8 @@ const QString kSemPermissao = QStringLiteral("Usuário sem permissão.");
 const QString kConfigGrid = QStringLiteral("c:\\Zedmar\\ConfigGrid.ini");
 const QString kSecaoGrid = QStringLiteral("GRIDCONSULTACLI");
 // The key under which each column of the search list keeps its width ("UF" keeps none).
-const char* const kChavesGrid[] = {"CODIGO", "NOME",   "RAZAO", "TELEFONE", "CELULAR", "CNPJ",  "CPF",  "CEP",
-                                   "END",    "NUMERO", "COMPL", "BAIRRO",   "CIDADE",  nullptr, "EMAIL"};
+const char* const kChavesGrid[] = {"CODIGO", "NOME", "RAZAO", "TELEFONE", "CELULAR", "CNPJ", "CPF", "CEP",
+                                   "END", "NUMERO", "COMPL", "BAIRRO", "CIDADE", nullptr, "EMAIL"};
 constexpr int kMaxPalavras = 5;
 constexpr int kLimiteDigitando = 70;
 
@@ -217,18 +217,27 @@ void etiquetaPadrao(print::Report& r)
         const char* mask;
     };
     const Linha linhas[] = {
-        {"DBEmpresa", "Nome:", "NOMEMP", 0, 6, 150, ""},        {"DBEmpresa", "Razão:", "RAZEMP", 0, 11, 150, ""},
-        {"DBEmpresa", "Endereço:", "ENDEMP", 0, 16, 110, ""},   {"DBEmpresa", "Nº:", "NUMEMP", 135, 16, 20, ""},
-        {"DBEmpresa", "Compl.:", "COMEMP", 0, 21, 110, ""},     {"DBEmpresa", "Bairro:", "BAIEMP", 0, 26, 90, ""},
+        {"DBEmpresa", "Nome:", "NOMEMP", 0, 6, 150, ""},
+        {"DBEmpresa", "Razão:", "RAZEMP", 0, 11, 150, ""},
+        {"DBEmpresa", "Endereço:", "ENDEMP", 0, 16, 110, ""},
+        {"DBEmpresa", "Nº:", "NUMEMP", 135, 16, 20, ""},
+        {"DBEmpresa", "Compl.:", "COMEMP", 0, 21, 110, ""},
+        {"DBEmpresa", "Bairro:", "BAIEMP", 0, 26, 90, ""},
         {"DBEmpresa", "CNPJ:", "CNPEMP", 95, 26, 60, "99.999.999/9999-99"},
-        {"DBEmpresa", "Cidade:", "CIDADEEMP", 0, 31, 90, ""},   {"DBEmpresa", "UF:", "UFEMP", 95, 31, 15, ""},
+        {"DBEmpresa", "Cidade:", "CIDADEEMP", 0, 31, 90, ""},
+        {"DBEmpresa", "UF:", "UFEMP", 95, 31, 15, ""},
         {"DBEmpresa", "CEP:", "CEPEMP", 115, 31, 40, "00000-000"},
-        {"DBCliente", "Nome:", "NOMCLI", 0, 51, 150, ""},       {"DBCliente", "Razão:", "RAZCLI", 0, 56, 150, ""},
-        {"DBCliente", "Endereço:", "ENDCLI", 0, 61, 110, ""},   {"DBCliente", "Nº:", "NUMCLI", 135, 61, 20, ""},
-        {"DBCliente", "Compl.:", "COMCLI", 0, 66, 110, ""},     {"DBCliente", "Bairro:", "BAICLI", 0, 71, 90, ""},
+        {"DBCliente", "Nome:", "NOMCLI", 0, 51, 150, ""},
+        {"DBCliente", "Razão:", "RAZCLI", 0, 56, 150, ""},
+        {"DBCliente", "Endereço:", "ENDCLI", 0, 61, 110, ""},
+        {"DBCliente", "Nº:", "NUMCLI", 135, 61, 20, ""},
+        {"DBCliente", "Compl.:", "COMCLI", 0, 66, 110, ""},
+        {"DBCliente", "Bairro:", "BAICLI", 0, 71, 90, ""},
         {"DBCliente", "CNPJ/CPF:", "CNPCLI", 0, 76, 70, "99.999.999/9999-99"},
-        {"DBCliente", "", "CPFCLI", 72, 76, 40, "999999999-99"}, {"DBCliente", "IE:", "IEFOR", 115, 76, 40, ""},
-        {"DBCliente", "Cidade:", "NOMCID", 0, 81, 90, ""},      {"DBCliente", "UF:", "UFCID", 95, 81, 15, ""},
+        {"DBCliente", "", "CPFCLI", 72, 76, 40, "999999999-99"},
+        {"DBCliente", "IE:", "IEFOR", 115, 76, 40, ""},
+        {"DBCliente", "Cidade:", "NOMCID", 0, 81, 90, ""},
+        {"DBCliente", "UF:", "UFCID", 95, 81, 15, ""},
         {"DBCliente", "CEP:", "CEPCLI", 115, 81, 40, "00000-000"},
         {"DBCliente", "Telefone:", "TELCLI", 0, 86, 60, "(99) 0000-0000"},
         {"DBCliente", "Celular:", "CELCLI", 70, 86, 60, "(99) 00000-0000"},
@@ -337,8 +346,7 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     });
     // ---- address and contact
     cep_ = addEndereco(rows, this, q,
-                       {{"DBEdit12", "CEPCLI", &DBEdit12}, {"DBEdit7", "ENDCLI", &DBEdit7}, {"DBEdit8", "NUMCLI", &DBEdit8},
-                        {"DBEdit9", "COMCLI", &DBEdit9}, {"DBEdit10", "BAICLI", &DBEdit10}, "CODCID"});
+                       {{"DBEdit12", "CEPCLI", &DBEdit12}, {"DBEdit7", "ENDCLI", &DBEdit7}, {"DBEdit8", "NUMCLI", &DBEdit8}, {"DBEdit9", "COMCLI", &DBEdit9}, {"DBEdit10", "BAICLI", &DBEdit10}, "CODCID"});
     addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton1"}, "CODCID",
               {&DBLookupComboBox1, &DBComboBox1, &cxButton1});
     cxButton18 = botao(area, "cxButton18", QStringLiteral("-"), QStringLiteral("Excluir Cidade"));
@@ -357,7 +365,7 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     DBEdit13->setMaxLength(3);
     DBEdit13->setMaximumWidth(50);
     rows.addWidgets(QStringLiteral("Telefone:"), {DBEdit11, rotulo("Celular:"), DBEdit15, rotulo("Whats/Telegram(+):"),
-                                                 DBEdit14, DBEdit13});
+                                                  DBEdit14, DBEdit13});
     for (TDBEdit* fone : {DBEdit15, DBEdit14})
         fone->setMinimumWidth(DBEdit11->sizeHint().width());
     rows.add({{"DBEdit16", "Email:", "EMACLI", {}, &DBEdit16}});
@@ -412,8 +420,7 @@ TFrmCliente::TFrmCliente(QWidget* owner)
             HistoricoCompras();
             return;
         }
-        if (button == TDBNavigator::nbFirst || button == TDBNavigator::nbPrior || button == TDBNavigator::nbNext ||
-            button == TDBNavigator::nbLast) {
+        if (button == TDBNavigator::nbFirst || button == TDBNavigator::nbPrior || button == TDBNavigator::nbNext || button == TDBNavigator::nbLast) {
             handled = true;
             Navegar(button);
             return;
@@ -486,7 +493,8 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     onKeyWhen(
         Qt::Key_Return, [] { return cliente()->State() == dsInsert; }, [this] { GravaRegistro(); }, TabSheet1,
         DBEdit16);
-    onKey(Qt::Key_Return, [this] { DBEdit16->setFocus(); }, TabSheet1, DBMemo1);
+    onKey(
+        Qt::Key_Return, [this] { DBEdit16->setFocus(); }, TabSheet1, DBMemo1);
 
     // The switches of this workstation, read once per window.
     TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
@@ -593,7 +601,8 @@ void TFrmCliente::criaAdicionais()
     bind(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     for (TDBEdit* e : {fcCalcEdit2, fcCalcEdit3, fcCalcEdit4})
         e->installEventFilter(this);
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    onPage(
+        TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
 }
 
 void TFrmCliente::criaBusca()
@@ -744,8 +753,7 @@ void TFrmCliente::VerificaDuplicidade()
         return;
     auto existe = [](const QString& coluna, const QString& valor) {
         TADOQuery dup(nullptr, DM()->Connect);
-        dup.SQL.Add(QStringLiteral("select ") + coluna + QStringLiteral(" as duplicado from cliente where ") + coluna +
-                    QStringLiteral(" = :valor limit 1"));
+        dup.SQL.Add(QStringLiteral("select ") + coluna + QStringLiteral(" as duplicado from cliente where ") + coluna + QStringLiteral(" = :valor limit 1"));
         dup.ParamByName(QStringLiteral("valor")).setValue(valor);
         dup.Open();
         return !dup.IsEmpty() && !dup.FieldByName(QStringLiteral("duplicado"))->IsNull();
@@ -773,15 +781,15 @@ void TFrmCliente::VerificaDuplicidade()
 void TFrmCliente::DoPost()
 {
     const QString nome = campo("NOMCLI")->AsString();
-    const bool renomeia = cliente()->State() == dsEdit && nome != nomeInicial_ &&
-                          campo("ADMCLI")->AsDateTime().date() != Clock::today() && EditTabShowing();
+    const bool renomeia = cliente()->State() == dsEdit && nome != nomeInicial_ && campo("ADMCLI")->AsDateTime().date() != Clock::today() && EditTabShowing();
     if (!renomeia) {
         TRegisterForm::DoPost();
         return;
     }
     if (MessageBox(QStringLiteral("Você está alterando dados de um cliente já cadastrado, tem certeza que deseja "
                                   "sobrescrever estes dados ?"),
-                   QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes) {
+                   QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes) {
         cliente()->Cancel();
         AjustaTipoPessoa();
         return;
@@ -795,9 +803,7 @@ void TFrmCliente::DoPost()
 
 void TFrmCliente::escreveLog(const QString& prefixo, const QString& nome)
 {
-    const QString texto = prefixo + Clock::now().toString(QStringLiteral("dd/MM/yy hh:mm")) + QStringLiteral(" | ") +
-                          textoLog(Session::current().value(QStringLiteral("LOGUSU"))) + QStringLiteral(" | ") +
-                          textoLog(nome);
+    const QString texto = prefixo + Clock::now().toString(QStringLiteral("dd/MM/yy hh:mm")) + QStringLiteral(" | ") + textoLog(Session::current().value(QStringLiteral("LOGUSU"))) + QStringLiteral(" | ") + textoLog(nome);
     // A log that cannot be written never stops the save or the deletion.
     try {
         TADOQuery log(nullptr, DM()->Connect);
@@ -822,24 +828,28 @@ void TFrmCliente::GuardDeleteBefore(Origem origem)
         const char* descricao;
     };
     static const Relacionado relacionados[] = {
-        {"receber", "Contas a Receber/Recebidas"}, {"cheque", "Cheques"},          {"mensalidade", "Mensalidades"},
-        {"venda", "Vendas"},                       {"pedido", "Pedidos de Venda"}, {"orcamento", "Orçamentos"},
-        {"os", "Ordens de Serviço"},               {"pedido2", "Pedidos (Bar)"},   {"nfsaida", "Notas Fiscais de Saída"},
+        {"receber", "Contas a Receber/Recebidas"},
+        {"cheque", "Cheques"},
+        {"mensalidade", "Mensalidades"},
+        {"venda", "Vendas"},
+        {"pedido", "Pedidos de Venda"},
+        {"orcamento", "Orçamentos"},
+        {"os", "Ordens de Serviço"},
+        {"pedido2", "Pedidos (Bar)"},
+        {"nfsaida", "Notas Fiscais de Saída"},
         {"saiestoque", "Saídas de Estoque"},
     };
     QStringList achados;
     for (const Relacionado& r : relacionados) {
         TADOQuery conta(nullptr, DM()->Connect);
-        conta.SQL.Add(QStringLiteral("select count(*) as total from ") + QString::fromLatin1(r.tabela) +
-                      QStringLiteral(" where codcli = :codcli"));
+        conta.SQL.Add(QStringLiteral("select count(*) as total from ") + QString::fromLatin1(r.tabela) + QStringLiteral(" where codcli = :codcli"));
         conta.ParamByName(QStringLiteral("codcli")).setValue(codigo);
         conta.Open();
         if (conta.FieldByName(QStringLiteral("total"))->AsInteger() > 0)
             achados << QString::fromUtf8(r.descricao);
     }
     if (!achados.isEmpty())
-        Refuse(QStringLiteral("Este cliente não pode ser excluído, pois ainda há registros ligados a ele: ") +
-               achados.join(QStringLiteral(", ")) + QLatin1Char('.'));
+        Refuse(QStringLiteral("Este cliente não pode ser excluído, pois ainda há registros ligados a ele: ") + achados.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
 bool TFrmCliente::ConfirmaExclusao(Origem)
@@ -902,8 +912,7 @@ void TFrmCliente::TabSheet3Enter()
 {
     const QString codigo =
         cliente()->IsEmpty() ? QString() : QStringLiteral("%1").arg(campo("CODCLI")->AsInteger(), 6, 10, QLatin1Char('0'));
-    GroupBox8->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Cliente: ") +
-                        (cliente()->IsEmpty() ? QString() : campo("NOMCLI")->AsString()));
+    GroupBox8->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Cliente: ") + (cliente()->IsEmpty() ? QString() : campo("NOMCLI")->AsString()));
     const bool altera = Session::current().value(QStringLiteral("CLIENTE2")) == QLatin1String("S");
     if (altera && !Editando() && !cliente()->IsEmpty()) {
         nomeInicial_ = campo("NOMCLI")->AsString();
@@ -930,11 +939,7 @@ void TFrmCliente::TabSheet3Exit()
 bool TFrmCliente::eventFilter(QObject* watched, QEvent* event)
 {
     // Focus given back by the window (after this very warning) warns no more.
-    if (event->type() == QEvent::FocusIn &&
-        (watched == fcCalcEdit2 || watched == fcCalcEdit3 || watched == fcCalcEdit4) &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-        Session::current().value(QStringLiteral("LIMITECREDITO")) != QLatin1String("S"))
+    if (event->type() == QEvent::FocusIn && (watched == fcCalcEdit2 || watched == fcCalcEdit3 || watched == fcCalcEdit4) && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && Session::current().value(QStringLiteral("LIMITECREDITO")) != QLatin1String("S"))
         ShowMessage(QStringLiteral("Usuário sem permissão para alteração"));
     return TRegisterForm::eventFilter(watched, event);
 }
@@ -975,8 +980,7 @@ void TFrmCliente::RemoveCampo(Remover qual)
         {"Excluir Aviso", "Aviso", "VALORCREDITO"},
     };
     const Texto& t = textos[int(qual)];
-    if (MessageBox(QString::fromUtf8(t.pergunta), QString::fromUtf8(t.titulo), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QString::fromUtf8(t.pergunta), QString::fromUtf8(t.titulo), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     if (!Editando())
         cliente()->Edit();
@@ -1095,9 +1099,7 @@ void TFrmCliente::OrdenaLista(int column)
         return;
     for (int i = 0; i < radios.size(); ++i) {
         const QString nome = radios.at(i)->objectName();
-        if (radios.at(i)->isChecked() &&
-            (nome == QLatin1String("cxRadioButton1") || nome == QLatin1String("cxRadioButton2") ||
-             nome == QLatin1String("cxRadioButton3")))
+        if (radios.at(i)->isChecked() && (nome == QLatin1String("cxRadioButton1") || nome == QLatin1String("cxRadioButton2") || nome == QLatin1String("cxRadioButton3")))
             rememberedSearchColumns().insert(objectName(), s_.searchColumns.at(i).column);
     }
     // The first click sorts ascending, the next one descending.
@@ -1143,8 +1145,7 @@ void TFrmCliente::HistoricoCompras()
     if (!q->Active() || q->IsEmpty() || campo("CODCLI")->IsNull())
         return;
     g_clienteSelecionado = campo("CODCLI")->AsString();
-    g_tituloHistorico = QStringLiteral("Nome: ") + campo("NOMCLI")->AsString() + QStringLiteral("  |  Fone: ") +
-                        DBEdit11->text() + QStringLiteral("  |  Cel.: ") + DBEdit15->text();
+    g_tituloHistorico = QStringLiteral("Nome: ") + campo("NOMCLI")->AsString() + QStringLiteral("  |  Fone: ") + DBEdit11->text() + QStringLiteral("  |  Cel.: ") + DBEdit15->text();
     TFrmClienteDetalhe::instance()->Mostra();
 }
 
@@ -1166,7 +1167,8 @@ void TFrmCliente::ImprimeEtiqueta()
 void TFrmCliente::cxButton8Click()
 {
     if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     if (!Session::current().administrator()) {
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
@@ -1174,8 +1176,8 @@ void TFrmCliente::cxButton8Click()
     }
     ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
                                "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ") +
-                QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
+                               "pasta ")
+                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
     FormCatalog::instance().editReport(QStringLiteral("EtiquetaCorreio.rtm"));
 }
 
@@ -1214,8 +1216,7 @@ void TFrmCliente::FormActivate()
 
 void TFrmCliente::FormDeactivate()
 {
-    if (flagCidade_ == QLatin1String("N") && flagHistorico_ == QLatin1String("N") &&
-        flagFechando_ == QLatin1String("N"))
+    if (flagCidade_ == QLatin1String("N") && flagHistorico_ == QLatin1String("N") && flagFechando_ == QLatin1String("N"))
         RestoreQuery();
 }
 

@@ -64,13 +64,16 @@ public:
     void HistoricoCompras();
     void ImprimeEtiqueta();
     print::Report& EtiquetaCorreio() { return *etiqueta_; }
-    void cxButton8Click();   ///< "Editar Relatório"
-    void cxButton26Click();  ///< settings
-    void cxButton6Click();   ///< "Cadastrar | CNPJ"
-    void cxButton1Click();   ///< "Consulta Cidade"
-    void cxButton7Click();   ///< "&Salvar" of the additional tab
+    void cxButton8Click();  ///< "Editar Relatório"
+    void cxButton26Click(); ///< settings
+    void cxButton6Click();  ///< "Cadastrar | CNPJ"
+    void cxButton1Click();  ///< "Consulta Cidade"
+    void cxButton7Click();  ///< "&Salvar" of the additional tab
     /// The "-" buttons: the city, the salesperson, the discount limit and the credit.
-    enum class Remover { Cidade, Vendedor, LimiteDesconto, Credito };
+    enum class Remover { Cidade,
+                         Vendedor,
+                         LimiteDesconto,
+                         Credito };
     void RemoveCampo(Remover qual);
     void ZERuCEP1BuscaEfetuada(AddressLookup::Answer resultado, const AddressLookup::Address& endereco);
     bool ConsultandoCEP() const;
@@ -97,13 +100,17 @@ public:
     void GravaHistorico();
     void InsereHistorico();
     void ExcluiHistorico();
-    enum class Busca { NaoCompram, NaoContatados, Nunca };
+    enum class Busca { NaoCompram,
+                       NaoContatados,
+                       Nunca };
     /// "&Localizar" (no city) and the city's "Filtrar" (with the city code).
     void Localizar(const QVariant& cidade = {});
     void FiltraAgendados();
     void FiltraContatados();
     void FiltraPalavra();
-    enum class Acao { PosVendas, Historico, WhatsApp };
+    enum class Acao { PosVendas,
+                      Historico,
+                      WhatsApp };
     void AcaoCliente(Acao acao);
     void ImprimePosVendas();
     print::Report& PosVendas() { return *posVendas_; }
@@ -112,24 +119,24 @@ public:
     QString FlagHistorico() const { return flagHistorico_; }
 
     // ---- components: edit tab
-    TDBCheckBox* cxDBCheckBox1 = nullptr; ///< "P. &Jurídica" (TIPCLI)
-    TDBEdit* DBEdit1 = nullptr;           ///< CODCLI
-    TDBEdit* DBDateEdit1 = nullptr;       ///< ADMCLI
-    TDBEdit* DBEdit2 = nullptr;           ///< NOMCLI
-    TDBEdit* DBEdit3 = nullptr;           ///< RAZCLI
-    TDBEdit* DBEdit4 = nullptr;           ///< NATCLI
-    TDBEdit* DBEdit5 = nullptr;           ///< RGCLI
-    TDBEdit* DBEdit19 = nullptr;          ///< CPFCLI
-    TDBEdit* DBEdit6 = nullptr;           ///< IEFOR
-    TDBEdit* DBEdit20 = nullptr;          ///< CNPCLI
-    TDBCheckBox* cxDBCheckBox2 = nullptr; ///< "Atacado"
-    TDBCheckBox* cxDBCheckBox3 = nullptr; ///< "Envia /p Mobile"
-    TDBEdit* DBEdit17 = nullptr;          ///< ULTCOMPRA
-    TDBEdit* DBEdit12 = nullptr;          ///< CEPCLI
-    TDBEdit* DBEdit7 = nullptr;           ///< ENDCLI
-    TDBEdit* DBEdit8 = nullptr;           ///< NUMCLI
-    TDBEdit* DBEdit9 = nullptr;           ///< COMCLI
-    TDBEdit* DBEdit10 = nullptr;          ///< BAICLI
+    TDBCheckBox* cxDBCheckBox1 = nullptr;           ///< "P. &Jurídica" (TIPCLI)
+    TDBEdit* DBEdit1 = nullptr;                     ///< CODCLI
+    TDBEdit* DBDateEdit1 = nullptr;                 ///< ADMCLI
+    TDBEdit* DBEdit2 = nullptr;                     ///< NOMCLI
+    TDBEdit* DBEdit3 = nullptr;                     ///< RAZCLI
+    TDBEdit* DBEdit4 = nullptr;                     ///< NATCLI
+    TDBEdit* DBEdit5 = nullptr;                     ///< RGCLI
+    TDBEdit* DBEdit19 = nullptr;                    ///< CPFCLI
+    TDBEdit* DBEdit6 = nullptr;                     ///< IEFOR
+    TDBEdit* DBEdit20 = nullptr;                    ///< CNPCLI
+    TDBCheckBox* cxDBCheckBox2 = nullptr;           ///< "Atacado"
+    TDBCheckBox* cxDBCheckBox3 = nullptr;           ///< "Envia /p Mobile"
+    TDBEdit* DBEdit17 = nullptr;                    ///< ULTCOMPRA
+    TDBEdit* DBEdit12 = nullptr;                    ///< CEPCLI
+    TDBEdit* DBEdit7 = nullptr;                     ///< ENDCLI
+    TDBEdit* DBEdit8 = nullptr;                     ///< NUMCLI
+    TDBEdit* DBEdit9 = nullptr;                     ///< COMCLI
+    TDBEdit* DBEdit10 = nullptr;                    ///< BAICLI
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CODCID
     TCidadeUF* DBComboBox1 = nullptr;
     QPushButton* cxButton1 = nullptr;     ///< "Consulta Cidade"
@@ -143,9 +150,9 @@ public:
     TDBCheckBox* cxDBCheckBox4 = nullptr; ///< OBSCLIAVISO
     QPushButton* cxButton10 = nullptr;    ///< "Anexar (1)"
     QPushButton* cxButton11 = nullptr;
-    QPushButton* cxButton13 = nullptr;    ///< "Anexar (2)"
+    QPushButton* cxButton13 = nullptr; ///< "Anexar (2)"
     QPushButton* cxButton15 = nullptr;
-    QPushButton* cxButton16 = nullptr;    ///< "Anexar (3)"
+    QPushButton* cxButton16 = nullptr; ///< "Anexar (3)"
     QPushButton* cxButton17 = nullptr;
     QPushButton* cxButton6 = nullptr;     ///< "Cadastrar | CNPJ"
     QPushButton* cxButton8 = nullptr;     ///< "Editar Relatório"
@@ -156,16 +163,16 @@ public:
     QWidget* TabSheet3 = nullptr;
     QGroupBox* GroupBox8 = nullptr;
     QLabel* Image1 = nullptr;
-    QPushButton* cxButton2 = nullptr;     ///< "&Inserir Foto"
-    QPushButton* cxButton5Foto = nullptr; ///< "&Visualizar" (component cxButton5)
-    QPushButton* cxButton3 = nullptr;     ///< "&Excluir Foto"
-    TDBCheckBox* cxDBCheckBox5 = nullptr; ///< "Bloquear /p Venda"
+    QPushButton* cxButton2 = nullptr;               ///< "&Inserir Foto"
+    QPushButton* cxButton5Foto = nullptr;           ///< "&Visualizar" (component cxButton5)
+    QPushButton* cxButton3 = nullptr;               ///< "&Excluir Foto"
+    TDBCheckBox* cxDBCheckBox5 = nullptr;           ///< "Bloquear /p Venda"
     TDBLookupComboBox* DBLookupComboBox2 = nullptr; ///< CODVEN
     QPushButton* cxButton20 = nullptr;
-    TDBEdit* fcCalcEdit2 = nullptr;       ///< LIMITEDESC
+    TDBEdit* fcCalcEdit2 = nullptr; ///< LIMITEDESC
     QPushButton* cxButton14 = nullptr;
-    TDBEdit* fcCalcEdit3 = nullptr;       ///< LIMITECREDITO
-    TDBEdit* fcCalcEdit4 = nullptr;       ///< VALORCREDITO
+    TDBEdit* fcCalcEdit3 = nullptr; ///< LIMITECREDITO
+    TDBEdit* fcCalcEdit4 = nullptr; ///< VALORCREDITO
     QPushButton* cxButton19 = nullptr;
     TDBCheckBox* cxDBCheckBox6 = nullptr; ///< "Isento de Impostos"
     TDBComboBox* DBComboBox2 = nullptr;   ///< REGIME
@@ -174,13 +181,13 @@ public:
     // contact tab
     QWidget* TabSheet4 = nullptr;
     QGroupBox* GroupBox12 = nullptr;
-    TDBEdit* DBDateEdit2 = nullptr;       ///< DATHIS
-    TDBEdit* DBEdit21 = nullptr;          ///< CONTATO
-    TDBEdit* DBEdit22 = nullptr;          ///< CELHIS
-    TDBEdit* DBDateEdit3 = nullptr;       ///< DATAAGEN
-    TDBEdit* DBEdit23 = nullptr;          ///< HORAAGEN
-    TDBEdit* fcCalcEdit1 = nullptr;       ///< VLRHIS
-    TDBMemo* DBMemo3 = nullptr;           ///< OBSHIS
+    TDBEdit* DBDateEdit2 = nullptr; ///< DATHIS
+    TDBEdit* DBEdit21 = nullptr;    ///< CONTATO
+    TDBEdit* DBEdit22 = nullptr;    ///< CELHIS
+    TDBEdit* DBDateEdit3 = nullptr; ///< DATAAGEN
+    TDBEdit* DBEdit23 = nullptr;    ///< HORAAGEN
+    TDBEdit* fcCalcEdit1 = nullptr; ///< VLRHIS
+    TDBMemo* DBMemo3 = nullptr;     ///< OBSHIS
     TDBNavigator* cxDBNavigator2 = nullptr;
     TDBGrid* dxDBGrid1 = nullptr;
 

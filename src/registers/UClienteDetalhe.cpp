@@ -28,7 +28,7 @@ struct Documento {
     QList<TColumn> colunas;
     QList<double> fracoes;
     const char* chave;
-    const char* tabela;      ///< the document's table and key column in its shared query
+    const char* tabela; ///< the document's table and key column in its shared query
     const char* coluna;
     const char* menu;
     QColor cor;
@@ -79,8 +79,13 @@ const QList<Documento>& documentos()
          "select venda.codven as numero, venda.datven as emissao, produto.despro as produto, vendaprod.qtdpro, "
          "vendaprod.prepro, vendaprod.totpro from vendaprod inner join venda on (venda.codven=vendaprod.codven) left "
          "join produto on (produto.codpro=vendaprod.codpro) where venda.codcli = :codcli order by venda.codven desc",
-         itens(QStringLiteral("Venda"), QString()), {.06, .08, .55, .06, .1, .1}, "numero", "venda", "codven",
-         "VendaRpida1", QColor(255, 222, 187)},
+         itens(QStringLiteral("Venda"), QString()),
+         {.06, .08, .55, .06, .1, .1},
+         "numero",
+         "venda",
+         "codven",
+         "VendaRpida1",
+         QColor(255, 222, 187)},
         {"RxDBGrid5",
          "select os.codos as numero, os.emios as emissao, funcionario.nomfun as pessoa, produto.despro as produto, "
          "osprod.qtdpro, osprod.prepro, osprod.totpro from osprod inner join os on (os.codos=osprod.codos) left join "

@@ -231,8 +231,7 @@ void TFrmCliente::ExcluiFoto()
     ChecaDireito(rights().edit);
     if (cliente()->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     if (!editando())
         cliente()->Edit();
@@ -259,8 +258,7 @@ void TFrmCliente::atualizaAnexos()
             continue;
         bool anexado = false;
         if (q->Active() && !q->IsEmpty()) {
-            anexado = !campo(anexoColuna(slot))->AsString().isEmpty() ||
-                      !campo(anexoColuna(slot) + QStringLiteral("BK"))->AsString().isEmpty();
+            anexado = !campo(anexoColuna(slot))->AsString().isEmpty() || !campo(anexoColuna(slot) + QStringLiteral("BK"))->AsString().isEmpty();
         }
         b->setText((anexado ? QStringLiteral("Anexado (%1)") : QStringLiteral("Anexar (%1)")).arg(slot));
         QFont f = b->font();
@@ -320,8 +318,7 @@ void TFrmCliente::RemoveAnexo(int slot)
     ChecaDireito(rights().edit);
     if (cliente()->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Deseja remover este anexo ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Deseja remover este anexo ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     if (!editando())
         cliente()->Edit();

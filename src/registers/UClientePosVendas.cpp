@@ -51,9 +51,8 @@ QString consultaBase(bool soComContato)
                "historicocli.celhis, historicocli.dataagen, historicocli.dathis, historicocli.contato, "
                "historicocli.obshis, historicocli.vlrhis, historicocli.codhis, historicocli.HORAAGEN, "
                "cliente.ULTCOMPRA, cliente.codcid, cliente.endcli, cliente.numcli, cliente.baicli, cliente.cepcli, "
-               "(select cidade.nomcid from cidade where cidade.codcid = cliente.codcid) as cidade from cliente ") +
-           (soComContato ? QStringLiteral("inner join") : QStringLiteral("left join")) +
-           QStringLiteral(" historicocli on (cliente.codcli = historicocli.codcli) ");
+               "(select cidade.nomcid from cidade where cidade.codcid = cliente.codcid) as cidade from cliente ")
+           + (soComContato ? QStringLiteral("inner join") : QStringLiteral("left join")) + QStringLiteral(" historicocli on (cliente.codcli = historicocli.codcli) ");
 }
 
 // The contact columns of RxDBGrid1 (hidden by the searches that group by customer).
@@ -129,11 +128,16 @@ void posVendasPadrao(print::Report& r)
         const char* mascara;
     };
     const Coluna colunas[] = {
-        {"Cliente", "nomcli", 0, 55, ""},           {"Cidade", "cidade", 56, 30, ""},
-        {"Cel. Contato", "celhis", 87, 24, "(99)99999-9999"}, {"Endereço", "endcli", 112, 45, ""},
-        {"Nº", "numcli", 158, 10, ""},              {"CEP", "cepcli", 169, 16, "00000-000"},
-        {"Bairro", "baicli", 186, 25, ""},          {"Agendado", "dataagen", 212, 16, "dd/mm/yy"},
-        {"Celular", "celcli", 229, 24, "(99)99999-9999"}, {"Contato", "contato", 254, 25, ""},
+        {"Cliente", "nomcli", 0, 55, ""},
+        {"Cidade", "cidade", 56, 30, ""},
+        {"Cel. Contato", "celhis", 87, 24, "(99)99999-9999"},
+        {"Endereço", "endcli", 112, 45, ""},
+        {"Nº", "numcli", 158, 10, ""},
+        {"CEP", "cepcli", 169, 16, "00000-000"},
+        {"Bairro", "baicli", 186, 25, ""},
+        {"Agendado", "dataagen", 212, 16, "dd/mm/yy"},
+        {"Celular", "celcli", 229, 24, "(99)99999-9999"},
+        {"Contato", "contato", 254, 25, ""},
     };
     Band& detalhe = layout.addBand(BandKind::Detail, 5, QStringLiteral("Detalhe"));
     for (const Coluna& c : colunas) {
@@ -201,11 +205,7 @@ void TFrmCliente::criaPosVendas()
                                        TDBNavigator::nbLast, TDBNavigator::nbInsert, TDBNavigator::nbDelete,
                                        TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
     const std::pair<int, const char*> dicas[] = {
-        {TDBNavigator::nbInsert, "Novo {F5}"},   {TDBNavigator::nbDelete, "Excluir {F8}"},
-        {TDBNavigator::nbEdit, "Alterar {F7}"},  {TDBNavigator::nbPost, "Gravar {F6}"},
-        {TDBNavigator::nbCancel, "Cancelar {Esc}"}, {TDBNavigator::nbFirst, "Primeiro"},
-        {TDBNavigator::nbPrior, "Anterior"},     {TDBNavigator::nbNext, "Próximo"},
-        {TDBNavigator::nbLast, "Último"}};
+        {TDBNavigator::nbInsert, "Novo {F5}"}, {TDBNavigator::nbDelete, "Excluir {F8}"}, {TDBNavigator::nbEdit, "Alterar {F7}"}, {TDBNavigator::nbPost, "Gravar {F6}"}, {TDBNavigator::nbCancel, "Cancelar {Esc}"}, {TDBNavigator::nbFirst, "Primeiro"}, {TDBNavigator::nbPrior, "Anterior"}, {TDBNavigator::nbNext, "Próximo"}, {TDBNavigator::nbLast, "Último"}};
     for (const auto& [b, dica] : dicas)
         cxDBNavigator2->setHint(b, QString::fromUtf8(dica));
     cxDBNavigator2->OnButtonClick = [this](int button, bool& handled) {
@@ -388,7 +388,8 @@ void TFrmCliente::criaPosVendas()
     bind(cxButton21, &QPushButton::clicked, this, [this] { ImprimePosVendas(); });
     for (TDBGrid* g : {RxDBGrid1, RxDBGrid3})
         bind(g, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AcaoCliente(Acao::PosVendas); });
-    onPage(TabSheet4, [this] { TabSheet4Enter(); }, [this] { TabSheet4Exit(); });
+    onPage(
+        TabSheet4, [this] { TabSheet4Enter(); }, [this] { TabSheet4Exit(); });
     onPage(TabSheet5, [this] {
         // The city list of the filter, read from the shared cities as they are now.
         const QVariant atual = dxDBLookupEdit3->currentData();
@@ -405,20 +406,27 @@ void TFrmCliente::criaPosVendas()
     });
 
     // ---- keys of the contact tab
-    onKey(Qt::Key_Escape, [this] {
-        if (historicoEditando())
-            DM()->QuHistoricoCli->Cancel();
-    }, TabSheet4);
-    onKey(Qt::Key_F5, [this] { InsereHistorico(); }, TabSheet4);
-    onKey(Qt::Key_F6, [this] { GravaHistorico(); }, TabSheet4);
-    onKey(Qt::Key_F8, [this] { ExcluiHistorico(); }, TabSheet4);
-    onKey(Qt::Key_Return, [this] {
-        QPointer<QWidget> alvo(fcCalcEdit1);
-        QTimer::singleShot(0, this, [alvo] {
-            if (alvo)
-                alvo->setFocus();
-        });
-    }, TabSheet4, DBMemo3);
+    onKey(
+        Qt::Key_Escape, [this] {
+            if (historicoEditando())
+                DM()->QuHistoricoCli->Cancel();
+        },
+        TabSheet4);
+    onKey(
+        Qt::Key_F5, [this] { InsereHistorico(); }, TabSheet4);
+    onKey(
+        Qt::Key_F6, [this] { GravaHistorico(); }, TabSheet4);
+    onKey(
+        Qt::Key_F8, [this] { ExcluiHistorico(); }, TabSheet4);
+    onKey(
+        Qt::Key_Return, [this] {
+            QPointer<QWidget> alvo(fcCalcEdit1);
+            QTimer::singleShot(0, this, [alvo] {
+                if (alvo)
+                    alvo->setFocus();
+            });
+        },
+        TabSheet4, DBMemo3);
     onKeyWhen(
         Qt::Key_Return, [this] { return historicoEditando(); },
         [this] {
@@ -428,7 +436,8 @@ void TFrmCliente::criaPosVendas()
         },
         TabSheet4, fcCalcEdit1);
     // The result lists delete nothing: the Delete key there is not the register's deletion.
-    onKey(Qt::Key_Delete, [] {}, TabSheet5);
+    onKey(
+        Qt::Key_Delete, [] {}, TabSheet5);
     posVendas_ = std::make_unique<print::Report>();
     posVendasPadrao(*posVendas_);
 }
@@ -445,8 +454,7 @@ void TFrmCliente::TabSheet4Enter()
     const QString codigo = vazio ? QString()
                                  : QStringLiteral("%1").arg(q->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 6,
                                                             10, QLatin1Char('0'));
-    GroupBox12->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Cliente: ") +
-                         (vazio ? QString() : q->FieldByName(QStringLiteral("NOMCLI"))->AsString()));
+    GroupBox12->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Cliente: ") + (vazio ? QString() : q->FieldByName(QStringLiteral("NOMCLI"))->AsString()));
     larguras(dxDBGrid1, width() - 70, {.09, .09, .05, .4, .14, .12, .09});
 }
 
@@ -505,8 +513,7 @@ void TFrmCliente::ExcluiHistorico()
     ChecaDireito(rights().remove, h);
     if (!h->Active() || h->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) !=
-        MsgResult::OK)
+    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
         return;
     if (h->State() == dsInsert) {
         h->Cancel();
@@ -538,10 +545,9 @@ void TFrmCliente::Localizar(const QVariant& cidade)
             "cliente_1.cepcli, (select cidade.nomcid from cidade where cidade.codcid = cliente_1.codcid) as cidade "
             "FROM cliente cliente_1"));
         // A contact entry without a customer must not empty the list (NOT IN over a null).
-        q->SQL.Add(QStringLiteral("WHERE ") + (porCidade ? QStringLiteral("cliente_1.codcid = :cidade and ") : QString()) +
-                   QStringLiteral("cliente_1.ultcompra >= :anos AND cliente_1.codcli NOT IN ( SELECT historicocli.codcli "
-                                  "FROM historicocli WHERE historicocli.codcli is not null and (historicocli.dathis "
-                                  "BETWEEN :limite AND :hoje))"));
+        q->SQL.Add(QStringLiteral("WHERE ") + (porCidade ? QStringLiteral("cliente_1.codcid = :cidade and ") : QString()) + QStringLiteral("cliente_1.ultcompra >= :anos AND cliente_1.codcli NOT IN ( SELECT historicocli.codcli "
+                                                                                                                                           "FROM historicocli WHERE historicocli.codcli is not null and (historicocli.dathis "
+                                                                                                                                           "BETWEEN :limite AND :hoje))"));
         q->SQL.Add(QStringLiteral("order by cliente_1.ultcompra desc, cliente_1.nomcli"));
         if (porCidade)
             q->ParamByName(QStringLiteral("cidade")).setValue(cidade);
@@ -558,9 +564,8 @@ void TFrmCliente::Localizar(const QVariant& cidade)
     q->SQL.Add(consultaBase(false));
     const QString cidadeCond = porCidade ? QStringLiteral("cliente.codcid = :cidade and ") : QString();
     if (cxNaoCompraram->isChecked()) {
-        q->SQL.Add(QStringLiteral("where ") + cidadeCond +
-                   QStringLiteral("cliente.ultcompra <= :limite and cliente.ultcompra >= :anos and cliente.ultcompra is "
-                                  "not null"));
+        q->SQL.Add(QStringLiteral("where ") + cidadeCond + QStringLiteral("cliente.ultcompra <= :limite and cliente.ultcompra >= :anos and cliente.ultcompra is "
+                                                                          "not null"));
         q->SQL.Add(QStringLiteral("group by cliente.codcli"));
         q->SQL.Add(QStringLiteral("order by cliente.ultcompra desc, cliente.nomcli"));
         q->ParamByName(QStringLiteral("limite")).setValue(limite(dxSpinCOMPRAM->value()));
@@ -612,8 +617,7 @@ void TFrmCliente::FiltraPalavra()
     q->SQL.Clear();
     q->SQL.Add(consultaBase(false));
     const bool datas = dataInformada(DateEdit1) && dataInformada(DateEdit3);
-    q->SQL.Add(QStringLiteral("where historicocli.obshis like :palavra") +
-               (datas ? QStringLiteral(" and historicocli.dathis between :d1 and :d2") : QString()));
+    q->SQL.Add(QStringLiteral("where historicocli.obshis like :palavra") + (datas ? QStringLiteral(" and historicocli.dathis between :d1 and :d2") : QString()));
     q->SQL.Add(QStringLiteral("group by cliente.codcli"));
     q->SQL.Add(QStringLiteral("order by cliente.nomcli"));
     q->ParamByName(QStringLiteral("palavra")).setValue(data::likeAnywhere(EditPalavraChave->text()));

@@ -205,7 +205,7 @@ TFrmConsultaCNPJ::TFrmConsultaCNPJ(QWidget* owner) : TForm(owner, QStringLiteral
 QList<QLineEdit*> TFrmConsultaCNPJ::resultados() const
 {
     return {EditRazaoSocial, EditAbertura, EditFantasia, EditEndereco, EditNumero, EditComplemento, EditBairro,
-            EditCidade,      EditUF,       EditCEP,      EditSituacao, EditCNAE1,  EditEmail,       EditTelefone};
+            EditCidade, EditUF, EditCEP, EditSituacao, EditCNAE1, EditEmail, EditTelefone};
 }
 
 void TFrmConsultaCNPJ::FormShow()
@@ -276,7 +276,8 @@ void TFrmConsultaCNPJ::cxSelecionarClick()
         }
         if (MessageBox(QStringLiteral("Gostaria de atualizar os dados de cadastro deste cliente de acordo com o "
                                       "consultado na Receita/Fazenda ?"),
-                       QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                       QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion)
+            != MsgResult::Yes)
             return;
         c->Edit();
         preenche(dados, false, d);
@@ -284,7 +285,8 @@ void TFrmConsultaCNPJ::cxSelecionarClick()
         return;
     }
     if (MessageBox(QStringLiteral("Este Cliente não encontra-se cadastrado.\nGostaria de cadastra-lo agora ?"),
-                   QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     c->Append();
     preenche(dados, true, d);

@@ -32,16 +32,14 @@ double TFrmDifal::ValorInicial(const QString& uf)
 {
     if (uf == QLatin1String("MG"))
         return 18;
-    if (uf == QLatin1String("PR") || uf == QLatin1String("RO") || uf == QLatin1String("RJ") ||
-        uf == QLatin1String("RS") || uf == QLatin1String("SC") || uf == QLatin1String("SP"))
+    if (uf == QLatin1String("PR") || uf == QLatin1String("RO") || uf == QLatin1String("RJ") || uf == QLatin1String("RS") || uf == QLatin1String("SC") || uf == QLatin1String("SP"))
         return 12;
     return 7;
 }
 
 double TFrmDifal::ValorPadrao(const QString& uf)
 {
-    if (uf == QLatin1String("MG") || uf == QLatin1String("RJ") || uf == QLatin1String("RS") ||
-        uf == QLatin1String("SC") || uf == QLatin1String("SP"))
+    if (uf == QLatin1String("MG") || uf == QLatin1String("RJ") || uf == QLatin1String("RS") || uf == QLatin1String("SC") || uf == QLatin1String("SP"))
         return 12;
     return 7;
 }

@@ -92,13 +92,13 @@ TFrmFluxoVenda::TFrmFluxoVenda(QWidget* owner) : TRegisterForm(owner, QStringLit
     // Enter in the number of instalments saves; in the days between interest charges it also
     // reads the list again. The key goes on to the field after it, as any Enter does.
     for (TDBEdit* e : {dxDBSpinEdit2, dxDBSpinEdit4})
-        onKeyWhen(Qt::Key_Return, [this] { return Editando(); }, [this, e] { gravaPeloEnter(e); }, nullptr, e,
-                  true);
+        onKeyWhen(
+            Qt::Key_Return, [this] { return Editando(); }, [this, e] { gravaPeloEnter(e); }, nullptr, e,
+            true);
 
     // Changes typed in the list are posted when the row changes; plan 1 stays active there too.
     DM()->QuFluxoVenda->BeforePost = [](TDataSet* ds) {
-        if (ds->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 &&
-            ds->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
+        if (ds->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 && ds->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
             MessageDlg(kPlanoUmInativo, MsgDlgType::Information, MsgButtons::OK);
             Abort();
         }
@@ -215,8 +215,7 @@ void TFrmFluxoVenda::CheckRequired()
 void TFrmFluxoVenda::CheckBeforePost()
 {
     TADOQuery* q = DM()->QuFluxoVenda;
-    if (q->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 &&
-        q->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
+    if (q->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1 && q->FieldByName(QStringLiteral("ATIVO"))->AsString() != QLatin1String("S")) {
         MessageDlg(kPlanoUmInativo, MsgDlgType::Information, MsgButtons::OK);
         q->Cancel();
         AtualizaStatus();

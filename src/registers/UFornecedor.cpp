@@ -153,7 +153,8 @@ TFrmFornecedor::TFrmFornecedor(QWidget* owner)
     bind(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     aoSair(DBEdit15, [this] { DBEdit15Exit(); });
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    onPage(
+        TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
     criaTeclas();
 
     finishCreate();
@@ -174,8 +175,7 @@ void TFrmFornecedor::criaCadastro()
         {"DBEdit15", "CNPJ:", "CNPFOR", masked("99.999.999/9999-99;0;_", 18), &DBEdit15},
     });
     cep_ = addEndereco(rows, this, DM()->QuFornecedor,
-                       {{"DBEdit9", "CEPFOR", &DBEdit9}, {"DBEdit5", "ENDFOR", &DBEdit5}, {"DBEdit6", "NUMFOR", &DBEdit6},
-                        {"DBEdit7", "COMFOR", &DBEdit7}, {"DBEdit8", "BAIFOR", &DBEdit8}, "CIDFOR"});
+                       {{"DBEdit9", "CEPFOR", &DBEdit9}, {"DBEdit5", "ENDFOR", &DBEdit5}, {"DBEdit6", "NUMFOR", &DBEdit6}, {"DBEdit7", "COMFOR", &DBEdit7}, {"DBEdit8", "BAIFOR", &DBEdit8}, "CIDFOR"});
     addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CIDFOR",
               {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
     rows.add({
@@ -264,16 +264,23 @@ void TFrmFornecedor::criaTeclas()
     });
     onKey(Qt::Key_F9, [this] { ShowEditTab(); });
     onKey(Qt::Key_F11, [this] { mostraHistorico(); });
-    onKey(Qt::Key_Escape, [this] {
-        if (historicoEditando())
-            DM()->QuHistoricoFor->Cancel();
-    }, TabSheet3);
-    onKey(Qt::Key_F5, [this] { InsereHistorico(); }, TabSheet3);
-    onKey(Qt::Key_F6, [this] { GravaHistorico(); }, TabSheet3);
-    onKey(Qt::Key_F8, [this] { ExcluiHistorico(); }, TabSheet3);
+    onKey(
+        Qt::Key_Escape, [this] {
+            if (historicoEditando())
+                DM()->QuHistoricoFor->Cancel();
+        },
+        TabSheet3);
+    onKey(
+        Qt::Key_F5, [this] { InsereHistorico(); }, TabSheet3);
+    onKey(
+        Qt::Key_F6, [this] { GravaHistorico(); }, TabSheet3);
+    onKey(
+        Qt::Key_F8, [this] { ExcluiHistorico(); }, TabSheet3);
     // Enter leaves a memo for the field after it once the memo has handled it.
-    onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(fcCalcEdit1); }, TabSheet3, DBMemo3);
-    onKey(Qt::Key_Return, [this] { focoDepoisDoEnter(DBEdit12); }, TabSheet1, DBMemo1);
+    onKey(
+        Qt::Key_Return, [this] { focoDepoisDoEnter(fcCalcEdit1); }, TabSheet3, DBMemo3);
+    onKey(
+        Qt::Key_Return, [this] { focoDepoisDoEnter(DBEdit12); }, TabSheet1, DBMemo1);
     saveOnEnter(DBEdit12);
 }
 
@@ -401,8 +408,7 @@ void TFrmFornecedor::ExcluiHistorico()
     ChecaDireito(rights().remove, h);
     if (!h->Active() || h->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) !=
-        MsgResult::OK)
+    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
         return;
     if (h->State() == dsInsert) {
         h->Cancel();
@@ -426,8 +432,7 @@ void TFrmFornecedor::TabSheet3Enter()
     const QString codigo = q->IsEmpty() ? QString()
                                         : QStringLiteral("%1").arg(q->FieldByName(QStringLiteral("CODFOR"))->AsInteger(),
                                                                    6, 10, QLatin1Char('0'));
-    GroupBox12->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Fornecedor: ") +
-                         (q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("FANFOR"))->AsString()));
+    GroupBox12->setTitle(QStringLiteral("Código: ") + codigo + QStringLiteral(" | Fornecedor: ") + (q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("FANFOR"))->AsString()));
     larguraHistorico();
 }
 
@@ -594,7 +599,8 @@ void TFrmFornecedor::ZERuCEP1BuscaEfetuada(AddressLookup::Answer resultado, cons
 void TFrmFornecedor::cxButton1Click()
 {
     if (MessageBox(QStringLiteral("Deseja cadastrar este Fornecedor como Cliente ?"), QStringLiteral("Confirmação"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     TADOQuery* f = DM()->QuFornecedor;
     TADOQuery* c = DM()->QuCliente;
@@ -617,8 +623,7 @@ void TFrmFornecedor::cxButton1Click()
         if (!c->IsEmpty() && c->FieldByName(QStringLiteral("CODCLI"))->AsInteger() > 0) {
             const QString nome = c->FieldByName(QStringLiteral("NOMCLI"))->AsString();
             restauraClientes();
-            ShowMessage(QStringLiteral("Este fornecedor já encontra-se cadastrado.") + QLatin1Char('\n') +
-                        QStringLiteral("Cliente: ") + nome);
+            ShowMessage(QStringLiteral("Este fornecedor já encontra-se cadastrado.") + QLatin1Char('\n') + QStringLiteral("Cliente: ") + nome);
             Abort();
         }
     }
@@ -650,9 +655,7 @@ void TFrmFornecedor::cxButton1Click()
     c->FieldByName(QStringLiteral("MOBILEENVIA"))->setAsString(QStringLiteral("S"));
     c->FieldByName(QStringLiteral("MOBILEATUALIZA"))->setAsString(QStringLiteral("S"));
     TADOQuery* config = DM()->QuConfig;
-    if (config->Active() && !config->IsEmpty() &&
-        config->FieldByName(QStringLiteral("LIMITECREDITOCONF"))->AsString() == QLatin1String("S") &&
-        config->FieldByName(QStringLiteral("LIMITECREDITOCONFVALOR"))->AsFloat() > 0)
+    if (config->Active() && !config->IsEmpty() && config->FieldByName(QStringLiteral("LIMITECREDITOCONF"))->AsString() == QLatin1String("S") && config->FieldByName(QStringLiteral("LIMITECREDITOCONFVALOR"))->AsFloat() > 0)
         c->FieldByName(QStringLiteral("LIMITECREDITO"))
             ->setValue(config->FieldByName(QStringLiteral("LIMITECREDITOCONFVALOR"))->Value());
     c->Post();

@@ -57,24 +57,24 @@ public:
     QString FlagCidade() const { return flagCidade_; }
 
     // ---- components
-    TDBEdit* DBEdit1 = nullptr;      ///< CODFOR
-    TDBEdit* DBDateEdit1 = nullptr;  ///< ADMFOR
-    TDBEdit* DBEdit2 = nullptr;      ///< RAZFOR
-    TDBEdit* DBEdit3 = nullptr;      ///< FANFOR
-    TDBEdit* DBEdit4 = nullptr;      ///< IEFOR
-    TDBEdit* DBEdit15 = nullptr;     ///< CNPFOR
-    TDBEdit* DBEdit9 = nullptr;      ///< CEPFOR
-    TDBEdit* DBEdit5 = nullptr;      ///< ENDFOR
-    TDBEdit* DBEdit6 = nullptr;      ///< NUMFOR
-    TDBEdit* DBEdit7 = nullptr;      ///< COMFOR
-    TDBEdit* DBEdit8 = nullptr;      ///< BAIFOR
+    TDBEdit* DBEdit1 = nullptr;                     ///< CODFOR
+    TDBEdit* DBDateEdit1 = nullptr;                 ///< ADMFOR
+    TDBEdit* DBEdit2 = nullptr;                     ///< RAZFOR
+    TDBEdit* DBEdit3 = nullptr;                     ///< FANFOR
+    TDBEdit* DBEdit4 = nullptr;                     ///< IEFOR
+    TDBEdit* DBEdit15 = nullptr;                    ///< CNPFOR
+    TDBEdit* DBEdit9 = nullptr;                     ///< CEPFOR
+    TDBEdit* DBEdit5 = nullptr;                     ///< ENDFOR
+    TDBEdit* DBEdit6 = nullptr;                     ///< NUMFOR
+    TDBEdit* DBEdit7 = nullptr;                     ///< COMFOR
+    TDBEdit* DBEdit8 = nullptr;                     ///< BAIFOR
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CIDFOR
     TCidadeUF* DBComboBox1 = nullptr;               ///< the city's state (disabled)
-    TDBEdit* DBEdit10 = nullptr;     ///< EMAFOR
-    TDBEdit* DBEdit11 = nullptr;     ///< TELFOR
-    TDBEdit* DBEdit13 = nullptr;     ///< FAXFOR
-    TDBEdit* DBEdit12 = nullptr;     ///< CELFOR
-    TDBMemo* DBMemo1 = nullptr;      ///< OBSFOR
+    TDBEdit* DBEdit10 = nullptr;                    ///< EMAFOR
+    TDBEdit* DBEdit11 = nullptr;                    ///< TELFOR
+    TDBEdit* DBEdit13 = nullptr;                    ///< FAXFOR
+    TDBEdit* DBEdit12 = nullptr;                    ///< CELFOR
+    TDBMemo* DBMemo1 = nullptr;                     ///< OBSFOR
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton2 = nullptr;
 
@@ -86,7 +86,7 @@ public:
     TDBEdit* fcCalcEdit1 = nullptr;
     TDBEdit* DBDateEdit3 = nullptr;
 
-    QLineEdit* Edit2 = nullptr;      ///< the search edit
+    QLineEdit* Edit2 = nullptr;       ///< the search edit
     QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Apro&ximada"
 
 protected:

@@ -139,7 +139,8 @@ TFrmFuncionario::TFrmFuncionario(QWidget* owner)
     cep_ = new AddressLookup(this, q(), {"CEPFUN", "ENDFUN", "BAIFUN", "COMFUN", "CODCID"});
     cep_->beforeCity = [] { ReleCidades(); };
     aoSair(DBEdit12, [this] { DBEdit12Exit(); });
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    onPage(
+        TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
     // An empty admission date shows today as soon as the employee is edited or inserted.
     bind(dm->DsFuncionario, &TDataSource::stateChanged, this, [this] { dataAdmissao(); });
     criaTeclas();
@@ -334,10 +335,12 @@ void TFrmFuncionario::criaTeclas()
         PageControl1->setCurrentWidget(TabSheet2);
     });
     onKey(Qt::Key_F9, [this] { PageControl1->setCurrentWidget(TabSheet1); });
-    onKey(Qt::Key_F1, [this] { ImprimeCartao(); }, TabSheet1);
+    onKey(
+        Qt::Key_F1, [this] { ImprimeCartao(); }, TabSheet1);
     // The save keeps the user on the salary, and a refused one on the field it names: the
     // focus is put back after the application's Enter has moved it on.
-    onKeyWhen(Qt::Key_Return, [this] { return Editando(); }, [this] {
+    onKeyWhen(
+        Qt::Key_Return, [this] { return Editando(); }, [this] {
         DBEditSALFUN->UpdateRecord();
         auto mantemFoco = [this](QWidget* w) {
             QPointer<QWidget> alvo(w);
@@ -352,8 +355,7 @@ void TFrmFuncionario::criaTeclas()
             mantemFoco(QApplication::focusWidget());
             throw;
         }
-        mantemFoco(DBEditSALFUN);
-    }, TabSheet1, DBEditSALFUN);
+        mantemFoco(DBEditSALFUN); }, TabSheet1, DBEditSALFUN);
 }
 
 TFrmFuncionario::~TFrmFuncionario() = default;
@@ -499,9 +501,9 @@ void TFrmFuncionario::CopiaHorario(int kind)
     const QString sufixo = QString::fromLatin1(h.sufixo);
     if (!Editando() && !q()->FieldByName(QStringLiteral("SEG") + sufixo)->IsNull())
         return;
-    if (MessageBox(QStringLiteral("Gostaria de registrar este mesmo horário de ") + QString::fromUtf8(h.nome) +
-                       QStringLiteral(" para os demais dias de semana abaixo ?"),
-                   QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Gostaria de registrar este mesmo horário de ") + QString::fromUtf8(h.nome) + QStringLiteral(" para os demais dias de semana abaixo ?"),
+                   QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     q()->Edit();
     TField* diario = campo(h.diario);
@@ -521,8 +523,7 @@ void TFrmFuncionario::LimpaHorario(int row)
     ChecaPermissao();
     if (row < 0 || row > 7 || q()->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Excluir horário ?"), QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Excluir horário ?"), QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     q()->Edit();
     for (int k = 0; k < 4; ++k) {
@@ -647,7 +648,8 @@ void TFrmFuncionario::ImprimeCartao()
     r.showAutoSearchDialog = false;
     print::SearchField& codfun = r.autoSearchField(QStringLiteral("codfun"));
     const bool todos = MessageBox(QStringLiteral("Gostaria de imprimir o cartão de todos os funcionários ?"),
-                                  QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes;
+                                  QStringLiteral("Atenção"), mb::YesNo + mb::IconQuestion)
+                       == MsgResult::Yes;
     codfun.showAllValues = todos;
     codfun.searchExpression = todos ? QString() : campo("CODFUN")->AsString();
     for (const print::DataView& view : r.dataViews) {

@@ -63,14 +63,14 @@ public:
     TDBEdit* DBEditFILIMFUN = nullptr;
     TDBEdit* DBEditCODFUN = nullptr;
     TDBCheckBox* DBCheckBox1 = nullptr; ///< "Inativo"
-    TDBEdit* DBEdit12 = nullptr;       ///< CEP
+    TDBEdit* DBEdit12 = nullptr;        ///< CEP
     TDBEdit* DBEditENDFUN = nullptr;
     TDBEdit* DBEditNUMFUN = nullptr;
     TDBEdit* DBEditCOMFUN = nullptr;
     TDBEdit* DBEditBAIFUN = nullptr;
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< city
-    TCidadeUF* DBLookupComboBox2 = nullptr;          ///< the city's state, shown only
-    QPushButton* cxButton1 = nullptr;                ///< "Consulta Cidade"
+    TCidadeUF* DBLookupComboBox2 = nullptr;         ///< the city's state, shown only
+    QPushButton* cxButton1 = nullptr;               ///< "Consulta Cidade"
     TDBEdit* DBEditTELFUN = nullptr;
     TDBEdit* DBEditFAXFUN = nullptr;
     TDBEdit* DBEditCELFUN = nullptr;

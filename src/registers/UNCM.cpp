@@ -146,7 +146,8 @@ TFrmNCM::TFrmNCM(QWidget* owner) : TRegisterForm(owner, QStringLiteral("FrmNCM")
     GrpICMS->setVisible(!RadioButton1->isChecked());
     GrpST2->setVisible(false);
     // Esc on the edit tab forgets the code the change started from, before it cancels.
-    onKey(Qt::Key_Escape, [this] { codigoLembrado_.clear(); }, TabSheet1, nullptr, true);
+    onKey(
+        Qt::Key_Escape, [this] { codigoLembrado_.clear(); }, TabSheet1, nullptr, true);
     finishCreate();
 }
 
@@ -301,9 +302,7 @@ QGroupBox* TFrmNCM::grupoST(const QString& name, const QStringList& ufs)
         const char* prefixo; ///< of the edit's name
         const char* sufixo;  ///< of the column, after the state
     };
-    static const Coluna colunas[] = {{"M.V.A(%)", "DBEditMVA", ""},   {"S/N (%)", "DBEditSN", "SN"},
-                                     {"ST(%)", "DBEditST", "ST"},     {"RED.ST", "DBEditSTRED", "STRED"},
-                                     {"CSOSN", "DBEditCSOSN", "CSOSN"}, {"CFOP", "DBEditCFOP", "CFOP"}};
+    static const Coluna colunas[] = {{"M.V.A(%)", "DBEditMVA", ""}, {"S/N (%)", "DBEditSN", "SN"}, {"ST(%)", "DBEditST", "ST"}, {"RED.ST", "DBEditSTRED", "STRED"}, {"CSOSN", "DBEditCSOSN", "CSOSN"}, {"CFOP", "DBEditCFOP", "CFOP"}};
     auto* grp = new QGroupBox(QStringLiteral("Substituição"), editArea());
     grp->setObjectName(name);
     auto* column = new QVBoxLayout(grp);
@@ -361,8 +360,7 @@ TFrmNCM::LinhaIBPT TFrmNCM::LerLinhaIBPT(const QString& line)
     auto rate = [&line](int whole, int decimals) {
         const QString w = line.mid(whole, 2).trimmed();
         const QString d = line.mid(decimals, 2).trimmed();
-        return (w.isEmpty() ? QStringLiteral("0") : w).toDouble() +
-               (d.isEmpty() ? 0.0 : d.toDouble() / std::pow(10.0, d.size()));
+        return (w.isEmpty() ? QStringLiteral("0") : w).toDouble() + (d.isEmpty() ? 0.0 : d.toDouble() / std::pow(10.0, d.size()));
     };
     l.nacional = rate(13, 15);
     l.internacional = rate(17, 19);
@@ -431,8 +429,7 @@ void TFrmNCM::cxButton2Click()
     const QString destino = Edit2->text().trimmed();
     if (destino.isEmpty())
         Refuse(QStringLiteral("É necessário inserir um NCM destino para a inserção."), Edit2);
-    if (MessageBox(QStringLiteral("Confirma inserção de alíquotas ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Confirma inserção de alíquotas ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     DM()->DsNCM->notifyUpdateData();
     TADOQuery* q = DM()->QuNCM;
@@ -527,8 +524,7 @@ void TFrmNCM::cxButton9Click()
     }
     ShowMessage(QStringLiteral("Esta operação insere estas alíquotas de ICMS em TODOS os NCM´s vinculados aos seus produtos, "
                                "sendo assim ao gerar uma NF-e de venda o ICMS será calculado sobre elas."));
-    if (MessageBox(QStringLiteral("Deseja continuar ?"), QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Deseja continuar ?"), QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     cxButton9->setText(QStringLiteral("Aguarde..."));
     QStringList sets;
@@ -562,8 +558,7 @@ void TFrmNCM::CheckRequired()
 void TFrmNCM::CheckBeforePost()
 {
     TADOQuery* q = DM()->QuNCM;
-    if (q->State() == dsEdit && !codigoLembrado_.isEmpty() &&
-        codigoLembrado_ != q->FieldByName(QStringLiteral("CODIGO"))->AsString()) {
+    if (q->State() == dsEdit && !codigoLembrado_.isEmpty() && codigoLembrado_ != q->FieldByName(QStringLiteral("CODIGO"))->AsString()) {
         ShowMessage(QStringLiteral("Não é possível a alteração de um Cód. NCM já cadastrado;\nCadastre um NOVO ou EXCLUA o mesmo."));
         q->Cancel();
         codigoLembrado_.clear();
@@ -595,8 +590,7 @@ void TFrmNCM::SetDefaults()
     TADOQuery* padrao = DM()->QuICMSPadrao;
     if (!padrao->Active())
         padrao->Open();
-    if (padrao->IsEmpty() || padrao->FieldByName(QStringLiteral("AC"))->IsNull() ||
-        padrao->FieldByName(QStringLiteral("AC"))->AsFloat() <= 0)
+    if (padrao->IsEmpty() || padrao->FieldByName(QStringLiteral("AC"))->IsNull() || padrao->FieldByName(QStringLiteral("AC"))->AsFloat() <= 0)
         return;
     for (const QString& uf : fiscal_states::statementOrder()) {
         const QString col = fiscal_states::ncmColumn(uf);

@@ -56,7 +56,10 @@ using Params = QList<std::pair<QString, QVariant>>;
 const QString kVisivel = QStringLiteral("produto.invisivel = \"N\"");
 const QString kSucesso = QStringLiteral("Operação efetuada com sucesso.");
 
-enum class Kind { ReadOnly, Lookup, Typed, Check };
+enum class Kind { ReadOnly,
+                  Lookup,
+                  Typed,
+                  Check };
 
 struct ColumnDef {
     const char* title;
@@ -91,11 +94,11 @@ const std::array<ColumnDef, TFrmProdutoConfig::colCount> kColumns = {{
 
 // The order in which a finished edit runs the accepted bulk updates.
 const std::array<int, 17> kBulkOrder = {
-    TFrmProdutoConfig::colUN,        TFrmProdutoConfig::colCFOPD,      TFrmProdutoConfig::colCFOPF,
-    TFrmProdutoConfig::colNCM,       TFrmProdutoConfig::colCEST,       TFrmProdutoConfig::colCSOSN,
-    TFrmProdutoConfig::colCST,       TFrmProdutoConfig::colPIS,        TFrmProdutoConfig::colCOFINS,
-    TFrmProdutoConfig::colORIGEM,    TFrmProdutoConfig::colEAN,        TFrmProdutoConfig::colALICOFINS,
-    TFrmProdutoConfig::colALIPIS,    TFrmProdutoConfig::colCBENEF,     TFrmProdutoConfig::colCOMPRO,
+    TFrmProdutoConfig::colUN, TFrmProdutoConfig::colCFOPD, TFrmProdutoConfig::colCFOPF,
+    TFrmProdutoConfig::colNCM, TFrmProdutoConfig::colCEST, TFrmProdutoConfig::colCSOSN,
+    TFrmProdutoConfig::colCST, TFrmProdutoConfig::colPIS, TFrmProdutoConfig::colCOFINS,
+    TFrmProdutoConfig::colORIGEM, TFrmProdutoConfig::colEAN, TFrmProdutoConfig::colALICOFINS,
+    TFrmProdutoConfig::colALIPIS, TFrmProdutoConfig::colCBENEF, TFrmProdutoConfig::colCOMPRO,
     TFrmProdutoConfig::colAOUTRADESP, TFrmProdutoConfig::colESTNEGATIVO};
 
 // The ask-once state of a column: it belongs to the run of the program, not to one window.
@@ -230,11 +233,9 @@ QString pergunta(int column, const QString& typed, const QString& shown)
     case F::colUN:
         return QStringLiteral("Gostaria de selecionar esta mesma UNIDADE para todos os demais produtos listados ?");
     case F::colCFOPD:
-        return QStringLiteral("Gostaria de selecionar o mesmo CFOP para \"Dentro do Estado\"") + demais + lineBreak() +
-               QStringLiteral("CFOP = ") + shown;
+        return QStringLiteral("Gostaria de selecionar o mesmo CFOP para \"Dentro do Estado\"") + demais + lineBreak() + QStringLiteral("CFOP = ") + shown;
     case F::colCFOPF:
-        return QStringLiteral("Gostaria de selecionar o mesmo CFOP para \"Fora do Estado\"") + demais + lineBreak() +
-               QStringLiteral("CFOP = ") + shown;
+        return QStringLiteral("Gostaria de selecionar o mesmo CFOP para \"Fora do Estado\"") + demais + lineBreak() + QStringLiteral("CFOP = ") + shown;
     case F::colNCM:
         return QStringLiteral("Gostaria de selecionar o mesmo NCM") + demais + lineBreak() + QStringLiteral("NCM = ") + shown;
     case F::colCEST:
@@ -252,19 +253,15 @@ QString pergunta(int column, const QString& typed, const QString& shown)
     case F::colEAN:
         return QStringLiteral("Gostaria de selecionar esse mesmo GTIN/EAN") + demais + lineBreak() + QStringLiteral("EAN = ") + typed;
     case F::colALICOFINS:
-        return QStringLiteral("Gostaria de selecionar o mesma Alíquota COFINS") + demais + lineBreak() +
-               QStringLiteral("Alí. COFINS = ") + typed;
+        return QStringLiteral("Gostaria de selecionar o mesma Alíquota COFINS") + demais + lineBreak() + QStringLiteral("Alí. COFINS = ") + typed;
     case F::colALIPIS:
-        return QStringLiteral("Gostaria de selecionar o mesma Alíquota PIS") + demais + lineBreak() +
-               QStringLiteral("Alí. PIS = ") + typed;
+        return QStringLiteral("Gostaria de selecionar o mesma Alíquota PIS") + demais + lineBreak() + QStringLiteral("Alí. PIS = ") + typed;
     case F::colCBENEF:
-        return QStringLiteral("Gostaria de selecionar esse mesmo CBENEF \"Código de Benefício Fiscal\"") + demais + lineBreak() +
-               QStringLiteral("CBENEF = ") + typed;
+        return QStringLiteral("Gostaria de selecionar esse mesmo CBENEF \"Código de Benefício Fiscal\"") + demais + lineBreak() + QStringLiteral("CBENEF = ") + typed;
     case F::colCOMPRO:
         return QStringLiteral("Gostaria de selecionar o mesma COMISSÃO") + demais + lineBreak() + QStringLiteral("Comissão = ") + typed;
     case F::colAOUTRADESP:
-        return QStringLiteral("Gostaria de selecionar o mesma Alíquota de OUTRAS DESPESAS") + demais + lineBreak() +
-               QStringLiteral("Alí. Outras Desp. = ") + typed;
+        return QStringLiteral("Gostaria de selecionar o mesma Alíquota de OUTRAS DESPESAS") + demais + lineBreak() + QStringLiteral("Alí. Outras Desp. = ") + typed;
     case F::colESTNEGATIVO:
         return QStringLiteral("Gostaria de selecionar a mesma opção") + demais;
     default:
@@ -489,8 +486,7 @@ public:
         if (!idx.isValid())
             return false;
         const Kind kind = kColumns[std::size_t(idx.column())].kind;
-        if (!((role == Qt::EditRole && (kind == Kind::Lookup || kind == Kind::Typed)) ||
-              (role == Qt::CheckStateRole && kind == Kind::Check)))
+        if (!((role == Qt::EditRole && (kind == Kind::Lookup || kind == Kind::Typed)) || (role == Qt::CheckStateRole && kind == Kind::Check)))
             return false;
         // The edit runs once the editor has closed: it may reload the whole list.
         QPointer<TFrmProdutoConfig> form = form_;
@@ -578,8 +574,7 @@ ProdutoConfigGrid::ProdutoConfigGrid(TFrmProdutoConfig* form, const QString& nam
     setItemDelegate(new ProdutoConfigDelegate(model_, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                    QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
     setProperty(KeyNavigation::KeepsEnter, true);
@@ -658,8 +653,7 @@ void ProdutoConfigGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Enter opens the cell's editor, as typing does.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState &&
-        currentIndex().isValid() && (model_->flags(currentIndex()) & Qt::ItemIsEditable)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState && currentIndex().isValid() && (model_->flags(currentIndex()) & Qt::ItemIsEditable)) {
         edit(currentIndex());
         event->accept();
         return;
@@ -921,9 +915,7 @@ void TFrmProdutoConfig::buildWindow()
     CBICMSRED = rate("CBICMSRED", "Redução");
     cxButton4 = new QPushButton(QStringLiteral("Aplicar"), GroupBox4);
     cxButton4->setObjectName(QStringLiteral("cxButton4"));
-    const QList<std::pair<const char*, QWidget*>> stRow = {{"UF", CBSTUF},          {"M.V.A(%)", CBSTMVA}, {"S/N (%)", CBSTSN},
-                                                           {"ALÍQ(%)", CBSTST},    {"RED.ST(%)", CBSTRED}, {"CSOSN", CBCSOSN},
-                                                           {"CFOP", CBCFOP}};
+    const QList<std::pair<const char*, QWidget*>> stRow = {{"UF", CBSTUF}, {"M.V.A(%)", CBSTMVA}, {"S/N (%)", CBSTSN}, {"ALÍQ(%)", CBSTST}, {"RED.ST(%)", CBSTRED}, {"CSOSN", CBCSOSN}, {"CFOP", CBCFOP}};
     g4->addWidget(new QLabel(QStringLiteral("ST"), GroupBox4), 1, 0);
     int column = 1;
     for (const auto& [label, w] : stRow) {
@@ -1585,7 +1577,8 @@ QStringList TFrmProdutoConfig::listedNcmCodes() const
 bool TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<void(const QString&, const QString&)>& write)
 {
     if (MessageBox(QStringLiteral("Gostaria de inserir esta configuração nos produtos listados abaixo ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return false;
     const QString uf = ufCombo->currentText();
     // The state names columns of the statement: only the combo's own list is accepted.
@@ -1624,9 +1617,7 @@ void TFrmProdutoConfig::cxButton7Click()
     const bool ran = applyPreset(CBSTUF, [&](const QString& uf, const QString& codigo) {
         const QString c = fiscal_states::ncmColumn(uf);
         rows += DM()->Connect->Execute(
-            QStringLiteral("update ncm set ") + c + QStringLiteral("=:mva, ") + c + QStringLiteral("SN=:sn, ") + c +
-                QStringLiteral("ST=:st, ") + c + QStringLiteral("STRED=:red, ") + c + QStringLiteral("CSOSN=:csosn, ") + c +
-                QStringLiteral("CFOP=:cfop where codigo = :codigo"),
+            QStringLiteral("update ncm set ") + c + QStringLiteral("=:mva, ") + c + QStringLiteral("SN=:sn, ") + c + QStringLiteral("ST=:st, ") + c + QStringLiteral("STRED=:red, ") + c + QStringLiteral("CSOSN=:csosn, ") + c + QStringLiteral("CFOP=:cfop where codigo = :codigo"),
             {{QStringLiteral("mva"), CBSTMVA->value()},
              {QStringLiteral("sn"), CBSTSN->value()},
              {QStringLiteral("st"), CBSTST->value()},
@@ -1650,8 +1641,7 @@ void TFrmProdutoConfig::cxButton4Click()
     qint64 rows = 0;
     const bool ran = applyPreset(CBICMSUF, [&](const QString& uf, const QString& codigo) {
         const QString c = fiscal_states::ncmColumn(uf);
-        rows += DM()->Connect->Execute(QStringLiteral("update ncm set ICMS") + c + QStringLiteral("=:aliquota, ICMSR") + c +
-                                           QStringLiteral("=:reducao where codigo = :codigo"),
+        rows += DM()->Connect->Execute(QStringLiteral("update ncm set ICMS") + c + QStringLiteral("=:aliquota, ICMSR") + c + QStringLiteral("=:reducao where codigo = :codigo"),
                                        {{QStringLiteral("aliquota"), CBICMSALI->value()},
                                         {QStringLiteral("reducao"), CBICMSRED->value()},
                                         {QStringLiteral("codigo"), codigo}});
@@ -1763,11 +1753,20 @@ print::ReportLayout TFrmProdutoConfig::LayoutPadrao()
         const char* format;
     };
     const Coluna colunas[] = {
-        {"Clas Fiscal", "CODIGONCM", 20, ""}, {"Descrição", "DESPRO", 70, ""},   {"Qtd", "QTDPRO", 14, "#0.000"},
-        {"Custo", "CUSPRO", 16, "#,0.00"},    {"UN", "Unidade", 10, ""},         {"CFOP D", "CFOPDentro", 12, ""},
-        {"CFOP F", "CFOPFora", 12, ""},       {"CEST", "CEST", 16, ""},          {"CSOSN", "CSOSN", 11, ""},
-        {"PIS", "PIS", 9, ""},                {"COFINS", "COFINS", 12, ""},      {"Cód. Fáb.", "IDEPRO", 25, ""},
-        {"Preço", "PREPRO", 16, "#,0.00"},    {"CST", "CST", 9, ""},
+        {"Clas Fiscal", "CODIGONCM", 20, ""},
+        {"Descrição", "DESPRO", 70, ""},
+        {"Qtd", "QTDPRO", 14, "#0.000"},
+        {"Custo", "CUSPRO", 16, "#,0.00"},
+        {"UN", "Unidade", 10, ""},
+        {"CFOP D", "CFOPDentro", 12, ""},
+        {"CFOP F", "CFOPFora", 12, ""},
+        {"CEST", "CEST", 16, ""},
+        {"CSOSN", "CSOSN", 11, ""},
+        {"PIS", "PIS", 9, ""},
+        {"COFINS", "COFINS", 12, ""},
+        {"Cód. Fáb.", "IDEPRO", 25, ""},
+        {"Preço", "PREPRO", 16, "#,0.00"},
+        {"CST", "CST", 9, ""},
     };
     Band& header = layout.addBand(BandKind::ColumnHeader, 6, QStringLiteral("Cabecalho"));
     Band& detail = layout.addBand(BandKind::Detail, 5, QStringLiteral("Detalhe"));

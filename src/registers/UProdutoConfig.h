@@ -69,9 +69,27 @@ public:
 
     /// The columns of the grid, left to right.
     enum Coluna {
-        colIDEPRO, colCODIGO, colDESPRO, colUN, colCFOPD, colCFOPF, colNCM, colCEST, colCSOSN, colCST,
-        colPIS, colALIPIS, colCOFINS, colALICOFINS, colORIGEM, colAOUTRADESP, colEAN, colCBENEF,
-        colESTNEGATIVO, colCOMPRO, colCount
+        colIDEPRO,
+        colCODIGO,
+        colDESPRO,
+        colUN,
+        colCFOPD,
+        colCFOPF,
+        colNCM,
+        colCEST,
+        colCSOSN,
+        colCST,
+        colPIS,
+        colALIPIS,
+        colCOFINS,
+        colALICOFINS,
+        colORIGEM,
+        colAOUTRADESP,
+        colEAN,
+        colCBENEF,
+        colESTNEGATIVO,
+        colCOMPRO,
+        colCount
     };
     static QString ColumnTitle(int column);
 

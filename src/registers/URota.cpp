@@ -342,14 +342,19 @@ void TFrmRota::criaTeclas()
     const auto enterSimples = [] {
         return !(QApplication::keyboardModifiers() & (Qt::AltModifier | Qt::ControlModifier));
     };
-    onKeyWhen(Qt::Key_Return, enterSimples, [this] { AdicionaCidade(true); }, nullptr, RxDBGrid2);
+    onKeyWhen(
+        Qt::Key_Return, enterSimples, [this] { AdicionaCidade(true); }, nullptr, RxDBGrid2);
     // The city list deletes nothing: its Delete key is not the route's.
-    onKey(Qt::Key_Delete, [] {}, nullptr, RxDBGrid2);
-    onKey(Qt::Key_Escape, [this] {
-        Cancelar(Origem::Tecla);
-        Edit1->setFocus();
-    }, nullptr, RxDBGrid2);
-    onKeyWhen(Qt::Key_Return, enterSimples, [this] { cxButton2Click(); }, nullptr, RxDBGrid1);
+    onKey(
+        Qt::Key_Delete, [] {}, nullptr, RxDBGrid2);
+    onKey(
+        Qt::Key_Escape, [this] {
+            Cancelar(Origem::Tecla);
+            Edit1->setFocus();
+        },
+        nullptr, RxDBGrid2);
+    onKeyWhen(
+        Qt::Key_Return, enterSimples, [this] { cxButton2Click(); }, nullptr, RxDBGrid1);
 }
 
 TFrmRota::~TFrmRota() = default;
@@ -549,9 +554,15 @@ print::ReportLayout TFrmRota::LayoutRotasCli()
         const char* mask;
     };
     const Coluna colunas[] = {
-        {"Cidade", "NOMCID", 35, ""},     {"UF", "UFCID", 8, ""},        {"Nome", "NOMCLI", 50, ""},
-        {"Razão Social", "RAZCLI", 50, ""}, {"Endereço", "ENDCLI", 45, ""}, {"Nº", "NUMCLI", 10, ""},
-        {"CEP", "CEPCLI", 17, "99999-999"}, {"Telefone", "TELCLI", 20, ""}, {"Celular", "CELCLI", 20, ""},
+        {"Cidade", "NOMCID", 35, ""},
+        {"UF", "UFCID", 8, ""},
+        {"Nome", "NOMCLI", 50, ""},
+        {"Razão Social", "RAZCLI", 50, ""},
+        {"Endereço", "ENDCLI", 45, ""},
+        {"Nº", "NUMCLI", 10, ""},
+        {"CEP", "CEPCLI", 17, "99999-999"},
+        {"Telefone", "TELCLI", 20, ""},
+        {"Celular", "CELCLI", 20, ""},
     };
     Band& header = layout.addBand(BandKind::ColumnHeader, 6, QStringLiteral("Colunas"));
     Band& detail = layout.addBand(BandKind::Detail, 5, QStringLiteral("Detalhe"));

@@ -49,19 +49,19 @@ public:
 
     // Components (named as the window names them). `RxDBGrid2` (the city list) and `Edit1`
     // (its search edit) are the template's members.
-    QPushButton* cxButton8 = nullptr;    ///< "Editar Relatório" in the header band
-    QGroupBox* GroupBox1 = nullptr;      ///< "1 - Rotas"
-    QGroupBox* GroupBox2 = nullptr;      ///< "2 - Selecione a Cidade"
-    QGroupBox* GroupBox3 = nullptr;      ///< "3 - Cidades da Rota"
-    TDBEdit* DBEdit1 = nullptr;          ///< CODROT, read-only
-    TDBEdit* DBEdit2 = nullptr;          ///< DESROT
-    QPushButton* cxButton17 = nullptr;   ///< "Imprimir Cidades da Rota"
-    QPushButton* cxButton3 = nullptr;    ///< "Imprimir Clientes da Rota"
-    QCheckBox* cxCheckBox2 = nullptr;    ///< "Consulta &Aproximada"
-    QPushButton* cxButton1 = nullptr;    ///< ">>"
-    QPushButton* cxButton2 = nullptr;    ///< "<<"
-    TDBText* DBText1 = nullptr;          ///< the current route's name over its cities
-    TDBGrid* RxDBGrid1 = nullptr;        ///< the route's cities
+    QPushButton* cxButton8 = nullptr;  ///< "Editar Relatório" in the header band
+    QGroupBox* GroupBox1 = nullptr;    ///< "1 - Rotas"
+    QGroupBox* GroupBox2 = nullptr;    ///< "2 - Selecione a Cidade"
+    QGroupBox* GroupBox3 = nullptr;    ///< "3 - Cidades da Rota"
+    TDBEdit* DBEdit1 = nullptr;        ///< CODROT, read-only
+    TDBEdit* DBEdit2 = nullptr;        ///< DESROT
+    QPushButton* cxButton17 = nullptr; ///< "Imprimir Cidades da Rota"
+    QPushButton* cxButton3 = nullptr;  ///< "Imprimir Clientes da Rota"
+    QCheckBox* cxCheckBox2 = nullptr;  ///< "Consulta &Aproximada"
+    QPushButton* cxButton1 = nullptr;  ///< ">>"
+    QPushButton* cxButton2 = nullptr;  ///< "<<"
+    TDBText* DBText1 = nullptr;        ///< the current route's name over its cities
+    TDBGrid* RxDBGrid1 = nullptr;      ///< the route's cities
 
     std::unique_ptr<print::Report> Rotas;
     std::unique_ptr<print::Report> RotasCli;

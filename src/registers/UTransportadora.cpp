@@ -186,8 +186,7 @@ void TFrmTransportadora::criaCadastro()
         {"cxDBDateEdit1", "Data de Admissão:", "ADMTRA", readOnly(), &cxDBDateEdit1},
     });
     cep_ = addEndereco(rows, this, transportadora(),
-                       {{"DBEdit12", "CEPTRA", &DBEdit12}, {"DBEdit7", "ENDTRA", &DBEdit7}, {"DBEdit8", "NUMTRA", &DBEdit8},
-                        {"DBEdit9", "COMTRA", &DBEdit9}, {"DBEdit10", "BAITRA", &DBEdit10}, "CODCID"});
+                       {{"DBEdit12", "CEPTRA", &DBEdit12}, {"DBEdit7", "ENDTRA", &DBEdit7}, {"DBEdit8", "NUMTRA", &DBEdit8}, {"DBEdit9", "COMTRA", &DBEdit9}, {"DBEdit10", "BAITRA", &DBEdit10}, "CODCID"});
     addCidade(rows, {"DBLookupComboBox1", "ComboBoxUF", "cxButton1", "PanelCidade"}, "CODCID",
               {&DBLookupComboBox1, &ComboBoxUF, &cxButton1});
     rows.add({
@@ -272,26 +271,35 @@ void TFrmTransportadora::criaTeclas()
             Refuse(kGravarAntes);
         mostraAba(TabSheet3);
     });
-    onKey(Qt::Key_F5, [this] { InsereVeiculo(); }, TabSheet3);
-    onKey(Qt::Key_F6, [this] {
-        if (veiculoEditando())
-            GravaVeiculo();
-    }, TabSheet3);
-    onKey(Qt::Key_F7, [this] {
-        if (!veiculo()->IsEmpty() && !veiculoEditando())
-            veiculo()->Edit();
-    }, TabSheet3);
-    onKey(Qt::Key_F8, [this] { ExcluiVeiculo(); }, TabSheet3);
-    onKey(Qt::Key_Escape, [this] {
-        if (veiculoEditando())
-            veiculo()->Cancel();
-    }, TabSheet3);
+    onKey(
+        Qt::Key_F5, [this] { InsereVeiculo(); }, TabSheet3);
+    onKey(
+        Qt::Key_F6, [this] {
+            if (veiculoEditando())
+                GravaVeiculo();
+        },
+        TabSheet3);
+    onKey(
+        Qt::Key_F7, [this] {
+            if (!veiculo()->IsEmpty() && !veiculoEditando())
+                veiculo()->Edit();
+        },
+        TabSheet3);
+    onKey(
+        Qt::Key_F8, [this] { ExcluiVeiculo(); }, TabSheet3);
+    onKey(
+        Qt::Key_Escape, [this] {
+            if (veiculoEditando())
+                veiculo()->Cancel();
+        },
+        TabSheet3);
     // Enter in the mobile number saves a new carrier; in the notes it goes back there.
-    onKeyWhen(Qt::Key_Return, [this] { return transportadora()->State() == dsInsert; }, [this] {
+    onKeyWhen(
+        Qt::Key_Return, [this] { return transportadora()->State() == dsInsert; }, [this] {
         DBEdit15->UpdateRecord();
-        GravaRegistro();
-    }, TabSheet1, DBEdit15);
-    onKey(Qt::Key_Return, [this] { DBEdit15->setFocus(); }, TabSheet1, DBMemo1);
+        GravaRegistro(); }, TabSheet1, DBEdit15);
+    onKey(
+        Qt::Key_Return, [this] { DBEdit15->setFocus(); }, TabSheet1, DBMemo1);
 }
 
 bool TFrmTransportadora::veiculoEditando() const

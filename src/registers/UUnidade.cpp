@@ -55,12 +55,14 @@ TFrmUnidade::TFrmUnidade(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     saveOnEnter(DBEdit2);
     // F6 and the save before F5 mark the unit for the phone app; Enter saves it as it is.
     for (int key : {Qt::Key_F5, Qt::Key_F6})
-        onKey(key, [this] {
-            if (!Editando())
-                return;
-            DM()->DsUnidade->notifyUpdateData();
-            marcaParaEnvio();
-        }, TabSheet1, nullptr, true);
+        onKey(
+            key, [this] {
+                if (!Editando())
+                    return;
+                DM()->DsUnidade->notifyUpdateData();
+                marcaParaEnvio();
+            },
+            TabSheet1, nullptr, true);
     finishCreate();
 }
 

@@ -128,10 +128,14 @@ void etiquetaPadrao(print::Report& r)
         const char* mask;
     };
     const Linha linhas[] = {
-        {"Nome:", "NOMVEN", 0, 0, 150, ""},          {"Endereço:", "ENDVEN", 0, 6, 110, ""},
-        {"Nº:", "NUMVEN", 135, 6, 20, ""},           {"Compl.:", "COMVEN", 0, 12, 110, ""},
-        {"Bairro:", "BAIVEN", 0, 18, 90, ""},        {"CEP:", "CEPVEN", 115, 18, 30, "99999-999"},
-        {"Cidade:", "NOMCID", 0, 24, 110, ""},       {"UF:", "UFCID", 135, 24, 10, ""},
+        {"Nome:", "NOMVEN", 0, 0, 150, ""},
+        {"Endereço:", "ENDVEN", 0, 6, 110, ""},
+        {"Nº:", "NUMVEN", 135, 6, 20, ""},
+        {"Compl.:", "COMVEN", 0, 12, 110, ""},
+        {"Bairro:", "BAIVEN", 0, 18, 90, ""},
+        {"CEP:", "CEPVEN", 115, 18, 30, "99999-999"},
+        {"Cidade:", "NOMCID", 0, 24, 110, ""},
+        {"UF:", "UFCID", 135, 24, 10, ""},
     };
     for (const Linha& l : linhas) {
         const QString field = QString::fromLatin1(l.field);
@@ -174,11 +178,14 @@ TFrmVendedor::TFrmVendedor(QWidget* owner)
         PageControl1->setCurrentWidget(TabSheet2);
     });
     onKey(Qt::Key_F9, [this] { PageControl1->setCurrentWidget(TabSheet1); });
-    onKey(Qt::Key_Return, [this] { fcCalcEdit3->setFocus(); }, nullptr, DBMemo1);
-    onKey(Qt::Key_Return, [this] {
-        fcCalcEdit3->UpdateRecord();
-        Gravar(Origem::Tecla);
-    }, nullptr, fcCalcEdit3);
+    onKey(
+        Qt::Key_Return, [this] { fcCalcEdit3->setFocus(); }, nullptr, DBMemo1);
+    onKey(
+        Qt::Key_Return, [this] {
+            fcCalcEdit3->UpdateRecord();
+            Gravar(Origem::Tecla);
+        },
+        nullptr, fcCalcEdit3);
 
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < s_.gridColumns.size())
@@ -229,8 +236,7 @@ void TFrmVendedor::criaCadastro()
         {"DBEdit2", "Nome:", "NOMVEN", {}, &DBEdit2},
     });
     cep_ = addEndereco(rows, this, vendedor(),
-                       {{"DBEdit7", "CEPVEN", &DBEdit7}, {"DBEdit3", "ENDVEN", &DBEdit3}, {"DBEdit4", "NUMVEN", &DBEdit4},
-                        {"DBEdit5", "COMVEN", &DBEdit5}, {"DBEdit6", "BAIVEN", &DBEdit6}, "CODCID"});
+                       {{"DBEdit7", "CEPVEN", &DBEdit7}, {"DBEdit3", "ENDVEN", &DBEdit3}, {"DBEdit4", "NUMVEN", &DBEdit4}, {"DBEdit5", "COMVEN", &DBEdit5}, {"DBEdit6", "BAIVEN", &DBEdit6}, "CODCID"});
     addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CODCID",
               {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
     cxButton2->setFocusPolicy(Qt::NoFocus);
@@ -269,8 +275,7 @@ void TFrmVendedor::mostraAtacado()
     TADOQuery* config = DM()->QuConfig;
     if (!config->Active())
         config->Open();
-    const bool atacado = !config->IsEmpty() &&
-                         config->FieldByName(QStringLiteral("ATACADO"))->AsString() == QLatin1String("S");
+    const bool atacado = !config->IsEmpty() && config->FieldByName(QStringLiteral("ATACADO"))->AsString() == QLatin1String("S");
     LabelAtacado->setVisible(atacado);
     fcCalcEdit2->setVisible(atacado);
     fcCalcEdit2->setEnabled(atacado);
@@ -498,7 +503,8 @@ void TFrmVendedor::ImprimeEtiqueta()
 void TFrmVendedor::cxButton8Click()
 {
     if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     if (!Session::current().administrator()) {
         ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
@@ -507,8 +513,8 @@ void TFrmVendedor::cxButton8Click()
     // The seed templates ship in the program's folder, not in a zip of a Windows path.
     ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
                                "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ") +
-                QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
+                               "pasta ")
+                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
     FormCatalog::instance().editReport(QStringLiteral("EtiquetaVendedor.rtm"));
 }
 

@@ -54,28 +54,28 @@ public:
                                const QString& complemento, const QString& ibge);
 
     // Components
-    TDBEdit* DBEdit1 = nullptr;     ///< CODVEN
-    TDBEdit* DBDateEdit1 = nullptr; ///< ADMVEN
-    TDBEdit* DBEdit2 = nullptr;     ///< NOMVEN
-    TDBEdit* DBEdit7 = nullptr;     ///< CEPVEN
-    TDBEdit* DBEdit3 = nullptr;     ///< ENDVEN
-    TDBEdit* DBEdit4 = nullptr;     ///< NUMVEN
-    TDBEdit* DBEdit5 = nullptr;     ///< COMVEN
-    TDBEdit* DBEdit6 = nullptr;     ///< BAIVEN
+    TDBEdit* DBEdit1 = nullptr;                     ///< CODVEN
+    TDBEdit* DBDateEdit1 = nullptr;                 ///< ADMVEN
+    TDBEdit* DBEdit2 = nullptr;                     ///< NOMVEN
+    TDBEdit* DBEdit7 = nullptr;                     ///< CEPVEN
+    TDBEdit* DBEdit3 = nullptr;                     ///< ENDVEN
+    TDBEdit* DBEdit4 = nullptr;                     ///< NUMVEN
+    TDBEdit* DBEdit5 = nullptr;                     ///< COMVEN
+    TDBEdit* DBEdit6 = nullptr;                     ///< BAIVEN
     TDBLookupComboBox* DBLookupComboBox1 = nullptr; ///< CODCID by name
     TCidadeUF* DBComboBox1 = nullptr;               ///< the city's state, shown only
     QPushButton* cxButton2 = nullptr;               ///< "Consulta Cidade"
-    TDBEdit* DBEdit8 = nullptr;     ///< EMAVEN
-    TDBEdit* DBEdit9 = nullptr;     ///< TELVEN
-    TDBEdit* DBEdit10 = nullptr;    ///< FAXVEN
-    TDBEdit* DBEdit11 = nullptr;    ///< CELVEN
-    TDBEdit* fcCalcEdit1 = nullptr; ///< CUMVEN
+    TDBEdit* DBEdit8 = nullptr;                     ///< EMAVEN
+    TDBEdit* DBEdit9 = nullptr;                     ///< TELVEN
+    TDBEdit* DBEdit10 = nullptr;                    ///< FAXVEN
+    TDBEdit* DBEdit11 = nullptr;                    ///< CELVEN
+    TDBEdit* fcCalcEdit1 = nullptr;                 ///< CUMVEN
     QLabel* LabelAtacado = nullptr;
-    TDBEdit* fcCalcEdit2 = nullptr; ///< COMATAVEN
-    TDBEdit* fcCalcEdit3 = nullptr; ///< SALVEN
-    TDBCheckBox* DBCheckBox1 = nullptr; ///< INATIVO
-    TDBMemo* DBMemo1 = nullptr;     ///< OBSVEN
-    QPushButton* cxButton8 = nullptr; ///< "Editar Relatório"
+    TDBEdit* fcCalcEdit2 = nullptr;       ///< COMATAVEN
+    TDBEdit* fcCalcEdit3 = nullptr;       ///< SALVEN
+    TDBCheckBox* DBCheckBox1 = nullptr;   ///< INATIVO
+    TDBMemo* DBMemo1 = nullptr;           ///< OBSVEN
+    QPushButton* cxButton8 = nullptr;     ///< "Editar Relatório"
     QToolButton* BotaoEtiqueta = nullptr; ///< the navigator's button 12
 
 protected:

@@ -43,7 +43,10 @@ const BuiltIn builtIns[] = {
     {&TDMRel::ProdutoExcel, "ProdutoExcel", "ProdutoExcel.rtm"},
 };
 
-enum class Values { None, DatPedToday, DatVenToday, BuiltInLayout };
+enum class Values { None,
+                    DatPedToday,
+                    DatVenToday,
+                    BuiltInLayout };
 
 struct MenuItem {
     const char* caption;
@@ -177,10 +180,12 @@ bool TDMRel::printMenuItem(const QString& caption, QWidget* parent)
         case Values::DatVenToday: {
             const QString field = m.values == Values::DatPedToday ? QStringLiteral("datped") : QStringLiteral("datven");
             const QString day = dateText(today());
-            return printTemplate(r, QString::fromUtf8(m.templateName), [&](Report& loaded) {
-                loaded.showAutoSearchDialog = false;
-                loaded.autoSearchField(field).searchExpression = day;
-            }, parent);
+            return printTemplate(
+                r, QString::fromUtf8(m.templateName), [&](Report& loaded) {
+                    loaded.showAutoSearchDialog = false;
+                    loaded.autoSearchField(field).searchExpression = day;
+                },
+                parent);
         }
         }
     }
@@ -191,19 +196,21 @@ bool TDMRel::printCheques(const QString& templateName, const QString& customer, 
                           const QDate& end, const QString& cleared, QWidget* parent)
 {
     const QString period = dateText(start) + u',' + dateText(end);
-    return printTemplate(Cheque, templateName, [&](Report& r) {
-        r.showAutoSearchDialog = false;
-        if (customer.isEmpty())
-            r.autoSearchField(QStringLiteral("codcli")).showAllValues = true;
-        else
-            r.autoSearchField(QStringLiteral("codcli")).searchExpression = customer;
-        r.autoSearchField(QStringLiteral("venche")).showAllValues = true;
-        r.autoSearchField(periodField).showAllValues = false;
-        r.autoSearchField(periodField).searchExpression = period;
-        r.autoSearchField(QStringLiteral("conche")).searchExpression = cleared;
-        r.component(QStringLiteral("ppLabel6")).text = dateText(start);
-        r.component(QStringLiteral("ppLabel7")).text = dateText(end);
-    }, parent);
+    return printTemplate(
+        Cheque, templateName, [&](Report& r) {
+            r.showAutoSearchDialog = false;
+            if (customer.isEmpty())
+                r.autoSearchField(QStringLiteral("codcli")).showAllValues = true;
+            else
+                r.autoSearchField(QStringLiteral("codcli")).searchExpression = customer;
+            r.autoSearchField(QStringLiteral("venche")).showAllValues = true;
+            r.autoSearchField(periodField).showAllValues = false;
+            r.autoSearchField(periodField).searchExpression = period;
+            r.autoSearchField(QStringLiteral("conche")).searchExpression = cleared;
+            r.component(QStringLiteral("ppLabel6")).text = dateText(start);
+            r.component(QStringLiteral("ppLabel7")).text = dateText(end);
+        },
+        parent);
 }
 
 void TDMRel::exportMobileFiles()

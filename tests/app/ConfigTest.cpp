@@ -149,8 +149,7 @@ TEST_F(Config, FlagBoxesStoreTheirCheckedAndUncheckedValues)
         const char* marcado;
         const char* desmarcado;
     };
-    const Caso casos[] = {{"ENVIAOBSPED", "S", "N"}, {"LEITORALTERNATIVO", "Y", "X"}, {"GERATROCO", "S", "N"},
-                          {"CONTROLELOTE", "S", "N"}, {"ALTERACUSTO", "S", "N"}};
+    const Caso casos[] = {{"ENVIAOBSPED", "S", "N"}, {"LEITORALTERNATIVO", "Y", "X"}, {"GERATROCO", "S", "N"}, {"CONTROLELOTE", "S", "N"}, {"ALTERACUSTO", "S", "N"}};
     ScriptedDialogs dialogs;
     TFrmConfig* form = abre();
     for (const Caso& c : casos)
@@ -322,8 +321,8 @@ TEST_F(Config, CashControlExplainsOnceAndOffersToOpenTheCash)
         return new test::MdiChildForm(owner, QStringLiteral("FrmCaixaAbre"));
     });
     ScriptedDialogs dialogs;
-    dialogs.answer(MsgResult::Yes)  // open the cash now
-        .answer(MsgResult::Yes);    // the administrator's choice between opening and maintenance
+    dialogs.answer(MsgResult::Yes) // open the cash now
+        .answer(MsgResult::Yes);   // the administrator's choice between opening and maintenance
     TFrmConfig* form = abre();
     box(form, "CAIXA")->click();
     EXPECT_EQ(cfg("CAIXA"), QStringLiteral("S"));

@@ -72,7 +72,7 @@ struct ContasPendentes : ::testing::Test {
         for (q.First(); !q.Eof(); q.Next()) {
             QStringList cols;
             for (TField* f : q.FieldList())
-                cols << (f->IsNull()                              ? QStringLiteral("-")
+                cols << (f->IsNull()                               ? QStringLiteral("-")
                          : f->Value().typeId() == QMetaType::QTime ? f->Value().toTime().toString(QStringLiteral("hh:mm:ss"))
                                                                    : f->Value().toString());
             out << cols.join(u'|');
@@ -181,10 +181,12 @@ TEST_F(ContasPendentes, ABacklogTakesSeveralCallsNewestDocumentsFirst)
     const Caso casos[] = {
         {"insert into pedido (CODPED, DATPED, CODCLI) select seq, '2026-03-01', 1 from seq_1_to_450",
          "insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) select seq, 1, 3, '2026-04-01', 1 from seq_1_to_450",
-         "select count(*) from receber where CODPED is not null", {200, 400, 450, 450}},
+         "select count(*) from receber where CODPED is not null",
+         {200, 400, 450, 450}},
         {"insert into pedido2 (CODPED, DATPED, CODCLI) select seq, '2026-03-01', 1 from seq_1_to_120",
          "insert into pedidovenc2 (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN) select seq, 1, 3, '2026-04-01', 1 from seq_1_to_120",
-         "select count(*) from receber where CODPED2 is not null", {50, 100, 120, 120}},
+         "select count(*) from receber where CODPED2 is not null",
+         {50, 100, 120, 120}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.documentos);

@@ -168,8 +168,7 @@ TEST_F(ServidorProprio, TheRestoreRefusesTheLiveFolderAndPutsItBackWhenACopyFail
     QTest::mouseClick(form->cxButton2, Qt::LeftButton);
     const QString guardada = QStringLiteral("C:\\Zedmar\\Data5_10032025-09-15");
     EXPECT_EQ(dialogs.messages().mid(dialogs.messages().size() - 2),
-              QStringList({QStringLiteral("Operação efetuada com sucesso.\r\nCaso queira restaurar ao backup anterior o mesmo encontra-se disponível na pasta << ") +
-                               ProgramHome::resolve(guardada) + QStringLiteral(" >>."),
+              QStringList({QStringLiteral("Operação efetuada com sucesso.\r\nCaso queira restaurar ao backup anterior o mesmo encontra-se disponível na pasta << ") + ProgramHome::resolve(guardada) + QStringLiteral(" >>."),
                            QStringLiteral("O Zdmr - Controle de Estoque deverá ser reiniciado.")}));
     EXPECT_EQ(terminations, 1);
     EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ULTIMOBD")), guardada);

@@ -63,11 +63,25 @@ TEST(Funcoes, DigitTestsAndLastPosition)
 
 TEST(Funcoes, ArredondaRoundsToNearestWithHalvesToEven)
 {
-    struct Case { double value; int n; double expected; };
+    struct Case {
+        double value;
+        int n;
+        double expected;
+    };
     const Case cases[] = {
-        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {2.5, 0, 2.0}, {3.5, 0, 4.0}, {1.5, 0, 2.0},
-        {2.675, 2, 2.67}, {0.135, 2, 0.14}, {1.23456, 4, 1.2346}, {1.0005, 3, 1.0},
-        {-0.125, 2, -0.12}, {-2.5, 0, -2.0}, {10.0 / 3.0, 3, 3.333}, {0.0, 2, 0.0},
+        {0.125, 2, 0.12},
+        {0.375, 2, 0.38},
+        {2.5, 0, 2.0},
+        {3.5, 0, 4.0},
+        {1.5, 0, 2.0},
+        {2.675, 2, 2.67},
+        {0.135, 2, 0.14},
+        {1.23456, 4, 1.2346},
+        {1.0005, 3, 1.0},
+        {-0.125, 2, -0.12},
+        {-2.5, 0, -2.0},
+        {10.0 / 3.0, 3, 3.333},
+        {0.0, 2, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Arredonda(c.value, c.n), c.expected) << c.value << " " << c.n;
@@ -79,10 +93,17 @@ TEST(Funcoes, HoursAndMonthEnds)
     EXPECT_EQ(MinutosParaHora(75), "01:15");
     EXPECT_EQ(MinutosParaHora(6000), "100:00");
     EXPECT_EQ(MinutosParaHora(59), "00:59");
-    struct Case { const char* from; const char* to; const char* diff; };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* diff;
+    };
     const Case cases[] = {
-        {"22:30", "01:15", "02:45:00"}, {"08:00", "08:00", "00:00:00"}, {"23:00", "00:30", "01:30:00"},
-        {"08:00", "17:48", "09:48:00"}, {"00:00", "23:59", "23:59:00"},
+        {"22:30", "01:15", "02:45:00"},
+        {"08:00", "08:00", "00:00:00"},
+        {"23:00", "00:30", "01:30:00"},
+        {"08:00", "17:48", "09:48:00"},
+        {"00:00", "23:59", "23:59:00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DiferencaHoras(c.from, c.to), c.diff) << c.from << "-" << c.to;
@@ -97,7 +118,10 @@ TEST(Funcoes, HoursAndMonthEnds)
 
 TEST(Funcoes, ValorPorExtensoSpellsReaisAndCentavos)
 {
-    struct Case { double value; const char* words; };
+    struct Case {
+        double value;
+        const char* words;
+    };
     const Case cases[] = {
         {1, "UM REAL"},
         {21, "VINTE E UM REAIS"},
@@ -131,7 +155,11 @@ TEST(Funcoes, ValorPorExtensoSpellsReaisAndCentavos)
 
 TEST(Funcoes, SeparaTextoSplitsAsADelimitedList)
 {
-    struct Case { const char* text; char delimiter; QStringList parts; };
+    struct Case {
+        const char* text;
+        char delimiter;
+        QStringList parts;
+    };
     const Case cases[] = {
         {"", ' ', {}},
         {"   ", ' ', {}},
@@ -155,10 +183,13 @@ TEST(Funcoes, SeparaTextoSplitsAsADelimitedList)
 
 TEST(Funcoes, CpfAndCnpjCheckDigits)
 {
-    struct Case { const char* number; bool valid; };
+    struct Case {
+        const char* number;
+        bool valid;
+    };
     const Case cpfs[] = {
-        {"12345678909", true},   // first remainder 1: first check digit 0
-        {"11111111111", false},  // one repeated digit: never issued
+        {"12345678909", true},  // first remainder 1: first check digit 0
+        {"11111111111", false}, // one repeated digit: never issued
         {"52998224725", true},
         {"12345678900", false},
         {"52998224715", false},

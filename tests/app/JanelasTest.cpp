@@ -27,8 +27,8 @@ using namespace zedmar::test;
 namespace {
 
 struct Janela {
-    const char* item;  ///< the menu item that opens it
-    const char* slot;  ///< its form slot
+    const char* item;     ///< the menu item that opens it
+    const char* slot;     ///< its form slot
     QStringList visiveis; ///< components that must lie wholly inside the main window
 };
 
@@ -146,8 +146,8 @@ TEST_F(Janelas, EveryWindowFitsTheScreenWithItsNavigatorInSight)
                 QCoreApplication::processEvents();
                 ASSERT_EQ(principal->size(), QSize(tela.width(), tela.height() - reservado));
                 EXPECT_TRUE(inteiroDentro(w, principal)) << nome.toStdString() << " at "
-                                                           << w->mapTo(principal, QPoint(0, 0)).y() << "+"
-                                                           << w->height() << " of " << principal->height();
+                                                         << w->mapTo(principal, QPoint(0, 0)).y() << "+"
+                                                         << w->height() << " of " << principal->height();
                 principal->grab().save(QStringLiteral("%1/%2-%3-%4.png")
                                            .arg(pasta, QLatin1String(j.item), nome)
                                            .arg(tela.width()));

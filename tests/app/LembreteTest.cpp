@@ -95,8 +95,14 @@ struct Conta {
 
 // Inserted out of order: the lists come in due-date order.
 const Conta Contas[] = {
-    {3, "TRES DIAS", false},  {-1, "ONTEM", false},   {1, "AMANHA", false},   {-2, "ANTEONTEM", false},
-    {0, "HOJE", false},       {2, "DEPOIS DE AMANHA", false}, {0, "QUITADA HOJE", true}, {-3, "ATRASADA", false},
+    {3, "TRES DIAS", false},
+    {-1, "ONTEM", false},
+    {1, "AMANHA", false},
+    {-2, "ANTEONTEM", false},
+    {0, "HOJE", false},
+    {2, "DEPOIS DE AMANHA", false},
+    {0, "QUITADA HOJE", true},
+    {-3, "ATRASADA", false},
 };
 
 } // namespace

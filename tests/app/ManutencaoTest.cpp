@@ -56,10 +56,10 @@ using namespace zedmar::test;
 
 namespace {
 
-const char* const kTabelas[] = {"produto",   "nfentrada",  "nfentradaprod", "entestoque",  "entestoqueprod", "venda",
-                                "vendaprod", "vendavenc",  "pedido",        "pedidoprod",  "pedidovenc",     "nfsaida",
-                                "nfsaidaprod", "os",       "osprod",        "osvenc",      "pedido2",        "pedidoprod2",
-                                "pedidovenc2", "saiestoque", "saiestoqueprod", "orcamento", "receber",       "reprocessarestoque"};
+const char* const kTabelas[] = {"produto", "nfentrada", "nfentradaprod", "entestoque", "entestoqueprod", "venda",
+                                "vendaprod", "vendavenc", "pedido", "pedidoprod", "pedidovenc", "nfsaida",
+                                "nfsaidaprod", "os", "osprod", "osvenc", "pedido2", "pedidoprod2",
+                                "pedidovenc2", "saiestoque", "saiestoqueprod", "orcamento", "receber", "reprocessarestoque"};
 
 /// The shell on the server workstation ("localhost"), the administrator logged in, the
 /// documents' tables empty (kept and put back for the other tests of the program).
@@ -384,8 +384,8 @@ TEST_F(Manutencao, ConsoleAndEditorRunTheirStatementsAndBothNeedTheConsultaGloba
     const QString segundo = test::workDir() + QStringLiteral("/segundo.sql");
     for (const auto& [nome, texto] : {std::pair{primeiro, QByteArray("do 0;\n")},
                                       std::pair{segundo, QByteArray("insert into produto (CODPRO, DESPRO)\nvalues (81, 'A');\n"
-                                                                      "insert into produto (CODPRO, DESPRO) values (82, 'B');\n"
-                                                                      "insert into produto (CODPRO, DESPRO) values (83, 'C')\n")}}) {
+                                                                    "insert into produto (CODPRO, DESPRO) values (82, 'B');\n"
+                                                                    "insert into produto (CODPRO, DESPRO) values (83, 'C')\n")}}) {
         QFile f(nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto);
@@ -805,8 +805,7 @@ TEST_F(Importacao, PhotosGoOnlyIntoThePhotoFoldersUnderTheirCodes)
 
 TEST(FotosExtensao, TheExtensionIsTheRegistersOwnOrNone)
 {
-    const std::pair<const char*, const char*> casos[] = {{"C:\\Zedmar\\Fotos\\1.jpg", ".jpg"}, {"x.jpeg", ".jpeg"}, {"x.JPG", ".JPG"},
-                                                         {"x/../../a", ""},                    {"semponto", ""},    {"a.j/g", ""}};
+    const std::pair<const char*, const char*> casos[] = {{"C:\\Zedmar\\Fotos\\1.jpg", ".jpg"}, {"x.jpeg", ".jpeg"}, {"x.JPG", ".JPG"}, {"x/../../a", ""}, {"semponto", ""}, {"a.j/g", ""}};
     for (const auto& [path, ext] : casos)
         EXPECT_EQ(SincronizaFotos::Extensao(QLatin1String(path)), QLatin1String(ext)) << path;
     EXPECT_EQ(SincronizaFotos::Base64Mime(QByteArray(100, 'a')).count("\r\n"), 1);

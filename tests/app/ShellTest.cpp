@@ -165,7 +165,8 @@ TEST_F(Shell, SetUpAsServerPreparesTheLocalDatabaseStoresLocalhostShowsHowToLogI
     const QString last = dialogs.messages().first();
     for (const char* part : {"usuário QAXO e senha QAXO", "nova senha", "Servidor: 192.168.0.5", "Usuário do banco de dados: terminal",
                              "Senha do banco de dados: Kq7hT2mWx9"})
-        EXPECT_TRUE(last.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(last);
+        EXPECT_TRUE(last.contains(QString::fromUtf8(part))) << part << "\n"
+                                                            << qPrintable(last);
     // This workstation now reaches its server as root.
     EXPECT_EQ(DatabaseSettings::account().user, QStringLiteral("root"));
 
@@ -492,7 +493,8 @@ TEST_F(Shell, GreetingAndDateTexts)
     for (const Case& c : {Case{"05:59:59", "Boa-noite!"}, Case{"06:00:00", "Bom-dia!"}, Case{"11:59:59", "Bom-dia!"},
                           Case{"12:00:00", "Boa-tarde!"}, Case{"19:11:59", "Boa-tarde!"}, Case{"19:12:00", "Boa-noite!"}})
         EXPECT_EQ(TFrmPrincipal::Saudacao(QTime::fromString(QLatin1String(c.time), QStringLiteral("HH:mm:ss"))),
-                  QLatin1String(c.greeting)) << c.time;
+                  QLatin1String(c.greeting))
+            << c.time;
     EXPECT_EQ(TFrmLogin::SaudacaoLogin(QTime(13, 0)), QStringLiteral("BOA-TARDE!"));
     EXPECT_EQ(TFrmPrincipal::DataPorExtenso(QDate(2024, 3, 5)), QStringLiteral("Terça-Feira,5 de Março de 2024"));
 }
@@ -576,9 +578,11 @@ TEST_F(Shell, ContactNumbersBecomeWhatsAppNumbersOnce)
     for (const Case& c : {Case{9001, "11987654321", "55"}, Case{9002, "11912345678", "55"},
                           Case{9003, "119999", "1"}, Case{9004, "", ""}}) {
         EXPECT_EQ(scalar(QStringLiteral("select coalesce(FAXCLI, '') from cliente where CODCLI = %1").arg(c.code)),
-                  QString::fromLatin1(c.fax)) << c.code;
+                  QString::fromLatin1(c.fax))
+            << c.code;
         EXPECT_EQ(scalar(QStringLiteral("select coalesce(CODPAIS, '') from cliente where CODCLI = %1").arg(c.code)),
-                  QString::fromLatin1(c.country)) << c.code;
+                  QString::fromLatin1(c.country))
+            << c.code;
     }
     EXPECT_EQ(scalar(QStringLiteral("select WHATSCONF from config")), QStringLiteral("S"));
     exec(QStringLiteral("update cliente set FAXCLI = null where CODCLI = 9001"));

@@ -238,11 +238,11 @@ TEST_F(LoginTasksDb, InternalCodesAreFilledOnceForTheVisibleProducts)
         const char* descricao1;
         const char* codigo3;
     };
-    for (const Row& r : {Row{9101, "A1", "A1", "PARAFUSO", "A1"},         // short IDEPRO becomes the code
-                         Row{9102, "9102", "X1", "UN", ""},               // a barcode-long IDEPRO gives CODPRO
-                         Row{9103, "L9", "Y1", "UN", ""},                 // IDEPRO equal to CODPRO fills no column
-                         Row{9104, "MEU", "Z1", "UN", "TEM"},             // filled codes stay
-                         Row{9105, "", "", "", ""}}) {                    // hidden products are not touched
+    for (const Row& r : {Row{9101, "A1", "A1", "PARAFUSO", "A1"}, // short IDEPRO becomes the code
+                         Row{9102, "9102", "X1", "UN", ""},       // a barcode-long IDEPRO gives CODPRO
+                         Row{9103, "L9", "Y1", "UN", ""},         // IDEPRO equal to CODPRO fills no column
+                         Row{9104, "MEU", "Z1", "UN", "TEM"},     // filled codes stay
+                         Row{9105, "", "", "", ""}}) {            // hidden products are not touched
         const QString where = QStringLiteral(" from produto where CODPRO = %1").arg(r.code);
         EXPECT_EQ(scalar(QStringLiteral("select coalesce(CODIGO, '')") + where), QLatin1String(r.codigo)) << r.code;
         EXPECT_EQ(scalar(QStringLiteral("select coalesce(CODIGO1, '')") + where), QLatin1String(r.codigo1)) << r.code;
@@ -393,11 +393,11 @@ TEST_F(LoginTasksDb, TheXmlReminderLooksAtLastMonthOnTheFirstAndAtThisMonthFromT
         const char* key;
         bool asks;
     };
-    for (const Case& c : {Case{"2025-03-01", "2025-02-01", "K1", true},   // the previous month, from its first day
-                          Case{"2025-03-01", "2025-02-28", "K1", true},   // ... to its last
-                          Case{"2025-03-01", "2025-03-01", "K1", false},  // this month is not looked at yet
-                          Case{"2025-03-01", "2025-02-10", "", false},    // an invoice without a key does not count
-                          Case{"2025-03-29", "2025-02-27", "K1", false},  // from the 29th: this month only
+    for (const Case& c : {Case{"2025-03-01", "2025-02-01", "K1", true},  // the previous month, from its first day
+                          Case{"2025-03-01", "2025-02-28", "K1", true},  // ... to its last
+                          Case{"2025-03-01", "2025-03-01", "K1", false}, // this month is not looked at yet
+                          Case{"2025-03-01", "2025-02-10", "", false},   // an invoice without a key does not count
+                          Case{"2025-03-29", "2025-02-27", "K1", false}, // from the 29th: this month only
                           Case{"2025-03-29", "2025-03-02", "K1", true},
                           Case{"2025-03-31", "2025-03-31", "K1", true}}) {
         exec(QStringLiteral("delete from nfsaida"));
@@ -444,26 +444,27 @@ TEST_F(LoginTasksDb, CashControlOffersToCloseOrOpenAndSwitchesItselfOffAfterSixt
     exec(QStringLiteral("insert into banco (CODBAN, NOMBAN) values (1, 'CAIXA')"));
     Clock::setFixed(QDateTime(QDate(2025, 6, 10), QTime(8, 0)));
     struct Case {
-        const char* opened;  ///< newest register's opening date, "" for no register
-        const char* state;   ///< CONFIRMACAI
+        const char* opened; ///< newest register's opening date, "" for no register
+        const char* state;  ///< CONFIRMACAI
         const char* userCash;
         const char* question;
         const char* configAfter;
     };
     const char* fecha = "Seu caixa não foi fechado ontem, gostaria de fecha-lo agora ?";
     const char* abre = "Gostaria de abrir o caixa agora ?";
-    for (const Case& c : {Case{"", "", "S", "", "N"},                       // no register at all
-                          Case{"2025-04-11", "A", "S", "", "N"},            // 60 days without an opening
-                          Case{"2025-04-12", "A", "S", fecha, "S"},         // 59 days: still in use
-                          Case{"2025-06-09", "A", "S", fecha, "S"},         // yesterday's open register
-                          Case{"2025-06-09", "F", "S", abre, "S"},          // closed yesterday: open today's
-                          Case{"2025-06-10", "A", "S", "", "S"},            // already open today
-                          Case{"2025-06-10", "F", "S", "", "S"},            // opened and closed today
-                          Case{"2025-06-09", "A", "N", "", "S"}}) {         // a user without the cash right
+    for (const Case& c : {Case{"", "", "S", "", "N"},               // no register at all
+                          Case{"2025-04-11", "A", "S", "", "N"},    // 60 days without an opening
+                          Case{"2025-04-12", "A", "S", fecha, "S"}, // 59 days: still in use
+                          Case{"2025-06-09", "A", "S", fecha, "S"}, // yesterday's open register
+                          Case{"2025-06-09", "F", "S", abre, "S"},  // closed yesterday: open today's
+                          Case{"2025-06-10", "A", "S", "", "S"},    // already open today
+                          Case{"2025-06-10", "F", "S", "", "S"},    // opened and closed today
+                          Case{"2025-06-09", "A", "N", "", "S"}}) { // a user without the cash right
         exec(QStringLiteral("delete from caixa"));
         if (*c.opened)
             exec(QStringLiteral("insert into caixa (CODBAN, DABRECAI, CONFIRMACAI) values (1, '2025-01-01', 'F'),"
-                                " (1, '%1', '%2')").arg(QLatin1String(c.opened), QLatin1String(c.state)));
+                                " (1, '%1', '%2')")
+                     .arg(QLatin1String(c.opened), QLatin1String(c.state)));
         exec(QStringLiteral("update config set CAIXA = 'S'"));
         exec(QStringLiteral("update usuario set CAIXA = '%1' where CODUSU = 1").arg(QLatin1String(c.userCash)));
         usuario(1);

@@ -105,10 +105,7 @@ TEST_F(Usuarios, AdministratorCreatesAUserWithTheDefaultsWhoThenLogsInWithTheTyp
         const char* column;
         const char* value;
     };
-    for (const Default& d : {Default{"BANCO", "S"}, {"PEDIDODEVENDA4", "S"}, {"CONSULTAGLOBAL", "S"}, {"MOBILE", "S"},
-                             {"MOBILEATUALIZA", "S"}, {"FATURADO", "N"}, {"CLIENTE3", "N"}, {"PRODUTO5", "N"},
-                             {"FORNECEDOR3", "N"}, {"PRODUCAO", ""}, {"PRODUTO4", ""}, {"PEDDIARIO", ""},
-                             {"RESOLUCAO", "1024x768"}})
+    for (const Default& d : {Default{"BANCO", "S"}, {"PEDIDODEVENDA4", "S"}, {"CONSULTAGLOBAL", "S"}, {"MOBILE", "S"}, {"MOBILEATUALIZA", "S"}, {"FATURADO", "N"}, {"CLIENTE3", "N"}, {"PRODUTO5", "N"}, {"FORNECEDOR3", "N"}, {"PRODUCAO", ""}, {"PRODUTO4", ""}, {"PEDDIARIO", ""}, {"RESOLUCAO", "1024x768"}})
         EXPECT_EQ(scalar(QStringLiteral("select ") + QLatin1String(d.column) + where), QLatin1String(d.value)) << d.column;
     EXPECT_EQ(scalar(QStringLiteral("select PRODUCAO is null") + where), QStringLiteral("1"));
 

@@ -83,10 +83,15 @@ TEST(QueryCatalog, DerivesDisplayFormatsAndMasksFromTheColumn)
     const auto col = [](const char* table, const char* column) {
         return *Schema::builtIn().table(QLatin1String(table))->column(QLatin1String(column));
     };
-    struct Case { const char* table; const char* column; const char* format; const char* mask; };
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* format;
+        const char* mask;
+    };
     const Case cases[] = {
         {"produto", "QTDPRO", "#0.000", ""},
-        {"produto", "PREPRO", "", ""},              // money: currency flag, no pattern
+        {"produto", "PREPRO", "", ""}, // money: currency flag, no pattern
         {"produto", "PICMSEFET", "#0.00", ""},
         {"pedido", "DATPED", "dd/mm/yyyy", ""},
         {"pedido", "HORAPED", "hh:mm", ""},
@@ -95,7 +100,7 @@ TEST(QueryCatalog, DerivesDisplayFormatsAndMasksFromTheColumn)
         {"cliente", "CEPCLI", "", "99999-999;0;"},
         {"empresa", "CNPEMP", "", "99.999.999/9999-99;0;"},
         {"cliente", "CPFCLI", "", "999999999-99;0;"},
-        {"vendedor", "TELVEN", "", ""},             // 13 characters: no mask
+        {"vendedor", "TELVEN", "", ""}, // 13 characters: no mask
         {"empresa", "CNPJCPFCONTADOR", "", ""},
     };
     for (const auto& c : cases) {

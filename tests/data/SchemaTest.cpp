@@ -99,16 +99,17 @@ TEST_F(SchemaDatabase, FreshDatabaseGetsExactlyTheTablesOneRowTablesAndSeedRows)
 
     // Column types, widths and precision as described.
     EXPECT_EQ(scratch.text(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='tributo' and COLUMN_NAME='DESTRI'")),
+                                          "and TABLE_NAME='tributo' and COLUMN_NAME='DESTRI'")),
               QStringLiteral("varchar(40)"));
     EXPECT_EQ(scratch.text(QStringLiteral("select COLUMN_TYPE from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='icmspadrao' and COLUMN_NAME='SP'")),
+                                          "and TABLE_NAME='icmspadrao' and COLUMN_NAME='SP'")),
               QStringLiteral("decimal(7,2)"));
     EXPECT_EQ(scratch.text(QStringLiteral("select EXTRA from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='nfsaida' and COLUMN_NAME='CODNFS'")),
+                                          "and TABLE_NAME='nfsaida' and COLUMN_NAME='CODNFS'")),
               QStringLiteral("auto_increment"));
     EXPECT_EQ(scratch.number(QStringLiteral("select count(*) from information_schema.STATISTICS where TABLE_SCHEMA=DATABASE() "
-                                           "and TABLE_NAME='receber' and COLUMN_NAME='CODNFS'")), 1);
+                                            "and TABLE_NAME='receber' and COLUMN_NAME='CODNFS'")),
+              1);
 }
 
 TEST_F(SchemaDatabase, RunningTheUpdateAgainChangesNothingAndKeepsEditedSeedRows)

@@ -87,9 +87,7 @@ TEST_F(Cheques, EnteringACheckedChequeAndItsDefaultDates)
               QStringList({"1|2026-06-30|2026-06-30|2026-06-30|250|N"}));
 
     // A cleared cheque cannot be changed through the register.
-    ASSERT_TRUE(dm->QuCheque->Locate(QStringLiteral("CODCHE"), 4, {}) ||
-                (form->Baixados.busca->clear(), form->PageControl1->setCurrentIndex(2),
-                 dm->QuCheque->Locate(QStringLiteral("CODCHE"), 4, {})));
+    ASSERT_TRUE(dm->QuCheque->Locate(QStringLiteral("CODCHE"), 4, {}) || (form->Baixados.busca->clear(), form->PageControl1->setCurrentIndex(2), dm->QuCheque->Locate(QStringLiteral("CODCHE"), 4, {})));
     form->PageControl1->setCurrentIndex(0);
     r->EditDestinatario->setFocus();
     press(form, Qt::Key_F7);
@@ -115,9 +113,9 @@ TEST_F(Cheques, PendingSearchesBindTheTypedText)
         {0, false, "AUTO", {"000202", "100%"}},
         {0, false, "PECAS", {}},
         {0, true, "PECAS", {"000202", "100%"}},
-        {0, true, "SILVA AUTO", {"000202", "100%"}},                 // every word, anywhere
-        {0, true, "SILVA AUTO PECAS A S NADA", {"000202", "100%"}},  // only the first five words
-        {1, false, "100%", {"100%"}},                                // a typed % is a percent sign
+        {0, true, "SILVA AUTO", {"000202", "100%"}},                // every word, anywhere
+        {0, true, "SILVA AUTO PECAS A S NADA", {"000202", "100%"}}, // only the first five words
+        {1, false, "100%", {"100%"}},                               // a typed % is a percent sign
         {1, false, "0%", {}},
         {1, false, "' or '1'='1", {}},
         {3, true, "CENTRAL", {"000101"}},

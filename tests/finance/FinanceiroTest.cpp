@@ -21,7 +21,7 @@ struct CasoJuros {
     int periodo;
     int diasAtraso;
     bool calculadoHoje;
-    double juros;   // < 0: none
+    double juros; // < 0: none
     double mensal;
 };
 

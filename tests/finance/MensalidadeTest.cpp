@@ -47,8 +47,11 @@ TEST_F(Mensalidades, DueDayCappedAtTheMonthsEnd)
         QDate esperado;
     };
     const Caso casos[] = {
-        {2025, 4, 31, QDate(2025, 4, 30)}, {2025, 2, 31, QDate(2025, 2, 28)}, {2024, 2, 31, QDate(2024, 2, 29)},
-        {2025, 3, 31, QDate(2025, 3, 31)}, {2025, 3, 5, QDate(2025, 3, 5)},
+        {2025, 4, 31, QDate(2025, 4, 30)},
+        {2025, 2, 31, QDate(2025, 2, 28)},
+        {2024, 2, 31, QDate(2024, 2, 29)},
+        {2025, 3, 31, QDate(2025, 3, 31)},
+        {2025, 3, 5, QDate(2025, 3, 5)},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(financeiro::vencimentoMensalidade(c.ano, c.mes, c.dia), c.esperado) << c.ano << "-" << c.mes << "-" << c.dia;
@@ -108,7 +111,8 @@ TEST_F(Mensalidades, TheRegisterChecksEveryFieldAndKeepsItsSide)
     press(form, Qt::Key_F6);
     test::FinanceFixture::picture(form, QStringLiteral("mensalidade-receber"));
     EXPECT_EQ(rows("select CONMEN, CODCLI, CODPLA, TIPMEN, DIAMEN, VLRMEN from mensalidade"),
-              QStringList({"R|1|10|Mensalidade|31|-5"})) << "a negative amount passes";
+              QStringList({"R|1|10|Mensalidade|31|-5"}))
+        << "a negative amount passes";
     form->Close();
 
     auto* pagar = abre<TFrmMensalPagar>("Pagar1", "TFrmMensalPagar");

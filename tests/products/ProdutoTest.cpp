@@ -87,8 +87,7 @@ protected:
 
     static void usuario(const QString& assignments)
     {
-        exec(QStringLiteral("update usuario set ") + assignments +
-             QStringLiteral(" where codusu = %1").arg(Session::current().user()));
+        exec(QStringLiteral("update usuario set ") + assignments + QStringLiteral(" where codusu = %1").arg(Session::current().user()));
     }
 
     /// A product registered on an earlier day.

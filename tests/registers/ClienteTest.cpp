@@ -233,9 +233,7 @@ TEST_F(Clientes, CompleteRecordNamesTheFirstMissingPart)
          "Necessário informar um Nº de Contato (Telefone/Celular/WhatsApp)."},
     };
     const QHash<QString, QVariant> valores = {
-        {QStringLiteral("CPFCLI"), QStringLiteral("11144477735")}, {QStringLiteral("CEPCLI"), QStringLiteral("80010000")},
-        {QStringLiteral("ENDCLI"), QStringLiteral("Rua XV")},      {QStringLiteral("NUMCLI"), 10},
-        {QStringLiteral("BAICLI"), QStringLiteral("Centro")},      {QStringLiteral("CODCID"), 1}};
+        {QStringLiteral("CPFCLI"), QStringLiteral("11144477735")}, {QStringLiteral("CEPCLI"), QStringLiteral("80010000")}, {QStringLiteral("ENDCLI"), QStringLiteral("Rua XV")}, {QStringLiteral("NUMCLI"), 10}, {QStringLiteral("BAICLI"), QStringLiteral("Centro")}, {QStringLiteral("CODCID"), 1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.preenche);
         dialogs.clear();
@@ -281,7 +279,7 @@ TEST_F(Clientes, RenamingAnOlderCustomerAsksAndLogsBothNames)
     form->DBEdit2->setFocus();
     press(form, Qt::Key_F6);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Você está alterando dados de um cliente já cadastrado, tem certeza "
-                                                   "que deseja sobrescrever estes dados ?"));
+                                                  "que deseja sobrescrever estes dados ?"));
     // No drops every pending change, not only the name.
     EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', NOMCLI, ifnull(EMACLI, '-')) from cliente where CODCLI = 42")),
               QStringLiteral("Silva, Joao|-"));
@@ -692,9 +690,7 @@ TEST_F(Clientes, PostSalesFinderByLastPurchaseAndLastContact)
     form->PosVendas().preview = [&](print::RenderedDocument& doc, QWidget*) { impressos.push_back(doc); };
     form->cxButton21->click();
     ASSERT_EQ(impressos.size(), 1u) << dialogs.messages().join(u'|').toStdString();
-    const QString texto = impressos[0].texts(print::BandKind::PageHeader).join(u'|') + u'|' +
-                          impressos[0].texts(print::BandKind::Detail).join(u'|') + u'|' +
-                          impressos[0].texts(print::BandKind::Summary).join(u'|');
+    const QString texto = impressos[0].texts(print::BandKind::PageHeader).join(u'|') + u'|' + impressos[0].texts(print::BandKind::Detail).join(u'|') + u'|' + impressos[0].texts(print::BandKind::Summary).join(u'|');
     for (const QString& t : {QStringLiteral("Não compram a 2 meses."), QStringLiteral("Joao Silva"),
                              QStringLiteral("Registros: 1")})
         EXPECT_TRUE(texto.contains(t)) << t.toStdString() << " in " << texto.toStdString();

@@ -57,9 +57,9 @@ TEST_F(Cfop, InUseCommonOrDefaultCfopIsNotDeletedOthersAre)
         QString remaining;
     };
     const QString confirm = QStringLiteral("Confirma Exclusão?");
-    for (const Case& c : {Case{2, {confirm, kCfopEmUso}, QStringLiteral("1")},  // a product uses it
-                          Case{1, {confirm, kCfopEmUso}, QStringLiteral("1")},  // 5102 is always kept
-                          Case{4, {confirm, kCfopEmUso}, QStringLiteral("1")},  // a default of the settings
+    for (const Case& c : {Case{2, {confirm, kCfopEmUso}, QStringLiteral("1")}, // a product uses it
+                          Case{1, {confirm, kCfopEmUso}, QStringLiteral("1")}, // 5102 is always kept
+                          Case{4, {confirm, kCfopEmUso}, QStringLiteral("1")}, // a default of the settings
                           Case{3, {confirm}, QStringLiteral("0")}}) {
         excluir(c.codcof, MsgResult::Yes);
         EXPECT_EQ(dialogs.messages(), c.messages) << c.codcof;

@@ -187,11 +187,11 @@ TEST_F(Fornecedores, RepeatedCnpjIsRefusedBeforeItIsSavedAndSuppliersWithoutOneN
 TEST_F(Fornecedores, RightsDecideWhoInsertsAltersAndDeletes)
 {
     struct Case {
-        QString alterar;  // FORNECEDOR2
-        QString excluir;  // FORNECEDOR3
-        bool f5;          // F5 starts a new supplier
-        bool altera;      // an edited supplier is saved
-        bool exclui;      // F8 reaches the confirmation
+        QString alterar; // FORNECEDOR2
+        QString excluir; // FORNECEDOR3
+        bool f5;         // F5 starts a new supplier
+        bool altera;     // an edited supplier is saved
+        bool exclui;     // F8 reaches the confirmation
     };
     for (const Case& c : {Case{QStringLiteral("N"), QStringLiteral("S"), false, false, true},
                           Case{QString(), QString(), true, true, false},
@@ -559,7 +559,7 @@ TEST_F(Fornecedores, PostalCodeAnswerFillsTheAddressAndAsksNothingWhenNotNeeded)
     EXPECT_EQ(pedidos, 0);
 
     AddressLookup::Address endereco{QStringLiteral("Rua XV de Novembro"), QStringLiteral("Centro"),
-                                      QStringLiteral("até 500"), QStringLiteral("4113700")};
+                                    QStringLiteral("até 500"), QStringLiteral("4113700")};
     form->ZERuCEP1BuscaEfetuada(AddressLookup::Answer::Found, endereco);
     EXPECT_EQ(campo("ENDFOR") + u'|' + campo("BAIFOR") + u'|' + campo("COMFOR") + u'|' + campo("CIDFOR"),
               QStringLiteral("Rua XV de Novembro|Centro|até 500|2"));

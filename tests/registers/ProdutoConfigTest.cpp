@@ -191,8 +191,7 @@ protected:
 
     static QString value(int codpro, const QString& expression)
     {
-        return scalar(QStringLiteral("select concat(") + expression + QStringLiteral(") from produto where codpro = ") +
-                      QString::number(codpro));
+        return scalar(QStringLiteral("select concat(") + expression + QStringLiteral(") from produto where codpro = ") + QString::number(codpro));
     }
 
     QString home;
@@ -360,8 +359,7 @@ TEST_F(ProdutoConfig, SearchAndFiltersAreRememberedForTheNextOpening)
     chooseSection(QStringLiteral("TINTAS"));
     form->Close();
     settle();
-    EXPECT_EQ(scalar(QStringLiteral("select concat(AUXSECAO, '|', AUXGRUPO) from usuario where codusu = ") +
-                     DM()->QuUsuario->FieldByName(QStringLiteral("CODUSU"))->AsString()),
+    EXPECT_EQ(scalar(QStringLiteral("select concat(AUXSECAO, '|', AUXGRUPO) from usuario where codusu = ") + DM()->QuUsuario->FieldByName(QStringLiteral("CODUSU"))->AsString()),
               QStringLiteral("TINTAS|**"));
 
     open();
@@ -429,16 +427,14 @@ TEST_F(ProdutoConfig, TypedEditWithYesReachesEveryListedProductOnceAskedOncePerC
          QStringLiteral("Gostaria de selecionar o mesma COMISSÃO") + demais + QStringLiteral("Comissão = 2,5"),
          QStringLiteral("COMPRO"), QStringLiteral("2.5"), QStringLiteral("1"), QStringLiteral("1")},
         {F::colAOUTRADESP, QStringLiteral("3"),
-         QStringLiteral("Gostaria de selecionar o mesma Alíquota de OUTRAS DESPESAS") + demais +
-             QStringLiteral("Alí. Outras Desp. = 3"),
+         QStringLiteral("Gostaria de selecionar o mesma Alíquota de OUTRAS DESPESAS") + demais + QStringLiteral("Alí. Outras Desp. = 3"),
          QStringLiteral("AOUTRADESP"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("4")},
         {F::colEAN, QStringLiteral("7891234567895"),
          QStringLiteral("Gostaria de selecionar esse mesmo GTIN/EAN") + demais + QStringLiteral("EAN = 7891234567895"),
          QStringLiteral("cEAN, '|', cEANTRIB"), QStringLiteral("7891234567895|7891234567895"), QStringLiteral("SEM GTIN"),
          QStringLiteral("SEM GTIN|7891234567895")},
         {F::colCBENEF, QStringLiteral("SP\"1'23"),
-         QStringLiteral("Gostaria de selecionar esse mesmo CBENEF \"Código de Benefício Fiscal\"") + demais +
-             QStringLiteral("CBENEF = SP\"1'23"),
+         QStringLiteral("Gostaria de selecionar esse mesmo CBENEF \"Código de Benefício Fiscal\"") + demais + QStringLiteral("CBENEF = SP\"1'23"),
          QStringLiteral("CBENEF"), QStringLiteral("SP\"1'23"), QStringLiteral("PR1"), QStringLiteral("PR1")},
     };
     open();
@@ -638,8 +634,7 @@ TEST_F(ProdutoConfig, IcmsPresetForAllStatesSkipsProductsWithoutNcmAndComesBackT
     exec(QStringLiteral("update ncm set ") + [] {
         QStringList sets;
         for (const QString& uf : fiscal_states::statementOrder())
-            sets << QStringLiteral("ICMS") + fiscal_states::ncmColumn(uf) + QStringLiteral("=0, ICMSR") + fiscal_states::ncmColumn(uf) +
-                        QStringLiteral("=0");
+            sets << QStringLiteral("ICMS") + fiscal_states::ncmColumn(uf) + QStringLiteral("=0, ICMSR") + fiscal_states::ncmColumn(uf) + QStringLiteral("=0");
         return sets.join(QStringLiteral(", "));
     }());
     exec(QStringLiteral("update produto set codigoncm = null where codpro = 2"));

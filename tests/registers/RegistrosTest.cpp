@@ -43,11 +43,11 @@ namespace {
 struct Registro {
     const char* nome;
     std::function<TForm*()> cria;
-    const char* consulta;  ///< the shared query of the data module
+    const char* consulta; ///< the shared query of the data module
     const char* tabela;
     const char* chave;
-    const char* linhas;    ///< three rows with the keys 9001, 9002 and 9003
-    const char* foco;      ///< where the user's keys come from
+    const char* linhas;         ///< three rows with the keys 9001, 9002 and 9003
+    const char* foco;           ///< where the user's keys come from
     QList<MsgResult> respostas; ///< the confirmations of one deletion
 };
 
@@ -62,42 +62,24 @@ const QList<Registro>& registros()
     const MsgResult ok = MsgResult::OK;
     const MsgResult sim = MsgResult::Yes;
     static const QList<Registro> list = {
-        {"cidades", cria<TFrmCidade>(), "QuCidade", "cidade", "CODCID",
-         "(9001, 'Tres A', 'PR'), (9002, 'Tres B', 'PR'), (9003, 'Tres C', 'PR')", "DBEdit2", {ok}},
-        {"unidades", cria<TFrmUnidade>(), "QuUnidade", "unidade", "CODUNI",
-         "(9001, 'TRA'), (9002, 'TRB'), (9003, 'TRC')", "DBEdit2", {ok}},
-        {"situações da O.S.", cria<TFrmOSSituacao>(), "QuOSSituacao", "ossituacao", "CODSIT",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"situações do orçamento", cria<TFrmORCSituacao>(), "QuOrcSituacao", "orcsituacao", "CODSIT",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"agendamento", cria<TFrmControleSalaTipo>(), "QuControleSalaTipo", "controlesalatipo", "CODTIP",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"CFOP", cria<TFrmCOF>(), "QuCOF", "cof", "CODCOF",
-         "(9001, 9901, 'Tres A'), (9002, 9902, 'Tres B'), (9003, 9903, 'Tres C')", "DBEdit2", {sim}},
-        {"modelos de NF", cria<TFrmModeloNFE>(), "QuModeloNFE", "modelonfe", "CODMOD",
-         "(9001, '91', 'Tres A'), (9002, '92', 'Tres B'), (9003, '93', 'Tres C')", "DBEdit2", {ok}},
-        {"intermediadores", cria<TFrmIntermediador>(), "QuIntermediador", "intermediador", "CODINT",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"bancos", cria<TFrmBanco>(), "QuBanco", "banco", "CODBAN",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"CEST", cria<TFrmCEST>(), "QuCEST", "cest", "CODCES",
-         "(9001, '9900001', 'Tres A'), (9002, '9900002', 'Tres B'), (9003, '9900003', 'Tres C')", "DBEdit2", {ok}},
-        {"plano de contas", cria<TFrmPlano>(), "QuPlano", "plano", "CODPLA",
-         "(9001, 'Pagamento', 'Tres A'), (9002, 'Pagamento', 'Tres B'), (9003, 'Pagamento', 'Tres C')", "DBEdit3", {ok}},
-        {"NCM", cria<TFrmNCM>(), "QuNCM", "ncm", "CODNCM",
-         "(9001, '99990001', 'Tres A'), (9002, '99990002', 'Tres B'), (9003, '99990003', 'Tres C')", "DBEdit2", {ok}},
-        {"fornecedores", cria<TFrmFornecedor>(), "QuFornecedor", "fornecedor", "CODFOR",
-         "(9001, 'Tres A', 'Tres A'), (9002, 'Tres B', 'Tres B'), (9003, 'Tres C', 'Tres C')", "DBEdit2", {ok, ok}},
-        {"vendedores", cria<TFrmVendedor>(), "QuVendedor", "vendedor", "CODVEN",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"transportadoras", cria<TFrmTransportadora>(), "QuTransportadora", "transportadora", "CODTRA",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
-        {"funcionários", cria<TFrmFuncionario>(), "QuFuncionario", "funcionario", "CODFUN",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEditNOMFUN", {ok}},
-        {"rotas", cria<TFrmRota>(), "QuRota", "rota", "CODROT",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {sim}},
-        {"seções", cria<TFrmSecao>(), "QuSecao", "secao", "CODSEC",
-         "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"cidades", cria<TFrmCidade>(), "QuCidade", "cidade", "CODCID", "(9001, 'Tres A', 'PR'), (9002, 'Tres B', 'PR'), (9003, 'Tres C', 'PR')", "DBEdit2", {ok}},
+        {"unidades", cria<TFrmUnidade>(), "QuUnidade", "unidade", "CODUNI", "(9001, 'TRA'), (9002, 'TRB'), (9003, 'TRC')", "DBEdit2", {ok}},
+        {"situações da O.S.", cria<TFrmOSSituacao>(), "QuOSSituacao", "ossituacao", "CODSIT", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"situações do orçamento", cria<TFrmORCSituacao>(), "QuOrcSituacao", "orcsituacao", "CODSIT", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"agendamento", cria<TFrmControleSalaTipo>(), "QuControleSalaTipo", "controlesalatipo", "CODTIP", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"CFOP", cria<TFrmCOF>(), "QuCOF", "cof", "CODCOF", "(9001, 9901, 'Tres A'), (9002, 9902, 'Tres B'), (9003, 9903, 'Tres C')", "DBEdit2", {sim}},
+        {"modelos de NF", cria<TFrmModeloNFE>(), "QuModeloNFE", "modelonfe", "CODMOD", "(9001, '91', 'Tres A'), (9002, '92', 'Tres B'), (9003, '93', 'Tres C')", "DBEdit2", {ok}},
+        {"intermediadores", cria<TFrmIntermediador>(), "QuIntermediador", "intermediador", "CODINT", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"bancos", cria<TFrmBanco>(), "QuBanco", "banco", "CODBAN", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"CEST", cria<TFrmCEST>(), "QuCEST", "cest", "CODCES", "(9001, '9900001', 'Tres A'), (9002, '9900002', 'Tres B'), (9003, '9900003', 'Tres C')", "DBEdit2", {ok}},
+        {"plano de contas", cria<TFrmPlano>(), "QuPlano", "plano", "CODPLA", "(9001, 'Pagamento', 'Tres A'), (9002, 'Pagamento', 'Tres B'), (9003, 'Pagamento', 'Tres C')", "DBEdit3", {ok}},
+        {"NCM", cria<TFrmNCM>(), "QuNCM", "ncm", "CODNCM", "(9001, '99990001', 'Tres A'), (9002, '99990002', 'Tres B'), (9003, '99990003', 'Tres C')", "DBEdit2", {ok}},
+        {"fornecedores", cria<TFrmFornecedor>(), "QuFornecedor", "fornecedor", "CODFOR", "(9001, 'Tres A', 'Tres A'), (9002, 'Tres B', 'Tres B'), (9003, 'Tres C', 'Tres C')", "DBEdit2", {ok, ok}},
+        {"vendedores", cria<TFrmVendedor>(), "QuVendedor", "vendedor", "CODVEN", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"transportadoras", cria<TFrmTransportadora>(), "QuTransportadora", "transportadora", "CODTRA", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
+        {"funcionários", cria<TFrmFuncionario>(), "QuFuncionario", "funcionario", "CODFUN", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEditNOMFUN", {ok}},
+        {"rotas", cria<TFrmRota>(), "QuRota", "rota", "CODROT", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {sim}},
+        {"seções", cria<TFrmSecao>(), "QuSecao", "secao", "CODSEC", "(9001, 'Tres A'), (9002, 'Tres B'), (9003, 'Tres C')", "DBEdit2", {ok}},
     };
     return list;
 }
@@ -212,12 +194,12 @@ TEST_F(Registros, OneF8AndOneEnterDeleteOneRecordInEveryRegister)
 
 struct Duplicado {
     const char* nome;
-    int registro;            ///< index into registros()
+    int registro;                                      ///< index into registros()
     QList<std::pair<const char*, const char*>> digita; ///< edit and text, in order
     const char* mensagem;
-    const char* foco;        ///< the field that gets the focus back
-    const char* onde;        ///< the rows the value would repeat
-    const char* fechar;      ///< the close button
+    const char* foco;   ///< the field that gets the focus back
+    const char* onde;   ///< the rows the value would repeat
+    const char* fechar; ///< the close button
 };
 
 TEST_F(Registros, RepeatedValuesAreRefusedBeforeSavingEscCancelsAndClosingKeepsNone)
@@ -228,8 +210,7 @@ TEST_F(Registros, RepeatedValuesAreRefusedBeforeSavingEscCancelsAndClosingKeepsN
         {"situação da O.S.", 2, {{"DBEdit2", "Tres A"}}, "Descrição já existente!", "DBEdit2", "dessit = 'Tres A'", "cxButton5"},
         {"situação do orçamento", 3, {{"DBEdit2", "Tres A"}}, "Descrição já existente!", "DBEdit2", "dessit = 'Tres A'", "cxButton5"},
         {"agendamento", 4, {{"DBEdit2", "Tres A"}}, "Descrição já existente!", "DBEdit2", "destip = 'Tres A'", "cxButton5"},
-        {"fornecedor", 12, {{"DBEdit2", "Outro"}, {"DBEdit3", "Outro"}, {"DBEdit15", "11222333000181"}}, "CNPJ já existente!",
-         "DBEdit15", "cnpfor = '11222333000181'", "cxButton5"},
+        {"fornecedor", 12, {{"DBEdit2", "Outro"}, {"DBEdit3", "Outro"}, {"DBEdit15", "11222333000181"}}, "CNPJ já existente!", "DBEdit15", "cnpfor = '11222333000181'", "cxButton5"},
         {"transportadora", 14, {{"DBEdit2", "Tres A"}}, "Nome já existente!", "DBEdit2", "nomtra = 'Tres A'", "cxButton9"},
         {"funcionário", 15, {{"DBEditNOMFUN", "Tres A"}}, "Nome já existente!", "DBEditNOMFUN", "nomfun = 'Tres A'", "cxButton5"},
     };
@@ -287,9 +268,9 @@ TEST_F(Registros, RepeatedValuesAreRefusedBeforeSavingEscCancelsAndClosingKeepsN
 TEST_F(Registros, TheStateOfTheRecordsCityShowsBesideItWhateverTheCityListHolds)
 {
     struct Caso {
-        int registro;      ///< index into registros()
+        int registro;       ///< index into registros()
         const char* coluna; ///< the record's city column
-        const char* uf;    ///< the box beside the city
+        const char* uf;     ///< the box beside the city
     };
     exec(QStringLiteral("delete from cidade where codcid = 9050"));
     exec(QStringLiteral("insert into cidade (CODCID, NOMCID, UFCID) values (9050, 'Blumenau', 'SC')"));

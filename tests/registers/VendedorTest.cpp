@@ -275,7 +275,8 @@ TEST_F(Vendedores, DeletingUnlinksCustomersAndUsersAndTheUserRowInMemory)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from cliente where codven = 7")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select codven from cliente where codcli = 9003")), QStringLiteral("2"));
     EXPECT_EQ(scalar(QStringLiteral("select concat(coalesce(codven, 'null'), '|', coalesce(codvenmobile, 'null')) "
-                                    "from usuario where codusu = ") + codusu()),
+                                    "from usuario where codusu = ")
+                     + codusu()),
               QStringLiteral("null|null"));
     EXPECT_TRUE(DM()->QuUsuario->FieldByName(QStringLiteral("CODVEN"))->IsNull());
     EXPECT_TRUE(DM()->QuUsuario->FieldByName(QStringLiteral("CODVENMOBILE"))->IsNull());
@@ -319,8 +320,7 @@ TEST_F(Vendedores, NameSearchByPrefixOrderedByCodeAndTheSearchTabListsByName)
         QString typed;
         QStringList names;
     };
-    for (const Case& c : {Case{QStringLiteral("an"), {QStringLiteral("Ana Souza"), QStringLiteral("Antonio Lima"),
-                                                        QStringLiteral("Anabela 100%")}},
+    for (const Case& c : {Case{QStringLiteral("an"), {QStringLiteral("Ana Souza"), QStringLiteral("Antonio Lima"), QStringLiteral("Anabela 100%")}},
                           Case{QStringLiteral("Anabela 100%"), {QStringLiteral("Anabela 100%")}},
                           Case{QStringLiteral("A_a"), {}},
                           Case{QStringLiteral("x\" or \"1\"=\"1"), {}},

@@ -36,8 +36,16 @@ protected:
         zedmar::SchemaUpdater(*connection).update();
         const QDate today(2024, 3, 5);
         for (const char* sql : {
-                 "DELETE FROM produto", "DELETE FROM unidade", "DELETE FROM grupo", "DELETE FROM secao", "DELETE FROM cliente",
-                 "DELETE FROM cidade", "DELETE FROM cheque", "DELETE FROM pedido", "DELETE FROM pedidoprod", "DELETE FROM empresa",
+                 "DELETE FROM produto",
+                 "DELETE FROM unidade",
+                 "DELETE FROM grupo",
+                 "DELETE FROM secao",
+                 "DELETE FROM cliente",
+                 "DELETE FROM cidade",
+                 "DELETE FROM cheque",
+                 "DELETE FROM pedido",
+                 "DELETE FROM pedidoprod",
+                 "DELETE FROM empresa",
                  "INSERT INTO cidade (CODCID, NOMCID, UFCID) VALUES (1, 'CAMPINAS', 'SP')",
                  "INSERT INTO empresa (NOMEMP, CODCID, CNPEMP) VALUES ('LOJA TESTE', 1, '12345678000195')",
                  "INSERT INTO unidade (CODUNI, DESUNI) VALUES (1, 'UN')",
@@ -81,9 +89,9 @@ protected:
     void capturePreviews()
     {
         for (const char* name : {"PedidoVendaDiaria", "VendaRapidaDiaria", "Produto", "ChequeBaixado", "Cheque", "ProdSecaoGrupo",
-                                    "Clientes", "ProdutoPorCusto", "ChequePredatado", "Funcionarios", "ProdutoPorCustoRep",
-                                    "ProdutoPorCustoVenda", "Fornecedores", "ProdutoPrecoSemEstoque", "ProdutoCustoSemEstoque",
-                                    "ProdSecaoGrupoSemQtd", "ProdutoPeso", "ProdutoExcel"})
+                                 "Clientes", "ProdutoPorCusto", "ChequePredatado", "Funcionarios", "ProdutoPorCustoRep",
+                                 "ProdutoPorCustoVenda", "Fornecedores", "ProdutoPrecoSemEstoque", "ProdutoCustoSemEstoque",
+                                 "ProdSecaoGrupoSemQtd", "ProdutoPeso", "ProdutoExcel"})
             rel->report(QString::fromLatin1(name)).preview = [this](RenderedDocument& doc, QWidget*) { shown.push_back(doc); };
     }
 

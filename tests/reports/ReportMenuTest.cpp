@@ -56,7 +56,10 @@ struct ReportMenus : test::ShellFixture {
     {
         TDM* dm = test::shellDataModule();
         for (const char* sql : {
-                 "DELETE FROM produto", "DELETE FROM unidade", "DELETE FROM pedido", "DELETE FROM pedidoprod",
+                 "DELETE FROM produto",
+                 "DELETE FROM unidade",
+                 "DELETE FROM pedido",
+                 "DELETE FROM pedidoprod",
                  "DELETE FROM usuario WHERE CODUSU = 2",
                  "INSERT INTO unidade (CODUNI, DESUNI) VALUES (1, 'UN')",
                  "INSERT INTO produto (CODPRO, IDEPRO, DESPRO, CODUNI, QTDPRO, QTMPRO, QTDMPRO, CUSPRO, PREPRO, ATAPRO, INVISIVEL, PESOB, PESOL, QTDEMBALAGEM)"
@@ -239,8 +242,11 @@ TEST_F(ReportMenus, ASubmenuChecksItsParentsColumnWhenItOpens)
         const char* submenu;
         const char* column;
     } parents[] = {
-        {"Relatrios5", "RELCADASTRAR"}, {"RelCompra", "RELCOMPRA"}, {"RelVenda", "RELVENDA"},
-        {"RelFinanceiro", "RELFINANCEIRO"}, {"RelEstoque", "RELESTOQUE"},
+        {"Relatrios5", "RELCADASTRAR"},
+        {"RelCompra", "RELCOMPRA"},
+        {"RelVenda", "RELVENDA"},
+        {"RelFinanceiro", "RELFINANCEIRO"},
+        {"RelEstoque", "RELESTOQUE"},
     };
     for (const auto& p : parents) {
         QMenu* menu = principal->Menu(QLatin1String(p.submenu));

@@ -39,7 +39,7 @@ public:
     int endProcesses(const QString& program) override;
 
     // What was asked, in order.
-    QList<int> restarts;          ///< the wait of each restart
+    QList<int> restarts; ///< the wait of each restart
     QList<Started> started;
     QList<QUrl> opened;
     QList<MailMessage> mails;

@@ -92,7 +92,7 @@ bool ScriptedDialogs::take(Kind kind, Answer& out)
         return false;
     const Answer& next = queue_.front();
     const bool fits = next.kind == kind
-        || (kind == Kind::File && next.kind == Kind::Input && !next.text);
+                      || (kind == Kind::File && next.kind == Kind::Input && !next.text);
     if (!fits)
         return false;
     out = next;

@@ -15,19 +15,21 @@ namespace zedmar {
 
 class ScriptedDialogs : public DialogService {
 public:
-    enum class Kind { Message, Input, File };
+    enum class Kind { Message,
+                      Input,
+                      File };
 
     struct Shown {
         Kind kind = Kind::Message;
         QString caption;
-        QString text;          ///< message text, input prompt or file filter
+        QString text; ///< message text, input prompt or file filter
         MsgButtons buttons = MsgButtons::OK;
         MsgIcon icon = MsgIcon::None;
         bool systemModal = false;
         FileDialogKind fileKind = FileDialogKind::Open;
-        MsgResult answer = MsgResult::None;   ///< for messages
-        std::optional<QString> reply;         ///< for input and file dialogs
-        bool unanswered = false;              ///< no queued answer fitted
+        MsgResult answer = MsgResult::None; ///< for messages
+        std::optional<QString> reply;       ///< for input and file dialogs
+        bool unanswered = false;            ///< no queued answer fitted
     };
 
     ScriptedDialogs();

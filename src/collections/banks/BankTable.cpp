@@ -34,7 +34,9 @@ void RegisterBankClasses()
     static const bool done = [] {
         const BankLine table[] = {
             {TZERuTipoCobranca::cobBradesco, make<TZERuBancoBradesco>},
-            {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>}, {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
+            {TZERuTipoCobranca::cobBancoDoBrasil, make<TZERuBancoBrasil>},
+            {TZERuTipoCobranca::cobBancoDoBrasilWS, make<TZERuBancoBrasil>},
+            {TZERuTipoCobranca::cobBancoDoBrasilAPI, make<TZERuBancoBrasil>},
             {TZERuTipoCobranca::cobItau, make<TZERuBancoItau>},
             {TZERuTipoCobranca::cobCaixaEconomica, make<TZERuCaixaEconomica>},
             {TZERuTipoCobranca::cobSantander, make<TZERuBancoSantander>},

@@ -8,7 +8,9 @@ namespace zedmar {
 
 class TZERuCalcDigito {
 public:
-    enum Formula { Modulo11 = 0, Modulo11Second = 1, Modulo10 = 2 };
+    enum Formula { Modulo11 = 0,
+                   Modulo11Second = 1,
+                   Modulo10 = 2 };
 
     int MultiplierStart = 2;
     int MultiplierEnd = 9;

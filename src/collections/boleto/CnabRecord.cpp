@@ -43,8 +43,7 @@ void Record::refuse(int first, int last, const char* caption) const
     if (first < 1)
         layoutFault(field + QStringLiteral(" começa antes da posição 1"));
     if (first < next_)
-        layoutFault(field + QStringLiteral(" sobrepõe o campo \"%1\" (%2)")
-                                .arg(QString::fromUtf8(lastCaption_), positions(lastFirst_, next_ - 1)));
+        layoutFault(field + QStringLiteral(" sobrepõe o campo \"%1\" (%2)").arg(QString::fromUtf8(lastCaption_), positions(lastFirst_, next_ - 1)));
     if (first > next_)
         layoutFault(field + QStringLiteral(" deixa sem preenchimento ") + gap(next_, first - 1));
     layoutFault(field + QStringLiteral(" passa do fim do registro"));

@@ -134,8 +134,7 @@ QString TZERuBancoClass::DocumentKindCode(const TZERuTitulo& t)
         return QStringLiteral("99");
     }
     static const std::pair<const char*, const char*> codes400[] = {
-        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"},
-        {"ND", "11"}, {"DS", "12"}, {"BDP", "32"}, {"OU", "99"}};
+        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"REC", "05"}, {"LC", "10"}, {"ND", "11"}, {"DS", "12"}, {"BDP", "32"}, {"OU", "99"}};
     for (const auto& [k, code] : codes400)
         if (kind == QLatin1String(k))
             return QLatin1String(code);
@@ -172,13 +171,12 @@ QString TZERuBancoClass::InstructionCodes400(const TZERuTitulo& t)
     const QString code2 = fitLeft(t.Instruction2().trimmed(), 2, QStringLiteral("Instrução 2"));
     if (t.ProtestDate().isValid() && t.ProtestDate() > t.DueDate())
         return (code1 == QLatin1String("00") ? QStringLiteral("06") : code1)
-            + fitNumber(wholeDaysBetween(t.DueDate(), t.ProtestDate()), 2,
-                        QStringLiteral("Dias de Protesto"));
+               + fitNumber(wholeDaysBetween(t.DueDate(), t.ProtestDate()), 2,
+                           QStringLiteral("Dias de Protesto"));
     if (OccurrenceToRemittanceCode(t.Occurrence.Kind) == QLatin1String("31"))
         return QStringLiteral("9999");
     if (t.WriteOffDate().isValid() && t.WriteOffDate() > t.DueDate())
-        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate()), 2,
-                                 QStringLiteral("Dias para Baixa"));
+        return code2 + fitNumber(wholeDaysBetween(t.DueDate(), t.WriteOffDate()), 2, QStringLiteral("Dias para Baixa"));
     return code1 + code2;
 }
 
@@ -225,7 +223,7 @@ QString TZERuBancoClass::InterestCode(const TZERuTitulo& t)
         return t.InterestCode();
     if (t.InterestValue > Currency())
         return (t.InterestKind == 1 || t.InterestKind == 3) ? QStringLiteral("2")
-                                                             : QStringLiteral("1");
+                                                            : QStringLiteral("1");
     return QStringLiteral("3");
 }
 
@@ -447,9 +445,9 @@ QString TZERuBancoClass::OccurrenceToRemittanceCode(TZERuOccurrenceType)
 QString TZERuBancoClass::BuildBarcode(const TZERuTitulo& t)
 {
     const QString s = fitNumber(Numero, 3, QStringLiteral("Número do Banco")) + u'9'
-        + DueDateFactor(t.DueDate())
-        + fitAmount(t.DocumentAmount(), 10, QStringLiteral("Valor do Documento"))
-        + BarcodeFreeField(t);
+                      + DueDateFactor(t.DueDate())
+                      + fitAmount(t.DocumentAmount(), 10, QStringLiteral("Valor do Documento"))
+                      + BarcodeFreeField(t);
     return s.left(4) + BarcodeCheckDigit(s) + s.mid(4);
 }
 
@@ -752,7 +750,7 @@ void TZERuBancoClass::ReadReturn400(TZERuArquivoRetorno& file)
 static QDate date240(const Fields& line, int first)
 {
     const QString text = line.text(first, first + 1) + u'/' + line.text(first + 2, first + 3) + u'/'
-        + line.text(first + 4, first + 7);
+                         + line.text(first + 4, first + 7);
     return text == QLatin1String("00/00/0000") ? QDate() : parseDate(text);
 }
 
@@ -784,7 +782,7 @@ void TZERuBancoClass::ReadReturn240(TZERuArquivoRetorno& file)
             c.ContaDigito = header.text(71, 71).trimmed();
         }
         c.SetTipoInscricao(header.is(18, 18, QLatin1StringView("1")) ? TZERuPessoa::pFisica
-                                                                       : TZERuPessoa::pJuridica);
+                                                                     : TZERuPessoa::pJuridica);
     }
 
     b.ListadeBoletos().Clear();

@@ -28,7 +28,7 @@ QString groupedAmount(Currency value)
     for (int i = int(whole.size()) - 3; i > 0; i -= 3)
         whole.insert(i, u'.');
     return (c < 0 ? QStringLiteral("-") : QString()) + whole + u','
-        + QString::number(a % 100).rightJustified(2, u'0');
+           + QString::number(a % 100).rightJustified(2, u'0');
 }
 
 QString money(Currency value) { return QStringLiteral("R$ ") + groupedAmount(value); }
@@ -51,19 +51,19 @@ QString discountText(int kind, const QDate& date, Currency amount, Currency docu
     if (kind == 2 || kind == 5 || kind == 6) {
         // These kinds are percentages: show the share of the document amount as a percentage.
         const double pct = documentAmount > Currency()
-            ? amount.toDouble() / documentAmount.toDouble() * 100.0
-            : 0.0;
+                               ? amount.toDouble() / documentAmount.toDouble() * 100.0
+                               : 0.0;
         shown = groupedAmount(Currency::fromDouble(pct)) + u'%';
     }
     const QString withDate = QStringLiteral("Conceder desconto de ") + shown
-        + QStringLiteral(" para pagamento até ") + ddmmyyyy(date);
+                             + QStringLiteral(" para pagamento até ") + ddmmyyyy(date);
     switch (kind) {
     case 0:
         if (date.isValid())
             return withDate;
         if (amount > Currency())
             return QStringLiteral("Conceder desconto de ") + shown
-                + QStringLiteral(" por dia de antecipaçao corrido.");
+                   + QStringLiteral(" por dia de antecipaçao corrido.");
         return {};
     case 1:
     case 2:
@@ -71,11 +71,11 @@ QString discountText(int kind, const QDate& date, Currency amount, Currency docu
     case 3:
     case 5:
         return QStringLiteral("Conceder desconto de ") + shown
-            + QStringLiteral(" por dia de antecipaçao corrido.");
+               + QStringLiteral(" por dia de antecipaçao corrido.");
     case 4:
     case 6:
         return QStringLiteral("Conceder desconto de ") + shown
-            + QStringLiteral(" por dia de antecipaçao útil.");
+               + QStringLiteral(" por dia de antecipaçao útil.");
     default:
         return {};
     }
@@ -174,22 +174,22 @@ void TZERuBoleto::AddStandardMessages(const TZERuTitulo& t, QStringList& list) c
     }
     if (!t.InterestValue.isZero()) {
         const bool rate = t.InterestKind == 1 || t.InterestKind == 3
-            || t.InterestCode() == QLatin1String("2") || t.InterestCode() == QLatin1String("B");
+                          || t.InterestCode() == QLatin1String("2") || t.InterestCode() == QLatin1String("B");
         const QString value = rate ? plainNumber(t.InterestValue) + QStringLiteral("% ao mês")
                                    : money(t.InterestValue) + QStringLiteral(" por dia");
         QString when;
         if (t.InterestDate().isValid())
             when = t.InterestDate() != due ? QStringLiteral("a partir de ") + ddmmyyyy(t.InterestDate())
-                                         : QStringLiteral("após o vencimento");
+                                           : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar juros de %1 de atraso para pagamento %2.").arg(value, when);
     }
     if (t.FinePercent != 0) {
         const Currency amount = t.FineIsValue
-            ? Currency::fromDouble(t.FinePercent)
-            : Currency::fromDouble(roundABNT(t.FinePercent / 100.0 * t.DocumentAmount().toDouble(), 2));
+                                    ? Currency::fromDouble(t.FinePercent)
+                                    : Currency::fromDouble(roundABNT(t.FinePercent / 100.0 * t.DocumentAmount().toDouble(), 2));
         const QString when = (t.FineDate().isValid() && t.FineDate() > due)
-            ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate())
-            : QStringLiteral("após o vencimento");
+                                 ? QStringLiteral("a partir de ") + ddmmyyyy(t.FineDate())
+                                 : QStringLiteral("após o vencimento");
         list << QStringLiteral("Cobrar multa de R$%1 para pagamento %2.")
                     .arg(groupedAmount(amount), when);
     }
@@ -309,14 +309,12 @@ void TZERuBoleto::ReadReturn(QIODevice* stream)
     QString bankCode;
     if (header.size() == 240) {
         if (cols(header, 143, 143) != QLatin1String("2"))
-            throw BoletoException(path + QStringLiteral(
-                                             "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
+            throw BoletoException(path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
         bankCode = cols(header, 1, 3);
         LayoutRemessa = TZERuLayoutRemessa::c240;
     } else if (header.size() == 400) {
         if (!header.startsWith(QLatin1String("02RETORNO")))
-            throw BoletoException(path + QStringLiteral(
-                                             "\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
+            throw BoletoException(path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
         bankCode = cols(header, 77, 79);
         LayoutRemessa = TZERuLayoutRemessa::c400;
     } else {
@@ -354,7 +352,9 @@ TZERuTipoCobranca TZERuBoleto::TipoCobrancaByBankNumber(int number, const QStrin
     case 1: return T::cobBancoDoBrasil;
     case 3: return T::cobBancoDaAmazonia;
     case 4: return T::cobBancoDoNordeste;
-    case 8: case 33: case 353: return T::cobSantander;
+    case 8:
+    case 33:
+    case 353: return T::cobSantander;
     case 21: return T::cobBanestes;
     case 25: return T::cobBancoAlfa;
     case 41: return T::cobBanrisul;

@@ -22,11 +22,20 @@ public:
     void Assign(const TZERuArquivos& source);
 };
 
-enum class TZERuBoletoAmbiente { taProducao, taHomologacao };
+enum class TZERuBoletoAmbiente { taProducao,
+                                 taHomologacao };
 
 enum class TZERuBoletoOperacao {
-    tpInclui, tpAltera, tpBaixa, tpConsulta, tpConsultaDetalhe, tpPIXCriar, tpPIXCancelar,
-    tpPIXConsultar, tpCancelar, tpTicket
+    tpInclui,
+    tpAltera,
+    tpBaixa,
+    tpConsulta,
+    tpConsultaDetalhe,
+    tpPIXCriar,
+    tpPIXCancelar,
+    tpPIXConsultar,
+    tpCancelar,
+    tpTicket
 };
 
 /// The connection settings the web-service settings share with the NF-e engine's certificate

@@ -27,13 +27,13 @@ void TZERuCedente::SetCNPJCPF(const QString& value)
         if (!IsValidCPF(cpf))
             throw BoletoException(QStringLiteral("CPF inválido."));
         cnpjcpf_ = cpf.mid(0, 3) + u'.' + cpf.mid(3, 3) + u'.' + cpf.mid(6, 3) + u'-'
-            + cpf.mid(9, 2);
+                   + cpf.mid(9, 2);
     } else {
         const QString cnpj = padLeft(digits.right(14), 14, u'0');
         if (!IsValidCNPJ(cnpj))
             throw BoletoException(QStringLiteral("CNPJ inválido."));
         cnpjcpf_ = cnpj.mid(0, 2) + u'.' + cnpj.mid(2, 3) + u'.' + cnpj.mid(5, 3) + u'/'
-            + cnpj.mid(8, 4) + u'-' + cnpj.mid(12, 2);
+                   + cnpj.mid(8, 4) + u'-' + cnpj.mid(12, 2);
     }
 }
 

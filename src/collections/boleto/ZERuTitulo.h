@@ -155,8 +155,8 @@ public:
     TZERuSacado& Sacado() { return detail::made(sacado_); }
     const TZERuSacado& Sacado() const { return detail::orEmpty(sacado_); }
 
-#define ZEDMAR_TITLE_PART(part, Type, Name)                                                                            \
-    Type& Name() { return detail::made(part).Name; }                                                                  \
+#define ZEDMAR_TITLE_PART(part, Type, Name)          \
+    Type& Name() { return detail::made(part).Name; } \
     const Type& Name() const { return detail::orEmpty(part).Name; }
     // Remittance instructions beyond the common ones.
     ZEDMAR_TITLE_PART(instructions_, QString, Instruction1)
@@ -202,7 +202,10 @@ public:
     ZEDMAR_TITLE_PART(extras_, TZERuBoletoRetornoWS, RetornoWeb)
 #undef ZEDMAR_TITLE_PART
 
-    const QString& NossoNumero() const { return nossoNumero_; }
+    const QString& NossoNumero() const
+    {
+        return nossoNumero_;
+    }
     const QString& Carteira() const { return carteira_; }
     const QString& InterestCode() const { return interestCode_; }
     const QDate& DueDate() const { return dueDate_; }

@@ -135,12 +135,12 @@ const QHash<QString, Value>& catalogue()
         add(F::CedenteEnderecoFaturaCep, [](const TitleData& d) {
             const TZERuCedente& c = d.cedente();
             return c.Logradouro + u' ' + c.NumeroRes + u' ' + c.Complemento + QStringLiteral(" CEP: ") + c.CEP + QStringLiteral(", ")
-                + c.Bairro + QStringLiteral(", ") + c.Cidade + u' ' + c.UF;
+                   + c.Bairro + QStringLiteral(", ") + c.Cidade + u' ' + c.UF;
         });
         add(F::CedenteEntrega2, [](const TitleData& d) {
             const TZERuCedente& c = d.cedente();
             return beneficiaryLine(c) + u'\n' + c.Logradouro + u' ' + c.NumeroRes + QStringLiteral(" - ") + c.Complemento + u' ' + c.Bairro
-                + QStringLiteral(", ") + c.Cidade + QStringLiteral(" / ") + c.UF + QStringLiteral(" - ") + c.CEP;
+                   + QStringLiteral(", ") + c.Cidade + QStringLiteral(" / ") + c.UF + QStringLiteral(" - ") + c.CEP;
         });
         add(F::CedenteCabecalho1, [](const TitleData& d) { return d.cedente().Logradouro + u' ' + d.cedente().NumeroRes + d.cedente().Complemento; });
         add(F::CedenteCabecalho2, [](const TitleData& d) {
@@ -150,7 +150,7 @@ const QHash<QString, Value>& catalogue()
         add(F::CedenteCarne, [](const TitleData& d) {
             const TZERuCedente& c = d.cedente();
             return QStringLiteral("Beneficiário: ") + c.Nome + QStringLiteral(" - ") + c.Logradouro + u' ' + c.NumeroRes + u' ' + c.Complemento
-                + u' ' + c.Bairro + u' ' + c.Cidade + u' ' + c.UF + u' ' + c.CEP + u' ' + documentLabel(c.TipoInscricao()) + c.CNPJCPF();
+                   + u' ' + c.Bairro + u' ' + c.Cidade + u' ' + c.UF + u' ' + c.CEP + u' ' + documentLabel(c.TipoInscricao()) + c.CNPJCPF();
         });
         add(F::CedenteFantasia, [](const TitleData& d) { return d.cedente().FantasiaCedente; });
         add(F::Remetente, [](const TitleData& d) {
@@ -166,7 +166,7 @@ const QHash<QString, Value>& catalogue()
         add(F::SacadoNomeDocumento, [](const TitleData& d) {
             const TZERuSacado& s = d.sacado();
             return s.Name + QStringLiteral("  ") + (s.PersonKind == TZERuPessoa::pJuridica ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: "))
-                + personDocument(s.Document);
+                   + personDocument(s.Document);
         });
         add(F::SacadoEntrega2, [](const TitleData& d) {
             const TZERuSacado& s = d.sacado();
@@ -186,7 +186,7 @@ const QHash<QString, Value>& catalogue()
         add(F::SacadoEnderecoCarne, [](const TitleData& d) {
             const TZERuSacado& s = d.sacado();
             return s.Street + u',' + s.Number + QStringLiteral(", ") + s.Complement + QStringLiteral(", ") + s.District + QStringLiteral(", ")
-                + s.City + QStringLiteral("- ") + s.State + QStringLiteral("- ") + s.PostalCode;
+                   + s.City + QStringLiteral("- ") + s.State + QStringLiteral("- ") + s.PostalCode;
         });
         add(F::SacadoCarne, [](const TitleData& d) { return QStringLiteral("Pagador: ") + d.sacado().Name; });
         add(F::SacadoDocumentoCarne, [](const TitleData& d) { return QStringLiteral("CPF/CNPJ: ") + personDocument(d.sacado().Document); });
@@ -204,7 +204,7 @@ const QHash<QString, Value>& catalogue()
             if (g.Name.isEmpty())
                 return QString();
             return guarantorLine(g) + u' ' + g.Street + u' ' + g.Number + u' ' + g.Complement + QStringLiteral(" - ") + g.District
-                + QStringLiteral(", ") + g.City + QStringLiteral(" / ") + g.State + QStringLiteral(" - ") + g.PostalCode;
+                   + QStringLiteral(", ") + g.City + QStringLiteral(" / ") + g.State + QStringLiteral(" - ") + g.PostalCode;
         });
         return f;
     }();

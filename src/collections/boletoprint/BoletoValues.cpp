@@ -87,7 +87,7 @@ QString beneficiaryLine(const TZERuCedente& c) { return c.Nome + QStringLiteral(
 QString beneficiaryAddress(const TZERuCedente& c)
 {
     return c.Logradouro + u',' + c.NumeroRes + u' ' + (c.Complemento.isEmpty() ? QString() : c.Complemento + u' ') + c.Bairro
-        + QStringLiteral(", ") + c.Cidade + u'/' + c.UF + u' ' + c.CEP + QStringLiteral(" Fone: ") + c.Telefone;
+           + QStringLiteral(", ") + c.Cidade + u'/' + c.UF + u' ' + c.CEP + QStringLiteral(" Fone: ") + c.Telefone;
 }
 
 QString beneficiaryAddressSpaced(const TZERuCedente& c)
@@ -98,7 +98,7 @@ QString beneficiaryAddressSpaced(const TZERuCedente& c)
 QString beneficiaryAddressWithCep(const TZERuCedente& c)
 {
     return c.Logradouro + u' ' + c.NumeroRes + u' ' + c.Complemento + QStringLiteral("  CEP: ") + c.CEP + QStringLiteral(",  ")
-        + c.Bairro + QStringLiteral(", ") + c.Cidade + u' ' + c.UF;
+           + c.Bairro + QStringLiteral(", ") + c.Cidade + u' ' + c.UF;
 }
 
 namespace {
@@ -107,7 +107,7 @@ template <class P>
 QString addressOf(const P& p)
 {
     return p.Street + u' ' + p.Number + u' ' + p.Complement + QStringLiteral(" - ") + p.District + QStringLiteral(", ") + p.City
-        + QStringLiteral(" / ") + p.State + QStringLiteral(" - ") + p.PostalCode;
+           + QStringLiteral(" / ") + p.State + QStringLiteral(" - ") + p.PostalCode;
 }
 
 } // namespace

@@ -11,8 +11,8 @@ using namespace print;
 
 namespace {
 
-constexpr double R = 203.0;   // right edge of the bands
-constexpr double RC = 151.9;  // the right column, values right-aligned
+constexpr double R = 203.0;  // right edge of the bands
+constexpr double RC = 151.9; // the right column, values right-aligned
 constexpr double RCW = R - RC;
 
 /// Rows 2 to 6 of the receipt and of the compensation section: payment place, beneficiary,

@@ -114,7 +114,7 @@ QString TZERuBoletoFCBase::PreviewTitle() const
         return QStringLiteral("Boleto - ");
     const TZERuCedente& c = ZERuBoleto->Cedente();
     return QStringLiteral("Boleto - ") + ZERuBoleto->Banco().Nome() + QStringLiteral(" Ag:") + c.Agencia() + u'-' + c.AgenciaDigito
-        + QStringLiteral(" Conta:") + c.Conta() + u'-' + c.ContaDigito;
+           + QStringLiteral(" Conta:") + c.Conta() + u'-' + c.ContaDigito;
 }
 
 QString TZERuBoletoFCBase::AcceptanceYesNo(const TZERuTitulo& t) const
@@ -246,7 +246,8 @@ QString TZERuBoletoFCBase::GeneratePdfForTitle(int titleIndex)
 void TZERuBoletoFCBase::GeneratePdfToStream(QIODevice* stream)
 {
     checkLink();
-    exportWith(TZERuBoletoFCFiltro::fiPDF, [&] { PrintToStream(stream); }, false);
+    exportWith(
+        TZERuBoletoFCFiltro::fiPDF, [&] { PrintToStream(stream); }, false);
 }
 
 void TZERuBoletoFCBase::GeneratePdfToStreamForTitle(int titleIndex, QIODevice* stream)

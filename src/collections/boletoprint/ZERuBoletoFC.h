@@ -19,7 +19,10 @@ class QImage;
 
 namespace zedmar {
 
-enum class TZERuBoletoFCFiltro { fiNenhum, fiPDF, fiHTML, fiJPG };
+enum class TZERuBoletoFCFiltro { fiNenhum,
+                                 fiPDF,
+                                 fiHTML,
+                                 fiJPG };
 
 class TZERuBoletoFCBase : public TZERuBoletoFCClass {
 public:

@@ -55,19 +55,30 @@ std::optional<TZERuTipoCobranca> cobrancaDoBanco(const QString& codigo, const QS
 {
     using T = TZERuTipoCobranca;
     const QString c = codigo.trimmed();
-    if (c == QLatin1String("001")) return T::cobBancoDoBrasil;
-    if (c == QLatin1String("133")) return T::cobBancoCresol;
-    if (c == QLatin1String("033") || c == QLatin1String("353") || c == QLatin1String("008")) return T::cobSantander;
-    if (c == QLatin1String("041")) return T::cobBanrisul;
+    if (c == QLatin1String("001"))
+        return T::cobBancoDoBrasil;
+    if (c == QLatin1String("133"))
+        return T::cobBancoCresol;
+    if (c == QLatin1String("033") || c == QLatin1String("353") || c == QLatin1String("008"))
+        return T::cobSantander;
+    if (c == QLatin1String("041"))
+        return T::cobBanrisul;
     if (c == QLatin1String("104"))
         return nomeCobranca.trimmed() == QLatin1String("cobCaixaSicob") ? T::cobCaixaSicob : T::cobCaixaEconomica;
-    if (c == QLatin1String("237")) return T::cobBradesco;
-    if (c == QLatin1String("341")) return T::cobItau;
-    if (c == QLatin1String("389")) return T::cobBancoMercantil;
-    if (c == QLatin1String("748")) return T::cobSicred;
-    if (c == QLatin1String("756")) return T::cobBancoob;
-    if (c == QLatin1String("399")) return T::cobHSBC;
-    if (c == QLatin1String("085")) return T::cobBancoCECRED;
+    if (c == QLatin1String("237"))
+        return T::cobBradesco;
+    if (c == QLatin1String("341"))
+        return T::cobItau;
+    if (c == QLatin1String("389"))
+        return T::cobBancoMercantil;
+    if (c == QLatin1String("748"))
+        return T::cobSicred;
+    if (c == QLatin1String("756"))
+        return T::cobBancoob;
+    if (c == QLatin1String("399"))
+        return T::cobHSBC;
+    if (c == QLatin1String("085"))
+        return T::cobBancoCECRED;
     return std::nullopt;
 }
 

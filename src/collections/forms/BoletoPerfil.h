@@ -29,9 +29,9 @@ const BoletoPerfil& perfil(int numero);
 /// One of the fifteen bank choices of the settings form, in the order they are laid out
 /// (left column first).
 struct EscolhaBanco {
-    QString legenda;   ///< "104 - CAIXA ECON. FEDERAL"
-    QString codigo;    ///< "104"
-    QString cobranca;  ///< "cobCaixaEconomica"
+    QString legenda;  ///< "104 - CAIXA ECON. FEDERAL"
+    QString codigo;   ///< "104"
+    QString cobranca; ///< "cobCaixaEconomica"
 };
 const std::vector<EscolhaBanco>& escolhasBanco();
 

@@ -173,9 +173,7 @@ QWidget* TFrmCobrancaBoleto::criaAba(int numero)
     const auto& escolhas = escolhasBanco();
     for (int i = 0; i < int(escolhas.size()); ++i) {
         auto* r = new QRadioButton(escolhas[i].legenda, bancos);
-        r->setObjectName(QStringLiteral("RadioBanco%1_%2").arg(numero).arg(escolhas[i].cobranca == QLatin1String("cobCaixaSicob")
-                                                                               ? QStringLiteral("104S")
-                                                                               : escolhas[i].codigo));
+        r->setObjectName(QStringLiteral("RadioBanco%1_%2").arg(numero).arg(escolhas[i].cobranca == QLatin1String("cobCaixaSicob") ? QStringLiteral("104S") : escolhas[i].codigo));
         grupo->addButton(r, i);
         bancosLayout->addWidget(r, i < 7 ? i : i - 7, i < 7 ? 0 : 1);
         aba.bancos << r;

@@ -32,7 +32,7 @@ public:
     struct Aba {
         QWidget* pagina = nullptr;
         TDBCheckBox* ativo = nullptr;
-        QList<QRadioButton*> bancos;  ///< in the order of boletoforms::escolhasBanco()
+        QList<QRadioButton*> bancos; ///< in the order of boletoforms::escolhasBanco()
         TDBEdit* agencia = nullptr;
         TDBEdit* localPagamento = nullptr;
         TDBMemo* instrucoes = nullptr;
@@ -42,7 +42,7 @@ public:
     };
 
     QTabWidget* PageControl1 = nullptr;
-    QPushButton* cxButton5 = nullptr;  ///< "Fechar"
+    QPushButton* cxButton5 = nullptr; ///< "Fechar"
     Aba abas[2];
 
     /// Saves a pending edit with the defaults of the navigator's post (both profiles) or of

@@ -58,7 +58,7 @@ QString statusDoTexto(const QByteArray& dados, TFrmCobrancaPIX::Arquivo::Tipo ti
     if (tipo == TFrmCobrancaPIX::Arquivo::ChavePrivada)
         fonte.privateKeyData = dados;
     else
-        fonte.certificateData = dados;  // PEM or DER
+        fonte.certificateData = dados; // PEM or DER
     TlsCredentials c;
     if (c.load(fonte))
         return QStringLiteral("OK");
@@ -275,16 +275,30 @@ void TFrmCobrancaPIX::mostraStatusTeste()
         cor = QColor(255, 0, 0);
     } else {
         switch (situacao_) {
-        case stcATIVA: texto = QStringLiteral("AGUARDANDO PAGAMENTO"); cor = QColor(227, 218, 26); break;
-        case stcCONCLUIDA: texto = QStringLiteral("PAGAMENTO FINALIZADO"); cor = QColor(31, 227, 9); break;
-        case stcREMOVIDA_PELO_USUARIO_RECEBEDOR: texto = QStringLiteral("PAGAMENTO CANCELADO"); cor = QColor(234, 0, 6); break;
-        case stcREMOVIDA_PELO_PSP: texto = QStringLiteral("CANCELADO PELO PSP"); cor = QColor(234, 0, 6); break;
+        case stcATIVA:
+            texto = QStringLiteral("AGUARDANDO PAGAMENTO");
+            cor = QColor(227, 218, 26);
+            break;
+        case stcCONCLUIDA:
+            texto = QStringLiteral("PAGAMENTO FINALIZADO");
+            cor = QColor(31, 227, 9);
+            break;
+        case stcREMOVIDA_PELO_USUARIO_RECEBEDOR:
+            texto = QStringLiteral("PAGAMENTO CANCELADO");
+            cor = QColor(234, 0, 6);
+            break;
+        case stcREMOVIDA_PELO_PSP:
+            texto = QStringLiteral("CANCELADO PELO PSP");
+            cor = QColor(234, 0, 6);
+            break;
         default: break;
         }
     }
     lblStatusTeste->setText(texto);
     lblStatusTeste->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3); color: white; font-weight: bold")
-                                      .arg(cor.red()).arg(cor.green()).arg(cor.blue()));
+                                      .arg(cor.red())
+                                      .arg(cor.green())
+                                      .arg(cor.blue()));
     const bool nenhum = situacao_ == stcNENHUM && !emErro_;
     edtPagadorDocumento->setEnabled(nenhum);
     edtPagadorNome->setEnabled(nenhum);
@@ -806,14 +820,20 @@ void TFrmCobrancaPIX::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     }
     switch (key) {
-    case Qt::Key_F7: key = 0; Alterar(); break;
+    case Qt::Key_F7:
+        key = 0;
+        Alterar();
+        break;
     case Qt::Key_F6:
         if (editando()) {
             key = 0;
             Gravar();
         }
         break;
-    case Qt::Key_Escape: key = 0; Cancelar(); break;
+    case Qt::Key_Escape:
+        key = 0;
+        Cancelar();
+        break;
     default: break;
     }
 }

@@ -41,8 +41,10 @@ public:
     struct Arquivo {
         QString coluna;
         QString colunaTexto;
-        QString segredo;       ///< secret-store name of a private key's text
-        enum Tipo { Certificado, ChavePrivada, SoExiste } tipo = Certificado;
+        QString segredo; ///< secret-store name of a private key's text
+        enum Tipo { Certificado,
+                    ChavePrivada,
+                    SoExiste } tipo = Certificado;
         TDBEdit* edit = nullptr;
         QPushButton* procurar = nullptr;
         QLabel* status = nullptr;

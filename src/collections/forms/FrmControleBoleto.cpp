@@ -300,7 +300,7 @@ QWidget* TFrmControleBoleto::criaCadastro()
         default:
             if (editando())
                 titulos_->Cancel();
-            handled = false;  // the moves themselves
+            handled = false; // the moves themselves
             break;
         }
     };
@@ -1162,10 +1162,14 @@ int TFrmControleBoleto::processaRetorno(const QString& nome, QDate& hoje)
         const qint64 numeroped = achado.FieldByName(QStringLiteral("numeroped"))->AsLargeInt();
         QList<std::pair<QString, qint64>> origens;
         auto coluna = [](const QString& tipo) -> QString {
-            if (tipo == QLatin1String("VEN")) return QStringLiteral("codven");
-            if (tipo == QLatin1String("PED")) return QStringLiteral("codped");
-            if (tipo == QLatin1String("OS")) return QStringLiteral("codos");
-            if (tipo == QLatin1String("PED2")) return QStringLiteral("codped2");
+            if (tipo == QLatin1String("VEN"))
+                return QStringLiteral("codven");
+            if (tipo == QLatin1String("PED"))
+                return QStringLiteral("codped");
+            if (tipo == QLatin1String("OS"))
+                return QStringLiteral("codos");
+            if (tipo == QLatin1String("PED2"))
+                return QStringLiteral("codped2");
             return {};
         };
         if (modtip == QLatin1String("NFE") && numeroped > 0
@@ -1263,7 +1267,10 @@ void TFrmControleBoleto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
     QWidget* aba = PageControl1->currentWidget();
     switch (key) {
-    case Qt::Key_F9: key = 0; PageControl1->setCurrentWidget(TabSheet1); return;
+    case Qt::Key_F9:
+        key = 0;
+        PageControl1->setCurrentWidget(TabSheet1);
+        return;
     case Qt::Key_F10:
     case Qt::Key_F12:
         if (editando()) {
@@ -1283,7 +1290,10 @@ void TFrmControleBoleto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     }
     switch (key) {
-    case Qt::Key_F5: key = 0; NovoBoleto(); break;
+    case Qt::Key_F5:
+        key = 0;
+        NovoBoleto();
+        break;
     case Qt::Key_F6:
         if (editando()) {
             key = 0;
@@ -1295,14 +1305,20 @@ void TFrmControleBoleto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         if (!titulos_->IsEmpty() && !editando())
             titulos_->Edit();
         break;
-    case Qt::Key_F8: key = 0; ExcluiBoleto(); break;
+    case Qt::Key_F8:
+        key = 0;
+        ExcluiBoleto();
+        break;
     case Qt::Key_Escape:
         key = 0;
         if (editando())
             titulos_->Cancel();
         mostraRegistro();
         break;
-    case Qt::Key_F1: key = 0; Imprime(); break;
+    case Qt::Key_F1:
+        key = 0;
+        Imprime();
+        break;
     default: break;
     }
 }

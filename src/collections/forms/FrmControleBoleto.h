@@ -70,22 +70,22 @@ public:
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
     QLabel* LabelTitulo = nullptr;
-    QPushButton* cxButton6 = nullptr;   ///< "Fechar"
-    QPushButton* cxButton12 = nullptr;  ///< "Configurações"
+    QPushButton* cxButton6 = nullptr;  ///< "Fechar"
+    QPushButton* cxButton12 = nullptr; ///< "Configurações"
     TDBLookupComboBox* DBLookupCliente = nullptr;
-    TDBEdit* DBEdit4 = nullptr;         ///< "Seu Número"
+    TDBEdit* DBEdit4 = nullptr; ///< "Seu Número"
     TDBEdit* DBEditNOSBOL = nullptr;
-    TDBEdit* fcCalcEdit4 = nullptr;     ///< title value
-    TDBEdit* DBDateEdit1 = nullptr;     ///< due date
+    TDBEdit* fcCalcEdit4 = nullptr; ///< title value
+    TDBEdit* DBDateEdit1 = nullptr; ///< due date
     TDBEdit* DBDateEditEMIBOL = nullptr;
     TDBEdit* DBDateEditPRAZODEV = nullptr;
     TDBEdit* DBEditLINHADIG = nullptr;
-    TDBMemo* DBMemo1 = nullptr;         ///< internal note
-    TDBMemo* DBMemo2 = nullptr;         ///< instructions
+    TDBMemo* DBMemo1 = nullptr; ///< internal note
+    TDBMemo* DBMemo2 = nullptr; ///< instructions
     QLabel* LBTaxaBoleto = nullptr;
-    QLabel* GroupBox5 = nullptr;        ///< record counter
+    QLabel* GroupBox5 = nullptr; ///< record counter
     TDBNavigator* cxDBNavigator1 = nullptr;
-    QPushButton* cxButton8 = nullptr;   ///< "Atualizar" (late fee)
+    QPushButton* cxButton8 = nullptr; ///< "Atualizar" (late fee)
     TDBGrid* dxDBGrid1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QPushButton* cxButton2 = nullptr;
@@ -97,8 +97,8 @@ public:
     QRadioButton* RadioEnviados = nullptr;
     QRadioButton* RadioNaoEnviados = nullptr;
     QPushButton* cxButton15 = nullptr;
-    QPushButton* cxButton10 = nullptr;  ///< "&Gerar Remessa"
-    QPushButton* cxLabel1 = nullptr;    ///< the last remittance file
+    QPushButton* cxButton10 = nullptr; ///< "&Gerar Remessa"
+    QPushButton* cxLabel1 = nullptr;   ///< the last remittance file
     TDBGrid* dxDBGrid4 = nullptr;
     QPushButton* cxButtonRetorno = nullptr;
     QLabel* PanelRegistro = nullptr;
@@ -135,7 +135,7 @@ private:
     std::unique_ptr<TZERuBoleto> boleto_;
     std::unique_ptr<TZERuBoletoFCFortes> impressao_;
     bool acumulaTitulos_ = false;
-    QString previsao_;  ///< the number a new title was given on screen, until its save takes the real one
+    QString previsao_; ///< the number a new title was given on screen, until its save takes the real one
 };
 
 class TFrmBoleto3 : public TFrmControleBoleto {

@@ -466,7 +466,7 @@ void TZERuPSP::ChamarEventoQuandoAcessarEndPoint(const QString& endpoint, QStrin
 }
 
 void TZERuPSP::ChamarEventoQuandoReceberRespostaEndPoint(const QString& endpoint, const QString& url, const QString& method,
-                                                          QByteArray& body, int& resultCode)
+                                                         QByteArray& body, int& resultCode)
 {
     if (!QuandoReceberRespostaEndPoint)
         return;

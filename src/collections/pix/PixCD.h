@@ -22,11 +22,23 @@ class TZERuPixEndPointCob;
 class TZERuPixEndPointCobV;
 class TZERuPIXProblema;
 
-enum TZERuPixCDAmbiente { ambTeste, ambProducao, ambPreProducao };
+enum TZERuPixCDAmbiente { ambTeste,
+                          ambProducao,
+                          ambPreProducao };
 
 enum TZERuPSPScope {
-    scCobWrite, scCobRead, scCobVWrite, scCobVRead, scLoteCobVWrite, scLoteCobVRead, scPixWrite, scPixRead,
-    scWebhookWrite, scWebhookRead, scPayloadLocationWrite, scPayloadLocationRead
+    scCobWrite,
+    scCobRead,
+    scCobVWrite,
+    scCobVRead,
+    scLoteCobVWrite,
+    scLoteCobVRead,
+    scPixWrite,
+    scPixRead,
+    scWebhookWrite,
+    scWebhookRead,
+    scPayloadLocationWrite,
+    scPayloadLocationRead
 };
 using TZERuPSPScopes = std::set<TZERuPSPScope>;
 
@@ -114,7 +126,7 @@ private:
     friend class TZERuPSP;
     void PSPDestroyed(TZERuPSP* psp);
     TZERuPSP* psp_ = nullptr;
-    QString pspClassName_;  // taken while linking: a provider being destroyed no longer knows its class
+    QString pspClassName_; // taken while linking: a provider being destroyed no longer knows its class
 };
 
 /// Text held XOR-scrambled with a key of its own, so that a memory dump does not show it.
@@ -277,4 +289,4 @@ namespace zedmar::pix {
 /// A log-safe copy of a request or answer body: values of token, secret and password fields
 /// (JSON members or form fields) replaced by "***".
 QString maskSecrets(const QByteArray& body);
-}
+} // namespace zedmar::pix

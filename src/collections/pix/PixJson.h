@@ -17,7 +17,12 @@ using JsonArray = std::vector<JsonValue>;
 
 class JsonValue {
 public:
-    enum class Type { Null, Bool, Number, String, Array, Object };
+    enum class Type { Null,
+                      Bool,
+                      Number,
+                      String,
+                      Array,
+                      Object };
 
     JsonValue() = default;
     static JsonValue boolean(bool v);

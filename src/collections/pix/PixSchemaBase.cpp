@@ -33,8 +33,8 @@ E enumFromText(const QString& s, std::initializer_list<const char*> texts)
     return E(0);
 }
 
-#define PIX_ENUM_TEXTS(Name, Type, ...)                                                          \
-    QString Name##ToString(Type v) { return enumText(v, {__VA_ARGS__}); }                        \
+#define PIX_ENUM_TEXTS(Name, Type, ...)                                   \
+    QString Name##ToString(Type v) { return enumText(v, {__VA_ARGS__}); } \
     Type StringTo##Name(const QString& s) { return enumFromText<Type>(s, {__VA_ARGS__}); }
 
 } // namespace
@@ -87,7 +87,7 @@ QString dateTimeToText(const QDateTime& value, int bias)
         return clockText(value) + u'Z';
     const int a = std::abs(bias);
     return clockText(value) + (bias > 0 ? u'-' : u'+')
-        + QStringLiteral("%1:%2").arg(a / 60, 2, 10, QChar(u'0')).arg(a % 60, 2, 10, QChar(u'0'));
+           + QStringLiteral("%1:%2").arg(a / 60, 2, 10, QChar(u'0')).arg(a % 60, 2, 10, QChar(u'0'));
 }
 
 QString dateTimeToUtcText(const QDateTime& value)

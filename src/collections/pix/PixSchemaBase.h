@@ -14,12 +14,39 @@
 #include <typeinfo>
 #include <vector>
 
-enum TZERuPIXStatusCobranca { stcNENHUM, stcATIVA, stcCONCLUIDA, stcREMOVIDA_PELO_USUARIO_RECEBEDOR, stcREMOVIDA_PELO_PSP };
-enum TZERuPIXModalidadeAgente { maNENHUM, maAGTEC, maAGTOT, maAGPSS };
-enum TZERuPIXStatusDevolucao { stdNENHUM, stdEM_PROCESSAMENTO, stdDEVOLVIDO, stdNAO_REALIZADO };
-enum TZERuPIXNaturezaDevolucao { ndNENHUMA, ndORIGINAL, ndRETIRADA };
-enum TZERuPIXTipoCobranca { tcoNenhuma, tcoCob, tcoCobV };
-enum TZERuPIXAPIVersion { verNenhuma, verPropria, ver200, ver210, ver211, ver212, ver220, ver221, ver222, ver230, ver250, ver260, ver261, ver262 };
+enum TZERuPIXStatusCobranca { stcNENHUM,
+                              stcATIVA,
+                              stcCONCLUIDA,
+                              stcREMOVIDA_PELO_USUARIO_RECEBEDOR,
+                              stcREMOVIDA_PELO_PSP };
+enum TZERuPIXModalidadeAgente { maNENHUM,
+                                maAGTEC,
+                                maAGTOT,
+                                maAGPSS };
+enum TZERuPIXStatusDevolucao { stdNENHUM,
+                               stdEM_PROCESSAMENTO,
+                               stdDEVOLVIDO,
+                               stdNAO_REALIZADO };
+enum TZERuPIXNaturezaDevolucao { ndNENHUMA,
+                                 ndORIGINAL,
+                                 ndRETIRADA };
+enum TZERuPIXTipoCobranca { tcoNenhuma,
+                            tcoCob,
+                            tcoCobV };
+enum TZERuPIXAPIVersion { verNenhuma,
+                          verPropria,
+                          ver200,
+                          ver210,
+                          ver211,
+                          ver212,
+                          ver220,
+                          ver221,
+                          ver222,
+                          ver230,
+                          ver250,
+                          ver260,
+                          ver261,
+                          ver262 };
 
 QString PIXStatusCobrancaToString(TZERuPIXStatusCobranca v);
 TZERuPIXStatusCobranca StringToPIXStatusCobranca(const QString& s);
@@ -118,20 +145,20 @@ protected:
 };
 
 /// The usual overrides of a concrete schema class.
-#define ZERU_PIX_SCHEMA(T)                                                                     \
-public:                                                                                        \
-    void AssignSchema(const TZERuPIXSchema& source) override                                   \
-    {                                                                                          \
-        if (typeid(source) == typeid(*this))                                                   \
-            *this = static_cast<const T&>(source);                                             \
-    }                                                                                          \
-    void Clear() override;                                                                     \
-    bool IsEmpty() const override;                                                             \
-                                                                                               \
-protected:                                                                                     \
-    void DoWriteToJSon(zedmar::pix::JsonObject& o) const override;                             \
-    void DoReadFromJSon(const zedmar::pix::JsonObject& o) override;                            \
-                                                                                               \
+#define ZERU_PIX_SCHEMA(T)                                          \
+public:                                                             \
+    void AssignSchema(const TZERuPIXSchema& source) override        \
+    {                                                               \
+        if (typeid(source) == typeid(*this))                        \
+            *this = static_cast<const T&>(source);                  \
+    }                                                               \
+    void Clear() override;                                          \
+    bool IsEmpty() const override;                                  \
+                                                                    \
+protected:                                                          \
+    void DoWriteToJSon(zedmar::pix::JsonObject& o) const override;  \
+    void DoReadFromJSon(const zedmar::pix::JsonObject& o) override; \
+                                                                    \
 public:
 
 class TZERuPIXSchemaArray {

@@ -123,7 +123,7 @@ void TZERuPIXDevedorRecebedorBase::Clear()
 bool TZERuPIXDevedorRecebedorBase::IsEmpty() const
 {
     return cnpj_.isEmpty() && cpf_.isEmpty() && nome_.isEmpty() && nomeFantasia.isEmpty() && email.isEmpty()
-        && logradouro.isEmpty() && cidade.isEmpty() && cep.isEmpty() && uf.isEmpty();
+           && logradouro.isEmpty() && cidade.isEmpty() && cep.isEmpty() && uf.isEmpty();
 }
 void TZERuPIXDevedorRecebedorBase::DoWriteToJSon(JsonObject& o) const
 {
@@ -323,7 +323,7 @@ void TZERuPIXCobGerada::Clear()
 bool TZERuPIXCobGerada::IsEmpty() const
 {
     return TZERuPIXCobBaseCopiaCola::IsEmpty() && calendario.IsEmpty() && devedor.IsEmpty() && loc.IsEmpty() && valor.IsEmpty()
-        && txid.isEmpty() && revisao == 0 && location.isEmpty() && status == stcNENHUM;
+           && txid.isEmpty() && revisao == 0 && location.isEmpty() && status == stcNENHUM;
 }
 void TZERuPIXCobGerada::DoWriteToJSon(JsonObject& o) const
 {

@@ -217,7 +217,7 @@ void TZERuPIXCobVGerada::Clear()
 bool TZERuPIXCobVGerada::IsEmpty() const
 {
     return TZERuPIXCobBaseCopiaCola::IsEmpty() && calendario.IsEmpty() && devedor.IsEmpty() && recebedor.IsEmpty()
-        && loc.IsEmpty() && valor.IsEmpty() && txid.isEmpty() && revisao == 0 && status == stcNENHUM;
+           && loc.IsEmpty() && valor.IsEmpty() && txid.isEmpty() && revisao == 0 && status == stcNENHUM;
 }
 void TZERuPIXCobVGerada::DoWriteToJSon(JsonObject& o) const
 {

@@ -13,7 +13,7 @@ class TZERuPIXCalendarioCobVBase : public TZERuPIXSchema {
     QDate dataDeVencimento() const { return dataDeVencimento_; }
     void setDataDeVencimento(const QDate& v) { dataDeVencimento_ = v; }
     int criacaoBias = 0;
-    int validadeAposVencimento = 0;  ///< written when not negative
+    int validadeAposVencimento = 0; ///< written when not negative
 
 private:
     QDateTime criacao_;
@@ -51,8 +51,8 @@ class TZERuPIXDesconto : public TZERuPIXSchema {
     ZERU_PIX_SCHEMA(TZERuPIXDesconto)
     explicit TZERuPIXDesconto(const QString& jsonName = QStringLiteral("desconto")) : TZERuPIXSchema(jsonName) { TZERuPIXDesconto::Clear(); }
     int modalidade = 0;
-    zedmar::Currency valorPerc;  ///< modalities above 2
-    TZERuPIXDescontosDataFixa descontosDataFixa;  ///< modalities 1 and 2
+    zedmar::Currency valorPerc;                  ///< modalities above 2
+    TZERuPIXDescontosDataFixa descontosDataFixa; ///< modalities 1 and 2
 };
 
 class TZERuPIXCobVValor : public TZERuPIXSchema {

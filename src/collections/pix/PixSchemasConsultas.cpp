@@ -89,7 +89,6 @@ void TZERuPIXParametrosConsultaCob::DoReadFromJSon(const JsonObject& o)
     paginacao.ReadFromJSon(o);
 }
 
-
 void TZERuPIXConsultados::Clear()
 {
     parametros.Clear();

@@ -62,7 +62,7 @@ void TZERuPIXComponentesValor::Clear()
 bool TZERuPIXComponentesValor::IsEmpty() const
 {
     return original.IsEmpty() && saque.IsEmpty() && troco.IsEmpty() && juros.IsEmpty() && multa.IsEmpty()
-        && abatimento.IsEmpty() && desconto.IsEmpty();
+           && abatimento.IsEmpty() && desconto.IsEmpty();
 }
 
 void TZERuPIXComponentesValor::DoWriteToJSon(JsonObject& o) const
@@ -145,7 +145,7 @@ void TZERuPIXDevolucao::Clear()
 bool TZERuPIXDevolucao::IsEmpty() const
 {
     return TZERuPIXDevolucaoSolicitada::IsEmpty() && id.isEmpty() && motivo.isEmpty() && rtrId.isEmpty() && status == stdNENHUM
-        && horario.IsEmpty();
+           && horario.IsEmpty();
 }
 
 void TZERuPIXDevolucao::DoWriteToJSon(JsonObject& o) const
@@ -184,7 +184,7 @@ void TZERuPIX::Clear()
 bool TZERuPIX::IsEmpty() const
 {
     return endToEndId.isEmpty() && txid.isEmpty() && valor.isZero() && componentesValor.IsEmpty() && chave.isEmpty()
-        && !horario.isValid() && infoPagador.isEmpty() && devolucoes.IsEmpty();
+           && !horario.isValid() && infoPagador.isEmpty() && devolucoes.IsEmpty();
 }
 
 void TZERuPIX::DoWriteToJSon(JsonObject& o) const

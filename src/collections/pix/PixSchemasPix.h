@@ -18,10 +18,10 @@ class TZERuPIXSaqueTroco : public TZERuPIXSchema {
     TZERuPIXSaqueTroco& operator=(const TZERuPIXSaqueTroco& o);
     QString AgentMember() const { return agentMember_; }
 
-    zedmar::Currency valor;          ///< -1 when not set
+    zedmar::Currency valor; ///< -1 when not set
     bool modalidadeAlteracao = false;
     TZERuPIXModalidadeAgente modalidadeAgente = maNENHUM;
-    int prestadorDeServicoDeSaque = -1;  ///< ISPB of the agent, -1 when not set
+    int prestadorDeServicoDeSaque = -1; ///< ISPB of the agent, -1 when not set
 
 private:
     QString agentMember_;

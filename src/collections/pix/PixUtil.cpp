@@ -48,7 +48,8 @@ QString validateEmail(const QString& email)
 QString validateUf(const QString& uf)
 {
     static const QStringList states = QStringLiteral(
-        "AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO EX").split(u' ');
+                                          "AC AL AP AM BA CE DF ES GO MA MT MS MG PA PB PR PE PI RJ RN RS RO RR SC SP SE TO EX")
+                                          .split(u' ');
     return states.contains(uf.trimmed().toUpper()) ? QString() : QStringLiteral("UF inválida: %1").arg(uf);
 }
 

@@ -8,7 +8,12 @@
 #include <QString>
 #include <QStringView>
 
-enum TZERuPIXTipoChave { tchNenhuma, tchEmail, tchCPF, tchCNPJ, tchCelular, tchAleatoria };
+enum TZERuPIXTipoChave { tchNenhuma,
+                         tchEmail,
+                         tchCPF,
+                         tchCNPJ,
+                         tchCelular,
+                         tchAleatoria };
 
 TZERuPIXTipoChave DetectKeyType(const QString& key);
 /// Empty when valid, else "Chave Inválida: <key as given>".

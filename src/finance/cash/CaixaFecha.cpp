@@ -84,9 +84,9 @@ TFrmCaixaFecha::TFrmCaixaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     bind(BtnAjuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("caixafecha.mp4")); });
     bind(BtnProcessar, &QPushButton::clicked, this, [this] { BtnProcessarClick(); });
     const std::pair<QPushButton*, const char*> relatorios[] = {{BtnFluxo, "FluxodeCaixa1"},
-                                                                {BtnPedFluxo, "PedidodeVendaporFluxo1"},
-                                                                {BtnPedVendedor, "VendasporVendedor2"},
-                                                                {BtnVendaFluxo, "VendaRpidaPorFluxodeVenda1"}};
+                                                               {BtnPedFluxo, "PedidodeVendaporFluxo1"},
+                                                               {BtnPedVendedor, "VendasporVendedor2"},
+                                                               {BtnVendaFluxo, "VendaRpidaPorFluxodeVenda1"}};
     for (const auto& [button, item] : relatorios) {
         const QString nome = QLatin1String(item);
         bind(button, &QPushButton::clicked, this, [nome] { FrmPrincipal()->MenuItem(nome)->Click(); });
@@ -109,9 +109,7 @@ QString TFrmCaixaFecha::nomeConta() const
     TADOQuery* b = DM()->QuBanco;
     if (b->IsEmpty())
         return QStringLiteral("Caixa");
-    return b->FieldByName(QStringLiteral("NOMBAN"))->AsString() + QStringLiteral(" / ") +
-           b->FieldByName(QStringLiteral("AGEBAN"))->AsString() + QStringLiteral(" / ") +
-           b->FieldByName(QStringLiteral("CONBAN"))->AsString();
+    return b->FieldByName(QStringLiteral("NOMBAN"))->AsString() + QStringLiteral(" / ") + b->FieldByName(QStringLiteral("AGEBAN"))->AsString() + QStringLiteral(" / ") + b->FieldByName(QStringLiteral("CONBAN"))->AsString();
 }
 
 void TFrmCaixaFecha::mostraCaixa()
@@ -123,9 +121,7 @@ void TFrmCaixaFecha::mostraCaixa()
     auto texto = [&](const char* dia, const char* hora, const char* usuario) {
         if (!mesmo || caixa->FieldByName(QLatin1String(dia))->IsNull())
             return QString();
-        return caixa->FieldByName(QLatin1String(dia))->AsString() + QStringLiteral("  ") +
-               caixa->FieldByName(QLatin1String(hora))->AsDateTime().toString(QStringLiteral("hh:mm:ss")) +
-               QStringLiteral("  ") + caixa->FieldByName(QLatin1String(usuario))->AsString();
+        return caixa->FieldByName(QLatin1String(dia))->AsString() + QStringLiteral("  ") + caixa->FieldByName(QLatin1String(hora))->AsDateTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") + caixa->FieldByName(QLatin1String(usuario))->AsString();
     };
     LblAberto->setText(texto("DABRECAI", "HABRECAI", "USUARIOABRE"));
     LblFechado->setText(texto("DFECHACAI", "HFECHACAI", "USUARIOFECHA"));
@@ -156,9 +152,9 @@ bool TFrmCaixaFecha::processa()
     }
     const financeiro::Fechamento f = financeiro::calculaFechamento(conn, *caixa, Clock::today());
     LblSaldo->setText(QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), f.saldo));
-    const bool sim = MessageBox(nomeConta() + QStringLiteral("\r\nSeu saldo é de: ") + LblSaldo->text() +
-                                    QStringLiteral("\r\nDeseja fecha-lo agora ?"),
-                                QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes;
+    const bool sim = MessageBox(nomeConta() + QStringLiteral("\r\nSeu saldo é de: ") + LblSaldo->text() + QStringLiteral("\r\nDeseja fecha-lo agora ?"),
+                                QStringLiteral("Aviso"), mb::YesNo)
+                     == MsgResult::Yes;
     if (sim)
         financeiro::fechaCaixa(conn, *caixa, f.saldo, Session::current().user(), Session::current().value(QStringLiteral("NOMUSU")),
                                Clock::now());
@@ -181,7 +177,8 @@ void TFrmCaixaFecha::FormCloseQuery(bool& canClose)
     if (!caixa || !caixa->aberto)
         return;
     if (MessageBox(QStringLiteral("O ") + nomeConta() + QStringLiteral(" ainda não foi fechado.\r\nGostaria de fecha-lo agora ?"),
-                   QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
+                   QStringLiteral("Aviso"), mb::YesNo)
+        != MsgResult::Yes)
         return;
     // The form closes only through the closing's own success.
     bool fechou = false;

@@ -53,8 +53,7 @@ QString filtroIni()
 QStringList decomposeTroco(double troco)
 {
     static const std::pair<int, const char*> especies[] = {
-        {20000, "Nota"}, {10000, "Nota"}, {5000, "Nota"}, {2000, "Nota"}, {1000, "Nota"}, {500, "Nota"}, {200, "Nota"},
-        {100, "Moeda"}, {50, "Moeda"}, {25, "Moeda"}, {10, "Moeda"}, {5, "Moeda"}, {1, "Moeda"}};
+        {20000, "Nota"}, {10000, "Nota"}, {5000, "Nota"}, {2000, "Nota"}, {1000, "Nota"}, {500, "Nota"}, {200, "Nota"}, {100, "Moeda"}, {50, "Moeda"}, {25, "Moeda"}, {10, "Moeda"}, {5, "Moeda"}, {1, "Moeda"}};
     qint64 resto = qRound64(troco * 100);
     QStringList linhas;
     for (const auto& [centavos, tipo] : especies) {
@@ -309,10 +308,7 @@ void TFrmChequeBaixado::Busca(Lista& lista)
         return;
     }
     QVariantMap params;
-    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") +
-                        condicaoBusca(colunaBusca(lista), texto, lista.aproximada->isChecked(), true, params) +
-                        (lista.baixados ? QStringLiteral(" and cheque.conche = 'S' order by databaiche")
-                                        : QStringLiteral(" and cheque.conche = 'N' order by venche"));
+    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") + condicaoBusca(colunaBusca(lista), texto, lista.aproximada->isChecked(), true, params) + (lista.baixados ? QStringLiteral(" and cheque.conche = 'S' order by databaiche") : QStringLiteral(" and cheque.conche = 'N' order by venche"));
     reabre(DM()->QuCheque, sql, params);
     Registro->MostraRegistro();
 }
@@ -321,10 +317,7 @@ void TFrmChequeBaixado::Ordena(Lista& lista, const QString& coluna)
 {
     gravaOuCancela();
     QVariantMap params;
-    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") +
-                        condicaoBusca(colunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) +
-                        (lista.baixados ? QStringLiteral(" and cheque.conche = 'S'") : QStringLiteral(" and cheque.conche = 'N'")) +
-                        QStringLiteral(" order by ") + coluna + (descendente_ ? QStringLiteral(" desc") : QString());
+    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") + condicaoBusca(colunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) + (lista.baixados ? QStringLiteral(" and cheque.conche = 'S'") : QStringLiteral(" and cheque.conche = 'N'")) + QStringLiteral(" order by ") + coluna + (descendente_ ? QStringLiteral(" desc") : QString());
     descendente_ = !descendente_;
     reabre(DM()->QuCheque, sql, params);
     DM()->QuCliente->Requery();
@@ -337,12 +330,10 @@ void TFrmChequeBaixado::Filtra(Lista& lista)
     QVariantMap params;
     params.insert(QStringLiteral("de"), lista.de->date());
     params.insert(QStringLiteral("ate"), lista.ate->date());
-    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") +
-                        condicaoBusca(colunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) +
-                        (lista.baixados ? QStringLiteral(" and cheque.DATABAICHE between :de and :ate and cheque.conche = 'S'"
-                                                         " order by cheque.DATABAICHE, cliente.nomcli")
-                                        : QStringLiteral(" and cheque.venche between :de and :ate and cheque.conche = 'N'"
-                                                         " order by cheque.venche, cliente.nomcli"));
+    const QString sql = QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") + condicaoBusca(colunaBusca(lista), lista.busca->text(), lista.aproximada->isChecked(), false, params) + (lista.baixados ? QStringLiteral(" and cheque.DATABAICHE between :de and :ate and cheque.conche = 'S'"
+                                                                                                                                                                                                                                                                   " order by cheque.DATABAICHE, cliente.nomcli")
+                                                                                                                                                                                                                                                  : QStringLiteral(" and cheque.venche between :de and :ate and cheque.conche = 'N'"
+                                                                                                                                                                                                                                                                   " order by cheque.venche, cliente.nomcli"));
     reabre(DM()->QuCheque, sql, params);
     Registro->MostraRegistro();
 }
@@ -368,8 +359,7 @@ void TFrmChequeBaixado::MarcaBaixa(Lista& lista, bool marcada)
             mostraBaixa(lista);
             Abort();
         }
-        if (MessageBox(QStringLiteral("Tem certeza que gostaria de estornar este cheque ?"), QStringLiteral("Aviso"), mb::YesNo) !=
-            MsgResult::Yes) {
+        if (MessageBox(QStringLiteral("Tem certeza que gostaria de estornar este cheque ?"), QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes) {
             mostraBaixa(lista);
             return;
         }
@@ -440,7 +430,8 @@ void TFrmChequeBaixado::Imprime(Lista& lista)
     print::Report& r = rel.report(nome);
     if (PreviewRelatorio)
         r.preview = PreviewRelatorio;
-    rel.printTemplate(r, nome + QStringLiteral(".rtm"), [](print::Report& loaded) { loaded.showAutoSearchDialog = false; }, this);
+    rel.printTemplate(
+        r, nome + QStringLiteral(".rtm"), [](print::Report& loaded) { loaded.showAutoSearchDialog = false; }, this);
 }
 
 void TFrmChequeBaixado::Calcula()
@@ -456,9 +447,7 @@ void TFrmChequeBaixado::Calcula()
     }
     const QString dinheiro = QStringLiteral("#,##0.00");
     EditTroco->setText(FormatFloat(dinheiro, troco));
-    ShowMessage(QStringLiteral("Recebido: ") + FormatFloat(dinheiro, recebido) + QStringLiteral("\r\n      Total: R$ ") +
-                FormatFloat(dinheiro, valor) + QStringLiteral("\r\n\r\n     Troco: ") + FormatFloat(dinheiro, troco) +
-                QStringLiteral("\r\n\r\n") + decomposeTroco(troco).join(QStringLiteral("\r\n")));
+    ShowMessage(QStringLiteral("Recebido: ") + FormatFloat(dinheiro, recebido) + QStringLiteral("\r\n      Total: R$ ") + FormatFloat(dinheiro, valor) + QStringLiteral("\r\n\r\n     Troco: ") + FormatFloat(dinheiro, troco) + QStringLiteral("\r\n\r\n") + decomposeTroco(troco).join(QStringLiteral("\r\n")));
 }
 
 void TFrmChequeBaixado::GravaCheque()

@@ -34,7 +34,6 @@ std::optional<TFrmChequePredatado::DoReceber>& contaPendente()
 }
 } // namespace
 
-
 TFrmChequePredatado::TFrmChequePredatado(QWidget* owner) : TForm(owner, QStringLiteral("FrmChequePredatado"))
 {
     setFormStyle(fsMDIChild);
@@ -171,9 +170,7 @@ void TFrmChequePredatado::Busca()
     QVariantMap params;
     const QString coluna = RadioNumero->isChecked() ? QStringLiteral("cheque.numche") : QStringLiteral("cliente.nomcli");
     reabre(DM()->QuCheque,
-           QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") +
-               condicaoBusca(coluna, EditBusca->text(), ChkAproximada->isChecked(), false, params) +
-               QStringLiteral(" and cheque.conche = 'N'"),
+           QStringLiteral("select cheque.* from cheque, cliente where cheque.codcli = cliente.codcli and ") + condicaoBusca(coluna, EditBusca->text(), ChkAproximada->isChecked(), false, params) + QStringLiteral(" and cheque.conche = 'N'"),
            params);
     Registro->MostraRegistro();
 }

@@ -76,13 +76,20 @@ ChequeRegistro::ChequeRegistro(QWidget* parent, bool controle) : QGroupBox(paren
         handled = true;
         guarded([&] {
             switch (button) {
-            case 0: case 2: case 3: case 5: {
+            case 0:
+            case 2:
+            case 3:
+            case 5: {
                 CancelaEdicao();
                 TADOQuery* q = DM()->QuCheque;
-                if (button == 0) q->First();
-                else if (button == 2) q->Prior();
-                else if (button == 3) q->Next();
-                else q->Last();
+                if (button == 0)
+                    q->First();
+                else if (button == 2)
+                    q->Prior();
+                else if (button == 3)
+                    q->Next();
+                else
+                    q->Last();
                 MostraRegistro();
                 break;
             }

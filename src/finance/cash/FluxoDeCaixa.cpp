@@ -174,8 +174,7 @@ void TFrmFluxoDeCaixa::FormShow()
 
 void TFrmFluxoDeCaixa::buscaConta(const QString& texto)
 {
-    reabre(DM()->QuBanco, {QStringLiteral("select * from banco"), QStringLiteral("where nomban like :nome"),
-                           QStringLiteral("order by nomban")},
+    reabre(DM()->QuBanco, {QStringLiteral("select * from banco"), QStringLiteral("where nomban like :nome"), QStringLiteral("order by nomban")},
            {{QStringLiteral("nome"), data::likePrefix(texto)}});
     if (controleCaixa_)
         periodoDoCaixa();
@@ -242,9 +241,8 @@ bool TFrmFluxoDeCaixa::BtnImprimirClick()
         const QDate hoje = Clock::today();
         ShowMessage(QStringLiteral("Nenhum movimento encontrado neste período.\r\n\r\nPossível causa:\r\nNão foi fechada nenhuma "
                                    "venda \"à vista\" dentro do período informado \"Data Inicial\",\"Data Final\";\r\n\r\nTente "
-                                   "informar um período maior ex: ") +
-                    hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
-                    hoje.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
+                                   "informar um período maior ex: ")
+                    + hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
         return false;
     };
     auto periodos = [&](print::Report& r) {
@@ -282,8 +280,7 @@ bool TFrmFluxoDeCaixa::BtnImprimirClick()
         return semMovimento();
 
     TADOQuery* c = DM()->QuCaixa;
-    const bool umCaixa = controleCaixa_ && !caixa_.isNull() && c->Locate(QStringLiteral("CODCAI"), caixa_, {}) &&
-                         c->FieldByName(QStringLiteral("DABRECAI"))->AsDate() == de;
+    const bool umCaixa = controleCaixa_ && !caixa_.isNull() && c->Locate(QStringLiteral("CODCAI"), caixa_, {}) && c->FieldByName(QStringLiteral("DABRECAI"))->AsDate() == de;
     if (umCaixa) {
         const double abertura = c->FieldByName(QStringLiteral("VABRECAI"))->AsFloat();
         const auto m = financeiro::movimentoFluxo(conn, conta, caixa_.toInt(), de, ate);
@@ -300,13 +297,13 @@ bool TFrmFluxoDeCaixa::BtnImprimirClick()
     }
 
     // The account over the period: its registers opened in it, oldest first.
-    reabre(c, {QStringLiteral("select * from caixa where dabrecai between :de and :ate"), QStringLiteral("and codban = :codban"),
-               QStringLiteral("order by dabrecai")},
+    reabre(c, {QStringLiteral("select * from caixa where dabrecai between :de and :ate"), QStringLiteral("and codban = :codban"), QStringLiteral("order by dabrecai")},
            {{QStringLiteral("de"), de}, {QStringLiteral("ate"), ate}, {QStringLiteral("codban"), *conta}});
     c->First();
     if (c->IsEmpty() || c->FieldByName(QStringLiteral("DABRECAI"))->AsDate() != de) {
         if (MessageBox(QStringLiteral("Não existe data de abertura de caixa no período informado.\r\nGostaria de continuar mesmo assim ?"),
-                       QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
+                       QStringLiteral("Aviso"), mb::YesNo)
+            != MsgResult::Yes)
             return false;
     }
     const double abertura = c->IsEmpty() ? 0.0 : c->FieldByName(QStringLiteral("VABRECAI"))->AsFloat();

@@ -160,8 +160,10 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
                 break;
             case 9: GravaLinha(); break;
             case 10:
-                if (editando(planilha())) planilha()->Cancel();
-                if (editando(linhas())) linhas()->Cancel();
+                if (editando(planilha()))
+                    planilha()->Cancel();
+                if (editando(linhas()))
+                    linhas()->Cancel();
                 break;
             case 11: Imprime(); break;
             default: handled = false;
@@ -345,10 +347,12 @@ void TFrmPlanilhaCusto::cxButton3Click()
     if (editando(planilha()))
         planilha()->Post();
     if (MessageBox(QStringLiteral("Confirma o reajuste de Preço de Venda de TODOS os produtos sobre a Nova Margem Calculada ?"),
-                   QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
+                   QStringLiteral("Aviso"), mb::YesNo)
+        != MsgResult::Yes)
         return;
     if (MessageBox(QStringLiteral("Esta operação pode demorar alguns minutos.\r\nConfirma reajuste ?"), QStringLiteral("Confirmação"),
-                   mb::YesNo) != MsgResult::Yes)
+                   mb::YesNo)
+        != MsgResult::Yes)
         return;
     const double margem = planilha()->IsEmpty() ? 0.0 : planilha()->FieldByName(QStringLiteral("MARGEMCALCULADANOVA"))->AsFloat();
     if (margem == 0) {

@@ -164,8 +164,7 @@ bool TFrmTransferencia::digitando() const
 
 bool TFrmTransferencia::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && (watched == CmbDebitada || watched == CmbCreditada) &&
-        !digitando() && DM()->QuTransferencia->FieldByName(QStringLiteral("CODTRA"))->IsNull())
+    if (event->type() == QEvent::MouseButtonPress && (watched == CmbDebitada || watched == CmbCreditada) && !digitando() && DM()->QuTransferencia->FieldByName(QStringLiteral("CODTRA"))->IsNull())
         guarded([this] { BtnNovaClick(); });
     if (event->type() == QEvent::KeyPress && watched == EditValor && digitando()) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -58,8 +58,7 @@ const QString kPastaAnexos = QStringLiteral("c:\\Zedmar\\Anexos\\");
 
 QString mensagemNota(const char* vinculo)
 {
-    return QStringLiteral("Operação não permitida.\r\nExiste uma Nota de Entrada (Código: ") + campo("NUMPAG")->AsString() +
-           QStringLiteral(") ") + QLatin1String(vinculo) + QStringLiteral(" a esta conta.");
+    return QStringLiteral("Operação não permitida.\r\nExiste uma Nota de Entrada (Código: ") + campo("NUMPAG")->AsString() + QStringLiteral(") ") + QLatin1String(vinculo) + QStringLiteral(" a esta conta.");
 }
 
 /// The plain file name of a stored path of either kind of separator; empty when it is no plain
@@ -189,9 +188,7 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
     DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
     DBNavigator1->setDataSource(ds);
     DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"},     {2, "Anterior"},      {3, "Próximo"},
-                                                 {5, "Último"},       {6, "Novo {F5}"},     {7, "Excluir {F8}"},
-                                                 {8, "Alterar {F7}"}, {9, "Gravar {F6}"},   {10, "Cancelar {Esc}"}};
+    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"}, {2, "Anterior"}, {3, "Próximo"}, {5, "Último"}, {6, "Novo {F5}"}, {7, "Excluir {F8}"}, {8, "Alterar {F7}"}, {9, "Gravar {F6}"}, {10, "Cancelar {Esc}"}};
     for (const auto& [b, dica] : dicas)
         DBNavigator1->setHint(b, QString::fromUtf8(dica));
     nav->addWidget(DBNavigator1);

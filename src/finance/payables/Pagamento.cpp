@@ -166,8 +166,7 @@ QString TFrmPagamento::bloqueioExclusao()
 {
     if (campo("CODNFE")->IsNull())
         return {};
-    return QStringLiteral("Operação não permitida.\r\nExiste uma Nota de Entrada (Código: ") + campo("NUMPAG")->AsString() +
-           QStringLiteral(") vinculado a esta conta.");
+    return QStringLiteral("Operação não permitida.\r\nExiste uma Nota de Entrada (Código: ") + campo("NUMPAG")->AsString() + QStringLiteral(") vinculado a esta conta.");
 }
 
 void TFrmPagamento::regrasDaEdicao()
@@ -207,7 +206,8 @@ void TFrmPagamento::baixaClicada(Lista& lista, bool marcar)
         if (campo("CONPAG")->AsString() == QLatin1String("S"))
             return;
         if (MessageDlg(QStringLiteral("Confirma o Baixa/Pagamento desta conta ?"), MsgDlgType::Confirmation,
-                       MsgButtons::YesNo) != MsgResult::Yes)
+                       MsgButtons::YesNo)
+            != MsgResult::Yes)
             return;
         financeiro::paga(conn, codigo, Clock::today(), Clock::time(), caixa);
         baixadosNaVisita.insert(codigo);

@@ -140,14 +140,21 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
             case 7: ExcluiRecibo(); break;
             case 8: recibo()->Edit(); break;
             case 9: GravaRecibo(); break;
-            case 10: recibo()->Cancel(); AtualizaStatus(); break;
+            case 10:
+                recibo()->Cancel();
+                AtualizaStatus();
+                break;
             default:
                 if (editando())
                     recibo()->Cancel();
-                if (button == 0) recibo()->First();
-                else if (button == 2) recibo()->Prior();
-                else if (button == 3) recibo()->Next();
-                else recibo()->Last();
+                if (button == 0)
+                    recibo()->First();
+                else if (button == 2)
+                    recibo()->Prior();
+                else if (button == 3)
+                    recibo()->Next();
+                else
+                    recibo()->Last();
                 AtualizaStatus();
             }
         });
@@ -215,14 +222,12 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
     bind(BtnEditar, &QPushButton::clicked, this, [this] {
         TIniFile ini(configIni());
         const QString logo = ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("RECIBO"));
-        if (!logo.isEmpty() &&
-            MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes) {
+        if (!logo.isEmpty() && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes) {
             ini.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("RECIBO"), QString());
             ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
             return;
         }
-        if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), QStringLiteral("Aviso"), mb::YesNo) ==
-            MsgResult::Yes) {
+        if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), QStringLiteral("Aviso"), mb::YesNo) == MsgResult::Yes) {
             const auto arquivo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
                                                 QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;"
                                                                "Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
@@ -346,8 +351,8 @@ bool TFrmRecibo2::PreencheCliente(const QString& coluna, const QVariant& valor)
 {
     TADOQuery c(nullptr, DM()->Connect);
     c.SQL.Add(QStringLiteral("select cliente.*, cidade.nomcid, cidade.ufcid from cliente left join cidade on "
-                             "cidade.codcid = cliente.codcid where cliente.") +
-              coluna + QStringLiteral(" = :valor order by nomcli"));
+                             "cidade.codcid = cliente.codcid where cliente.")
+              + coluna + QStringLiteral(" = :valor order by nomcli"));
     c.ParamByName(QStringLiteral("valor")).setValue(valor);
     c.Open();
     if (c.IsEmpty())
@@ -469,9 +474,7 @@ void TFrmRecibo2::Busca()
 {
     QVariantMap params;
     reabre(recibo(),
-           QStringLiteral("select * from recibo where ") +
-               condicaoBusca(QStringLiteral("recibo.") + colunaBusca(), EditBusca->text(), ChkAproximada->isChecked(), false, params) +
-               QStringLiteral(" order by datrec, nomrec"),
+           QStringLiteral("select * from recibo where ") + condicaoBusca(QStringLiteral("recibo.") + colunaBusca(), EditBusca->text(), ChkAproximada->isChecked(), false, params) + QStringLiteral(" order by datrec, nomrec"),
            params);
 }
 
@@ -479,9 +482,7 @@ void TFrmRecibo2::OrdenaRecibos(const QString& coluna)
 {
     QVariantMap params;
     reabre(recibo(),
-           QStringLiteral("select * from recibo where ") +
-               condicaoBusca(QStringLiteral("recibo.") + colunaBusca(), EditBusca->text(), ChkAproximada->isChecked(), false, params) +
-               QStringLiteral(" order by ") + coluna + (descendente_ ? QStringLiteral(" desc") : QString()),
+           QStringLiteral("select * from recibo where ") + condicaoBusca(QStringLiteral("recibo.") + colunaBusca(), EditBusca->text(), ChkAproximada->isChecked(), false, params) + QStringLiteral(" order by ") + coluna + (descendente_ ? QStringLiteral(" desc") : QString()),
            params);
     descendente_ = !descendente_;
 }
@@ -504,8 +505,7 @@ bool TFrmRecibo2::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         guarded([this] {
-            if (recibo()->IsEmpty() ||
-                MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
+            if (recibo()->IsEmpty() || MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
                 return;
             QList<QVariant> codigos;
             const QModelIndexList linhas = DBGrid1->selectionModel()->selectedRows();

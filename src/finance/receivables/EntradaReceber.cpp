@@ -113,9 +113,7 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
     DBNavigator1->setDataSource(ds);
     DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"},     {2, "Anterior"},      {3, "Próximo"},
-                                                 {5, "Último"},       {6, "Novo {F5}"},     {7, "Excluir {F8}"},
-                                                 {8, "Alterar {F7}"}, {9, "Gravar {F6}"},   {10, "Cancelar {Esc}"}};
+    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"}, {2, "Anterior"}, {3, "Próximo"}, {5, "Último"}, {6, "Novo {F5}"}, {7, "Excluir {F8}"}, {8, "Alterar {F7}"}, {9, "Gravar {F6}"}, {10, "Cancelar {Esc}"}};
     for (const auto& [b, dica] : dicas)
         DBNavigator1->setHint(b, QString::fromUtf8(dica));
     nav->addWidget(DBNavigator1);

@@ -291,7 +291,8 @@ void TFrmRecebimento::recebe(Lista& lista)
         receb.resto = dialogo.Pergunta();
     } else if (m == r
                && MessageDlg(QStringLiteral("Confirma o Baixa/Recebimento desta conta ?"), MsgDlgType::Confirmation,
-                             MsgButtons::YesNo) != MsgResult::Yes) {
+                             MsgButtons::YesNo)
+                      != MsgResult::Yes) {
         return;
     }
     receb.valorRecebido = campo("VLRMEN")->AsFloat();
@@ -304,8 +305,7 @@ void TFrmRecebimento::recebe(Lista& lista)
     baixadosNaVisita.insert(receb.codigo);
     releLista(lista);
     if (!cheques.isEmpty())
-        ShowMessage(QStringLiteral("Foi encontrado um ou mais cheques vinculado a está conta;\r\nCheques Nº: ") + cheques.first() +
-                    QStringLiteral(" baixado com sucesso."));
+        ShowMessage(QStringLiteral("Foi encontrado um ou mais cheques vinculado a está conta;\r\nCheques Nº: ") + cheques.first() + QStringLiteral(" baixado com sucesso."));
 }
 
 void TFrmRecebimento::estorna(Lista& lista, bool daListaAberta)
@@ -329,7 +329,8 @@ void TFrmRecebimento::BtnCarnesClick()
 {
     carregaRelatorio(QStringLiteral("GeraCarnesReceber.rtm"));
     if (MessageBox(QStringLiteral("Deseja gerar o Carnê de todas as contas listadas abaixo ?"), QStringLiteral("Aviso"),
-                   mb::YesNo) != MsgResult::Yes)
+                   mb::YesNo)
+        != MsgResult::Yes)
         return;
     Relatorio()->print(this);
 }
@@ -365,8 +366,7 @@ void TFrmRecebimento::ReciboClick()
     TFrmRecibo2::PreencheCliente(QStringLiteral("codcli"), campo("CODCLI")->Value());
     const QString plano = DM()->QuPlano->Lookup(QStringLiteral("CODPLA"), campo("CODPLA")->Value(), QStringLiteral("DESPLA")).toString();
     recibo->FieldByName(QStringLiteral("REFREC"))
-        ->setValue((QStringLiteral("Ref. Recebimento-> Nº Doc:") + campo("NUMREC")->AsString() + QStringLiteral(" - Tipo:") +
-                    campo("TIPREC")->AsString() + QStringLiteral(" - ") + plano + QStringLiteral(" - ") + campo("OBSREC")->AsString())
+        ->setValue((QStringLiteral("Ref. Recebimento-> Nº Doc:") + campo("NUMREC")->AsString() + QStringLiteral(" - Tipo:") + campo("TIPREC")->AsString() + QStringLiteral(" - ") + plano + QStringLiteral(" - ") + campo("OBSREC")->AsString())
                        .left(200));
     recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRMEN")->AsFloat());
     FrmPrincipal()->MenuItem(QStringLiteral("Recibos1"))->Click();

@@ -40,8 +40,8 @@ TADOQuery* mensalidade() { return DM()->QuMensalidade; }
 TField* campo(const char* nome) { return mensalidade()->FieldByName(QLatin1String(nome)); }
 
 const QStringList Meses = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"), QStringLiteral("Abril"),
-                           QStringLiteral("Maio"),    QStringLiteral("Junho"),     QStringLiteral("Julho"), QStringLiteral("Agosto"),
-                           QStringLiteral("Setembro"), QStringLiteral("Outubro"),  QStringLiteral("Novembro"),
+                           QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"), QStringLiteral("Agosto"),
+                           QStringLiteral("Setembro"), QStringLiteral("Outubro"), QStringLiteral("Novembro"),
                            QStringLiteral("Dezembro")};
 
 } // namespace
@@ -112,16 +112,26 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
             switch (button) {
             case 6: NovaMensalidade(); break;
             case 7: ExcluiMensalidade(); break;
-            case 8: if (!mensalidade()->IsEmpty()) mensalidade()->Edit(); break;
+            case 8:
+                if (!mensalidade()->IsEmpty())
+                    mensalidade()->Edit();
+                break;
             case 9: GravaMensalidade(); break;
-            case 10: if (editando()) mensalidade()->Cancel(); break;
+            case 10:
+                if (editando())
+                    mensalidade()->Cancel();
+                break;
             default:
                 if (editando())
                     mensalidade()->Cancel();
-                if (button == 0) mensalidade()->First();
-                else if (button == 2) mensalidade()->Prior();
-                else if (button == 3) mensalidade()->Next();
-                else mensalidade()->Last();
+                if (button == 0)
+                    mensalidade()->First();
+                else if (button == 2)
+                    mensalidade()->Prior();
+                else if (button == 3)
+                    mensalidade()->Next();
+                else
+                    mensalidade()->Last();
             }
             MostraRegistro();
         });
@@ -224,8 +234,7 @@ bool TFrmMensalidade::editando() const
 
 void TFrmMensalidade::todas(const QString& ordem)
 {
-    reabre(mensalidade(), {QStringLiteral("select * from mensalidade"), QStringLiteral("where conmen = :lado"),
-                           QStringLiteral("order by ") + ordem},
+    reabre(mensalidade(), {QStringLiteral("select * from mensalidade"), QStringLiteral("where conmen = :lado"), QStringLiteral("order by ") + ordem},
            {{QStringLiteral("lado"), lado()}});
 }
 
@@ -345,16 +354,20 @@ void TFrmMensalidade::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     const bool cadastro = PageControl1->currentIndex() == 0;
     switch (key) {
     case Qt::Key_F5:
-        if (cadastro) NovaMensalidade();
+        if (cadastro)
+            NovaMensalidade();
         break;
     case Qt::Key_F6:
-        if (cadastro) GravaMensalidade();
+        if (cadastro)
+            GravaMensalidade();
         break;
     case Qt::Key_F7:
-        if (cadastro && !mensalidade()->IsEmpty() && !editando()) mensalidade()->Edit();
+        if (cadastro && !mensalidade()->IsEmpty() && !editando())
+            mensalidade()->Edit();
         break;
     case Qt::Key_F8:
-        if (cadastro) ExcluiMensalidade();
+        if (cadastro)
+            ExcluiMensalidade();
         break;
     case Qt::Key_Escape:
         if (cadastro) {
@@ -397,9 +410,11 @@ TFrmGeraMensalidade::TFrmGeraMensalidade(QWidget* owner) : TForm(owner, QStringL
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
     layout->addLayout(faixaTitulo(this, QStringLiteral("Gera Mensalidade"), {BtnAjuda, BtnFechar}));
     auto* texto1 = new QLabel(QStringLiteral("Este processo gerará novas Contas à Pagar e Receber cadastradas nas Mensalidades "
-                                             "(Pagar / Receber)."), this);
+                                             "(Pagar / Receber)."),
+                              this);
     auto* texto2 = new QLabel(QStringLiteral("Para cadastrar as mensalidades acesse o menu CADASTRAR -> MENSALIDADES (Pagar ou "
-                                             "Receber)."), this);
+                                             "Receber)."),
+                              this);
     texto1->setWordWrap(true);
     texto2->setWordWrap(true);
     layout->addWidget(texto1);

@@ -27,7 +27,7 @@ bool twoCheckDigitsMatch(QStringView digits, int size, int highWeight)
     if (digits.size() != size || !allAsciiDigits(digits) || allSame(digits))
         return false;
     return modulo11Digit(digits.left(size - 2), 2, highWeight) == digits[size - 2].unicode() - u'0'
-        && modulo11Digit(digits.left(size - 1), 2, highWeight) == digits[size - 1].unicode() - u'0';
+           && modulo11Digit(digits.left(size - 1), 2, highWeight) == digits[size - 1].unicode() - u'0';
 }
 
 } // namespace

@@ -38,7 +38,9 @@ Currency checked(__int128 raw)
     return Currency::fromRaw(std::int64_t(raw));
 }
 
-enum class ParseResult { Ok, NotANumber, Overflow };
+enum class ParseResult { Ok,
+                         NotANumber,
+                         Overflow };
 
 ParseResult parseAmount(const QString& input, Currency& out)
 {

@@ -24,7 +24,12 @@ public:
     constexpr Currency() = default;
     /// Whole units (Currency(50) is 50.0000).
     constexpr Currency(int units) : raw_(std::int64_t(units) * Scale) {}
-    static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
+    static constexpr Currency fromRaw(std::int64_t raw)
+    {
+        Currency c;
+        c.raw_ = raw;
+        return c;
+    }
     /// Whole units of a 64-bit count; CurrencyOverflow when it does not fit.
     static Currency fromInteger(std::int64_t units);
     /// Rounds half away from zero at the fourth decimal; CurrencyOverflow for a value out of

@@ -29,7 +29,7 @@ QString secretName(const QString& section, const QString& key)
     if (section == kSection)
         return key == QLatin1String("Senha")          ? QStringLiteral("banco/root")
                : key == QLatin1String("SenhaUsuario") ? QStringLiteral("banco/conta")
-                                                       : QStringLiteral("banco/terminais");
+                                                      : QStringLiteral("banco/terminais");
     return QStringLiteral("banco/") + section.toLower().replace(u' ', u'/');
 }
 

@@ -30,8 +30,8 @@ bool TryStrToFloat(const QString& text, double& value);
 /// s ss z zzz am/pm, '/' and ':' as the regional separators, text in quotes; "mm" right
 /// after an hour means minutes. "c" is the short date and long time.
 QString FormatDateTime(const QString& format, const QDateTime& value);
-QString DateToStr(const QDate& value);        ///< "dd/mm/yyyy"
-QString TimeToStr(const QTime& value);        ///< "hh:mm:ss"
+QString DateToStr(const QDate& value);         ///< "dd/mm/yyyy"
+QString TimeToStr(const QTime& value);         ///< "hh:mm:ss"
 QString DateTimeToStr(const QDateTime& value); ///< date, and the time unless it is midnight
 /// Parses "dd/mm/yyyy" (also "dd/mm/yy" and "yyyy-mm-dd"); invalid date when it cannot.
 QDate StrToDateDef(const QString& text);

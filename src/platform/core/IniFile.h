@@ -43,7 +43,9 @@ public:
 private:
     struct Line {
         QString text;
-        enum Kind { Other, Section, Key } kind = Other;
+        enum Kind { Other,
+                    Section,
+                    Key } kind = Other;
         QString name;  // section or key name, trimmed
         QString value; // key value, raw after '='
     };

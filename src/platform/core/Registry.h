@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <stdexcept>
 
-enum class TRootKey { HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
+enum class TRootKey { HKEY_CURRENT_USER,
+                      HKEY_LOCAL_MACHINE };
 constexpr TRootKey HKEY_CURRENT_USER = TRootKey::HKEY_CURRENT_USER;
 constexpr TRootKey HKEY_LOCAL_MACHINE = TRootKey::HKEY_LOCAL_MACHINE;
 

@@ -92,7 +92,9 @@ public:
         thread_.wait(2000);
     }
 
-    enum class Op { Read, Write, Delete };
+    enum class Op { Read,
+                    Write,
+                    Delete };
 
     KeyringReply run(Op op, const QString& key, const QString& text = {})
     {

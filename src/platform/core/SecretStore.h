@@ -20,7 +20,8 @@ namespace zedmar {
 
 class SecretStore {
 public:
-    enum class Backend { Keyring, File };
+    enum class Backend { Keyring,
+                         File };
 
     /// The secret `name` of this installation; empty when none is stored.
     static QString value(const QString& name);

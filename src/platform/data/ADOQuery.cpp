@@ -374,8 +374,7 @@ void TADOQuery::InternalPost(bool inserting, RowValues& values, const RowValues&
         for (const TColumnInfo& c : columns_) {
             if (c.orgTable.isEmpty())
                 continue;
-            if (uniqueTable_.isEmpty() || c.table.compare(uniqueTable_, Qt::CaseInsensitive) == 0 ||
-                c.orgTable.contains(quoteName(uniqueTable_), Qt::CaseInsensitive)) {
+            if (uniqueTable_.isEmpty() || c.table.compare(uniqueTable_, Qt::CaseInsensitive) == 0 || c.orgTable.contains(quoteName(uniqueTable_), Qt::CaseInsensitive)) {
                 alias = c.table;
                 break;
             }
@@ -433,8 +432,7 @@ void TADOQuery::InternalDelete(const RowValues& values)
     for (const TColumnInfo& c : columns_) {
         if (c.orgTable.isEmpty())
             continue;
-        if (uniqueTable_.isEmpty() || c.table.compare(uniqueTable_, Qt::CaseInsensitive) == 0 ||
-            c.orgTable.contains(quoteName(uniqueTable_), Qt::CaseInsensitive)) {
+        if (uniqueTable_.isEmpty() || c.table.compare(uniqueTable_, Qt::CaseInsensitive) == 0 || c.orgTable.contains(quoteName(uniqueTable_), Qt::CaseInsensitive)) {
             alias = c.table;
             table = c.orgTable;
             break;

@@ -89,7 +89,11 @@ public:
     void setCommandText(const QString& text);
     TParameters Parameters;
     bool ParamCheck() const { return paramCheck_; }
-    void setParamCheck(bool v) { paramCheck_ = v; setCommandText(commandText_); }
+    void setParamCheck(bool v)
+    {
+        paramCheck_ = v;
+        setCommandText(commandText_);
+    }
     /// Runs the statement; gives the rows it matched.
     qint64 Execute();
     qint64 RowsAffected() const { return rowsAffected_; }

@@ -8,19 +8,45 @@
 #include <stdexcept>
 
 enum TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-    ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
-    ftFmtMemo, ftLargeint, ftWideString, ftFMTBcd, ftWideMemo
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftLargeint,
+    ftWideString,
+    ftFMTBcd,
+    ftWideMemo
 };
 
 /// The type's name as the data set errors write it ("String", "Integer", "AutoInc").
 QString FieldTypeName(TFieldType type);
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum TDataSetState { dsInactive,
+                     dsBrowse,
+                     dsEdit,
+                     dsInsert };
 
-enum TFieldKind { fkData, fkCalculated, fkLookup };
+enum TFieldKind { fkData,
+                  fkCalculated,
+                  fkLookup };
 
-enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+enum TLocateOption { loCaseInsensitive = 1,
+                     loPartialKey = 2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 

@@ -260,7 +260,11 @@ public:
     }
 
 private:
-    enum Kind { Null, Number, Money, Bytes, Caseless };
+    enum Kind { Null,
+                Number,
+                Money,
+                Bytes,
+                Caseless };
 
     static double cellNumber(const zedmar::data::Cell& c)
     {

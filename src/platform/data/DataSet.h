@@ -22,13 +22,13 @@ struct TColumnInfo {
     QString table;    ///< table alias in the statement
     QString orgTable; ///< table
     TFieldType type = ftUnknown;
-    int size = 0;     ///< characters for text, decimals for decimal columns
+    int size = 0; ///< characters for text, decimals for decimal columns
     int precision = 0;
     bool primaryKey = false;
     bool autoInc = false;
-    int integerBytes = 0;     ///< storage of an integer column (1, 2, 3, 4, 8)
+    int integerBytes = 0; ///< storage of an integer column (1, 2, 3, 4, 8)
     bool unsignedColumn = false;
-    qint64 maxBytes = 0;      ///< longest value of a text, memo or binary column in bytes (0: unknown)
+    qint64 maxBytes = 0; ///< longest value of a text, memo or binary column in bytes (0: unknown)
 };
 
 class TDataSet : public QObject {
@@ -129,7 +129,9 @@ public:
     /// (a grid updates the rows that changed instead of all of them). RowsVersion() grows by
     /// one with each open, close, posted insert and delete; LastRowChange() is the last one.
     struct RowChange {
-        enum Kind { Reset, Inserted, Removed };
+        enum Kind { Reset,
+                    Inserted,
+                    Removed };
         Kind kind = Reset;
         int row = -1; ///< 0-based position of the inserted or removed row
     };

@@ -30,10 +30,26 @@ public:
     void Edit();
 
     // Sent by the data set
-    void notifyDataChanged() { if (enabled_) emit dataChanged(); }
-    void notifyRecordMoved() { if (enabled_) emit recordMoved(); }
-    void notifyRecordChanged(TField* field) { if (enabled_) emit recordChanged(field); }
-    void notifyStateChanged() { if (enabled_) emit stateChanged(); }
+    void notifyDataChanged()
+    {
+        if (enabled_)
+            emit dataChanged();
+    }
+    void notifyRecordMoved()
+    {
+        if (enabled_)
+            emit recordMoved();
+    }
+    void notifyRecordChanged(TField* field)
+    {
+        if (enabled_)
+            emit recordChanged(field);
+    }
+    void notifyStateChanged()
+    {
+        if (enabled_)
+            emit stateChanged();
+    }
     void notifyUpdateData() { emit updateData(); }
 
 signals:

@@ -307,8 +307,7 @@ void TField::setValue(const QVariant& value)
     default:
         break;
     }
-    if (value.canConvert<qlonglong>() && (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong ||
-                                          value.metaType().id() == QMetaType::UInt || value.metaType().id() == QMetaType::ULongLong)) {
+    if (value.canConvert<qlonglong>() && (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong || value.metaType().id() == QMetaType::UInt || value.metaType().id() == QMetaType::ULongLong)) {
         setAsLargeInt(value.toLongLong());
         return;
     }

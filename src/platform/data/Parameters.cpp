@@ -143,17 +143,18 @@ QString escapeLike(const QString& text)
 QStringList parameterNames(const QString& sql)
 {
     QStringList names;
-    scan(sql, [](const QString&) {}, [&](const QString& name) {
+    scan(
+        sql, [](const QString&) {}, [&](const QString& name) {
         if (!names.contains(name, Qt::CaseInsensitive))
-            names.append(name);
-    });
+            names.append(name); });
     return names;
 }
 
 QString substituteParameters(const QString& sql, const std::function<QString(const QString&)>& literal)
 {
     QString out;
-    scan(sql, [&](const QString& text) { out += text; }, [&](const QString& name) { out += literal(name); });
+    scan(
+        sql, [&](const QString& text) { out += text; }, [&](const QString& name) { out += literal(name); });
     return out;
 }
 

@@ -84,8 +84,8 @@ private:
     std::vector<RowValues> overlay_;
     std::vector<std::uint32_t> ids_;
     std::uint32_t nextId_ = 1;
-    std::uint32_t firstId_ = 1;   // id of the first row fetched since reset
-    bool moved_ = false;          // rows inserted or removed since the fetch
+    std::uint32_t firstId_ = 1;          // id of the first row fetched since reset
+    bool moved_ = false;                 // rows inserted or removed since the fetch
     mutable std::vector<int> positions_; // id - firstId_ → position, when moved_
     mutable bool positionsValid_ = false;
 };

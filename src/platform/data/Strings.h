@@ -8,15 +8,39 @@
 
 class TStrings {
 public:
-    void Clear() { lines_.clear(); changed(); }
-    void Add(const QString& line) { lines_.append(line); changed(); }
+    void Clear()
+    {
+        lines_.clear();
+        changed();
+    }
+    void Add(const QString& line)
+    {
+        lines_.append(line);
+        changed();
+    }
     void Append(const QString& line) { Add(line); }
-    void Assign(const QStringList& lines) { lines_ = lines; changed(); }
-    void Delete(int index) { lines_.removeAt(index); changed(); }
-    void Insert(int index, const QString& line) { lines_.insert(index, line); changed(); }
+    void Assign(const QStringList& lines)
+    {
+        lines_ = lines;
+        changed();
+    }
+    void Delete(int index)
+    {
+        lines_.removeAt(index);
+        changed();
+    }
+    void Insert(int index, const QString& line)
+    {
+        lines_.insert(index, line);
+        changed();
+    }
     int Count() const { return int(lines_.size()); }
     const QString& operator[](int index) const { return lines_[index]; }
-    void setLine(int index, const QString& line) { lines_[index] = line; changed(); }
+    void setLine(int index, const QString& line)
+    {
+        lines_[index] = line;
+        changed();
+    }
     /// The lines joined, each followed by a line break.
     QString Text() const { return lines_.isEmpty() ? QString() : lines_.join(QLatin1String("\r\n")) + QLatin1String("\r\n"); }
     void setText(const QString& text)

@@ -12,17 +12,33 @@ class QWidget;
 
 namespace zedmar {
 
-enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { OK,
+                        OKCancel,
+                        YesNo,
+                        YesNoCancel,
+                        RetryCancel,
+                        AbortRetryIgnore };
+enum class MsgIcon { None,
+                     Information,
+                     Warning,
+                     Error,
+                     Question };
 /// Values as the platform's message-box answers, so stored or compared codes keep meaning.
-enum class MsgResult { None = 0, OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum class MsgResult { None = 0,
+                       OK = 1,
+                       Cancel = 2,
+                       Abort = 3,
+                       Retry = 4,
+                       Ignore = 5,
+                       Yes = 6,
+                       No = 7 };
 
 struct MessageRequest {
     QString caption;
     QString text;
     MsgButtons buttons = MsgButtons::OK;
     MsgIcon icon = MsgIcon::None;
-    int defaultButton = 1;   ///< 1-based position of the button that Enter presses
+    int defaultButton = 1;    ///< 1-based position of the button that Enter presses
     bool systemModal = false; ///< stays above every window, also those of other programs
 };
 
@@ -33,15 +49,17 @@ struct InputRequest {
     bool password = false;
 };
 
-enum class FileDialogKind { Open, Save, Folder };
+enum class FileDialogKind { Open,
+                            Save,
+                            Folder };
 
 struct FileRequest {
     FileDialogKind kind = FileDialogKind::Open;
     QString caption;
-    QString folder;      ///< initial folder
-    QString fileName;    ///< initial file name
-    QString filter;      ///< "Arquivos XML (*.xml);;Todos (*.*)"
-    QString defaultExt;  ///< added to a typed name without extension ("xml")
+    QString folder;     ///< initial folder
+    QString fileName;   ///< initial file name
+    QString filter;     ///< "Arquivos XML (*.xml);;Todos (*.*)"
+    QString defaultExt; ///< added to a typed name without extension ("xml")
 };
 
 class DialogService {
@@ -95,7 +113,11 @@ MsgResult MessageBox(const QString& text, const QString& caption, int flags = mb
 void ShowMessage(const QString& text);
 /// A message box of the given kind (its caption is the kind's name: "Aviso", "Erro",
 /// "Informação", "Confirmação") with the given buttons.
-enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
+enum class MsgDlgType { Warning,
+                        Error,
+                        Information,
+                        Confirmation,
+                        Custom };
 MsgResult MessageDlg(const QString& text, MsgDlgType type, MsgButtons buttons, int defaultButton = 1);
 /// The input box; false when the user cancelled, `value` keeps the typed text.
 bool InputQuery(const QString& caption, const QString& prompt, QString& value);

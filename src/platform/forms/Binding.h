@@ -19,7 +19,9 @@ class QWidget;
 namespace zedmar {
 
 /// How the last guarded call ended.
-enum class HandlerOutcome { Completed, Aborted, Failed };
+enum class HandlerOutcome { Completed,
+                            Aborted,
+                            Failed };
 
 /// Runs `handler` at the event boundary; returns how it ended.
 HandlerOutcome guarded(const std::function<void()>& handler);

@@ -28,13 +28,13 @@ class TDBEdit;
 class TDBMemo;
 
 struct FieldOptions {
-    QString mask;           ///< edit mask written on the field ("(99)9999-9999;0;_"); the row keeps digits
-    bool readOnly = false;  ///< shown only: no focus, no typing
-    int maxLength = 0;      ///< characters the edit takes (0: the field's own)
-    int width = 0;          ///< width in characters of the edit (0: the row's width)
-    bool memo = false;      ///< a memo of a few lines instead of a one-line edit
-    QStringList items;      ///< a list of these texts to choose from instead of an edit
-    QString hint;           ///< the control's tool tip
+    QString mask;          ///< edit mask written on the field ("(99)9999-9999;0;_"); the row keeps digits
+    bool readOnly = false; ///< shown only: no focus, no typing
+    int maxLength = 0;     ///< characters the edit takes (0: the field's own)
+    int width = 0;         ///< width in characters of the edit (0: the row's width)
+    bool memo = false;     ///< a memo of a few lines instead of a one-line edit
+    QStringList items;     ///< a list of these texts to choose from instead of an edit
+    QString hint;          ///< the control's tool tip
 
     /// The same options with `text` as the control's tool tip.
     FieldOptions withHint(const char* text) const;

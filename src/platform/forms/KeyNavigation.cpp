@@ -44,7 +44,7 @@ bool keepsArrows(QWidget* w, TForm* form)
 bool takesTabFocus(QWidget* w, TForm* form)
 {
     return w != form && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(form)
-        && !w->focusProxy() && form->isAncestorOf(w) && KeyNavigation::formOf(w) == form;
+           && !w->focusProxy() && form->isAncestorOf(w) && KeyNavigation::formOf(w) == form;
 }
 } // namespace
 
@@ -98,7 +98,7 @@ bool KeyNavigation::eventFilter(QObject* watched, QEvent* event)
     // closes no window is active until the window manager gives the activation back (one F8
     // would otherwise delete two records).
     const bool travelling = key == lastKey_ && key->timestamp() == lastTimestamp_ && lastTarget_
-        && lastTarget_ != target && target->isAncestorOf(lastTarget_);
+                            && lastTarget_ != target && target->isAncestorOf(lastTarget_);
     QWidget* focus = QApplication::focusWidget();
     if (travelling || (focus && target != focus))
         return false;

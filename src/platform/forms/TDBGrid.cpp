@@ -207,9 +207,7 @@ public:
             return {};
         case Qt::TextAlignmentRole: {
             TField* f = field(idx.column());
-            if (f && (f->DataType() == ftInteger || f->DataType() == ftFloat || f->DataType() == ftCurrency
-                      || f->DataType() == ftBCD || f->DataType() == ftFMTBcd || f->DataType() == ftSmallint
-                      || f->DataType() == ftLargeint || f->DataType() == ftAutoInc))
+            if (f && (f->DataType() == ftInteger || f->DataType() == ftFloat || f->DataType() == ftCurrency || f->DataType() == ftBCD || f->DataType() == ftFMTBcd || f->DataType() == ftSmallint || f->DataType() == ftLargeint || f->DataType() == ftAutoInc))
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return {};
         }

@@ -24,8 +24,8 @@ class TDBGridModel;
 
 struct TColumn {
     QString FieldName;
-    QString Title;   ///< empty: the field's display label
-    int Width = 0;   ///< pixels; 0: from the field's display width
+    QString Title; ///< empty: the field's display label
+    int Width = 0; ///< pixels; 0: from the field's display width
     bool ReadOnly = false;
 };
 

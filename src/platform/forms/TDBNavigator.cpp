@@ -129,7 +129,7 @@ void TDBNavigator::BtnClick(int index)
         if (!ConfirmDelete
             || MessageBox(QStringLiteral("Excluir registro?"), DialogService::applicationTitle(),
                           mb::OKCancel + mb::IconQuestion)
-                == MsgResult::OK)
+                   == MsgResult::OK)
             ds->Delete();
         break;
     case nbEdit: ds->Edit(); break;

@@ -21,8 +21,18 @@ class TDBNavigator : public QWidget {
     Q_OBJECT
 public:
     enum Button {
-        nbFirst = 0, nbPriorPage = 1, nbPrior = 2, nbNext = 3, nbNextPage = 4, nbLast = 5,
-        nbInsert = 6, nbDelete = 7, nbEdit = 8, nbPost = 9, nbCancel = 10, nbRefresh = 11
+        nbFirst = 0,
+        nbPriorPage = 1,
+        nbPrior = 2,
+        nbNext = 3,
+        nbNextPage = 4,
+        nbLast = 5,
+        nbInsert = 6,
+        nbDelete = 7,
+        nbEdit = 8,
+        nbPost = 9,
+        nbCancel = 10,
+        nbRefresh = 11
     };
     static constexpr int ButtonCount = 12;
 

@@ -3,7 +3,6 @@
 #include "platform/data/Field.h"
 #include "platform/forms/FieldDataLink.h"
 
-
 namespace zedmar {
 
 TDBText::TDBText(QWidget* parent, const QString& name)

@@ -21,17 +21,33 @@ class QMdiSubWindow;
 
 namespace zedmar {
 
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone,
+                    caHide,
+                    caFree,
+                    caMinimize };
+enum TFormStyle { fsNormal,
+                  fsMDIChild,
+                  fsMDIForm,
+                  fsStayOnTop };
+enum TWindowState { wsNormal,
+                    wsMinimized,
+                    wsMaximized };
 enum TModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrClose = 8
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8
 };
 
 /// How a form reads the user's reference resolution.
 enum class ScaleRule {
-    Standard,   ///< the reference as written ("1024x768")
-    Wide1024,   ///< a reference whose width is 1024 is taken as 1280 x 720
+    Standard, ///< the reference as written ("1024x768")
+    Wide1024, ///< a reference whose width is 1024 is taken as 1280 x 720
 };
 
 class TForm : public QWidget {
@@ -119,7 +135,11 @@ protected:
     virtual void FormCloseQuery(bool& canClose) { Q_UNUSED(canClose); }
     virtual void FormClose(TCloseAction& action) { Q_UNUSED(action); }
     /// Key down (Qt key code and modifiers); setting `key` to 0 consumes the key.
-    virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift) { Q_UNUSED(key); Q_UNUSED(shift); }
+    virtual void FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+    {
+        Q_UNUSED(key);
+        Q_UNUSED(shift);
+    }
     /// The character typed; setting it to 0 consumes it.
     virtual void FormKeyPress(QChar& key) { Q_UNUSED(key); }
 

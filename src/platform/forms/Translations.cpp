@@ -16,7 +16,7 @@ bool InstalaTraducoes(QCoreApplication& app, const QString& folder)
     // "qtbase" holds the texts of the widgets and dialogs the program uses.
     auto* translator = new QTranslator(&app);
     const bool any = translator->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"), path)
-        && QCoreApplication::installTranslator(translator);
+                     && QCoreApplication::installTranslator(translator);
     if (!any)
         delete translator;
     return any;

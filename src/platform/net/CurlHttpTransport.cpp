@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 
-
 namespace zedmar {
 
 namespace {
@@ -153,7 +152,10 @@ HttpResponse CurlHttpTransport::perform(const HttpRequest& request)
             ex.response.statusText = standardReason(int(status));
         ex.response.statusText = ex.response.statusText.trimmed();
         log(QStringLiteral("HTTP resultado: %1 %2 (%3 bytes, %4 ms)")
-                .arg(ex.response.status).arg(ex.response.statusText).arg(ex.response.body.size()).arg(timer.elapsed()));
+                .arg(ex.response.status)
+                .arg(ex.response.statusText)
+                .arg(ex.response.body.size())
+                .arg(timer.elapsed()));
     } else {
         ex.response = HttpResponse{};
         ex.response.transportError = int(rc);

@@ -39,7 +39,10 @@ struct HttpClientCertificate {
 
 /// The TLS versions an exchange accepts. Newer than 1.2 is the rule; a caller may pin 1.0 or
 /// 1.1 only where a peer named in its settings still needs it.
-enum class HttpTlsVersion { Tls12OrNewer, Tls13OrNewer, Tls10Only, Tls11Only };
+enum class HttpTlsVersion { Tls12OrNewer,
+                            Tls13OrNewer,
+                            Tls10Only,
+                            Tls11Only };
 
 struct HttpRequest {
     QByteArray method = "GET";

@@ -6,7 +6,9 @@ namespace zedmar {
 
 namespace {
 
-enum class Inflated { Ok, Failed, OverLimit };
+enum class Inflated { Ok,
+                      Failed,
+                      OverLimit };
 
 Inflated inflateRaw(const QByteArray& in, int windowBits, QByteArray& out, qsizetype limit)
 {
@@ -60,7 +62,8 @@ QByteArray inflateBody(const QByteArray& body, qsizetype limit, bool* overLimit)
     const auto finish = [&](Inflated result) {
         if (result == Inflated::OverLimit && overLimit)
             *overLimit = true;
-        return result == Inflated::Ok ? out : result == Inflated::OverLimit ? QByteArray() : body;
+        return result == Inflated::Ok ? out : result == Inflated::OverLimit ? QByteArray()
+                                                                            : body;
     };
     if (body.startsWith("\x1f\x8b\x08"))
         return finish(inflateRaw(body, 16 + MAX_WBITS, out, limit));

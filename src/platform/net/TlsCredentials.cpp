@@ -13,7 +13,7 @@ namespace zedmar {
 struct TlsCredentials::Impl {
     X509* cert = nullptr;
     EVP_PKEY* key = nullptr;
-    STACK_OF(X509)* chain = nullptr;
+    STACK_OF(X509) * chain = nullptr;
     ~Impl()
     {
         X509_free(cert);

@@ -105,12 +105,18 @@ QString withoutTags(const QString& html)
 QByteArray mimeTypeOf(const QString& name)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();
-    if (suffix == QLatin1String("pdf")) return "application/pdf";
-    if (suffix == QLatin1String("xml")) return "application/xml";
-    if (suffix == QLatin1String("zip")) return "application/zip";
-    if (suffix == QLatin1String("png")) return "image/png";
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return "image/jpeg";
-    if (suffix == QLatin1String("txt")) return "text/plain";
+    if (suffix == QLatin1String("pdf"))
+        return "application/pdf";
+    if (suffix == QLatin1String("xml"))
+        return "application/xml";
+    if (suffix == QLatin1String("zip"))
+        return "application/zip";
+    if (suffix == QLatin1String("png"))
+        return "image/png";
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return "image/jpeg";
+    if (suffix == QLatin1String("txt"))
+        return "text/plain";
     return "application/octet-stream";
 }
 
@@ -129,7 +135,7 @@ QByteArray fileNameParameters(const QString& name)
 QByteArray textPart(const QByteArray& type, const QString& text)
 {
     return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n"
-        + base64Lines(crlf(text));
+           + base64Lines(crlf(text));
 }
 
 QByteArray newBoundary()
@@ -144,7 +150,7 @@ QByteArray mailboxList(const auto& list)
         if (!r.isEmpty())
             r += ",\r\n ";
         r += a.name.trimmed().isEmpty() ? a.email.toUtf8()
-                                         : displayName(a.name) + " <" + a.email.toUtf8() + '>';
+                                        : displayName(a.name) + " <" + a.email.toUtf8() + '>';
     }
     return r;
 }
@@ -273,7 +279,7 @@ QByteArray TZERuMail::BuildMessage() const
         head += "Reply-To: " + mailboxList(replyTo_) + "\r\n";
     head += "Subject: " + headerText(Subject) + "\r\n";
     head += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + '@'
-        + from.email.mid(from.email.indexOf(QLatin1Char('@')) + 1).toUtf8() + ">\r\n";
+            + from.email.mid(from.email.indexOf(QLatin1Char('@')) + 1).toUtf8() + ">\r\n";
     if (ReadingConfirmation)
         head += "Disposition-Notification-To: " + from.email.toUtf8() + "\r\n";
     head += "MIME-Version: 1.0\r\n";
@@ -304,11 +310,11 @@ QByteArray TZERuMail::BuildMessage() const
         }
         out += "--" + b + "\r\n";
         out += "Content-Type: " + mimeTypeOf(a.name) + "; name=\""
-            + (isPlainAscii(a.name) ? a.name.toLatin1().replace('"', "'") : encodedWords(oneLine(a.name), false)) + "\"\r\n";
+               + (isPlainAscii(a.name) ? a.name.toLatin1().replace('"', "'") : encodedWords(oneLine(a.name), false)) + "\"\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
         out += QByteArray(a.disposition == TMailAttachmentDisposition::adInline ? "Content-Disposition: inline; "
                                                                                 : "Content-Disposition: attachment; ")
-            + fileNameParameters(a.name) + "\r\n";
+               + fileNameParameters(a.name) + "\r\n";
         if (!a.description.trimmed().isEmpty())
             out += "Content-Description: " + headerText(a.description.trimmed()) + "\r\n";
         out += "\r\n" + base64Lines(data);
@@ -328,8 +334,7 @@ void TZERuMail::Send()
     const QByteArray message = BuildMessage();
     const Address from = checkedAddress(From.trimmed().isEmpty() ? Username : From, FromName);
 
-    const QByteArray url = QStringLiteral("%1://%2:%3").arg(SetSSL ? QStringLiteral("smtps") : QStringLiteral("smtp"),
-                                                          Host.trimmed()).arg(Port).toUtf8();
+    const QByteArray url = QStringLiteral("%1://%2:%3").arg(SetSSL ? QStringLiteral("smtps") : QStringLiteral("smtp"), Host.trimmed()).arg(Port).toUtf8();
     const QByteArray mailFrom = '<' + from.email.toUtf8() + '>';
     const QByteArray user = Username.trimmed().toUtf8();
     const QByteArray password = Password.toUtf8();
@@ -380,7 +385,8 @@ void TZERuMail::Send()
         throw EZERuMailException(QStringLiteral("O servidor de e-mail recusou o usuário ou a senha.\r\n") + failure);
     case CURLE_USE_SSL_FAILED:
         throw EZERuMailException(QStringLiteral("O servidor de e-mail não oferece conexão criptografada (STARTTLS); "
-                                                "usuário e senha não são enviados sem criptografia.\r\n") + failure);
+                                                "usuário e senha não são enviados sem criptografia.\r\n")
+                                 + failure);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
         throw EZERuMailException(QStringLiteral("O certificado do servidor de e-mail não foi reconhecido.\r\n") + failure);

@@ -31,7 +31,8 @@ private:
     QString message_;
 };
 
-enum class TMailAttachmentDisposition { adAttachment, adInline };
+enum class TMailAttachmentDisposition { adAttachment,
+                                        adInline };
 
 class TZERuMail : public QObject {
     Q_OBJECT

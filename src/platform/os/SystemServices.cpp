@@ -55,8 +55,7 @@ bool DesktopServices::startProgram(const QString& program, const QStringList& ar
 
 QString DesktopServices::autostartFile(const QString& name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") + name +
-           QStringLiteral(".desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");
 }
 
 QString DesktopServices::desktopExec(const QString& program, const QStringList& arguments)
@@ -90,8 +89,7 @@ bool DesktopServices::setAutostart(const QString& name, const QString& program, 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name + QStringLiteral("\nExec=") +
-                         desktopExec(program, arguments) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name + QStringLiteral("\nExec=") + desktopExec(program, arguments) + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
     out.write(text.toUtf8());
     return out.commit();
 }
@@ -160,7 +158,7 @@ int DesktopServices::sendMail(const MailMessage& message)
     if (!process.waitForFinished(60000))
         return mail::Failure;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? mail::Success
-                                                                                  : mail::Failure;
+                                                                                   : mail::Failure;
 }
 
 void DesktopServices::beep(int frequency, int durationMs)

@@ -12,8 +12,8 @@ namespace zedmar {
 
 /// A message handed to the user's mail client.
 struct MailMessage {
-    QString sender;          ///< originator (name and address), may be empty
-    QStringList recipients;  ///< "to" addresses
+    QString sender;         ///< originator (name and address), may be empty
+    QStringList recipients; ///< "to" addresses
     QString subject;
     QString body;
     bool html = false;
@@ -24,8 +24,8 @@ struct MailMessage {
 /// Results of a mail hand-over, as the callers compare them.
 namespace mail {
 inline constexpr int Success = 0;
-inline constexpr int Failure = 2;        ///< the client took the message but reported a failure
-inline constexpr int NoClient = -1;      ///< no mail client could be reached
+inline constexpr int Failure = 2;   ///< the client took the message but reported a failure
+inline constexpr int NoClient = -1; ///< no mail client could be reached
 inline constexpr int AttachmentMissing = 11;
 } // namespace mail
 

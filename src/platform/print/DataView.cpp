@@ -160,12 +160,21 @@ Criterion searchCriterion(const SearchField& s)
     return {};
 }
 
-struct OperatorName { SearchOperator op; const char* name; };
+struct OperatorName {
+    SearchOperator op;
+    const char* name;
+};
 const OperatorName operatorNames[] = {
-    {SearchOperator::Equal, "equal"}, {SearchOperator::NotEqual, "notEqual"}, {SearchOperator::Less, "less"},
-    {SearchOperator::LessOrEqual, "lessOrEqual"}, {SearchOperator::Greater, "greater"},
-    {SearchOperator::GreaterOrEqual, "greaterOrEqual"}, {SearchOperator::Between, "between"}, {SearchOperator::Like, "like"},
-    {SearchOperator::InList, "inList"}, {SearchOperator::EmptyOrNull, "emptyOrNull"},
+    {SearchOperator::Equal, "equal"},
+    {SearchOperator::NotEqual, "notEqual"},
+    {SearchOperator::Less, "less"},
+    {SearchOperator::LessOrEqual, "lessOrEqual"},
+    {SearchOperator::Greater, "greater"},
+    {SearchOperator::GreaterOrEqual, "greaterOrEqual"},
+    {SearchOperator::Between, "between"},
+    {SearchOperator::Like, "like"},
+    {SearchOperator::InList, "inList"},
+    {SearchOperator::EmptyOrNull, "emptyOrNull"},
 };
 
 } // namespace

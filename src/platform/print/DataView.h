@@ -12,7 +12,8 @@
 namespace zedmar::print {
 
 struct DataViewJoin {
-    enum class Type { Inner, Left };
+    enum class Type { Inner,
+                      Left };
     Type type = Type::Inner;
     QString table;
     QString alias;
@@ -20,7 +21,11 @@ struct DataViewJoin {
 };
 
 struct DataViewField {
-    enum class Aggregate { None, Sum, Max, Min, Count };
+    enum class Aggregate { None,
+                           Sum,
+                           Max,
+                           Min,
+                           Count };
     QString field; ///< "table.COLUMN" (or "table.*")
     QString alias;
     Aggregate aggregate = Aggregate::None;
@@ -46,16 +51,28 @@ struct OrderItem {
 };
 
 /// How an auto-search field narrows its view.
-enum class SearchOperator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Between, Like, InList, EmptyOrNull };
-enum class SearchDataType { Auto, Text, Number, Date };
+enum class SearchOperator { Equal,
+                            NotEqual,
+                            Less,
+                            LessOrEqual,
+                            Greater,
+                            GreaterOrEqual,
+                            Between,
+                            Like,
+                            InList,
+                            EmptyOrNull };
+enum class SearchDataType { Auto,
+                            Text,
+                            Number,
+                            Date };
 
 struct SearchField {
-    QString pipeline;       ///< the data view it narrows; empty = the first one
-    QString field;          ///< "table.COLUMN"
-    QString caption;        ///< shown in the criteria dialog
+    QString pipeline; ///< the data view it narrows; empty = the first one
+    QString field;    ///< "table.COLUMN"
+    QString caption;  ///< shown in the criteria dialog
     SearchOperator op = SearchOperator::Equal;
     SearchDataType dataType = SearchDataType::Auto;
-    QString searchExpression; ///< the value as text: "01/03/2024,31/03/2024" for between
+    QString searchExpression;   ///< the value as text: "01/03/2024,31/03/2024" for between
     bool showAllValues = false; ///< drops the criterion
     bool mandatory = false;
 };

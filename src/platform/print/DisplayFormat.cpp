@@ -74,9 +74,16 @@ QString applyMask(const QString& mask, const QString& value)
 bool isNumeric(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return value.canConvert<Currency>() && value.typeId() == QMetaType::fromType<Currency>().id();
@@ -96,19 +103,26 @@ Currency toCurrency(const QVariant& value)
         return {};
     constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong: {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
         const qlonglong whole = value.toLongLong();
         if (whole > largest || whole < -largest)
             outOfRange(value);
         return Currency::fromRaw(whole * Currency::Scale);
     }
-    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong: {
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
         const qulonglong whole = value.toULongLong();
         if (whole > qulonglong(largest))
             outOfRange(value);
         return Currency::fromRaw(std::int64_t(whole) * Currency::Scale);
     }
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Double:
+    case QMetaType::Float: {
         // A number beyond the range would read as zero: refused like an integer out of range.
         const double d = value.toDouble();
         if (!std::isfinite(d) || std::abs(d) >= double(largest))

@@ -14,7 +14,11 @@
 namespace zedmar::print {
 
 struct Expression::Node {
-    enum Kind { Constant, Name, Call, Binary, Unary } kind = Constant;
+    enum Kind { Constant,
+                Name,
+                Call,
+                Binary,
+                Unary } kind = Constant;
     QString op; // operator or function name (lower case)
     QVariant value;
     std::vector<std::shared_ptr<const Node>> args;
@@ -335,14 +339,40 @@ private:
 
     void checkFunction(const QString& fn, int argc)
     {
-        struct Sig { const char* name; int min; int max; };
+        struct Sig {
+            const char* name;
+            int min;
+            int max;
+        };
         static const Sig sigs[] = {
-            {"if", 3, 3}, {"iif", 3, 3}, {"upper", 1, 1}, {"lower", 1, 1}, {"trim", 1, 1},
-            {"copy", 2, 3}, {"substr", 2, 3}, {"left", 2, 2}, {"right", 2, 2}, {"length", 1, 1},
-            {"pos", 2, 2}, {"str", 1, 1}, {"val", 1, 1}, {"formatfloat", 2, 2}, {"formatdate", 2, 2},
-            {"formatmask", 2, 2}, {"round", 1, 2}, {"trunc", 1, 1}, {"abs", 1, 1}, {"today", 0, 0},
-            {"date", 0, 0}, {"now", 0, 0}, {"year", 1, 1}, {"month", 1, 1}, {"day", 1, 1},
-            {"incday", 2, 2}, {"isempty", 1, 1}, {"coalesce", 2, 2},
+            {"if", 3, 3},
+            {"iif", 3, 3},
+            {"upper", 1, 1},
+            {"lower", 1, 1},
+            {"trim", 1, 1},
+            {"copy", 2, 3},
+            {"substr", 2, 3},
+            {"left", 2, 2},
+            {"right", 2, 2},
+            {"length", 1, 1},
+            {"pos", 2, 2},
+            {"str", 1, 1},
+            {"val", 1, 1},
+            {"formatfloat", 2, 2},
+            {"formatdate", 2, 2},
+            {"formatmask", 2, 2},
+            {"round", 1, 2},
+            {"trunc", 1, 1},
+            {"abs", 1, 1},
+            {"today", 0, 0},
+            {"date", 0, 0},
+            {"now", 0, 0},
+            {"year", 1, 1},
+            {"month", 1, 1},
+            {"day", 1, 1},
+            {"incday", 2, 2},
+            {"isempty", 1, 1},
+            {"coalesce", 2, 2},
         };
         for (const Sig& s : sigs) {
             if (fn == QLatin1String(s.name)) {
@@ -368,8 +398,10 @@ int compareValues(const QVariant& a, const QVariant& b)
         const bool okA = aNum || a.isNull() || Currency::tryParse(a.toString().trimmed(), ca);
         const bool okB = bNum || b.isNull() || Currency::tryParse(b.toString().trimmed(), cb);
         if (okA && okB) {
-            if (aNum) ca = toCurrency(a);
-            if (bNum) cb = toCurrency(b);
+            if (aNum)
+                ca = toCurrency(a);
+            if (bNum)
+                cb = toCurrency(b);
             return ca < cb ? -1 : (ca == cb ? 0 : 1);
         }
     }
@@ -445,7 +477,8 @@ QVariant callFunction(const Expression::Node& n, const ExpressionScope& scope)
         const QDate d = asDateTime(eval(*a[0], scope)).date();
         if (!d.isValid())
             return number(Currency());
-        return number(Currency(fn == QLatin1String("year") ? d.year() : fn == QLatin1String("month") ? d.month() : d.day()));
+        return number(Currency(fn == QLatin1String("year") ? d.year() : fn == QLatin1String("month") ? d.month()
+                                                                                                     : d.day()));
     }
     if (fn == QLatin1String("incday")) {
         const QDateTime d = asDateTime(eval(*a[0], scope));
@@ -553,13 +586,25 @@ QVariant Expression::evaluate(const ExpressionScope& scope) const
     return eval(*root_, scope);
 }
 
-Currency checkedAdd(Currency a, Currency b) { return checkedStep([&] { return a + b; }); }
+Currency checkedAdd(Currency a, Currency b)
+{
+    return checkedStep([&] { return a + b; });
+}
 
-Currency checkedSubtract(Currency a, Currency b) { return checkedStep([&] { return a - b; }); }
+Currency checkedSubtract(Currency a, Currency b)
+{
+    return checkedStep([&] { return a - b; });
+}
 
-Currency checkedNegate(Currency a) { return checkedStep([&] { return -a; }); }
+Currency checkedNegate(Currency a)
+{
+    return checkedStep([&] { return -a; });
+}
 
-Currency checkedMultiply(Currency a, Currency b) { return checkedStep([&] { return a * b; }); }
+Currency checkedMultiply(Currency a, Currency b)
+{
+    return checkedStep([&] { return a * b; });
+}
 
 Currency checkedDivide(Currency a, Currency b)
 {
@@ -578,7 +623,7 @@ bool isTrue(const QVariant& value)
         return !toCurrency(value).isZero();
     const QString s = value.toString().trimmed();
     return s.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0
-        || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+           || s.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace zedmar::print

@@ -65,8 +65,10 @@ void writeText(QString& out, const PageItem& item)
             top = (height - lines.size() * lineHeight) / 2;
         else if (item.verticalAlignment == VerticalAlignment::Bottom)
             top = height - lines.size() * lineHeight;
-        const double x = item.alignment == Alignment::Center ? width / 2 : item.alignment == Alignment::Right ? width : 0;
-        const char* anchor = item.alignment == Alignment::Center ? "middle" : item.alignment == Alignment::Right ? "end" : "start";
+        const double x = item.alignment == Alignment::Center ? width / 2 : item.alignment == Alignment::Right ? width
+                                                                                                              : 0;
+        const char* anchor = item.alignment == Alignment::Center ? "middle" : item.alignment == Alignment::Right ? "end"
+                                                                                                                 : "start";
         // One text element per line: every viewer places it, not only those that place spans.
         const QString style = QStringLiteral(" font-family=\"%1\" font-size=\"%2\" fill=\"%3\" text-anchor=\"%4\"%5%6%7")
                                   .arg(attr(item.font.family), num(item.font.pointSize * 25.4 / 72), item.color.name(), QLatin1String(anchor),
@@ -89,7 +91,8 @@ void writeImage(QString& out, const PageItem& item)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     item.image.save(&buffer, "PNG");
-    const QString aspect = !item.keepAspect ? QStringLiteral("none") : item.center ? QStringLiteral("xMidYMid meet") : QStringLiteral("xMinYMin meet");
+    const QString aspect = !item.keepAspect ? QStringLiteral("none") : item.center ? QStringLiteral("xMidYMid meet")
+                                                                                   : QStringLiteral("xMinYMin meet");
     out += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"%5\" href=\"data:image/png;base64,%6\"/>")
                .arg(num(item.rect.left()), num(item.rect.top()), num(item.rect.width()), num(item.rect.height()), aspect,
                     QString::fromLatin1(png.toBase64()));

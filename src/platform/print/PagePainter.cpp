@@ -57,12 +57,12 @@ void PagePainter::paint(QPainter& painter, const RenderedPage& page, double dpi)
             if (item.text.isEmpty())
                 break;
             int flags = Qt::TextDontClip;
-            flags |= item.verticalAlignment == VerticalAlignment::Center ? Qt::AlignVCenter
-                   : item.verticalAlignment == VerticalAlignment::Bottom ? Qt::AlignBottom
-                                                                         : Qt::AlignTop;
-            flags |= item.alignment == Alignment::Center ? Qt::AlignHCenter
-                   : item.alignment == Alignment::Right  ? Qt::AlignRight
-                                                         : Qt::AlignLeft;
+            flags |= item.verticalAlignment == VerticalAlignment::Center   ? Qt::AlignVCenter
+                     : item.verticalAlignment == VerticalAlignment::Bottom ? Qt::AlignBottom
+                                                                           : Qt::AlignTop;
+            flags |= item.alignment == Alignment::Center  ? Qt::AlignHCenter
+                     : item.alignment == Alignment::Right ? Qt::AlignRight
+                                                          : Qt::AlignLeft;
             // A pixel image lays text out with glyph advances rounded to its own pixels, so at
             // screen resolution a line comes out wider than it was measured and runs over its
             // box. There the text is laid out at the measuring resolution and scaled down.

@@ -11,8 +11,8 @@
 namespace zedmar::print {
 
 struct PdfOptions {
-    QString title;   ///< empty: the document's title
-    QString author;  ///< empty: the document's author
+    QString title;  ///< empty: the document's title
+    QString author; ///< empty: the document's author
     QString subject;
     QString keywords;
     QString creator = QStringLiteral("Zedmar");

@@ -27,8 +27,8 @@ struct PrinterDevice::Writer::State {
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
     int from = 1;
-    int to = 0;       ///< 0: to the last page
-    int page = 0;     ///< pages handed over
+    int to = 0;   ///< 0: to the last page
+    int page = 0; ///< pages handed over
     bool started = false;
     ~State()
     {

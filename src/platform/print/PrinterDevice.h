@@ -13,10 +13,10 @@ class QWidget;
 namespace zedmar::print {
 
 struct PrinterOptions {
-    QString printerName;     ///< empty: the default printer; a name matching none leaves it as is
-    int copies = 1;          ///< 0 or less: the printer's own setting stays
+    QString printerName; ///< empty: the default printer; a name matching none leaves it as is
+    int copies = 1;      ///< 0 or less: the printer's own setting stays
     bool showPrintDialog = false;
-    QString outputFile;      ///< print to a PDF file instead of a printer
+    QString outputFile; ///< print to a PDF file instead of a printer
     QString jobName = QStringLiteral("Zedmar");
 };
 

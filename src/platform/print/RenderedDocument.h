@@ -14,7 +14,11 @@
 namespace zedmar::print {
 
 struct PageItem {
-    enum class Kind { Text, Line, Rect, Image, Symbol };
+    enum class Kind { Text,
+                      Line,
+                      Rect,
+                      Image,
+                      Symbol };
     Kind kind = Kind::Text;
     QRectF rect; ///< mm on the page
     QString text;

@@ -675,7 +675,7 @@ private:
         }
         case ComponentKind::SystemVariable: {
             const bool perPage = c.systemVariable == SystemVariableKind::PageNumber
-                || c.systemVariable == SystemVariableKind::PageCount || c.systemVariable == SystemVariableKind::PageNofM;
+                                 || c.systemVariable == SystemVariableKind::PageCount || c.systemVariable == SystemVariableKind::PageNofM;
             layoutText(c, perPage ? QString() : pageVariableText(c.systemVariable, c.displayFormat, 0, 0), out, xOffset, perPage);
             return;
         }
@@ -818,7 +818,7 @@ private:
         bool related = false;
         for (const Component& c : band.components)
             related = related || !c.shiftWith.isEmpty() || !c.stretchWith.isEmpty() || !c.rightOf.isEmpty() || c.shiftWithBand
-                || c.stretchWithBand;
+                      || c.stretchWithBand;
         if (!related) {
             double grow = 0;
             for (const Span& s : placed.spans)

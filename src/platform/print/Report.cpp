@@ -80,7 +80,8 @@ private:
             case SearchOperator::Like: {
                 QString pattern;
                 for (QChar c : values[0].toString())
-                    pattern += c == u'%' ? QStringLiteral(".*") : c == u'_' ? QStringLiteral(".") : QRegularExpression::escape(QString(c));
+                    pattern += c == u'%' ? QStringLiteral(".*") : c == u'_' ? QStringLiteral(".")
+                                                                            : QRegularExpression::escape(QString(c));
                 ok = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
                          .match(v.toString())
                          .hasMatch();
@@ -240,7 +241,8 @@ RenderedDocument Report::run(RenderOptions options)
     options.printTime = printTime;
     options.title = title;
     options.author = output.author;
-    RenderedDocument doc = renderReport(layout, [this](const QString& p) { return pipeline(p); }, options);
+    RenderedDocument doc = renderReport(
+        layout, [this](const QString& p) { return pipeline(p); }, options);
     opened_.clear();
     return doc;
 }

@@ -30,7 +30,11 @@ class TADOConnection;
 namespace zedmar::print {
 
 struct OutputSettings {
-    enum class Device { Preview, Printer, Pdf, TextFile, Jpeg };
+    enum class Device { Preview,
+                        Printer,
+                        Pdf,
+                        TextFile,
+                        Jpeg };
     Device device = Device::Preview;
     QString fileName; ///< PDF, text and JPEG output
     QString author;

@@ -185,11 +185,20 @@ Component makeQrCode(const QString& name, const QRectF& rect, const QString& tex
 }
 
 namespace {
-struct KindName { BandKind kind; const char* name; };
+struct KindName {
+    BandKind kind;
+    const char* name;
+};
 const KindName bandNames[] = {
-    {BandKind::Title, "title"}, {BandKind::PageHeader, "pageHeader"}, {BandKind::ColumnHeader, "columnHeader"},
-    {BandKind::GroupHeader, "groupHeader"}, {BandKind::Detail, "detail"}, {BandKind::GroupFooter, "groupFooter"},
-    {BandKind::Summary, "summary"}, {BandKind::PageFooter, "pageFooter"}, {BandKind::Background, "background"},
+    {BandKind::Title, "title"},
+    {BandKind::PageHeader, "pageHeader"},
+    {BandKind::ColumnHeader, "columnHeader"},
+    {BandKind::GroupHeader, "groupHeader"},
+    {BandKind::Detail, "detail"},
+    {BandKind::GroupFooter, "groupFooter"},
+    {BandKind::Summary, "summary"},
+    {BandKind::PageFooter, "pageFooter"},
+    {BandKind::Background, "background"},
 };
 } // namespace
 

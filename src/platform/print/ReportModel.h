@@ -46,7 +46,11 @@ public:
     /// Appending an element of the list itself is safe: nothing already held moves.
     T& append(const T& item) { return items_.push_back(item), items_.back(); }
     T& append(T&& item) { return items_.push_back(std::move(item)), items_.back(); }
-    StableList& operator<<(const T& item) { append(item); return *this; }
+    StableList& operator<<(const T& item)
+    {
+        append(item);
+        return *this;
+    }
     void removeAt(qsizetype i) { items_.erase(items_.begin() + i); }
     void clear() { items_.clear(); }
 
@@ -62,7 +66,15 @@ private:
 /// `Background` bands take no room: they print on every page from the top-left margin corner,
 /// under everything else, once the page is complete (watermarks, cut lines across the page, texts
 /// outside the bands); a hook may move their components page by page.
-enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Background };
+enum class BandKind { Title,
+                      PageHeader,
+                      ColumnHeader,
+                      GroupHeader,
+                      Detail,
+                      GroupFooter,
+                      Summary,
+                      PageFooter,
+                      Background };
 
 enum class ComponentKind {
     Label,          ///< fixed text (`text`)
@@ -80,15 +92,36 @@ enum class ComponentKind {
     SubReport,      ///< detail rows of another pipeline printed under the band
 };
 
-enum class Alignment { Left, Center, Right };
-enum class VerticalAlignment { Top, Center, Bottom };
-enum class CalcType { Value, Sum, Count };
-enum class SystemVariableKind { PageNumber, PageCount, PageNofM, PrintDate, PrintDateTime };
-enum class BarcodeType { Code128C, Code128, Code39, Ean13, Interleaved2of5 };
-enum class LineStyle { Solid, Dotted, Dashed };
+enum class Alignment { Left,
+                       Center,
+                       Right };
+enum class VerticalAlignment { Top,
+                               Center,
+                               Bottom };
+enum class CalcType { Value,
+                      Sum,
+                      Count };
+enum class SystemVariableKind { PageNumber,
+                                PageCount,
+                                PageNofM,
+                                PrintDate,
+                                PrintDateTime };
+enum class BarcodeType { Code128C,
+                         Code128,
+                         Code39,
+                         Ean13,
+                         Interleaved2of5 };
+enum class LineStyle { Solid,
+                       Dotted,
+                       Dashed };
 
 /// Sides of a text's box drawn with its pen (`Component::borders`), combined with `|`.
-enum Border : int { BorderNone = 0, BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
+enum Border : int { BorderNone = 0,
+                    BorderLeft = 1,
+                    BorderTop = 2,
+                    BorderRight = 4,
+                    BorderBottom = 8,
+                    BorderAll = 15 };
 
 struct FontSpec {
     QString family = QStringLiteral("Arial");
@@ -108,14 +141,14 @@ struct Component {
     Alignment alignment = Alignment::Left;
     VerticalAlignment verticalAlignment = VerticalAlignment::Top; ///< texts, within the rect
     QColor color = Qt::black;
-    QColor fill;              ///< frames and filled areas; invalid = none
-    double penWidth = 0.2;    ///< mm
+    QColor fill;           ///< frames and filled areas; invalid = none
+    double penWidth = 0.2; ///< mm
     LineStyle lineStyle = LineStyle::Solid;
 
-    QString text;             ///< label caption, memo text, constant barcode/QR text
-    QString dataField;        ///< field of the row ("DESPRO" or "produto.DESPRO")
-    QString pipeline;         ///< pipeline of the field; empty = the band's own
-    QString expression;       ///< variable; also barcode, QR and check-box values when set
+    QString text;       ///< label caption, memo text, constant barcode/QR text
+    QString dataField;  ///< field of the row ("DESPRO" or "produto.DESPRO")
+    QString pipeline;   ///< pipeline of the field; empty = the band's own
+    QString expression; ///< variable; also barcode, QR and check-box values when set
     CalcType calc = CalcType::Value;
     QString resetGroup;       ///< sums and counts: "" never, "page", or a group's name
     QString displayFormat;    ///< "#,0.00", "dd/mm/yyyy" ...
@@ -135,17 +168,17 @@ struct Component {
     // nothing grows, and it moves or grows by as much as the one it follows. When the one it
     // follows is not printed (hidden), it takes that one's place (lines that show only when
     // they have text close up).
-    QString shiftWith;        ///< moves down as far as that component's bottom moves (it grew or moved)
-    QString stretchWith;      ///< its bottom moves as far as that component's bottom (a frame round a memo)
-    QString rightOf;          ///< moves sideways as far as that component's right edge (a value after its caption)
+    QString shiftWith;            ///< moves down as far as that component's bottom moves (it grew or moved)
+    QString stretchWith;          ///< its bottom moves as far as that component's bottom (a frame round a memo)
+    QString rightOf;              ///< moves sideways as far as that component's right edge (a value after its caption)
     bool shiftWithBand = false;   ///< moves down as far as the band grows (the rule under a row)
     bool stretchWithBand = false; ///< grows with the band (column dividers, a row's background)
 
     SystemVariableKind systemVariable = SystemVariableKind::PageNumber;
     BarcodeType barcodeType = BarcodeType::Code128;
     bool showBarcodeText = false;
-    double moduleWidth = 0;   ///< barcodes: narrow bar in mm; the width then follows the code (0: fills the rect)
-    double wideRatio = 0;     ///< Interleaved 2 of 5: wide to narrow (2 to 3; 0: the code's own 3)
+    double moduleWidth = 0; ///< barcodes: narrow bar in mm; the width then follows the code (0: fills the rect)
+    double wideRatio = 0;   ///< Interleaved 2 of 5: wide to narrow (2 to 3; 0: the code's own 3)
 
     QString imageFile;
     QByteArray imageData;
@@ -160,7 +193,8 @@ struct Component {
 /// A band's before-print rule kept in the template: sets a component's text or visibility
 /// from an expression each time the band prints.
 struct BeforePrintAction {
-    enum class Property { Text, Visible };
+    enum class Property { Text,
+                          Visible };
     QString component;
     Property property = Property::Text;
     QString expression;
@@ -178,7 +212,7 @@ struct Band {
     /// of columns is as high as its tallest band, and any other band starts below it.
     int columns = 1;
     double columnSpacing = 0; ///< mm between two columns
-    QString group;       ///< group header and footer: the group's name
+    QString group;            ///< group header and footer: the group's name
     StableList<Component> components;
 
     /// Appends a component and returns it (it stays valid while more are added), for layouts
@@ -202,7 +236,8 @@ struct Group {
 };
 
 struct PageSetup {
-    enum class Orientation { Portrait, Landscape };
+    enum class Orientation { Portrait,
+                             Landscape };
     QSizeF paper{210.0, 297.0}; ///< mm, portrait; height 0 = receipt roll of unlimited length
     Orientation orientation = Orientation::Portrait;
     double marginLeft = 10.0, marginTop = 10.0, marginRight = 10.0, marginBottom = 10.0; ///< mm
@@ -220,9 +255,9 @@ struct PageSetup {
 class ReportLayout {
 public:
     QString name;
-    QString pipeline;   ///< the rows that drive the detail band; empty = one pass without rows
+    QString pipeline; ///< the rows that drive the detail band; empty = one pass without rows
     PageSetup page;
-    QList<Group> groups; ///< outermost first
+    QList<Group> groups;    ///< outermost first
     StableList<Band> bands; ///< in design order
 
     /// Appends a band and returns it; it stays valid while more bands are added.

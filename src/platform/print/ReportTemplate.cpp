@@ -16,10 +16,18 @@ struct EnumName {
 };
 
 const EnumName<ComponentKind> componentKinds[] = {
-    {ComponentKind::Label, "label"}, {ComponentKind::DataText, "dataText"}, {ComponentKind::Memo, "memo"},
-    {ComponentKind::Variable, "variable"}, {ComponentKind::Image, "image"}, {ComponentKind::Line, "line"},
-    {ComponentKind::Frame, "frame"}, {ComponentKind::FilledArea, "filledArea"}, {ComponentKind::CheckBox, "checkBox"},
-    {ComponentKind::Barcode, "barcode"}, {ComponentKind::QrCode, "qrCode"}, {ComponentKind::SystemVariable, "systemVariable"},
+    {ComponentKind::Label, "label"},
+    {ComponentKind::DataText, "dataText"},
+    {ComponentKind::Memo, "memo"},
+    {ComponentKind::Variable, "variable"},
+    {ComponentKind::Image, "image"},
+    {ComponentKind::Line, "line"},
+    {ComponentKind::Frame, "frame"},
+    {ComponentKind::FilledArea, "filledArea"},
+    {ComponentKind::CheckBox, "checkBox"},
+    {ComponentKind::Barcode, "barcode"},
+    {ComponentKind::QrCode, "qrCode"},
+    {ComponentKind::SystemVariable, "systemVariable"},
     {ComponentKind::SubReport, "subReport"},
 };
 const EnumName<Alignment> alignments[] = {{Alignment::Left, "left"}, {Alignment::Center, "center"}, {Alignment::Right, "right"}};
@@ -27,28 +35,43 @@ const EnumName<VerticalAlignment> verticalAlignments[] = {
     {VerticalAlignment::Top, "top"}, {VerticalAlignment::Center, "center"}, {VerticalAlignment::Bottom, "bottom"}};
 const EnumName<CalcType> calcTypes[] = {{CalcType::Value, "value"}, {CalcType::Sum, "sum"}, {CalcType::Count, "count"}};
 const EnumName<SystemVariableKind> systemVariables[] = {
-    {SystemVariableKind::PageNumber, "pageNumber"}, {SystemVariableKind::PageCount, "pageCount"},
-    {SystemVariableKind::PageNofM, "pageNofM"}, {SystemVariableKind::PrintDate, "printDate"},
+    {SystemVariableKind::PageNumber, "pageNumber"},
+    {SystemVariableKind::PageCount, "pageCount"},
+    {SystemVariableKind::PageNofM, "pageNofM"},
+    {SystemVariableKind::PrintDate, "printDate"},
     {SystemVariableKind::PrintDateTime, "printDateTime"},
 };
 const EnumName<BarcodeType> barcodeTypes[] = {
-    {BarcodeType::Code128C, "code128C"}, {BarcodeType::Code128, "code128"}, {BarcodeType::Code39, "code39"},
-    {BarcodeType::Ean13, "ean13"}, {BarcodeType::Interleaved2of5, "interleaved2of5"},
+    {BarcodeType::Code128C, "code128C"},
+    {BarcodeType::Code128, "code128"},
+    {BarcodeType::Code39, "code39"},
+    {BarcodeType::Ean13, "ean13"},
+    {BarcodeType::Interleaved2of5, "interleaved2of5"},
 };
 const EnumName<LineStyle> lineStyles[] = {{LineStyle::Solid, "solid"}, {LineStyle::Dotted, "dotted"}, {LineStyle::Dashed, "dashed"}};
 const EnumName<DataViewField::Aggregate> aggregates[] = {
-    {DataViewField::Aggregate::None, "none"}, {DataViewField::Aggregate::Sum, "sum"}, {DataViewField::Aggregate::Max, "max"},
-    {DataViewField::Aggregate::Min, "min"}, {DataViewField::Aggregate::Count, "count"},
+    {DataViewField::Aggregate::None, "none"},
+    {DataViewField::Aggregate::Sum, "sum"},
+    {DataViewField::Aggregate::Max, "max"},
+    {DataViewField::Aggregate::Min, "min"},
+    {DataViewField::Aggregate::Count, "count"},
 };
 const EnumName<SearchDataType> dataTypes[] = {
-    {SearchDataType::Auto, "auto"}, {SearchDataType::Text, "text"}, {SearchDataType::Number, "number"}, {SearchDataType::Date, "date"},
+    {SearchDataType::Auto, "auto"},
+    {SearchDataType::Text, "text"},
+    {SearchDataType::Number, "number"},
+    {SearchDataType::Date, "date"},
 };
 const EnumName<OutputSettings::Device> devices[] = {
-    {OutputSettings::Device::Preview, "preview"}, {OutputSettings::Device::Printer, "printer"},
-    {OutputSettings::Device::Pdf, "pdf"}, {OutputSettings::Device::TextFile, "textFile"}, {OutputSettings::Device::Jpeg, "jpeg"},
+    {OutputSettings::Device::Preview, "preview"},
+    {OutputSettings::Device::Printer, "printer"},
+    {OutputSettings::Device::Pdf, "pdf"},
+    {OutputSettings::Device::TextFile, "textFile"},
+    {OutputSettings::Device::Jpeg, "jpeg"},
 };
 const EnumName<TextExportOptions::Mode> textModes[] = {
-    {TextExportOptions::Mode::Text, "text"}, {TextExportOptions::Mode::TabSeparated, "tabSeparated"},
+    {TextExportOptions::Mode::Text, "text"},
+    {TextExportOptions::Mode::TabSeparated, "tabSeparated"},
     {TextExportOptions::Mode::FixedLength, "fixedLength"},
 };
 
@@ -86,9 +109,12 @@ QRectF rectFromJson(const QJsonValue& v)
 QJsonObject fontToJson(const FontSpec& f)
 {
     QJsonObject o{{QStringLiteral("family"), f.family}, {QStringLiteral("size"), f.pointSize}};
-    if (f.bold) o[QStringLiteral("bold")] = true;
-    if (f.italic) o[QStringLiteral("italic")] = true;
-    if (f.underline) o[QStringLiteral("underline")] = true;
+    if (f.bold)
+        o[QStringLiteral("bold")] = true;
+    if (f.italic)
+        o[QStringLiteral("italic")] = true;
+    if (f.underline)
+        o[QStringLiteral("underline")] = true;
     return o;
 }
 
@@ -113,7 +139,10 @@ void putText(QJsonObject& o, const char* key, const QString& value)
 }
 
 const EnumName<Border> borderSides[] = {
-    {BorderLeft, "left"}, {BorderTop, "top"}, {BorderRight, "right"}, {BorderBottom, "bottom"},
+    {BorderLeft, "left"},
+    {BorderTop, "top"},
+    {BorderRight, "right"},
+    {BorderBottom, "bottom"},
 };
 
 /// Framed sides as names: ["left", "top", ...], or "all".
@@ -149,46 +178,72 @@ QJsonObject componentToJson(const Component& c)
     o[QStringLiteral("type")] = nameOf(componentKinds, c.kind);
     o[QStringLiteral("name")] = c.name;
     o[QStringLiteral("rect")] = rectToJson(c.rect);
-    if (!c.visible) o[QStringLiteral("visible")] = false;
-    if (!(c.font == d.font)) o[QStringLiteral("font")] = fontToJson(c.font);
-    if (c.alignment != d.alignment) o[QStringLiteral("align")] = nameOf(alignments, c.alignment);
-    if (c.verticalAlignment != d.verticalAlignment) o[QStringLiteral("valign")] = nameOf(verticalAlignments, c.verticalAlignment);
-    if (c.color != d.color) o[QStringLiteral("color")] = c.color.name();
-    if (c.fill.isValid()) o[QStringLiteral("fill")] = c.fill.name();
-    if (c.penWidth != d.penWidth) o[QStringLiteral("pen")] = c.penWidth;
-    if (c.lineStyle != d.lineStyle) o[QStringLiteral("lineStyle")] = nameOf(lineStyles, c.lineStyle);
+    if (!c.visible)
+        o[QStringLiteral("visible")] = false;
+    if (!(c.font == d.font))
+        o[QStringLiteral("font")] = fontToJson(c.font);
+    if (c.alignment != d.alignment)
+        o[QStringLiteral("align")] = nameOf(alignments, c.alignment);
+    if (c.verticalAlignment != d.verticalAlignment)
+        o[QStringLiteral("valign")] = nameOf(verticalAlignments, c.verticalAlignment);
+    if (c.color != d.color)
+        o[QStringLiteral("color")] = c.color.name();
+    if (c.fill.isValid())
+        o[QStringLiteral("fill")] = c.fill.name();
+    if (c.penWidth != d.penWidth)
+        o[QStringLiteral("pen")] = c.penWidth;
+    if (c.lineStyle != d.lineStyle)
+        o[QStringLiteral("lineStyle")] = nameOf(lineStyles, c.lineStyle);
     putText(o, "text", c.text);
     putText(o, "field", c.dataField);
     putText(o, "pipeline", c.pipeline);
     putText(o, "expression", c.expression);
-    if (c.calc != d.calc) o[QStringLiteral("calc")] = nameOf(calcTypes, c.calc);
+    if (c.calc != d.calc)
+        o[QStringLiteral("calc")] = nameOf(calcTypes, c.calc);
     putText(o, "reset", c.resetGroup);
     putText(o, "format", c.displayFormat);
     putText(o, "mask", c.mask);
-    if (c.wordWrap) o[QStringLiteral("wordWrap")] = true;
-    if (c.stretch) o[QStringLiteral("stretch")] = true;
-    if (c.shrinkToFit) o[QStringLiteral("shrinkToFit")] = true;
-    if (c.minFontSize != d.minFontSize) o[QStringLiteral("minFontSize")] = c.minFontSize;
-    if (c.rotation != 0) o[QStringLiteral("rotation")] = c.rotation;
-    if (c.autoSize) o[QStringLiteral("autoSize")] = true;
-    if (c.borders != BorderNone) o[QStringLiteral("borders")] = bordersToJson(c.borders);
+    if (c.wordWrap)
+        o[QStringLiteral("wordWrap")] = true;
+    if (c.stretch)
+        o[QStringLiteral("stretch")] = true;
+    if (c.shrinkToFit)
+        o[QStringLiteral("shrinkToFit")] = true;
+    if (c.minFontSize != d.minFontSize)
+        o[QStringLiteral("minFontSize")] = c.minFontSize;
+    if (c.rotation != 0)
+        o[QStringLiteral("rotation")] = c.rotation;
+    if (c.autoSize)
+        o[QStringLiteral("autoSize")] = true;
+    if (c.borders != BorderNone)
+        o[QStringLiteral("borders")] = bordersToJson(c.borders);
     putText(o, "shiftWith", c.shiftWith);
     putText(o, "stretchWith", c.stretchWith);
     putText(o, "rightOf", c.rightOf);
-    if (c.shiftWithBand) o[QStringLiteral("shiftWithBand")] = true;
-    if (c.stretchWithBand) o[QStringLiteral("stretchWithBand")] = true;
-    if (c.kind == ComponentKind::SystemVariable) o[QStringLiteral("system")] = nameOf(systemVariables, c.systemVariable);
+    if (c.shiftWithBand)
+        o[QStringLiteral("shiftWithBand")] = true;
+    if (c.stretchWithBand)
+        o[QStringLiteral("stretchWithBand")] = true;
+    if (c.kind == ComponentKind::SystemVariable)
+        o[QStringLiteral("system")] = nameOf(systemVariables, c.systemVariable);
     if (c.kind == ComponentKind::Barcode) {
         o[QStringLiteral("barcode")] = nameOf(barcodeTypes, c.barcodeType);
-        if (c.showBarcodeText) o[QStringLiteral("showText")] = true;
-        if (c.moduleWidth > 0) o[QStringLiteral("moduleWidth")] = c.moduleWidth;
-        if (c.wideRatio > 0) o[QStringLiteral("wideRatio")] = c.wideRatio;
+        if (c.showBarcodeText)
+            o[QStringLiteral("showText")] = true;
+        if (c.moduleWidth > 0)
+            o[QStringLiteral("moduleWidth")] = c.moduleWidth;
+        if (c.wideRatio > 0)
+            o[QStringLiteral("wideRatio")] = c.wideRatio;
     }
     putText(o, "imageFile", c.imageFile);
-    if (!c.imageData.isEmpty()) o[QStringLiteral("imageData")] = QString::fromLatin1(c.imageData.toBase64());
-    if (!c.keepAspect) o[QStringLiteral("keepAspect")] = false;
-    if (!c.center) o[QStringLiteral("center")] = false;
-    if (c.subReport) o[QStringLiteral("subReport")] = ReportTemplate::layoutToJson(*c.subReport);
+    if (!c.imageData.isEmpty())
+        o[QStringLiteral("imageData")] = QString::fromLatin1(c.imageData.toBase64());
+    if (!c.keepAspect)
+        o[QStringLiteral("keepAspect")] = false;
+    if (!c.center)
+        o[QStringLiteral("center")] = false;
+    if (c.subReport)
+        o[QStringLiteral("subReport")] = ReportTemplate::layoutToJson(*c.subReport);
     putText(o, "masterField", c.masterField);
     putText(o, "detailField", c.detailField);
     return o;
@@ -266,7 +321,7 @@ PageSetup pageFromJson(const QJsonObject& o)
     PageSetup p;
     p.paper = QSizeF(o.value(QStringLiteral("width")).toDouble(210), o.value(QStringLiteral("height")).toDouble(297));
     p.orientation = o.value(QStringLiteral("orientation")).toString() == QLatin1String("landscape") ? PageSetup::Orientation::Landscape
-                                                                                                  : PageSetup::Orientation::Portrait;
+                                                                                                    : PageSetup::Orientation::Portrait;
     const QJsonArray m = o.value(QStringLiteral("margins")).toArray();
     if (m.size() == 4)
         p.setMarginsMm(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
@@ -327,7 +382,8 @@ QJsonObject viewToJson(const DataView& v)
         putText(jo, "alias", j.alias);
         joins.append(jo);
     }
-    if (!joins.isEmpty()) o[QStringLiteral("joins")] = joins;
+    if (!joins.isEmpty())
+        o[QStringLiteral("joins")] = joins;
     QJsonArray fields;
     for (const DataViewField& f : v.fields) {
         QJsonObject fo{{QStringLiteral("field"), f.field}};
@@ -336,17 +392,21 @@ QJsonObject viewToJson(const DataView& v)
             fo[QStringLiteral("aggregate")] = nameOf(aggregates, f.aggregate);
         fields.append(fo);
     }
-    if (!fields.isEmpty()) o[QStringLiteral("fields")] = fields;
+    if (!fields.isEmpty())
+        o[QStringLiteral("fields")] = fields;
     if (v.criteria.isGroup ? !v.criteria.items.isEmpty() : !v.criteria.field.isEmpty())
         o[QStringLiteral("criteria")] = criterionToJson(v.criteria);
     QJsonArray order;
     for (const OrderItem& i : v.orderBy) {
         QJsonObject io{{QStringLiteral("field"), i.field}};
-        if (i.descending) io[QStringLiteral("desc")] = true;
+        if (i.descending)
+            io[QStringLiteral("desc")] = true;
         order.append(io);
     }
-    if (!order.isEmpty()) o[QStringLiteral("orderBy")] = order;
-    if (!v.groupBy.isEmpty()) o[QStringLiteral("groupBy")] = QJsonArray::fromStringList(v.groupBy);
+    if (!order.isEmpty())
+        o[QStringLiteral("orderBy")] = order;
+    if (!v.groupBy.isEmpty())
+        o[QStringLiteral("groupBy")] = QJsonArray::fromStringList(v.groupBy);
     return o;
 }
 
@@ -401,10 +461,13 @@ QJsonObject searchFieldToJson(const SearchField& s)
     QJsonObject o{{QStringLiteral("field"), s.field}, {QStringLiteral("operator"), searchOperatorName(s.op)}};
     putText(o, "pipeline", s.pipeline);
     putText(o, "caption", s.caption);
-    if (s.dataType != SearchDataType::Auto) o[QStringLiteral("dataType")] = nameOf(dataTypes, s.dataType);
+    if (s.dataType != SearchDataType::Auto)
+        o[QStringLiteral("dataType")] = nameOf(dataTypes, s.dataType);
     putText(o, "expression", s.searchExpression);
-    if (s.showAllValues) o[QStringLiteral("showAll")] = true;
-    if (s.mandatory) o[QStringLiteral("mandatory")] = true;
+    if (s.showAllValues)
+        o[QStringLiteral("showAll")] = true;
+    if (s.mandatory)
+        o[QStringLiteral("mandatory")] = true;
     return o;
 }
 
@@ -431,11 +494,15 @@ QJsonObject outputToJson(const OutputSettings& out)
     putText(o, "fileName", out.fileName);
     putText(o, "author", out.author);
     putText(o, "printer", out.printer.printerName);
-    if (out.printer.copies != 1) o[QStringLiteral("copies")] = out.printer.copies;
-    if (out.printer.showPrintDialog) o[QStringLiteral("printDialog")] = true;
+    if (out.printer.copies != 1)
+        o[QStringLiteral("copies")] = out.printer.copies;
+    if (out.printer.showPrintDialog)
+        o[QStringLiteral("printDialog")] = true;
     QJsonObject text{{QStringLiteral("mode"), nameOf(textModes, out.text.mode)}};
-    if (out.text.lineEnd != QLatin1String("\r\n")) text[QStringLiteral("lineEnd")] = out.text.lineEnd;
-    if (out.text.latin1) text[QStringLiteral("latin1")] = true;
+    if (out.text.lineEnd != QLatin1String("\r\n"))
+        text[QStringLiteral("lineEnd")] = out.text.lineEnd;
+    if (out.text.latin1)
+        text[QStringLiteral("latin1")] = true;
     QJsonArray bands;
     for (BandKind k : out.text.bands)
         bands.append(bandKindName(k));
@@ -443,11 +510,14 @@ QJsonObject outputToJson(const OutputSettings& out)
     QJsonArray columns;
     for (const FixedColumn& c : out.text.columns) {
         QJsonObject co{{QStringLiteral("component"), c.component}, {QStringLiteral("start"), c.start}, {QStringLiteral("length"), c.length}};
-        if (c.alignment != Alignment::Left) co[QStringLiteral("align")] = nameOf(alignments, c.alignment);
-        if (c.padding != u' ') co[QStringLiteral("padding")] = QString(c.padding);
+        if (c.alignment != Alignment::Left)
+            co[QStringLiteral("align")] = nameOf(alignments, c.alignment);
+        if (c.padding != u' ')
+            co[QStringLiteral("padding")] = QString(c.padding);
         columns.append(co);
     }
-    if (!columns.isEmpty()) text[QStringLiteral("columns")] = columns;
+    if (!columns.isEmpty())
+        text[QStringLiteral("columns")] = columns;
     o[QStringLiteral("text")] = text;
     return o;
 }
@@ -502,26 +572,34 @@ QJsonObject ReportTemplate::layoutToJson(const ReportLayout& layout)
     QJsonArray groups;
     for (const Group& g : layout.groups) {
         QJsonObject go{{QStringLiteral("name"), g.name}, {QStringLiteral("breakField"), g.breakField}};
-        if (g.newPage) go[QStringLiteral("newPage")] = true;
+        if (g.newPage)
+            go[QStringLiteral("newPage")] = true;
         groups.append(go);
     }
-    if (!groups.isEmpty()) o[QStringLiteral("groups")] = groups;
+    if (!groups.isEmpty())
+        o[QStringLiteral("groups")] = groups;
     QJsonArray bands;
     for (const Band& b : layout.bands) {
         QJsonObject bo{{QStringLiteral("kind"), bandKindName(b.kind)}, {QStringLiteral("height"), b.height}};
         putText(bo, "name", b.name);
         putText(bo, "group", b.group);
-        if (!b.visible) bo[QStringLiteral("visible")] = false;
-        if (b.alignToBottom) bo[QStringLiteral("alignToBottom")] = true;
-        if (b.newPageAfter) bo[QStringLiteral("newPageAfter")] = true;
-        if (b.columns != 1) bo[QStringLiteral("columns")] = b.columns;
-        if (b.columnSpacing != 0) bo[QStringLiteral("columnSpacing")] = b.columnSpacing;
+        if (!b.visible)
+            bo[QStringLiteral("visible")] = false;
+        if (b.alignToBottom)
+            bo[QStringLiteral("alignToBottom")] = true;
+        if (b.newPageAfter)
+            bo[QStringLiteral("newPageAfter")] = true;
+        if (b.columns != 1)
+            bo[QStringLiteral("columns")] = b.columns;
+        if (b.columnSpacing != 0)
+            bo[QStringLiteral("columnSpacing")] = b.columnSpacing;
         QJsonArray actions;
         for (const BeforePrintAction& a : b.actions)
             actions.append(QJsonObject{{QStringLiteral("component"), a.component},
                                        {QStringLiteral("property"), a.property == BeforePrintAction::Property::Visible ? QStringLiteral("visible") : QStringLiteral("text")},
                                        {QStringLiteral("expression"), a.expression}});
-        if (!actions.isEmpty()) bo[QStringLiteral("beforePrint")] = actions;
+        if (!actions.isEmpty())
+            bo[QStringLiteral("beforePrint")] = actions;
         QJsonArray components;
         for (const Component& c : b.components)
             components.append(componentToJson(c));
@@ -586,16 +664,20 @@ QJsonObject ReportTemplate::toJson(const Report& report)
     putText(o, "title", report.title);
     o[QStringLiteral("page")] = pageToJson(report.layout.page);
     o[QStringLiteral("output")] = outputToJson(report.output);
-    if (report.showAutoSearchDialog) o[QStringLiteral("searchDialog")] = true;
+    if (report.showAutoSearchDialog)
+        o[QStringLiteral("searchDialog")] = true;
     QJsonArray views;
     for (const DataView& v : report.dataViews)
         views.append(viewToJson(v));
-    if (!views.isEmpty()) o[QStringLiteral("dataViews")] = views;
-    if (!report.externalPipelines.isEmpty()) o[QStringLiteral("externalPipelines")] = QJsonArray::fromStringList(report.externalPipelines);
+    if (!views.isEmpty())
+        o[QStringLiteral("dataViews")] = views;
+    if (!report.externalPipelines.isEmpty())
+        o[QStringLiteral("externalPipelines")] = QJsonArray::fromStringList(report.externalPipelines);
     QJsonArray search;
     for (const SearchField& s : report.searchFields)
         search.append(searchFieldToJson(s));
-    if (!search.isEmpty()) o[QStringLiteral("searchFields")] = search;
+    if (!search.isEmpty())
+        o[QStringLiteral("searchFields")] = search;
     o[QStringLiteral("layout")] = layoutToJson(report.layout);
     return o;
 }

@@ -18,12 +18,14 @@ struct FixedColumn {
 };
 
 struct TextExportOptions {
-    enum class Mode { Text, TabSeparated, FixedLength };
+    enum class Mode { Text,
+                      TabSeparated,
+                      FixedLength };
     Mode mode = Mode::TabSeparated;
     QList<FixedColumn> columns;              ///< FixedLength only
     QList<BandKind> bands{BandKind::Detail}; ///< the bands whose texts become lines
     QString lineEnd = QStringLiteral("\r\n");
-    bool latin1 = false;     ///< write ISO-8859-1 instead of UTF-8 (one byte per character)
+    bool latin1 = false;       ///< write ISO-8859-1 instead of UTF-8 (one byte per character)
     double charWidthMm = 2.54; ///< Text mode: one character column per this many millimetres
 };
 

@@ -94,7 +94,8 @@ int main(int argc, char** argv)
         }
         if (command == QLatin1String("status")) {
             const auto st = probe.status();
-            std::printf("%s\n", st == EmbeddedServer::Status::Running ? "RUNNING" : st == EmbeddedServer::Status::Stopped ? "STOPPED" : "NOT CREATED");
+            std::printf("%s\n", st == EmbeddedServer::Status::Running ? "RUNNING" : st == EmbeddedServer::Status::Stopped ? "STOPPED"
+                                                                                                                          : "NOT CREATED");
             return st == EmbeddedServer::Status::Running ? 0 : 1;
         }
     } catch (const std::exception& e) {

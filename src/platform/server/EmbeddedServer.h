@@ -19,11 +19,11 @@ private:
 };
 
 struct ServerSettings {
-    QString baseDir;                               ///< folder of the instance (data/, my5.ini, socket, log)
+    QString baseDir; ///< folder of the instance (data/, my5.ini, socket, log)
     int port = 3307;
     QString bindAddress = QStringLiteral("0.0.0.0"); ///< terminals connect by address (root only from here)
-    QString socketPath;                            ///< empty: <baseDir>/mysqld.sock (or a short path in /tmp)
-    QString rootPassword;                          ///< empty: DatabaseSettings::rootPassword()
+    QString socketPath;                              ///< empty: <baseDir>/mysqld.sock (or a short path in /tmp)
+    QString rootPassword;                            ///< empty: DatabaseSettings::rootPassword()
     QString bufferPool = QStringLiteral("128M");
 
     /// The instance of the program's home folder: <home>/mysql5, port 3307.
@@ -32,7 +32,9 @@ struct ServerSettings {
 
 class EmbeddedServer {
 public:
-    enum class Status { NotCreated, Stopped, Running };
+    enum class Status { NotCreated,
+                        Stopped,
+                        Running };
 
     explicit EmbeddedServer(ServerSettings settings);
 

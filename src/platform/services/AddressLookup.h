@@ -36,7 +36,9 @@ public:
         QString complemento;
         QString ibge;
     };
-    enum class Answer { Failure, NotFound, Found };
+    enum class Answer { Failure,
+                        NotFound,
+                        Found };
     /// The record's columns the lookup reads and fills.
     struct Columns {
         const char* postalCode;

@@ -20,8 +20,7 @@ QString ExtensaoFoto(const QString& arquivo)
 
 bool ExtensaoJpeg(const QString& extensao)
 {
-    return extensao.compare(QLatin1String(".jpg"), Qt::CaseInsensitive) == 0 ||
-           extensao.compare(QLatin1String(".jpeg"), Qt::CaseInsensitive) == 0;
+    return extensao.compare(QLatin1String(".jpg"), Qt::CaseInsensitive) == 0 || extensao.compare(QLatin1String(".jpeg"), Qt::CaseInsensitive) == 0;
 }
 
 bool GeraMiniatura(const QString& fotpro)
@@ -78,8 +77,7 @@ QString LinhaLog(const QString& tag, const QDateTime& momento, const QString& lo
 {
     auto limpa = [](const QString& t) { return BarraParaDireita(VirgulaParaPonto(TiraAspas(t))); };
     const QString sep = QStringLiteral(" | ");
-    const QString linha = tag + momento.toString(QStringLiteral("dd/MM/yy hh:mm")) + sep + limpa(login) + sep +
-                          limpa(idepro) + sep + limpa(codigo) + sep + limpa(despro);
+    const QString linha = tag + momento.toString(QStringLiteral("dd/MM/yy hh:mm")) + sep + limpa(login) + sep + limpa(idepro) + sep + limpa(codigo) + sep + limpa(despro);
     return linha.left(254);
 }
 

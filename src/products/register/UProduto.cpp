@@ -297,27 +297,37 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
         PageControl1->setCurrentWidget(TabSheet2);
     });
     onKey(Qt::Key_F9, [this] { PageControl1->setCurrentWidget(TabSheet1); });
-    onKey(Qt::Key_F12, [] {}, TabSheet3);
-    onKey(Qt::Key_F9, [] {}, TabSheet3);
-    onKey(Qt::Key_Escape, [this] { Cancelar(Origem::Tecla); }, TabSheet3);
-    onKey(Qt::Key_F5, [this] {
-        if (Editando())
-            GravaProduto();
-        NovoProduto();
-        DBEditIDEPRO->setFocus();
-    }, TabSheet1);
-    onKeyWhen(Qt::Key_Return, [this] { return inserindo(); }, [this] {
+    onKey(
+        Qt::Key_F12, [] {}, TabSheet3);
+    onKey(
+        Qt::Key_F9, [] {}, TabSheet3);
+    onKey(
+        Qt::Key_Escape, [this] { Cancelar(Origem::Tecla); }, TabSheet3);
+    onKey(
+        Qt::Key_F5, [this] {
+            if (Editando())
+                GravaProduto();
+            NovoProduto();
+            DBEditIDEPRO->setFocus();
+        },
+        TabSheet1);
+    onKeyWhen(
+        Qt::Key_Return, [this] { return inserindo(); }, [this] {
         DBEditMARPRO->UpdateRecord();
-        GravaProduto();
-    }, TabSheet1, DBEditMARPRO);
-    onKey(Qt::Key_Return, [this] { DBEditMARPRO->setFocus(); }, TabSheet1, DBMemo1);
-    onKey(Qt::Key_Delete, [this] {
-        if (Q()->Active() && !Q()->IsEmpty())
-            ExcluiProduto(Origem::Grade);
-    }, TabSheet2, RxDBGrid2);
-    onKey(Qt::Key_Down, [this] { PaginaAdiante(); }, TabSheet2, RxDBGrid2, true);
+        GravaProduto(); }, TabSheet1, DBEditMARPRO);
+    onKey(
+        Qt::Key_Return, [this] { DBEditMARPRO->setFocus(); }, TabSheet1, DBMemo1);
+    onKey(
+        Qt::Key_Delete, [this] {
+            if (Q()->Active() && !Q()->IsEmpty())
+                ExcluiProduto(Origem::Grade);
+        },
+        TabSheet2, RxDBGrid2);
+    onKey(
+        Qt::Key_Down, [this] { PaginaAdiante(); }, TabSheet2, RxDBGrid2, true);
 
-    onPage(TabSheet1, [] {}, [this] {
+    onPage(
+        TabSheet1, [] {}, [this] {
         // Leaving the main tab: a product without factory code is dropped; a change of a saved
         // product is dropped unless the auto-parts tabs work on it together.
         if (!Editando())
@@ -326,19 +336,18 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
             DBEditIDEPRO->UpdateRecord();
         if (texto("IDEPRO").trimmed().isEmpty() ||
             (Q()->State() == dsEdit && config(QStringLiteral("AUTOPECAS")) != QLatin1String("S")))
-            Q()->Cancel();
-    });
-    onPage(TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
-    onPage(TabSheet6, [this] {
+            Q()->Cancel(); });
+    onPage(
+        TabSheet3, [this] { TabSheet3Enter(); }, [this] { TabSheet3Exit(); });
+    onPage(
+        TabSheet6, [this] {
         const bool pode = flag(QStringLiteral("PRODUTO2")) == QLatin1String("S") || inserindo();
         DM()->DsProduto->setAutoEdit(pode);
         GroupBoxAplicacoes->setEnabled(pode);
-        GroupBoxAplicacoes->setTitle(QStringLiteral("Descrição: ") + texto("DESPRO"));
-    }, [this] {
+        GroupBoxAplicacoes->setTitle(QStringLiteral("Descrição: ") + texto("DESPRO")); }, [this] {
         if (flag(QStringLiteral("PRODUTO2")) == QLatin1String("S") && Editando() && campo("CODPRO")->AsInteger() > 0)
             postaSemVerificacao();
-        DM()->DsProduto->setAutoEdit(false);
-    });
+        DM()->DsProduto->setAutoEdit(false); });
 
     // Creation: tabs and fields by the settings.
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), config(QStringLiteral("AUTOPECAS")) == QLatin1String("S"));
@@ -346,8 +355,7 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     DBEditATAPRO->setVisible(atacado);
     if (auto* l = findChild<QLabel*>(QStringLiteral("LabelATAPRO")))
         l->setVisible(atacado);
-    const bool deposito = config(QStringLiteral("DEPCONFIG")) == QLatin1String("S") &&
-                          !DM()->QuConfig->FieldByName(QStringLiteral("CONFESTDEP"))->IsNull();
+    const bool deposito = config(QStringLiteral("DEPCONFIG")) == QLatin1String("S") && !DM()->QuConfig->FieldByName(QStringLiteral("CONFESTDEP"))->IsNull();
     DBEditQTDDEP->setVisible(deposito);
     if (auto* l = findChild<QLabel*>(QStringLiteral("LabelQTDDEP")))
         l->setVisible(deposito);
@@ -376,8 +384,7 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
 
     // The import offer, counted in the settings row.
     TADOQuery* cfg = DM()->QuConfig;
-    if (cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("AVISOPRODUTO"))->AsInteger() <= 2 &&
-        Q()->Active() && Q()->RecordCount() > 5) {
+    if (cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("AVISOPRODUTO"))->AsInteger() <= 2 && Q()->Active() && Q()->RecordCount() > 5) {
         const MsgResult r = MessageBox(
             QStringLiteral("Gostaria de CADASTRAR seus produtos automaticamente através do método de IMPORTAÇÃO de NF-e do "
                            "Zdmr.\r\nGostaria de assistir o vídeo demonstrativo agora ?"),
@@ -702,8 +709,7 @@ void TFrmProduto::buildAdicionais()
     });
     bind(DBLookupNCMDescricao, qOverload<int>(&QComboBox::activated), this, [this] {
         if (Editando())
-            campo("CODIGONCM")->setValue(
-                DM()->QuNCM->Lookup(QStringLiteral("CODNCM"), campo("CODNCM")->Value(), QStringLiteral("CODIGO")));
+            campo("CODIGONCM")->setValue(DM()->QuNCM->Lookup(QStringLiteral("CODNCM"), campo("CODNCM")->Value(), QStringLiteral("CODIGO")));
     });
 
     auto* cest = lookup("DBLookupComboBox7", "CEST", DM()->DsCEST, "CEST", "CEST");
@@ -952,8 +958,7 @@ void TFrmProduto::FormShow()
     antes_.atacado = 0.001;
     manterLista_ = false;
     fechando_ = false;
-    if (FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")) && Q()->Active() && !Q()->IsEmpty() &&
-        texto("CODIGONCM").isEmpty()) {
+    if (FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")) && Q()->Active() && !Q()->IsEmpty() && texto("CODIGONCM").isEmpty()) {
         Q()->Edit();
         PageControl1->setCurrentWidget(TabSheet3);
     }
@@ -1001,8 +1006,7 @@ void TFrmProduto::FormClose(TCloseAction& action)
         if (ini.ReadString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i)) != w)
             ini.WriteString(QStringLiteral("MEDIDACADPRODUTO"), kChavesLargura.at(i), w);
     }
-    if (flag(QStringLiteral("PRODUTO2")) == QLatin1String("S") && Editando() &&
-        PageControl1->currentWidget() == TabSheet3) {
+    if (flag(QStringLiteral("PRODUTO2")) == QLatin1String("S") && Editando() && PageControl1->currentWidget() == TabSheet3) {
         try {
             campo("MOBILEATUALIZA")->setAsString(QStringLiteral("S"));
             postaSemVerificacao();
@@ -1117,8 +1121,7 @@ void TFrmProduto::NovoProduto()
     campo("CFOP2")->setValue(DM()->QuConfig->FieldByName(QStringLiteral("COF2"))->Value());
     campo("MOBILEENVIA")->setAsString(QStringLiteral("S"));
     campo("MOBILEATUALIZA")->setAsString(QStringLiteral("S"));
-    campo("ESTNEGATIVO")->setAsString(config(QStringLiteral("ESTNEGATIVO")) == QLatin1String("S") ? QStringLiteral("S")
-                                                                                                  : QStringLiteral("N"));
+    campo("ESTNEGATIVO")->setAsString(config(QStringLiteral("ESTNEGATIVO")) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
     campo("INVISIVEL")->setAsString(QStringLiteral("N"));
     MostraProduto();
 }
@@ -1190,8 +1193,7 @@ void TFrmProduto::GravaProduto()
     auto atual = [] {
         return std::tuple{texto("IDEPRO"), texto("CODIGO"), texto("DESPRO")};
     };
-    const bool identidade = texto("IDEPRO") != antes_.idepro || texto("CODIGO") != antes_.codigo ||
-                            texto("DESPRO") != antes_.despro;
+    const bool identidade = texto("IDEPRO") != antes_.idepro || texto("CODIGO") != antes_.codigo || texto("DESPRO") != antes_.despro;
     bool feito = false;
     // 7. A change of identity of an older product is confirmed and logged as such.
     if (identidade && campo("ADMPRO")->AsDate() != Clock::today() && !novo && EditTabShowing()) {
@@ -1284,11 +1286,7 @@ void TFrmProduto::Detalhes()
     if (!Q()->Active() || Q()->IsEmpty() || campo("CODPRO")->IsNull())
         return;
     g_codProdutoAtual = texto("CODPRO");
-    g_resumoProdutoAtual = QStringLiteral("Cód.: ") + texto("IDEPRO") + QStringLiteral("  |  Desc.: ") + texto("DESPRO") +
-                           QStringLiteral("  |  Qtd. Atual: ") + numero(campo("QTDPRO")->AsFloat()) +
-                           QStringLiteral("  |  Preço: R$") +
-                           FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), campo("PREPRO")->AsFloat()) +
-                           (campo("PREPRO")->AsFloat() < 0 ? QStringLiteral("\t") : QString());
+    g_resumoProdutoAtual = QStringLiteral("Cód.: ") + texto("IDEPRO") + QStringLiteral("  |  Desc.: ") + texto("DESPRO") + QStringLiteral("  |  Qtd. Atual: ") + numero(campo("QTDPRO")->AsFloat()) + QStringLiteral("  |  Preço: R$") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), campo("PREPRO")->AsFloat()) + (campo("PREPRO")->AsFloat() < 0 ? QStringLiteral("\t") : QString());
     // The movement history window reads both through the getters once it is built.
 }
 
@@ -1441,8 +1439,7 @@ void TFrmProduto::ExcluiFoto(bool doPrincipal)
     permissaoAlterar();
     if (!Q()->Active() || Q()->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     if (!Editando())
         Q()->Edit();
@@ -1480,7 +1477,8 @@ void TFrmProduto::Image2Click()
         return;
     }
     if (MessageBox(QStringLiteral("Gostaria de adicionar uma foto a este produto ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
         return;
     if (Editando())
         GravaProduto();
@@ -1534,8 +1532,7 @@ void TFrmProduto::TabSheet3Enter()
     MostraFoto(Image1);
     if (!Q()->Active() || (Q()->IsEmpty() && !inserindo()))
         return;
-    GroupBoxAdicionais->setTitle(QStringLiteral("Código: ") + QStringLiteral("%1").arg(campo("CODPRO")->AsInteger(), 6, 10, QLatin1Char('0')) +
-                                 QStringLiteral(" | Descrição: ") + texto("DESPRO"));
+    GroupBoxAdicionais->setTitle(QStringLiteral("Código: ") + QStringLiteral("%1").arg(campo("CODPRO")->AsInteger(), 6, 10, QLatin1Char('0')) + QStringLiteral(" | Descrição: ") + texto("DESPRO"));
     if (pode) {
         if (!Editando())
             Q()->Edit();
@@ -1616,10 +1613,7 @@ void TFrmProduto::ConverteEmbalagem()
     const QString aspas = QStringLiteral("\"");
     const double qtd = campo("QTDPRO")->AsFloat();
     const double novaQtd = Arredonda(qtd * e, 2);
-    const QString q1 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("Qtd. Atual/Estoque") + aspas +
-                       QStringLiteral(" em UN ?\r\nResultado:   ") + aspas + QStringLiteral("Estoque: ") + numero(qtd) +
-                       QStringLiteral("  *  ") + numero(e) + QStringLiteral("  =  ") + numero(novaQtd) +
-                       QStringLiteral(" UN") + aspas;
+    const QString q1 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("Qtd. Atual/Estoque") + aspas + QStringLiteral(" em UN ?\r\nResultado:   ") + aspas + QStringLiteral("Estoque: ") + numero(qtd) + QStringLiteral("  *  ") + numero(e) + QStringLiteral("  =  ") + numero(novaQtd) + QStringLiteral(" UN") + aspas;
     if (MessageBox(q1, QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes) {
         if (!Editando())
             Q()->Edit();
@@ -1638,9 +1632,7 @@ void TFrmProduto::ConverteEmbalagem()
     }
     const double custo = campo("CUSPRO")->AsFloat();
     const double novoCusto = Arredonda(custo / e, 2);
-    const QString q2 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("CUSTO") + aspas +
-                       QStringLiteral(" ?\r\nResultado:   ") + aspas + QStringLiteral("CUSTO: ") + moeda(custo) +
-                       QStringLiteral("  /  ") + numero(e) + QStringLiteral("  =  RS ") + numero(novoCusto) + aspas;
+    const QString q2 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("CUSTO") + aspas + QStringLiteral(" ?\r\nResultado:   ") + aspas + QStringLiteral("CUSTO: ") + moeda(custo) + QStringLiteral("  /  ") + numero(e) + QStringLiteral("  =  RS ") + numero(novoCusto) + aspas;
     if (MessageBox(q2, QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes) {
         if (!Editando())
             Q()->Edit();
@@ -1649,9 +1641,7 @@ void TFrmProduto::ConverteEmbalagem()
     }
     const double preco = campo("PREPRO")->AsFloat();
     const double novoPreco = Arredonda(preco / e, 2);
-    const QString q3 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("Preço de VENDA") + aspas +
-                       QStringLiteral(" ?\r\nResultado:   PREÇO DE VENDA: ") + moeda(preco) + QStringLiteral("  /  ") +
-                       numero(e) + QStringLiteral("  =  RS ") + numero(novoPreco);
+    const QString q3 = QStringLiteral("Gostaria de converter a ") + aspas + QStringLiteral("Preço de VENDA") + aspas + QStringLiteral(" ?\r\nResultado:   PREÇO DE VENDA: ") + moeda(preco) + QStringLiteral("  /  ") + numero(e) + QStringLiteral("  =  RS ") + numero(novoPreco);
     if (MessageBox(q3, QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes) {
         if (!Editando())
             Q()->Edit();
@@ -1692,8 +1682,7 @@ void TFrmProduto::mostraAnexos()
         const QString n = QString::number(i + 1);
         bool anexado = false;
         if (Q()->Active() && !Q()->IsEmpty())
-            anexado = !Q()->FieldByName(QStringLiteral("ANEXO") + n)->IsNull() ||
-                      !Q()->FieldByName(QStringLiteral("ANEXO") + n + QStringLiteral("BK"))->IsNull();
+            anexado = !Q()->FieldByName(QStringLiteral("ANEXO") + n)->IsNull() || !Q()->FieldByName(QStringLiteral("ANEXO") + n + QStringLiteral("BK"))->IsNull();
         BotaoAnexo[i]->setText((anexado ? QStringLiteral("Anexado (") : QStringLiteral("Anexar (")) + n + u')');
         QFont f = BotaoAnexo[i]->font();
         f.setBold(anexado);
@@ -1746,8 +1735,7 @@ void TFrmProduto::RemoveAnexo(int slot)
     permissaoAlterar();
     if (!Q()->Active() || Q()->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Deseja remover este anexo ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) ==
-        MsgResult::Yes) {
+    if (MessageBox(QStringLiteral("Deseja remover este anexo ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes) {
         if (!Editando())
             Q()->Edit();
         const QString n = QString::number(slot);
@@ -1813,8 +1801,7 @@ void TFrmProduto::TabSheet2Enter()
         LeFiltro();
     Edit1->setFocus();
     if (Edit1->text().isEmpty()) {
-        reabreProduto(QStringLiteral("select * from produto\n") + kListaNormal +
-                      (ListaCortada() ? QStringLiteral(" limit %1").arg(kLinhasCortadas) : QString()));
+        reabreProduto(QStringLiteral("select * from produto\n") + kListaNormal + (ListaCortada() ? QStringLiteral(" limit %1").arg(kLinhasCortadas) : QString()));
         Q()->First();
     }
 }
@@ -1822,8 +1809,7 @@ void TFrmProduto::TabSheet2Enter()
 void TFrmProduto::ListarTodos()
 {
     const bool corta = ListaCortada() && !cxCheckListaTodos->isChecked();
-    reabreProduto(QStringLiteral("select * from produto\n") + kListaNormal +
-                  (corta ? QStringLiteral(" limit %1").arg(kLinhasCortadas) : QString()));
+    reabreProduto(QStringLiteral("select * from produto\n") + kListaNormal + (corta ? QStringLiteral(" limit %1").arg(kLinhasCortadas) : QString()));
     Edit1->setFocus();
 }
 
@@ -1891,8 +1877,7 @@ void TFrmProduto::RxDBGrid2DblClick(int, int)
 bool TFrmProduto::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (watched == Image2 && t == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == Image2 && t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         guarded([this] { Image2Click(); });
         return true;
     }

@@ -129,8 +129,8 @@ public:
     TDBCheckBox* DBCheckBoxMOBILEENVIA = nullptr;
     TDBMemo* DBMemo1 = nullptr;
     QLabel* Image2 = nullptr;
-    QPushButton* BotaoAnexo[3] = {};   ///< cxButton33, cxButton34, cxButton37
-    QPushButton* BotaoRemove[3] = {};  ///< cxButton36, cxButton35, cxButton38
+    QPushButton* BotaoAnexo[3] = {};  ///< cxButton33, cxButton34, cxButton37
+    QPushButton* BotaoRemove[3] = {}; ///< cxButton36, cxButton35, cxButton38
     QPushButton* BotaoDetalhes = nullptr;
     QPushButton* BotaoImprimir = nullptr;
     QPushButton* BotaoConfig = nullptr; ///< cxButton26
@@ -155,11 +155,11 @@ public:
     TDBLookupComboBox* DBLookupNCMDescricao = nullptr;
     TDBCheckBox* DBCheckBoxESTNEGATIVO = nullptr;
     QLabel* Image1 = nullptr;
-    QPushButton* BotaoInserirFoto = nullptr;  ///< cxButton4
-    QPushButton* BotaoExcluirFoto = nullptr;  ///< cxButton5
-    QPushButton* BotaoAbrirFoto = nullptr;    ///< cxButton31
-    QPushButton* BotaoSalvar = nullptr;       ///< cxButton7
-    QPushButton* BotaoConverte = nullptr;     ///< cxButton8
+    QPushButton* BotaoInserirFoto = nullptr; ///< cxButton4
+    QPushButton* BotaoExcluirFoto = nullptr; ///< cxButton5
+    QPushButton* BotaoAbrirFoto = nullptr;   ///< cxButton31
+    QPushButton* BotaoSalvar = nullptr;      ///< cxButton7
+    QPushButton* BotaoConverte = nullptr;    ///< cxButton8
 
     QCheckBox* cxCheckBox1 = nullptr;       ///< "Consulta Apro&ximada"
     QCheckBox* cxCheckListaTodos = nullptr; ///< "Listar Todos"

@@ -93,8 +93,7 @@ void TFrmProdutoDescricao::LimpaPar(int par)
     }
     if (!q->Active() || q->IsEmpty())
         return;
-    if (MessageBox(QStringLiteral("Confirma exclusão da descrição ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) !=
-        MsgResult::Yes)
+    if (MessageBox(QStringLiteral("Confirma exclusão da descrição ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
     if (!editando(q))
         q->Edit();
@@ -155,8 +154,7 @@ TFrmProdutoConfig2::TFrmProdutoConfig2(QWidget* owner) : TForm(owner, QStringLit
 void TFrmProdutoConfig2::FormShow()
 {
     TADOQuery* cfg = DM()->QuConfig;
-    const bool producao = cfg->Active() && !cfg->IsEmpty() &&
-                          cfg->FieldByName(QStringLiteral("PRODUCAO"))->AsString() == QLatin1String("S");
+    const bool producao = cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("PRODUCAO"))->AsString() == QLatin1String("S");
     GroupBox2->setVisible(producao);
     if (producao && !editando(cfg))
         cfg->Edit();
@@ -252,8 +250,7 @@ void TFrmLogConsultaProd::FormShow()
                            {QStringLiteral("LOG"), QStringLiteral("Log"), int(std::lround(largura * fracoes[2])), true},
                            {QStringLiteral("QTDPRO"), QStringLiteral("Qtd."), int(std::lround(largura * fracoes[3])), true}});
     TADOQuery* cfg = DM()->QuConfig;
-    const bool inteiras = cfg->Active() && !cfg->IsEmpty() &&
-                          cfg->FieldByName(QStringLiteral("CONFIGQTD"))->AsString() == QLatin1String("N");
+    const bool inteiras = cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("CONFIGQTD"))->AsString() == QLatin1String("N");
     cxRadioButton1->setChecked(true);
     Edit1->setFocus();
     TADOQuery* p = DM()->QuProduto;
@@ -281,8 +278,7 @@ void TFrmLogConsultaProd::Edit1Change()
     QuLog->Open();
     if (TField* q = QuLog->FindField(QStringLiteral("QTDPRO"))) {
         TADOQuery* cfg = DM()->QuConfig;
-        const bool inteiras = cfg->Active() && !cfg->IsEmpty() &&
-                              cfg->FieldByName(QStringLiteral("CONFIGQTD"))->AsString() == QLatin1String("N");
+        const bool inteiras = cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("CONFIGQTD"))->AsString() == QLatin1String("N");
         q->setDisplayFormat(inteiras ? QStringLiteral("#0") : QStringLiteral("#0.000"));
     }
 }

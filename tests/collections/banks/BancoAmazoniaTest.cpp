@@ -67,8 +67,15 @@ TEST_F(Amazonia, IdentityAndNossoNumeroLengths)
     EXPECT_EQ(b.Digito(), 5);
     EXPECT_EQ(b.Nome(), QStringLiteral("Banco da Amazônia"));
     EXPECT_EQ(b.GetCarteiraLength(), 3);
-    const struct { const char* carteira; const char* convenio; int length; } lengths[] = {
-        {"001", "1234", 20}, {"002", "1234", 16}, {"002", "123456", 10}, {"001", "1234567", 20},
+    const struct {
+        const char* carteira;
+        const char* convenio;
+        int length;
+    } lengths[] = {
+        {"001", "1234", 20},
+        {"002", "1234", 16},
+        {"002", "123456", 10},
+        {"001", "1234567", 20},
     };
     for (const auto& l : lengths) {
         boleto.Cedente().Convenio = QLatin1String(l.convenio);
@@ -85,7 +92,12 @@ TEST_F(Amazonia, IdentityAndNossoNumeroLengths)
 TEST_F(Amazonia, CheckDigitsWorkedByHand)
 {
     // The first 11 characters weighted 7, 8, 9, 2, 3, ... 9; 11 minus the remainder, "X" for 1.
-    const struct { const char* nossoNumero; const char* carteira; const char* digit; const char* printed; } cases[] = {
+    const struct {
+        const char* nossoNumero;
+        const char* carteira;
+        const char* digit;
+        const char* printed;
+    } cases[] = {
         // Carteira 001 keeps 20 digits: 12300000000 weighs 1x7 + 2x8 + 3x9 = 50, remainder 6.
         {"12300000000000000000", "001", "5", "12300000000000000000"},
         // 8 x 7 = 56, remainder 1.
@@ -109,7 +121,11 @@ TEST_F(Amazonia, CheckDigitsWorkedByHand)
 
 TEST_F(Amazonia, Barcodes)
 {
-    const struct { const char* carteira; const char* barcode; const char* line; } cases[] = {
+    const struct {
+        const char* carteira;
+        const char* barcode;
+        const char* line;
+    } cases[] = {
         {"002", "00397986500000100001234123400000000000001238", "00391.23419 23400.000008 00000.012385 7 98650000010000"},
         {"001", "00394986500000100001234000012310102400000000", "00391.23401 00012.310108 24000.000000 4 98650000010000"},
     };
@@ -309,7 +325,12 @@ TEST_F(Amazonia, Cnab240Return)
 
 TEST_F(Amazonia, Codes)
 {
-    const struct { TZERuLayoutRemessa layout; int code; int kind; const char* text; } returns[] = {
+    const struct {
+        TZERuLayoutRemessa layout;
+        int code;
+        int kind;
+        const char* text;
+    } returns[] = {
         {TZERuLayoutRemessa::c400, 97, 226, "24-Sustar Protesto"},
         {TZERuLayoutRemessa::c400, 7, 209, "07-Liquidação por Conta"},
         {TZERuLayoutRemessa::c400, 1, 218, "Código de ocorrência desconhecido"},
@@ -330,9 +351,15 @@ TEST_F(Amazonia, Codes)
     EXPECT_EQ(bank().ReasonTextByNumber(toeRetornoBaixado, 15), QStringLiteral("15-Título Excluído"));
     EXPECT_EQ(bank().ReasonTextByNumber(toeRetornoBaixado, 16), QString());
 
-    const struct { TZERuOccurrenceType kind; const char* code; } movements[] = {
-        {toeRemessaRegistrar, "01"}, {toeRemessaBaixar, "02"}, {toeRemessaDispensarJuros, "31"},
-        {toeRemessaAlterarNomeEnderecoSacado, "12"}, {toeRemessaCancelarInstrucaoProtesto, "10"},
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* code;
+    } movements[] = {
+        {toeRemessaRegistrar, "01"},
+        {toeRemessaBaixar, "02"},
+        {toeRemessaDispensarJuros, "31"},
+        {toeRemessaAlterarNomeEnderecoSacado, "12"},
+        {toeRemessaCancelarInstrucaoProtesto, "10"},
     };
     for (const auto& m : movements)
         EXPECT_EQ(TZERuBancoAmazonia::MovementCode(m.kind), QLatin1String(m.code)) << int(m.kind);

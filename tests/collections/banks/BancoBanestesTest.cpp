@@ -83,7 +83,10 @@ TEST_F(Banestes, CheckDigitsWorkedByHand)
     // 00000001: 1 x 2 = 2, digit 9; 000000019: 9 x 2 + 1 x 3 = 21, remainder 10, digit 1.
     // 00012345: 5x2 + 4x3 + 3x4 + 2x5 + 1x6 = 50, remainder 6, digit 5; 000123455 sums 75,
     // remainder 9, digit 2.
-    const struct { int nossoNumero; const char* printed; } cases[] = {
+    const struct {
+        int nossoNumero;
+        const char* printed;
+    } cases[] = {
         {1, "00000001-91"},
         {12345, "00012345-52"},
     };
@@ -332,7 +335,11 @@ TEST_F(Banestes, Cnab240Return)
 
 TEST_F(Banestes, Codes)
 {
-    const struct { TZERuOccurrenceType kind; int reason; const char* text; } reasons[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        int reason;
+        const char* text;
+    } reasons[] = {
         {toeRetornoRegistroRecusado, 87, "87 - Outros Motivos"},
         {toeRetornoLiquidado, 5, "COMPENSAÇÃO CONVENCIONAL"},
         {toeRetornoOutrasOcorrencias, 20, ""},
@@ -348,7 +355,11 @@ TEST_F(Banestes, Codes)
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoRemessaRejeitada), QStringLiteral("99"));
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoOutrasOcorrencias), QString());
 
-    const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } commands[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* c240;
+        const char* c400;
+    } commands[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaAlterarOutrosDados, "31", "01"},
         {toeRemessaConcederDesconto, "07", "12"},

@@ -89,8 +89,14 @@ TEST_F(Banrisul, CheckDigitsWorkedByHand)
     // 1 x 2 gives 8; modulus 11 over 000000018 with 2..7 is 8 x 2 + 1 x 3 = 19, remainder 8,
     // digit 3. 00000016: 6 x 2 -> 3, + 1 = 4, first digit 6; 000000166 sums 34, remainder 1,
     // so the first digit becomes 7 and 000000167 sums 36, remainder 3, digit 8.
-    const struct { const char* digits; const char* check; } cases[] = {
-        {"00009194", "38"}, {"00000001", "83"}, {"00000016", "78"}, {"0", "00"},
+    const struct {
+        const char* digits;
+        const char* check;
+    } cases[] = {
+        {"00009194", "38"},
+        {"00000001", "83"},
+        {"00000016", "78"},
+        {"0", "00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TZERuBanrisul::NossoNumeroDigits(QLatin1String(c.digits)), QLatin1String(c.check)) << c.digits;
@@ -466,7 +472,13 @@ TEST_F(Banrisul, Cnab240Return)
 
 TEST_F(Banrisul, OccurrenceCodesByLayout)
 {
-    const struct { TZERuLayoutRemessa layout; int code; int kind; const char* back; const char* text; } cases[] = {
+    const struct {
+        TZERuLayoutRemessa layout;
+        int code;
+        int kind;
+        const char* back;
+        const char* text;
+    } cases[] = {
         {TZERuLayoutRemessa::c240, 2, 246, "02", "02–Entrada Confirmada"},
         {TZERuLayoutRemessa::c240, 17, 206, "17", "17–Liquidação Após Baixa ou Liquidação Título Não Registrado"},
         {TZERuLayoutRemessa::c240, 999, 313, "999", "AB – Cobrança a Creditar (em trânsito)*"},
@@ -485,9 +497,15 @@ TEST_F(Banrisul, OccurrenceCodesByLayout)
     }
 
     auto* banrisul = static_cast<TZERuBanrisul*>(&bank());
-    const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } commands[] = {
-        {toeRemessaRegistrar, "01", "01"},          {toeRemessaBaixar, "02", "02"},
-        {toeRemessaSustarProtesto, "01", "10"},      {toeRemessaOutrasOcorrencias, "31", "01"},
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* c240;
+        const char* c400;
+    } commands[] = {
+        {toeRemessaRegistrar, "01", "01"},
+        {toeRemessaBaixar, "02", "02"},
+        {toeRemessaSustarProtesto, "01", "10"},
+        {toeRemessaOutrasOcorrencias, "31", "01"},
         {toeRemessaAlterarNumeroDiasProtesto, "01", "16"},
     };
     for (const auto& c : commands) {
@@ -502,7 +520,11 @@ TEST_F(Banrisul, OccurrenceCodesByLayout)
 
 TEST_F(Banrisul, ReasonTexts)
 {
-    const struct { TZERuOccurrenceType kind; const char* reason; const char* text; } cases[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* reason;
+        const char* text;
+    } cases[] = {
         {toeRetornoBaixado, "AA", "Baixa por pagamento"},
         {toeRetornoBaixado, "00", "00 - Outros Motivos"},
         {toeRetornoBaixado, "12", "Decurso prazo - cliente"},

@@ -124,8 +124,14 @@ TEST_F(Bradesco, Identity)
 
 TEST_F(Bradesco, NossoNumeroCheckDigitUsesWeightsTwoToSevenAndPForRemainderOne)
 {
-    const struct { int nossoNumero; const char* digit; } cases[] = {
-        {1, "1"}, {2, "P"}, {3, "8"}, {7, "0"},
+    const struct {
+        int nossoNumero;
+        const char* digit;
+    } cases[] = {
+        {1, "1"},
+        {2, "P"},
+        {3, "8"},
+        {7, "0"},
     };
     for (const auto& c : cases) {
         TZERuTitulo& t = title(c.nossoNumero);
@@ -159,7 +165,11 @@ TEST_F(Bradesco, NossoNumeroForFilesDependsOnWhoIssues)
 
 TEST_F(Bradesco, BarcodeAndDigitableLine)
 {
-    const struct { const char* amount; const char* barcode; const char* line; } cases[] = {
+    const struct {
+        const char* amount;
+        const char* barcode;
+        const char* line;
+    } cases[] = {
         {"150.00", "23798101600000150001234090000000000100123450",
          "23791.23405 90000.000001 01001.234507 8 10160000015000"},
         // The modulus-11 digit comes out 0 and is written as 1.
@@ -496,7 +506,13 @@ TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 
 TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 {
-    struct Case { TZERuLayoutRemessa layout; int code; TZERuOccurrenceType kind; const char* back; const char* text; };
+    struct Case {
+        TZERuLayoutRemessa layout;
+        int code;
+        TZERuOccurrenceType kind;
+        const char* back;
+        const char* text;
+    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const Case cases[] = {
@@ -521,7 +537,11 @@ TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 
 TEST_F(Bradesco, RemittanceCommands)
 {
-    const struct { TZERuOccurrenceType kind; const char* c240; const char* c400; } cases[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* c240;
+        const char* c400;
+    } cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaConcederDesconto, "07", "01"},
@@ -548,7 +568,11 @@ TEST_F(Bradesco, RemittanceCommands)
 
 TEST_F(Bradesco, ReasonTexts)
 {
-    const struct { TZERuOccurrenceType kind; const char* reason; const char* text; } cases[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* reason;
+        const char* text;
+    } cases[] = {
         {toeRetornoBaixaRejeitada, "77", "70-Transferencia para desconto nao permitido para a carteira"},
         {toeRetornoRegistroConfirmado, "P3", "P3-Chave Pix Inválida"},
         {toeRetornoAlteracaoOutrosDadosRejeitada, "P3", "P3 - Outros Motivos"},

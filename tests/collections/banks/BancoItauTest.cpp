@@ -91,8 +91,7 @@ TEST_F(Itau, DocumentAndPayerKindCodes)
         const char* kind;
         const char* c240;
         const char* c400;
-    } cases[] = {{"DM", "01", "01"}, {"dm", "01", "99"}, {" DM ", "99", "01"}, {"BDP", "18", "99"},
-                 {"CTR", "06", "99"}, {"CT", "99", "06"}, {"PS", "99", "17"}, {"XX", "99", "99"}};
+    } cases[] = {{"DM", "01", "01"}, {"dm", "01", "99"}, {" DM ", "99", "01"}, {"BDP", "18", "99"}, {"CTR", "06", "99"}, {"CT", "99", "06"}, {"PS", "99", "17"}, {"XX", "99", "99"}};
     for (const auto& c : cases) {
         t.DocumentKind = QLatin1String(c.kind);
         boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
@@ -132,7 +131,8 @@ TEST_F(Itau, Cnab400RecordsOfEachTitle)
     EXPECT_EQ(field(lines[2], 1, 23), QStringLiteral("22000000000000000000200"));
     EXPECT_EQ(field(lines[3], 2, 20), QStringLiteral("MARIA@EXAMPLE.COM  "));
     EXPECT_EQ(field(lines[3], 124, 137), QString(14, u'0'));
-    EXPECT_EQ(field(lines[4], 15, 31), QStringLiteral("102000000029" "0R$  "));
+    EXPECT_EQ(field(lines[4], 15, 31), QStringLiteral("102000000029"
+                                                      "0R$  "));
     EXPECT_EQ(field(lines[5], 3, 71).trimmed(), QStringLiteral("PRIMEIRA LINHA"));
     EXPECT_EQ(field(lines[5], 72, 140).trimmed(), QStringLiteral("SEGUNDA LINHA"));
     EXPECT_EQ(field(lines[5], 141, 394).trimmed(), QString());
@@ -417,9 +417,12 @@ TEST_F(Itau, RemittanceCommands)
         const char* c240;
         const char* c400;
     } cases[] = {
-        {toeRemessaRegistrar, "01", "01"},          {toeRemessaBaixar, "02", "02"},
-        {toeRemessaProtestar, "01", "09"},          {toeRemessaCancelarInstrucaoProtesto, "10", "01"},
-        {toeRemessaNaoProtestar, "01", "10"},       {toeRemessaBoletoHibrido, "01", "71"},
+        {toeRemessaRegistrar, "01", "01"},
+        {toeRemessaBaixar, "02", "02"},
+        {toeRemessaProtestar, "01", "09"},
+        {toeRemessaCancelarInstrucaoProtesto, "10", "01"},
+        {toeRemessaNaoProtestar, "01", "10"},
+        {toeRemessaBoletoHibrido, "01", "71"},
         {toeRemessaSustarProtesto, "18", "18"},
     };
     for (const auto& c : cases) {

@@ -149,7 +149,11 @@ TEST_F(Mercantil, Cnab240IsRefusedWithoutWritingAFile)
 
 TEST_F(Mercantil, Codes)
 {
-    const struct { int code; int kind; const char* text; } returns[] = {
+    const struct {
+        int code;
+        int kind;
+        const char* text;
+    } returns[] = {
         {2, 246, "02-Entrada confirmada"},
         {6, 205, "06-Liquidado"},
         {19, 223, "19-Alteração de instrução protesto"},
@@ -164,14 +168,25 @@ TEST_F(Mercantil, Codes)
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoBaixaAutomatica), QStringLiteral("09"));
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoLiquidadoParcialmente), QString());
 
-    const struct { TZERuOccurrenceType kind; const char* command; } commands[] = {
-        {toeRemessaRegistrar, "01"}, {toeRemessaBaixar, "02"}, {toeRemessaAlterarNumeroControle, "08"},
-        {toeRemessaOutrasOcorrencias, "31"}, {toeRemessaNaoProtestar, "01"},
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* command;
+    } commands[] = {
+        {toeRemessaRegistrar, "01"},
+        {toeRemessaBaixar, "02"},
+        {toeRemessaAlterarNumeroControle, "08"},
+        {toeRemessaOutrasOcorrencias, "31"},
+        {toeRemessaNaoProtestar, "01"},
     };
     for (const auto& c : commands)
         EXPECT_EQ(bank().RemittanceCommand(c.kind), QLatin1String(c.command)) << int(c.kind);
-    const struct { int code; TZERuOccurrenceType kind; } fromRemittance[] = {
-        {7, toeRemessaAlterarUsoEmpresa}, {34, toeRemessaBaixaPorPagtoDiretoCedente}, {90, toeRemessaOutrasAlteracoes},
+    const struct {
+        int code;
+        TZERuOccurrenceType kind;
+    } fromRemittance[] = {
+        {7, toeRemessaAlterarUsoEmpresa},
+        {34, toeRemessaBaixaPorPagtoDiretoCedente},
+        {90, toeRemessaOutrasAlteracoes},
         {8, toeRemessaRegistrar},
     };
     for (const auto& c : fromRemittance)

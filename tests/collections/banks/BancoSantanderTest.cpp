@@ -133,9 +133,12 @@ TEST_F(Santander, CodesOfTheRecords)
         TZERuResponEmissao issuer;
         const char* code;
     } carteiras[] = {
-        {"101", TZERuResponEmissao::tbCliEmite, "5"}, {"5", TZERuResponEmissao::tbCliEmite, "5"},
-        {"101", TZERuResponEmissao::tbBancoEmite, "1"}, {"201", TZERuResponEmissao::tbBancoEmite, "6"},
-        {"4", TZERuResponEmissao::tbCliEmite, "4"}, {"301", TZERuResponEmissao::tbCliEmite, "3"},
+        {"101", TZERuResponEmissao::tbCliEmite, "5"},
+        {"5", TZERuResponEmissao::tbCliEmite, "5"},
+        {"101", TZERuResponEmissao::tbBancoEmite, "1"},
+        {"201", TZERuResponEmissao::tbBancoEmite, "6"},
+        {"4", TZERuResponEmissao::tbCliEmite, "4"},
+        {"301", TZERuResponEmissao::tbCliEmite, "3"},
     };
     for (const auto& c : carteiras) {
         t.StoreCarteira(QLatin1String(c.carteira));
@@ -225,11 +228,8 @@ TEST_F(Santander, Cnab400GoldenRemittance)
 TEST_F(Santander, Cnab400Return)
 {
     const QStringList lines = {
-        Line(400).at(1, "02RETORNO01COBRANCA").at(47, "LOJA EXEMPLO LTDA").at(77, "033SANTANDER").at(95, "060325")
-            .at(109, "123456789").at(392, "007"),
-        Line(400).at(1, "10211222333000181123412345678").at(38, "VENDA 1001").at(63, "0000001").at(108, "525060325")
-            .at(117, "1001").at(135, "02001   003").at(147, "1003250000000015000").at(174, "01").at(202, "0000000000010")
-            .at(267, "0000000000005").at(294, "N").at(296, "070325").at(302, "MARIA DA SILVA").at(384, "96"),
+        Line(400).at(1, "02RETORNO01COBRANCA").at(47, "LOJA EXEMPLO LTDA").at(77, "033SANTANDER").at(95, "060325").at(109, "123456789").at(392, "007"),
+        Line(400).at(1, "10211222333000181123412345678").at(38, "VENDA 1001").at(63, "0000001").at(108, "525060325").at(117, "1001").at(135, "02001   003").at(147, "1003250000000015000").at(174, "01").at(202, "0000000000010").at(267, "0000000000005").at(294, "N").at(296, "070325").at(302, "MARIA DA SILVA").at(384, "96"),
         Line(400).at(1, "2"),
         Line(400).at(1, "1").at(63, "0000002").at(108, "119").at(147, "100325"),
         Line(400).at(1, "9"),
@@ -308,7 +308,10 @@ TEST_F(Santander, Cnab240TitleFields)
     EXPECT_EQ(field(p, 18, 60), QStringLiteral("12345") + QStringLiteral("1234567896") + QStringLiteral("1234567896")
                                     + QStringLiteral("  ") + QStringLiteral("5666124578002") + QStringLiteral("121"));
     EXPECT_EQ(field(p, 107, 109), QStringLiteral("02N"));
-    EXPECT_EQ(field(p, 221, 229), QStringLiteral("0002" "0" "30" "00"));
+    EXPECT_EQ(field(p, 221, 229), QStringLiteral("0002"
+                                                 "0"
+                                                 "30"
+                                                 "00"));
     const QString& q = lines[3];
     EXPECT_EQ(field(q, 129, 136), QStringLiteral("13010100"));
     EXPECT_EQ(field(q, 154, 169), QStringLiteral("2011222333000181"));
@@ -349,12 +352,9 @@ TEST_F(Santander, Cnab240GoldenRemittance)
 TEST_F(Santander, Cnab240Return)
 {
     const QStringList lines = {
-        Line(240).at(1, "03300000").at(17, "2011222333000181").at(33, "12345123456789").at(47, "6").at(53, "123456789")
-            .at(73, "LOJA EXEMPLO LTDA").at(143, "206032025").at(158, "000021"),
+        Line(240).at(1, "03300000").at(17, "2011222333000181").at(33, "12345123456789").at(47, "6").at(53, "123456789").at(73, "LOJA EXEMPLO LTDA").at(143, "206032025").at(158, "000021"),
         Line(240).at(1, "03300011R01"),
-        Line(240).at(1, "0330001300001T 03").at(41, "000000000001").at(54, "5").at(55, "1001").at(70, "10032025")
-            .at(78, "000000000015000").at(128, "1").at(133, "52998224725").at(144, "MARIA DA SILVA")
-            .at(209, "010015  00"),
+        Line(240).at(1, "0330001300001T 03").at(41, "000000000001").at(54, "5").at(55, "1001").at(70, "10032025").at(78, "000000000015000").at(128, "1").at(133, "52998224725").at(144, "MARIA DA SILVA").at(209, "010015  00"),
         Line(240).at(1, "0330001300002U 03").at(138, "0603202507032025"),
         Line(240).at(1, "0330001300003Y 0303").at(82, "qrpix.santander.com.br/qr/v2/ab"),
         Line(240).at(1, "0330001300004T 06").at(41, "000000000002").at(54, "1"),

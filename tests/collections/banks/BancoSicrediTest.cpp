@@ -91,7 +91,10 @@ TEST_F(Sicredi, NossoNumeroOfYearByteSequenceAndDigit)
 {
     // Check digits by hand: 0101 02 12345 24 2 00123 weighted 2..9 from the right sums 156,
     // remainder 2, digit 9. The other numbers give the remainders named beside them.
-    const struct { int nossoNumero; const char* printed; } cases[] = {
+    const struct {
+        int nossoNumero;
+        const char* printed;
+    } cases[] = {
         {123, "24/200123-9"}, // remainder 2
         {7, "24/200007-0"},   // remainder 0
         {2, "24/200002-0"},   // remainder 1
@@ -120,7 +123,10 @@ TEST_F(Sicredi, NossoNumeroOfYearByteSequenceAndDigit)
 
 TEST_F(Sicredi, BarcodeAndDigitableLine)
 {
-    const struct { const char* amount; const char* barcode; } cases[] = {
+    const struct {
+        const char* amount;
+        const char* barcode;
+    } cases[] = {
         {"100.00", "74899986500000100001124200123901010212345105"},
         // Remainders 0 and 1 of the barcode's modulus 11 both write the digit 1.
         {"101.89", "74891986500000101891124200123901010212345105"},
@@ -157,8 +163,18 @@ TEST_F(Sicredi, TitleTheBankNumbersHasNoBarcodeUntilItIsNumbered)
 
 TEST_F(Sicredi, CodeMappingsOfTheLayouts)
 {
-    const struct { int kind; const char* c400; const char* c240; } discounts[] = {
-        {0, "A", "0"}, {1, "A", "1"}, {2, "B", "2"}, {5, "B", "5"}, {6, "B", "6"}, {7, "A", "7"}, {9, "A", "0"},
+    const struct {
+        int kind;
+        const char* c400;
+        const char* c240;
+    } discounts[] = {
+        {0, "A", "0"},
+        {1, "A", "1"},
+        {2, "B", "2"},
+        {5, "B", "5"},
+        {6, "B", "6"},
+        {7, "A", "7"},
+        {9, "A", "0"},
     };
     for (const auto& d : discounts) {
         boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
@@ -262,8 +278,13 @@ TEST_F(Sicredi, Cnab400DetailFields)
     EXPECT_EQ(lines[2], QStringLiteral("9174812345") + QString(384, u' ') + QStringLiteral("000003"));
 
     // The protest pair: fewer than three days writes none; more than 99 days does not fit.
-    const struct { QDate protest; const char* pair; } protests[] = {
-        {QDate(2024, 10, 12), "0000"}, {QDate(2024, 10, 13), "0603"}, {QDate(2024, 10, 15), "0605"},
+    const struct {
+        QDate protest;
+        const char* pair;
+    } protests[] = {
+        {QDate(2024, 10, 12), "0000"},
+        {QDate(2024, 10, 13), "0603"},
+        {QDate(2024, 10, 15), "0605"},
     };
     for (const auto& p : protests) {
         t.StoreProtestDate(p.protest);
@@ -276,8 +297,16 @@ TEST_F(Sicredi, Cnab400DetailFields)
 
 TEST_F(Sicredi, Cnab400DocumentKindIsWrittenAsItsLetterAndTheTitleKeepsItsKind)
 {
-    const struct { const char* kind; char letter; } kinds[] = {
-        {"DM", 'A'}, {"DMI", 'A'}, {"NP", 'C'}, {"DSI", 'J'}, {"OS", 'K'}, {"XX", 'A'},
+    const struct {
+        const char* kind;
+        char letter;
+    } kinds[] = {
+        {"DM", 'A'},
+        {"DMI", 'A'},
+        {"NP", 'C'},
+        {"DSI", 'J'},
+        {"OS", 'K'},
+        {"XX", 'A'},
     };
     for (const auto& k : kinds) {
         boleto.ListadeBoletos().Clear();
@@ -505,7 +534,12 @@ TEST_F(Sicredi, Cnab240ProtestAndNegativacaoCodes)
 {
     boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
     TZERuTitulo& t = title();
-    const struct { QDate protest; QDate negativacao; TZERuOccurrenceType kind; const char* field; } cases[] = {
+    const struct {
+        QDate protest;
+        QDate negativacao;
+        TZERuOccurrenceType kind;
+        const char* field;
+    } cases[] = {
         {QDate(2024, 10, 11), QDate(), toeRemessaRegistrar, "101"},
         {QDate(), QDate(2024, 10, 12), toeRemessaRegistrar, "300"},
         {QDate(), QDate(2024, 10, 15), toeRemessaRegistrar, "805"},
@@ -612,7 +646,13 @@ TEST_F(Sicredi, Cnab240Return)
 
 TEST_F(Sicredi, OccurrenceCodesByLayout)
 {
-    struct Case { TZERuLayoutRemessa layout; int code; TZERuOccurrenceType kind; const char* back; const char* text; };
+    struct Case {
+        TZERuLayoutRemessa layout;
+        int code;
+        TZERuOccurrenceType kind;
+        const char* back;
+        const char* text;
+    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const char* unknown = "Código de ocorrência desconhecido";
@@ -656,7 +696,11 @@ TEST_F(Sicredi, OccurrenceCodesByLayout)
 TEST_F(Sicredi, RemittanceCommandsByLayout)
 {
     auto* sicredi = static_cast<TZERuBancoSicredi*>(&bank());
-    const struct { TZERuOccurrenceType kind; const char* c400; const char* c240; } cases[] = {
+    const struct {
+        TZERuOccurrenceType kind;
+        const char* c400;
+        const char* c240;
+    } cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaConcederDesconto, "01", "07"},
@@ -676,7 +720,12 @@ TEST_F(Sicredi, RemittanceCommandsByLayout)
 
 TEST_F(Sicredi, ReasonTexts)
 {
-    struct Case { TZERuLayoutRemessa layout; TZERuOccurrenceType kind; const char* reason; const char* text; };
+    struct Case {
+        TZERuLayoutRemessa layout;
+        TZERuOccurrenceType kind;
+        const char* reason;
+        const char* text;
+    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const Case cases[] = {

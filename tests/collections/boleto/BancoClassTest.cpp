@@ -16,7 +16,10 @@ struct BaseBank : ::testing::Test {
 
 TEST_F(BaseBank, DueDateFactorRestartsAt1000On22February2025)
 {
-    const struct { QDate date; const char* factor; } cases[] = {
+    const struct {
+        QDate date;
+        const char* factor;
+    } cases[] = {
         {QDate(), "0000"},
         {QDate(2000, 7, 3), "1000"},
         {QDate(2025, 2, 21), "9999"},
@@ -89,7 +92,7 @@ TEST_F(BaseBank, CodesOfTheCommonForm)
     EXPECT_EQ(bank().DocumentKindCode(t), QStringLiteral("XYZ"));
 
     for (TZERuOccurrenceType k : {toeRemessaRegistrar, toeRemessaBaixar, toeRemessaBaixaPorPagtoDiretoCedente,
-                                   toeRemessaExcluirNegativacaoSerasaEBaixar, toeRemessaBoletoHibrido})
+                                  toeRemessaExcluirNegativacaoSerasaEBaixar, toeRemessaBoletoHibrido})
         EXPECT_EQ(bank().OccurrenceToRemittanceCode(k), QStringLiteral("01"));
 
     const char* protest[] = {"0", "1", "2", "3", "7", "8", "0"};

@@ -44,11 +44,22 @@ TEST(BancoFactory, DefaultPaymentPlaceFollowsTheBankButATypedOneStays)
 TEST(BancoFactory, BankNumberOfAReturnFileSelectsTheCollectionType)
 {
     using T = TZERuTipoCobranca;
-    const struct { int number; const char* extra; T type; } cases[] = {
-        {1, "", T::cobBancoDoBrasil}, {8, "", T::cobSantander}, {33, "", T::cobSantander},
-        {353, "", T::cobSantander}, {237, "", T::cobBradesco}, {756, "", T::cobBancoob},
-        {637, "109", T::cobBancoSofisaItau}, {637, "", T::cobBancoSofisaSantander},
-        {643, "9", T::cobBancoPineBradesco}, {643, "", T::cobBancoPine}, {329, "", T::cobBancoQITechSCD},
+    const struct {
+        int number;
+        const char* extra;
+        T type;
+    } cases[] = {
+        {1, "", T::cobBancoDoBrasil},
+        {8, "", T::cobSantander},
+        {33, "", T::cobSantander},
+        {353, "", T::cobSantander},
+        {237, "", T::cobBradesco},
+        {756, "", T::cobBancoob},
+        {637, "109", T::cobBancoSofisaItau},
+        {637, "", T::cobBancoSofisaSantander},
+        {643, "9", T::cobBancoPineBradesco},
+        {643, "", T::cobBancoPine},
+        {329, "", T::cobBancoQITechSCD},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TZERuBoleto::TipoCobrancaByBankNumber(c.number, QLatin1String(c.extra)), c.type) << c.number;

@@ -59,7 +59,11 @@ TEST(CnabField, AccentFoldingAndUpperCase)
     EXPECT_EQ(foldAccents(QStringLiteral("€")), QStringLiteral(" "));
     // The banks refuse lower-case letters, accented ones too; no letter grows, so no field
     // moves (the capital of ß is two letters: it stays).
-    const struct { const char* in; const char* upper; const char* folded; } cases[] = {
+    const struct {
+        const char* in;
+        const char* upper;
+        const char* folded;
+    } cases[] = {
         {"José da Conceição", "JOSÉ DA CONCEIÇÃO", "JOSE DA CONCEICAO"},
         {"àéîõüýþ ÿ ñ", "ÀÉÎÕÜÝÞ Ÿ Ñ", "AEIOUYb Y N"},
         {"Weißbier 2 ÷ 3", "WEIßBIER 2 ÷ 3", "WEIBBIER 2 / 3"},

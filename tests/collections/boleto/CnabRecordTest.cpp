@@ -13,11 +13,11 @@ TEST(CnabRecord, FieldsAreWrittenByTheirPositionsAndKinds)
     Record r(60);
     r.put(1, 1, "1", "Identificação do Registro");
     r.put(2, 4, 7, "Carteira");
-    r.put(5, 12, Text{QStringLiteral("José da Conceição")}, "Nome");       // cut
-    r.put(13, 17, Ident{QStringLiteral("A1")}, "Documento");              // left, blanks
-    r.put(18, 22, Padded{QStringLiteral("12")}, "Nosso Número");          // right, zeros
-    r.put(23, 27, Digits{QStringLiteral("00-1.2")}, "Agência");           // digits as a number
-    r.put(28, 37, Currency::parse(QStringLiteral("12.345")), "Valor");    // cents, half to even
+    r.put(5, 12, Text{QStringLiteral("José da Conceição")}, "Nome");   // cut
+    r.put(13, 17, Ident{QStringLiteral("A1")}, "Documento");           // left, blanks
+    r.put(18, 22, Padded{QStringLiteral("12")}, "Nosso Número");       // right, zeros
+    r.put(23, 27, Digits{QStringLiteral("00-1.2")}, "Agência");        // digits as a number
+    r.put(28, 37, Currency::parse(QStringLiteral("12.345")), "Valor"); // cents, half to even
     r.put(38, 43, QDate(2025, 3, 5), "Vencimento");
     r.put(44, 51, DateOrZeros{}, "Desconto");
     r.put(52, 54, TextRight{QStringLiteral("MX")}, "Sistema");
@@ -29,7 +29,10 @@ TEST(CnabRecord, FieldsAreWrittenByTheirPositionsAndKinds)
 
 TEST(CnabRecord, ALayoutThatOverlapsLeavesAGapOrStopsShortIsRefusedNamingFieldAndPositions)
 {
-    const struct { std::function<void(Record&)> layout; const char* message; } cases[] = {
+    const struct {
+        std::function<void(Record&)> layout;
+        const char* message;
+    } cases[] = {
         {[](Record& r) { r.put(1, 10, "0123456789", "Início").put(8, 12, 5, "Valor do Título"); },
          "Registro de 20 posições: o campo \"Valor do Título\" (posições 8 a 12) sobrepõe o campo \"Início\" "
          "(posições 1 a 10)"},
@@ -57,7 +60,10 @@ TEST(CnabRecord, ValuesKeepTheRulesOfTheirKind)
 {
     // Numbers and identifiers too wide or negative are refused with the field's caption;
     // descriptive texts are cut.
-    const struct { std::function<void(Record&)> put; const char* message; } cases[] = {
+    const struct {
+        std::function<void(Record&)> put;
+        const char* message;
+    } cases[] = {
         {[](Record& r) { r.put(1, 3, 1000, "Carteira"); },
          "O campo \"Carteira\" aceita no máximo 3 caracteres no arquivo; valor informado: \"1000\""},
         {[](Record& r) { r.put(1, 3, -1, "Carteira"); }, "O campo \"Carteira\" não aceita valor negativo: -1"},
@@ -76,15 +82,16 @@ TEST(CnabRecord, ValuesKeepTheRulesOfTheirKind)
 TEST(CnabRecord, ReturnLinesAreReadByTheSamePositions)
 {
     //                         1 2-7    8-20          21-26 27-29 30-31 32-33
-    const QString line = QStringLiteral("1 00042000000001505005032" "5ABC  P3");
+    const QString line = QStringLiteral("1 00042000000001505005032"
+                                        "5ABC  P3");
     const Fields f(line);
     EXPECT_EQ(f.text(1, 1), QStringLiteral("1"));
-    EXPECT_EQ(f.number(2, 7), 42);                  // blanks before a number are allowed
-    EXPECT_EQ(f.number(27, 29, -1), -1);            // not a number
+    EXPECT_EQ(f.number(2, 7), 42);       // blanks before a number are allowed
+    EXPECT_EQ(f.number(27, 29, -1), -1); // not a number
     EXPECT_EQ(f.amount(8, 20), Currency::parse(QStringLiteral("150.50")));
     EXPECT_EQ(f.amount(27, 29), Currency());
     EXPECT_EQ(f.date(21, 26), QDate(2025, 3, 5));
-    EXPECT_EQ(f.date(8, 13), QDate());              // zeros are no date
+    EXPECT_EQ(f.date(8, 13), QDate()); // zeros are no date
     EXPECT_TRUE(f.is(32, 33, QLatin1StringView("P3")));
     EXPECT_EQ(f.text(32, 40), QStringLiteral("P3")); // past the end of the line
     EXPECT_EQ(f.text(50, 60), QString());

@@ -115,14 +115,14 @@ TEST_F(Titulo, StandardMessages)
     QStringList lines;
     boleto.AddStandardMessages(t, lines);
     EXPECT_EQ(lines, QStringList({
-        QStringLiteral("Protestar em 10 dias corridos após o vencimento"),
-        QStringLiteral("Conceder abatimento de R$ 1.234,50 para pagamento ate 01/03/2025"),
-        QStringLiteral("Conceder desconto de R$ 10,00 para pagamento até 05/03/2025"),
-        QStringLiteral("Conceder desconto de R$ 5,00 por dia de antecipaçao útil."),
-        QStringLiteral("Cobrar juros de R$ 0,50 por dia de atraso para pagamento após o vencimento."),
-        QStringLiteral("Cobrar multa de R$30,00 para pagamento após o vencimento."),
-        QStringLiteral("Não Receber após 30 dias"),
-    }));
+                         QStringLiteral("Protestar em 10 dias corridos após o vencimento"),
+                         QStringLiteral("Conceder abatimento de R$ 1.234,50 para pagamento ate 01/03/2025"),
+                         QStringLiteral("Conceder desconto de R$ 10,00 para pagamento até 05/03/2025"),
+                         QStringLiteral("Conceder desconto de R$ 5,00 por dia de antecipaçao útil."),
+                         QStringLiteral("Cobrar juros de R$ 0,50 por dia de atraso para pagamento após o vencimento."),
+                         QStringLiteral("Cobrar multa de R$30,00 para pagamento após o vencimento."),
+                         QStringLiteral("Não Receber após 30 dias"),
+                     }));
 
     t.InterestKind = 1;
     t.InterestDate() = QDate(2025, 3, 11);
@@ -188,10 +188,13 @@ TEST_F(Titulo, BoletoPixCodeCarriesWhatEveryReaderNeedsAndParsesBack)
     boleto.Cedente().Cidade = QStringLiteral("   ");
     EXPECT_FALSE(messageOf([&] { t.PixQRCode().BuildFromUrl(url, QStringLiteral("TX1"), t); }).isEmpty());
 
-    const struct { const char* cep; const char* field61; } cases[] = {
-        {"", nullptr},              // left out, never eight zeros
+    const struct {
+        const char* cep;
+        const char* field61;
+    } cases[] = {
+        {"", nullptr}, // left out, never eight zeros
         {"   ", nullptr},
-        {"13010-100", "13010100"},  // the digits, not the first eight characters
+        {"13010-100", "13010100"}, // the digits, not the first eight characters
         {"1310100", "01310100"},
     };
     boleto.Cedente().Cidade = QStringLiteral("Campinas");

@@ -123,7 +123,7 @@ TEST_F(CobrancaBoleto, ANullPaymentPlaceGetsItsDefaultsAsSoonAsTheTabShows)
     EXPECT_EQ(empresa(QStringLiteral("BancoDescricaoPag3")), QString()) << "profile 2 is not shown yet";
     form->PageControl1->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    fecha(form);  // the close box: a pending edit is dropped, the defaults stay
+    fecha(form); // the close box: a pending edit is dropped, the defaults stay
     EXPECT_EQ(empresa(QStringLiteral("BancoDescricaoPag3")), QStringLiteral("Pagável em qualquer banco até o vencimento."));
     EXPECT_EQ(empresa(QStringLiteral("BancoInstrucoes3")), QStringLiteral("NÃO RECEBER APÓS 30 DIAS DE ATRASO"));
 }
@@ -165,7 +165,7 @@ TEST_F(CobrancaBoleto, CloseBoxDiscardsFecharSavesAndEnterLeavesTheInstructions)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), aba.localPagamento);
     EXPECT_EQ(aba.instrucoes->toPlainText(), QStringLiteral("COBRAR MULTA"));
-    form->Close();  // the close box
+    form->Close(); // the close box
     QCoreApplication::processEvents();
     EXPECT_EQ(empresa(QStringLiteral("BancoInstrucoes")), QString());
 

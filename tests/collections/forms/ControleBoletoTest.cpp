@@ -380,7 +380,7 @@ TEST_F(ControleBoleto, TheLateFeeCountsOnlyDaysLateAndRefusesSettledTitles)
     struct Case {
         int diasVencido;
         const char* conbol;
-        double valor;  ///< 0: no new title
+        double valor; ///< 0: no new title
         int prazo;
     };
     for (const Case& c : {Case{10, "N", 108.0, 9}, Case{0, "N", 103.5, 0}, Case{-5, "N", 103.5, 0}, Case{10, "S", 0, 0}}) {

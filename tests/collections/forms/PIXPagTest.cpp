@@ -134,7 +134,7 @@ TEST_F(PIXPag, AChargePaidAtTheFirstPollShowsThePaidStateAndAnswersS)
     EXPECT_TRUE(qrVisivel);
     EXPECT_EQ(status, QStringLiteral("PAGAMENTO EFETUADO !"));
     EXPECT_EQ(resultado, QStringLiteral("S"));
-    ASSERT_EQ(pedidos("POST").size(), 2);  // the token, then the charge
+    ASSERT_EQ(pedidos("POST").size(), 2); // the token, then the charge
     EXPECT_TRUE(pedidos("POST").last().body.contains("\"original\":\"1234.50\"")) << pedidos("POST").last().body.constData();
     EXPECT_TRUE(pedidos("PATCH").isEmpty());
     EXPECT_EQ(dialogs.shown().size(), 0);
@@ -168,7 +168,7 @@ TEST_F(PIXPag, AnEmptyCopyAndPasteTextIsBuiltFromTheLocation)
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_EQ(memo, copia);
     TZERuBRCode code;
-    code.SetAsString(copia);  // raises on a wrong CRC or field
+    code.SetAsString(copia); // raises on a wrong CRC or field
     EXPECT_TRUE(copia.contains(QStringLiteral("pix.exemplo.com.br/qr/v2/"))) << copia.toStdString();
     EXPECT_TRUE(copia.contains(QStringLiteral("LOJA TESTE"))) << copia.toStdString();
 }

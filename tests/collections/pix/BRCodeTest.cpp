@@ -174,13 +174,16 @@ TEST(BRCode, ParsingChecksWhatEveryReaderOfABRCodeChecks)
         QStringLiteral("BR Code inválido: o texto não termina pelo campo 63 (CRC) de quatro dígitos hexadecimais");
     const QString structure = QStringLiteral("String EMV inválida");
     const QString crc = QStringLiteral("BR Code inválido: o CRC do campo 63");
-    const struct { QString text; QString message; } cases[] = {
+    const struct {
+        QString text;
+        QString message;
+    } cases[] = {
         {QString(), empty},
         {QStringLiteral("   "), empty},
         {QStringLiteral("000201"), noEnd},
-        {good.left(good.size() / 2), structure},          // cut in half: a field runs past the end
+        {good.left(good.size() / 2), structure}, // cut in half: a field runs past the end
         {good.left(good.size() - 1), structure},
-        {good + QStringLiteral("0"), structure},          // a character after the CRC
+        {good + QStringLiteral("0"), structure}, // a character after the CRC
         {changed, crc},
         {lastFour, crc},
         {good.left(good.size() - 4) + QStringLiteral("12G4"), noEnd},
@@ -221,7 +224,7 @@ TEST(BRCode, EveryCodeTheEngineBuildsParsesBackToTheSameFields)
         },
         [](TZERuBRCode& c) {
             c.SetChavePix(QStringLiteral("123e4567-e89b-12d3-a456-426614174000"));
-            c.SetInfoAdicional(QStringLiteral("Pedido nº 12 – entrega"));  // not ASCII: the CRC covers UTF-8
+            c.SetInfoAdicional(QStringLiteral("Pedido nº 12 – entrega")); // not ASCII: the CRC covers UTF-8
             c.SetMerchantName(QStringLiteral("L"));
             c.SetMerchantCity(QStringLiteral("C"));
             c.SetPostalCode(QStringLiteral("01310-100"));

@@ -10,12 +10,15 @@ using zedmar::test::errorOf;
 TEST(PixJson, HostileAnswersAreRefusedWithAClearErrorNotTheStack)
 {
     const QString deep = QString(50000, u'[') + QString(50000, u']');
-    const QString deepObjects = QString(50000, u'{').replace(u'{', QStringLiteral("{\"a\":")) ;
+    const QString deepObjects = QString(50000, u'{').replace(u'{', QStringLiteral("{\"a\":"));
     QString wide = QStringLiteral("{");
     for (int i = 0; i < 60000; ++i)
         wide += QStringLiteral("\"m%1\":%1,").arg(i);
     wide.back() = u'}';
-    const struct { QString text; QString message; } cases[] = {
+    const struct {
+        QString text;
+        QString message;
+    } cases[] = {
         {deep, QStringLiteral("Resposta JSON recusada: mais de 64 níveis de objetos e listas, na posição 65")},
         {deepObjects, QStringLiteral("Resposta JSON recusada: mais de 64 níveis de objetos e listas")},
         {wide, QStringLiteral("Resposta JSON recusada: objeto com mais de 10000 membros")},

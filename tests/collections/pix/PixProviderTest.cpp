@@ -146,7 +146,7 @@ TEST_F(SicoobTest, UnauthorizedAnswerMakesTheNextCallAuthenticateAgain)
     EXPECT_EQ(sicoob.epCob().Problema.title, QStringLiteral("Não autorizado"));
     EXPECT_EQ(sicoob.epCob().Problema.detail, QStringLiteral("Token inválido ou expirado"));
     EXPECT_FALSE(sicoob.Autenticado());
-    EXPECT_EQ(stand.tokenRequests(), 1);  // the refused request is not repeated
+    EXPECT_EQ(stand.tokenRequests(), 1); // the refused request is not repeated
 
     EXPECT_TRUE(sicoob.epCob().ConsultarCobrancaImediata(txid));
     EXPECT_EQ(stand.tokenRequests(), 2);
@@ -229,7 +229,7 @@ TEST_F(SicoobTest, ProblemAnswersFillTheProblemObject)
     EXPECT_EQ(p.title, QStringLiteral("Cobrança inválida."));
     ASSERT_EQ(p.violacoes.Count(), 1);
     EXPECT_EQ(p.violacoes[0].propriedade, QStringLiteral("cob.valor.original"));
-    EXPECT_TRUE(p.detail.contains(QStringLiteral("violacoes")));  // taken from the raw answer
+    EXPECT_TRUE(p.detail.contains(QStringLiteral("violacoes"))); // taken from the raw answer
     EXPECT_TRUE(sicoob.epCob().CobGerada.IsEmpty());
 }
 
@@ -250,7 +250,7 @@ TEST_F(SicoobTest, TokenFailures)
     stand.setTokenAnswer(200, "não é json");
     fillCharge(sicoob);
     EXPECT_FALSE(errorOf([&] { sicoob.epCob().CriarCobrancaImediata(); }).isEmpty());
-    EXPECT_EQ(stand.server().requests().size(), 3);  // only token requests went out
+    EXPECT_EQ(stand.server().requests().size(), 3); // only token requests went out
 }
 
 TEST_F(SicoobTest, ClientIdChangesAndManualTokens)
@@ -364,7 +364,7 @@ TEST(PixProvider, SicoobSandboxUsesTheGivenToken)
     fillCharge(sicoob);
     ASSERT_TRUE(sicoob.epCob().CriarCobrancaImediata());
     EXPECT_EQ(stand.tokenRequests(), 0);
-    EXPECT_FALSE(stand.server().requests().last().hasHeader("client_id"));  // no client id set
+    EXPECT_FALSE(stand.server().requests().last().hasHeader("client_id")); // no client id set
     EXPECT_EQ(stand.server().requests().last().header("Authorization"), "Bearer sandbox-tok");
 }
 

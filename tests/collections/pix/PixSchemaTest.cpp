@@ -76,7 +76,7 @@ TEST(PixSchema, DateTimesKeepTheirClockTimeAndOffset)
         {"2024-03-05T10:20:30.123-03:00", "2024-03-05T10:20:30.123-03:00", 180, 123},
         {"2024-03-05T10:20:30Z", "2024-03-05T10:20:30.000Z", 0, 0},
         {"2024-03-05T10:20:30.5+01:30", "2024-03-05T10:20:30.500+01:30", -90, 500},
-        {"2024-03-05T10:20:30", "2024-03-05T10:20:30.000", -1, 0},  // no zone: written back without one
+        {"2024-03-05T10:20:30", "2024-03-05T10:20:30.000", -1, 0}, // no zone: written back without one
     };
     for (const Case& c : cases) {
         TZERuPIXCalendarioCobGerada cal;
@@ -126,7 +126,7 @@ TEST(PixSchema, PaymentWithBareOriginalRefundsAndAgents)
     EXPECT_EQ(copy.AsJSON(), pix.AsJSON());
     EXPECT_TRUE(copy.AsJSON().contains(QStringLiteral(R"("troco":{"valor":"10.00","modalidadeAlteracao":0,"modalidadeAgente":"AGTOT","prestadorDeServicoDeSaque":"00000123"})")));
     TZERuPIXDevolucao other;
-    other.AssignSchema(pix);  // another class: ignored
+    other.AssignSchema(pix); // another class: ignored
     EXPECT_TRUE(other.IsEmpty());
 }
 

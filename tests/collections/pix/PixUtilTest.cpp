@@ -33,16 +33,16 @@ TEST(PixUtil, DetectsTheKindOfKey)
         TZERuPIXTipoChave type;
     } cases[] = {
         {"+5511987654321", tchCelular},
-        {"5511987654321", tchNenhuma},          // the same digits without "+" are no key
-        {"+551198765432", tchNenhuma},          // one digit short
+        {"5511987654321", tchNenhuma}, // the same digits without "+" are no key
+        {"+551198765432", tchNenhuma}, // one digit short
         {"52998224725", tchCPF},
-        {"52998224724", tchNenhuma},            // wrong check digit: neither phone nor random key
+        {"52998224724", tchNenhuma}, // wrong check digit: neither phone nor random key
         {"11222333000181", tchCNPJ},
         {"11222333000182", tchNenhuma},
         {"  financeiro@loja.com.br ", tchEmail},
         {"financeiro@", tchNenhuma},
         {"123e4567-e89b-12d3-a456-426614174000", tchAleatoria},
-        {"zzzzzzzz-zzzz-zzzz-zzzz-zzzzzzzzzzzz", tchAleatoria},  // letters beyond hexadecimal
+        {"zzzzzzzz-zzzz-zzzz-zzzz-zzzzzzzzzzzz", tchAleatoria}, // letters beyond hexadecimal
         {"123e4567e89b-12d3-a456-4266141740000", tchNenhuma},
         {"", tchNenhuma},
     };

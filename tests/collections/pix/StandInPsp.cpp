@@ -71,7 +71,7 @@ TestHttpResponse StandInPsp::handle(const TestHttpRequest& r)
             return problem(400, "invalid_request", "client_id");
         token_ = QStringLiteral("tok-%1").arg(tokens_);
         return TestHttpResponse::json(200, R"({"access_token":")" + token_.toUtf8() + R"(","token_type":"Bearer","expires_in":)"
-                                                + QByteArray::number(settings_.tokenLifetime) + "}");
+                                               + QByteArray::number(settings_.tokenLifetime) + "}");
     }
     if (!r.path.startsWith(settings_.apiBase + '/'))
         return problem(404, "Não encontrado", r.path);
@@ -94,12 +94,12 @@ TestHttpResponse StandInPsp::handle(const TestHttpRequest& r)
         charges_[txid] = "ATIVA";
         amounts_[txid] = original;
         resp = TestHttpResponse::json(settings_.createdStatus,
-            R"({"calendario":{"criacao":"2026-12-12T10:00:00.000-03:00","expiracao":)"
-                + QByteArray::number(body.value(QStringLiteral("calendario")).toObject().value(QStringLiteral("expiracao")).toInt())
-                + R"(},"txid":")" + txid.toUtf8() + R"(","revisao":0,"loc":{"id":7,"location":"pix.exemplo.com.br/qr/v2/)" + txid.toUtf8()
-                + R"(","tipoCob":"cob"},"location":"pix.exemplo.com.br/qr/v2/)" + txid.toUtf8() + R"(","status":"ATIVA",)"
-                + R"("valor":{"original":")" + original + R"("},"chave":")" + body.value(QStringLiteral("chave")).toString().toUtf8()
-                + R"(",")" + settings_.copyPasteMember + R"(":"00020101021226...6304ABCD"})");
+                                      R"({"calendario":{"criacao":"2026-12-12T10:00:00.000-03:00","expiracao":)"
+                                          + QByteArray::number(body.value(QStringLiteral("calendario")).toObject().value(QStringLiteral("expiracao")).toInt())
+                                          + R"(},"txid":")" + txid.toUtf8() + R"(","revisao":0,"loc":{"id":7,"location":"pix.exemplo.com.br/qr/v2/)" + txid.toUtf8()
+                                          + R"(","tipoCob":"cob"},"location":"pix.exemplo.com.br/qr/v2/)" + txid.toUtf8() + R"(","status":"ATIVA",)"
+                                          + R"("valor":{"original":")" + original + R"("},"chave":")" + body.value(QStringLiteral("chave")).toString().toUtf8()
+                                          + R"(",")" + settings_.copyPasteMember + R"(":"00020101021226...6304ABCD"})");
     } else if (resource == "cob" && (r.method == "GET" || r.method == "PATCH")) {
         if (!charges_.contains(id))
             return problem(404, "Cobrança não encontrada", "Nenhuma cobrança para o txid informado");
@@ -108,13 +108,13 @@ TestHttpResponse StandInPsp::handle(const TestHttpRequest& r)
         QByteArray pix;
         if (charges_[id] == "CONCLUIDA")
             pix = R"(,"pix":[{"endToEndId":"E12345678202612121000ABCDEFGHIJK","txid":")" + id.toUtf8() + R"(","valor":")" + amounts_[id]
-                + R"(","horario":"2026-12-12T10:01:00.000-03:00","infoPagador":""}])";
+                  + R"(","horario":"2026-12-12T10:01:00.000-03:00","infoPagador":""}])";
         resp = TestHttpResponse::json(200, R"({"txid":")" + id.toUtf8() + R"(","revisao":)" + (r.method == "PATCH" ? "1" : "0")
                                                + R"(,"status":")" + charges_[id] + R"(","valor":{"original":")" + amounts_[id] + "\"}" + pix + "}");
     } else if (resource == "pix" && r.method == "GET") {
         resp = TestHttpResponse::json(200, R"({"endToEndId":")" + id.toUtf8() + R"(","txid":"T1","valor":"10.50","horario":"2026-12-12T10:01:00.000-03:00",)"
-                                           R"("infoPagador":"obrigado","devolucoes":[{"id":"D1","rtrId":"D1234567820261212ABCDEFGHIJKLMNO","valor":"10.50",)"
-                                           R"("status":"DEVOLVIDO","horario":{"solicitacao":"2026-12-12T11:00:00.000-03:00"}}]})");
+                                                                                R"("infoPagador":"obrigado","devolucoes":[{"id":"D1","rtrId":"D1234567820261212ABCDEFGHIJKLMNO","valor":"10.50",)"
+                                                                                R"("status":"DEVOLVIDO","horario":{"solicitacao":"2026-12-12T11:00:00.000-03:00"}}]})");
     } else if (resource == "cobv") {
         resp = problem(501, "Não implementado", "cobv");
     } else {

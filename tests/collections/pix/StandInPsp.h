@@ -15,8 +15,8 @@ public:
     struct Settings {
         QByteArray tokenPath;
         QByteArray apiBase;
-        QByteArray copyPasteMember = "pixCopiaECola";  ///< Sicoob writes "brcode"
-        int createdStatus = 201;                        ///< Ailos answers 200
+        QByteArray copyPasteMember = "pixCopiaECola"; ///< Sicoob writes "brcode"
+        int createdStatus = 201;                      ///< Ailos answers 200
         int tokenLifetime = 3600;
     };
 
@@ -47,7 +47,7 @@ private:
     bool gzip_ = false;
     int tokenStatus_ = 0;
     QByteArray tokenBody_;
-    QMap<QString, QByteArray> charges_;  ///< txid -> status
+    QMap<QString, QByteArray> charges_; ///< txid -> status
     QMap<QString, QByteArray> amounts_;
     TestHttpsServer server_;
 };

@@ -12,13 +12,13 @@ TEST(CheckDigitsTest, Modulo11DigitCyclesTheWeightsFromTheRight)
         int low, high, expected;
     };
     const Case cases[] = {
-        {"123456789", 2, 11, 0},       // CPF 123.456.789-09, first digit
-        {"1234567890", 2, 11, 9},      // and second
-        {"112223330001", 2, 9, 8},     // CNPJ 11.222.333/0001-81, weights wrap after 9
+        {"123456789", 2, 11, 0},   // CPF 123.456.789-09, first digit
+        {"1234567890", 2, 11, 9},  // and second
+        {"112223330001", 2, 9, 8}, // CNPJ 11.222.333/0001-81, weights wrap after 9
         {"1122233300018", 2, 9, 1},
-        {"0", 2, 9, 0},                // remainder 0
-        {"5", 2, 9, 1},                // 5*2 = 10: remainder 10 gives 1
-        {"6", 2, 9, 0},                // 6*2 = 12: remainder 1 gives 0
+        {"0", 2, 9, 0}, // remainder 0
+        {"5", 2, 9, 1}, // 5*2 = 10: remainder 10 gives 1
+        {"6", 2, 9, 0}, // 6*2 = 12: remainder 1 gives 0
         {"", 2, 9, 0},
         {"12a4", 2, 9, -1},
         {"1.2", 2, 9, -1},
@@ -37,13 +37,13 @@ TEST(CheckDigitsTest, CpfNeedsElevenPlainDigitsThatAreNotAllTheSame)
         {"12345678909", true},
         {"52998224725", true},
         {"00000000191", true},
-        {"12345678908", false},   // last digit wrong
-        {"12345678919", false},   // first check digit wrong
-        {"11111111111", false},   // digits check out but every digit repeats
+        {"12345678908", false}, // last digit wrong
+        {"12345678919", false}, // first check digit wrong
+        {"11111111111", false}, // digits check out but every digit repeats
         {"00000000000", false},
-        {"1234567890", false},    // ten digits
-        {"123456789090", false},  // twelve
-        {"123.456.789-09", false},// formatting is the caller's business
+        {"1234567890", false},     // ten digits
+        {"123456789090", false},   // twelve
+        {"123.456.789-09", false}, // formatting is the caller's business
         {" 12345678909", false},
         {"", false},
     };
@@ -67,7 +67,7 @@ TEST(CheckDigitsTest, CnpjNeedsFourteenPlainDigitsThatAreNotAllTheSame)
         {"1122233300018", false},
         {"112223330001810", false},
         {"11.222.333/0001-81", false},
-        {"12345678909", false},   // a valid CPF is not a CNPJ
+        {"12345678909", false}, // a valid CPF is not a CNPJ
     };
     for (const Case& c : cases)
         EXPECT_EQ(isValidCnpj(QString::fromLatin1(c.text)), c.valid) << c.text;

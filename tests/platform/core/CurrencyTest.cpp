@@ -8,7 +8,11 @@ using zedmar::Currency;
 
 TEST(Currency, ParsesAndWritesBothDecimalSeparators)
 {
-    struct Case { const char* in; const char* out2; const char* out4; };
+    struct Case {
+        const char* in;
+        const char* out2;
+        const char* out4;
+    };
     const Case cases[] = {
         {"1234.5", "1234.50", "1234.5000"},
         {"1234,5", "1234.50", "1234.5000"},

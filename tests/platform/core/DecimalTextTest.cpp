@@ -14,12 +14,12 @@ TEST(DecimalTextTest, TheLastSeparatorIsTheDecimalPoint)
         {"1.234,56", "1234.56"},
         {"1,234.56", "1234.56"},
         {"12,5", "12.5"},
-        {"1.234", "1.234"},          // one separator is always the decimal one
+        {"1.234", "1.234"}, // one separator is always the decimal one
         {"1.234.567", "1234.567"},
         {" 10 ", "10"},
         {"", ""},
         {",5", ".5"},
-        {"abc,d", "abc.d"},          // no judgement on the rest
+        {"abc,d", "abc.d"}, // no judgement on the rest
     };
     for (const Case& c : cases)
         EXPECT_EQ(withDecimalPoint(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected)) << c.text;
@@ -44,7 +44,7 @@ TEST(DecimalTextTest, ANumberFieldTakesOnlyPlainNumbers)
         {u"nan", ""},
         {u"inf", ""},
         {u"S/N", ""},
-        {u"\u0663", ""},       // another script's digit three
+        {u"\u0663", ""}, // another script's digit three
         {u"1.2.3", ""},
         {u"1,2,3", ""},
         {u"1,234.5", ""},

@@ -14,16 +14,16 @@ TEST(RoundABNT, FollowsTheStepsOfTheRule)
         double expected;
     };
     const Case cases[] = {
-        {0.125, 2, 0.12},      // half, 2 is even: stays
-        {0.135, 2, 0.14},      // half, 3 is odd: up
-        {0.1251, 2, 0.13},     // above half
-        {0.125005, 2, 0.13},   // half followed by more than the tolerance
+        {0.125, 2, 0.12},        // half, 2 is even: stays
+        {0.135, 2, 0.14},        // half, 3 is odd: up
+        {0.1251, 2, 0.13},       // above half
+        {0.125005, 2, 0.13},     // half followed by more than the tolerance
         {0.1250000001, 2, 0.12}, // what follows is within the tolerance (and noise)
-        {0.124999, 2, 0.12},   // below half
-        {2.675, 2, 2.68},      // held as 2.67499999...: read as written
-        {1.005, 2, 1.0},       // held as 1.00499999...: half, 0 is even
+        {0.124999, 2, 0.12},     // below half
+        {2.675, 2, 2.68},        // held as 2.67499999...: read as written
+        {1.005, 2, 1.0},         // held as 1.00499999...: half, 0 is even
         {0.145, 2, 0.14},
-        {-0.135, 2, -0.14},    // the sign is kept apart
+        {-0.135, 2, -0.14}, // the sign is kept apart
         {-0.125, 2, -0.12},
         {12.3445, 3, 12.344},
         {12.3455, 3, 12.346},

@@ -50,7 +50,8 @@ protected:
     {
         auto q = query(QStringLiteral("QuAux"), sql);
         q->Open();
-        return q->IsEmpty() ? QStringLiteral("<none>") : q->Fields(0)->IsNull() ? QStringLiteral("<null>") : q->Fields(0)->AsString();
+        return q->IsEmpty() ? QStringLiteral("<none>") : q->Fields(0)->IsNull() ? QStringLiteral("<null>")
+                                                                                : q->Fields(0)->AsString();
     }
 
     std::unique_ptr<TADOConnection> conn;

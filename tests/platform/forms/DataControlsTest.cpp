@@ -67,7 +67,8 @@ protected:
         q.setObjectName("QuAux");
         q.SQL.Add(sql);
         q.Open();
-        return q.IsEmpty() ? QStringLiteral("<none>") : q.Fields(0)->IsNull() ? QStringLiteral("<null>") : q.Fields(0)->AsString();
+        return q.IsEmpty() ? QStringLiteral("<none>") : q.Fields(0)->IsNull() ? QStringLiteral("<null>")
+                                                                              : q.Fields(0)->AsString();
     }
 
     static void activate(QWidget* w)

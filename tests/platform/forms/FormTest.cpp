@@ -219,8 +219,8 @@ TEST(Form, ScalesFromTheUsersReferenceResolution)
         const char* reference;
         ScaleRule rule;
         bool scaled;
-        QSize size;      // form designed 928 x 468
-        QRect child;     // child designed at (100, 50) 200 x 20
+        QSize size;  // form designed 928 x 468
+        QRect child; // child designed at (100, 50) 200 x 20
     };
     const Case cases[] = {
         {{1366, 768}, "1024x768", ScaleRule::Standard, true, {1237, 468}, {133, 67, 267, 27}},

@@ -67,8 +67,7 @@ TEST(HttpCompression, ABodyThatWouldInflatePastTheBoundComesBackEmpty)
     struct Case {
         const char* name;
         QByteArray body;
-    } cases[] = {{"gzip", gzipCompress(zeros)}, {"zlib", zlibCompress(zeros)}, {"zip deflated", zipEntry(zeros, true)},
-                 {"zip stored", zipEntry(zeros, false)}};
+    } cases[] = {{"gzip", gzipCompress(zeros)}, {"zlib", zlibCompress(zeros)}, {"zip deflated", zipEntry(zeros, true)}, {"zip stored", zipEntry(zeros, false)}};
     for (const Case& c : cases) {
         bool over = false;
         EXPECT_TRUE(inflateBody(c.body, 1024 * 1024, &over).isEmpty()) << c.name;

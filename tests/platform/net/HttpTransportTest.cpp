@@ -29,7 +29,7 @@ protected:
     HttpTransportTest()
         : server(ca(), [](const TestHttpRequest& r) {
               TestHttpResponse resp = TestHttpResponse::json(r.path == "/missing" ? 404 : 200,
-                  "{\"method\":\"" + r.method + "\",\"cn\":\"" + r.clientCommonName.toUtf8() + "\"}");
+                                                             "{\"method\":\"" + r.method + "\",\"cn\":\"" + r.clientCommonName.toUtf8() + "\"}");
               resp.gzip = r.path == "/gzip";
               return resp;
           })
@@ -168,7 +168,8 @@ TEST_F(HttpTransportTest, VerifiesTheServerCertificateAndHostName)
     // A trusted certificate issued for another name.
     TestHttpsServer::Options other;
     other.names = {QStringLiteral("outro.exemplo")};
-    TestHttpsServer misnamed(ca(), [](const TestHttpRequest&) { return TestHttpResponse::json(200, "{}"); }, other);
+    TestHttpsServer misnamed(
+        ca(), [](const TestHttpRequest&) { return TestHttpResponse::json(200, "{}"); }, other);
     r.url = misnamed.baseUrl() + u'/';
     EXPECT_FALSE(transport.perform(r).ok);
     EXPECT_TRUE(misnamed.requests().isEmpty());
@@ -182,7 +183,8 @@ TEST_F(HttpTransportTest, RefusesTlsOlderThan12AndPlainHttp)
 {
     TestHttpsServer::Options old;
     old.maxTlsVersion = TLS1_1_VERSION;
-    TestHttpsServer legacy(ca(), [](const TestHttpRequest&) { return TestHttpResponse::json(200, "{}"); }, old);
+    TestHttpsServer legacy(
+        ca(), [](const TestHttpRequest&) { return TestHttpResponse::json(200, "{}"); }, old);
     HttpRequest r = request("GET", QStringLiteral("/"));
     r.url = legacy.baseUrl() + u'/';
     EXPECT_FALSE(transport.perform(r).ok);
@@ -225,7 +227,9 @@ TEST_F(HttpTransportTest, TheLogHookNeverSeesCredentials)
     QStringList lines;
     transport.setLogHook([&](const QString& l) { lines << l; });
     HttpRequest r = request("POST", QStringLiteral("/token?client_secret=abc123&x=1"));
-    r.headers << "Authorization: Bearer tok-secreto" << "client_id: meu-id" << "Proxy-Authorization: Basic Zm9vOmJhcg==";
+    r.headers << "Authorization: Bearer tok-secreto"
+              << "client_id: meu-id"
+              << "Proxy-Authorization: Basic Zm9vOmJhcg==";
     r.body = "client_secret=abc123";
     r.user = QStringLiteral("u");
     r.password = QStringLiteral("senha-basica");

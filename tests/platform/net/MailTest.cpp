@@ -254,7 +254,7 @@ TEST_F(MailFixture, RefusedSendsSayWhyAndDeliverNothing)
         EXPECT_TRUE(text.startsWith(c.expected)) << qPrintable(text);
         EXPECT_FALSE(text.contains(QLatin1String("s3nha")));
         EXPECT_TRUE(server.messages().isEmpty());
-        EXPECT_EQ(mail.RecipientCount(), 1);  // a failed send keeps the message
+        EXPECT_EQ(mail.RecipientCount(), 1); // a failed send keeps the message
     }
 }
 

@@ -122,11 +122,10 @@ TestKeyPair TestCertificateAuthority::issue(const QString& cn, const QStringList
     addExtension(cert, ca, NID_authority_key_identifier, "keyid:always");
     if (!names.isEmpty()) {
         QStringList san;
-        for (const QString& n : names)
-        {
+        for (const QString& n : names) {
             unsigned char addr[16];
             const bool ip = inet_pton(AF_INET, n.toLatin1().constData(), addr) == 1
-                || inet_pton(AF_INET6, n.toLatin1().constData(), addr) == 1;
+                            || inet_pton(AF_INET6, n.toLatin1().constData(), addr) == 1;
             san << (ip ? QStringLiteral("IP:") : QStringLiteral("DNS:")) + n;
         }
         addExtension(cert, ca, NID_subject_alt_name, san.join(u',').toUtf8().constData());

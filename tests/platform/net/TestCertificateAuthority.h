@@ -10,7 +10,7 @@ namespace zedmar::test {
 
 struct TestKeyPair {
     QByteArray certificatePem;
-    QByteArray privateKeyPem;   ///< PKCS#8 PEM
+    QByteArray privateKeyPem; ///< PKCS#8 PEM
     QByteArray certificateDer;
     QByteArray privateKeyDer;
     /// PKCS#12 bundle of certificate and key protected by `password`.
@@ -34,8 +34,8 @@ public:
 
 private:
     TestKeyPair issue(const QString& cn, const QStringList& names, bool server, bool rsa) const;
-    void* caKey_ = nullptr;   // EVP_PKEY*
-    void* caCert_ = nullptr;  // X509*
+    void* caKey_ = nullptr;  // EVP_PKEY*
+    void* caCert_ = nullptr; // X509*
     QByteArray caPem_;
 };
 

@@ -179,7 +179,7 @@ struct TestHttpsServer::Impl {
                 TestHttpResponse resp = h ? h(req) : TestHttpResponse::json(404, "{}");
                 QByteArray body = resp.gzip ? gzipCompress(resp.body) : resp.body;
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + ' '
-                    + (resp.reason.isEmpty() ? reasonFor(resp.status) : resp.reason) + "\r\n";
+                                 + (resp.reason.isEmpty() ? reasonFor(resp.status) : resp.reason) + "\r\n";
                 for (const QByteArray& h2 : resp.headers)
                     out += h2 + "\r\n";
                 if (resp.gzip)

@@ -15,22 +15,22 @@ namespace zedmar::test {
 
 struct TestHttpRequest {
     QByteArray method;
-    QByteArray path;    ///< without the query, still percent-encoded
-    QByteArray query;   ///< the text after "?", empty when none
+    QByteArray path;  ///< without the query, still percent-encoded
+    QByteArray query; ///< the text after "?", empty when none
     QList<QByteArray> headerLines;
     QByteArray body;
-    QString clientCommonName;  ///< subject CN of the client certificate, empty when none
-    QByteArray clientCertificateDer;  ///< the client certificate itself, empty when none
+    QString clientCommonName;        ///< subject CN of the client certificate, empty when none
+    QByteArray clientCertificateDer; ///< the client certificate itself, empty when none
     QByteArray header(const QByteArray& name) const;
     bool hasHeader(const QByteArray& name) const;
 };
 
 struct TestHttpResponse {
     int status = 200;
-    QByteArray reason;  ///< empty: a standard phrase for the status
+    QByteArray reason; ///< empty: a standard phrase for the status
     QList<QByteArray> headers;
     QByteArray body;
-    bool gzip = false;  ///< compress the body and announce "Content-Encoding: gzip"
+    bool gzip = false; ///< compress the body and announce "Content-Encoding: gzip"
     static TestHttpResponse json(int status, const QByteArray& body);
 };
 
@@ -77,8 +77,8 @@ public:
     TestConnectProxy();
     ~TestConnectProxy();
     quint16 port() const;
-    QList<QByteArray> connectLines() const;          ///< e.g. "CONNECT 127.0.0.1:4433 HTTP/1.1"
-    QList<QByteArray> proxyAuthorizations() const;   ///< raw header values received
+    QList<QByteArray> connectLines() const;        ///< e.g. "CONNECT 127.0.0.1:4433 HTTP/1.1"
+    QList<QByteArray> proxyAuthorizations() const; ///< raw header values received
 
 private:
     struct Impl;

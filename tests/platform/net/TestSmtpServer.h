@@ -17,12 +17,12 @@ struct TestSmtpMessage {
     bool usedStartTls = false;
     bool encryptedAtAuth = false;
     bool encryptedAtData = false;
-    QByteArray authMechanism;   ///< "PLAIN" or "LOGIN", empty when the client did not log in
+    QByteArray authMechanism; ///< "PLAIN" or "LOGIN", empty when the client did not log in
     QString user;
     QString password;
-    QByteArray mailFrom;        ///< the address inside MAIL FROM:<...>
-    QList<QByteArray> rcptTo;   ///< the addresses inside RCPT TO:<...>
-    QByteArray data;            ///< the message as sent, dot-stuffing undone
+    QByteArray mailFrom;      ///< the address inside MAIL FROM:<...>
+    QList<QByteArray> rcptTo; ///< the addresses inside RCPT TO:<...>
+    QByteArray data;          ///< the message as sent, dot-stuffing undone
 };
 
 class TestSmtpServer {

@@ -185,7 +185,8 @@ TEST_F(DatabaseReports, ProductsBySectionAndGroupToPdf)
     for (const QString& line : lines)
         if (at < expected.size() && line.startsWith(expected[at]))
             ++at;
-    EXPECT_EQ(at, expected.size()) << "missing from: " << expected.value(at).toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(at, expected.size()) << "missing from: " << expected.value(at).toStdString() << "\n"
+                                   << text.toStdString();
     EXPECT_FALSE(text.contains("FORA DE LINHA"));
     EXPECT_TRUE(text.contains("05/03/24"));
     // The page image stays in the test output to be looked at.

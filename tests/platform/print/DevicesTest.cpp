@@ -33,8 +33,9 @@ const QString accessKey = QStringLiteral("35240312345678000195550010000012341000
 RenderedDocument groupedReport()
 {
     auto rows = printtest::productsBySection();
-    return renderReport(printtest::productsBySectionLayout(), [rows](const QString&) { return rows.get(); },
-                        RenderOptions{QDateTime(QDate(2024, 3, 5), QTime(10, 0)), "Relatório de Produtos", "Zedmar Testes"});
+    return renderReport(
+        printtest::productsBySectionLayout(), [rows](const QString&) { return rows.get(); },
+        RenderOptions{QDateTime(QDate(2024, 3, 5), QTime(10, 0)), "Relatório de Produtos", "Zedmar Testes"});
 }
 
 /// A layout built in code with one symbol in the middle of a small page.
@@ -71,7 +72,8 @@ TEST(PdfDevice, WritesTextAndMetadataThatToolsReadBack)
     PdfDevice::write(groupedReport(), file, options);
     const QString text = printtest::pdfText(file);
     for (const char* expected : {"Relatório de Produtos", "BEBIDAS", ">REFRIGERANTES", "COLA 2L", "R$ 100,00", "LIMPEZA", "R$ 42,50", "Página 1 de 1"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
     const QString info = printtest::run("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QString::fromUtf8("Relatório de Produtos"))) << info.toStdString();
     const QString meta = printtest::run("pdfinfo", {"-meta", file});
@@ -102,7 +104,12 @@ TEST(Symbols, BarcodesAndQrCodeDecodeBackToTheirTexts)
 {
     if (!printtest::haveTool("zbarimg"))
         GTEST_SKIP() << "zbar-tools missing";
-    struct Case { ComponentKind kind; BarcodeType type; QString data; QString expected; };
+    struct Case {
+        ComponentKind kind;
+        BarcodeType type;
+        QString data;
+        QString expected;
+    };
     const Case cases[] = {
         {ComponentKind::Barcode, BarcodeType::Code128C, accessKey, accessKey},
         {ComponentKind::Barcode, BarcodeType::Interleaved2of5, "23790504004400000001234567890123456789012345", "23790504004400000001234567890123456789012345"},
@@ -146,7 +153,7 @@ TEST(Symbols, InterleavedTwoOfFiveWithWideBarsTwiceTheNarrowOnes)
 
 TEST(Symbols, InvalidDataIsRefused)
 {
-    EXPECT_THROW(encodeBarcode(BarcodeType::Code128C, "123"), PrintError);   // odd count
+    EXPECT_THROW(encodeBarcode(BarcodeType::Code128C, "123"), PrintError); // odd count
     EXPECT_THROW(encodeBarcode(BarcodeType::Code128C, "12AB"), PrintError);
     EXPECT_THROW(encodeBarcode(BarcodeType::Interleaved2of5, "12345"), PrintError);
     EXPECT_THROW(encodeBarcode(BarcodeType::Ean13, "12345"), PrintError);
@@ -213,8 +220,7 @@ TEST(TextExport, TabSeparatedFixedLengthAndPlainText)
     TextExportOptions fixed;
     fixed.mode = TextExportOptions::Mode::FixedLength;
     fixed.lineEnd = "\n";
-    fixed.columns = {{"txtIdepro", 1, 4, Alignment::Left, ' '}, {"txtDespro", 5, 8, Alignment::Left, ' '},
-                     {"txtQtdpro", 13, 8, Alignment::Right, '0'}};
+    fixed.columns = {{"txtIdepro", 1, 4, Alignment::Left, ' '}, {"txtDespro", 5, 8, Alignment::Left, ' '}, {"txtQtdpro", 13, 8, Alignment::Right, '0'}};
     const QStringList fixedLines = TextExport::toText(doc, fixed).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(fixedLines[0], "R1  COLA 2L 0010,000");
     EXPECT_EQ(fixedLines[1], QString::fromUtf8("R2  GUARANÁ 0004,000")); // cut to its length
@@ -515,8 +521,7 @@ TEST(PagePainter, MeasuredTextsFitTheirBoxesInLowResolutionImages)
                 const QImage image = PagePainter::toImage(page, dpi);
                 const auto [first, last] = inkColumns(image);
                 const double left = 10 * dpi / 25.4, right = (10 + width) * dpi / 25.4;
-                const QString what = QStringLiteral("%1 %2pt a %3 dpi, %4").arg(c.family).arg(c.points).arg(dpi).arg(
-                    align == Alignment::Left ? "esquerda" : "direita");
+                const QString what = QStringLiteral("%1 %2pt a %3 dpi, %4").arg(c.family).arg(c.points).arg(dpi).arg(align == Alignment::Left ? "esquerda" : "direita");
                 ASSERT_GE(last, 0) << qPrintable(what);
                 EXPECT_LE(last, right + 1.5) << qPrintable(what);
                 EXPECT_GE(first, left - 1.5) << qPrintable(what);

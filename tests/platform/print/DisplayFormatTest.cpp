@@ -7,7 +7,11 @@ using namespace zedmar::print;
 
 TEST(DisplayFormat, NumbersPrintInTheBrazilianStyleWhateverTheLocale)
 {
-    struct Case { const char* format; const char* value; const char* expected; };
+    struct Case {
+        const char* format;
+        const char* value;
+        const char* expected;
+    };
     const Case cases[] = {
         {"#,0.00", "1234.5", "1.234,50"},
         {"$#,0.00;-$#,0.00", "1234.5", "R$ 1.234,50"},
@@ -18,15 +22,15 @@ TEST(DisplayFormat, NumbersPrintInTheBrazilianStyleWhateverTheLocale)
         {"000000", "42", "000042"},
         {"0.00 %", "12.5", "12,50 %"},
         {"#0.00", "0.5", "0,50"},
-        {"#,0.00", "0.005", "0,01"},   // half away from zero
+        {"#,0.00", "0.005", "0,01"}, // half away from zero
         {"#,0.00", "-0.005", "-0,01"},
         {"0.##", "3.1", "3,1"},
         {"0.##", "3", "3"},
         {"#,0.00;(#,0.00);zero", "0", "zero"},
         {"#,0.00;(#,0.00)", "-5", "(5,00)"},
         {"#,0.000000", "1.5", "1,500000"},
-        {"#,0.00;(#,0.00)", "-0.001", "0,00"}, // rounds to zero: no brackets
-        {"\"$\"0", "5", "$5"},                  // a quoted "$" is just the character
+        {"#,0.00;(#,0.00)", "-0.001", "0,00"},                        // rounds to zero: no brackets
+        {"\"$\"0", "5", "$5"},                                        // a quoted "$" is just the character
         {"#,0.0000", "9876543210987.6543", "9.876.543.210.987,6543"}, // exact past double's digits
     };
     for (const Case& c : cases)

@@ -38,7 +38,10 @@ TEST(Expression, ArithmeticTextAndConditions)
 {
     Fields f;
     f.values = {{"TOTPRO", 100.0}, {"DESPED", -10.0}, {"NOME", "ana"}, {"CONCHE", "S"}, {"QTD", 3}, {"VAZIO", QVariant()}};
-    struct Case { const char* expr; const char* expected; };
+    struct Case {
+        const char* expr;
+        const char* expected;
+    };
     const Case cases[] = {
         {"1 + 2 * 3", "7"},
         {"(1 + 2) * 3", "9"},
@@ -139,7 +142,10 @@ TEST(Expression, ResultsBeyondTheFixedPointRangeAreTheReportsErrorNeverAWrappedV
         } catch (const PrintError&) {
         }
     }
-    struct Case { const char* expr; const char* expected; };
+    struct Case {
+        const char* expr;
+        const char* expected;
+    };
     const Case edges[] = {
         {"922337203685477 + 0.5807", "922337203685477,5807"},
         {"-MAIOR", "-922337203685477,5807"},
@@ -164,7 +170,10 @@ TEST(Expression, DepthAndLengthAreBoundedWithAClearMessage)
     };
     const QString nested = QString("(").repeated(3000) + "1" + QString(")").repeated(3000);
     const QString longSum = "1" + QString("+1").repeated(59999);
-    struct Case { QString text; const char* says; };
+    struct Case {
+        QString text;
+        const char* says;
+    };
     const Case cases[] = {
         {nested, "complexa demais"},
         {longSum, "longa demais"},

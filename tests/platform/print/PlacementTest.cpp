@@ -154,8 +154,7 @@ TEST(Placement, ValueFollowsTheRightEdgeOfAMeasuredCaption)
         QString caption;
         Alignment alignment;
     };
-    const Case cases[] = {{"NÚMERO", Alignment::Left}, {"VALOR ORIGINAL", Alignment::Left}, {"DESC.", Alignment::Right},
-                          {"VALOR LÍQUIDO DA FATURA", Alignment::Right}};
+    const Case cases[] = {{"NÚMERO", Alignment::Left}, {"VALOR ORIGINAL", Alignment::Left}, {"DESC.", Alignment::Right}, {"VALOR LÍQUIDO DA FATURA", Alignment::Right}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
         ReportLayout l;
@@ -492,10 +491,10 @@ TEST(Placement, FramedMemoDrawsItsBordersRoundTheGrownText)
     const double px = 200 / 25.4;
     const auto dark = [&](double xMm, double yMm) { return qGray(image.pixel(int(xMm * px), int(yMm * px))) < 128; };
     const double bottom = text->rect.bottom();
-    EXPECT_TRUE(dark(40, bottom));            // bottom side, under the last line
-    EXPECT_TRUE(dark(10, bottom - 1));        // left side reaches it
+    EXPECT_TRUE(dark(40, bottom));           // bottom side, under the last line
+    EXPECT_TRUE(dark(10, bottom - 1));       // left side reaches it
     EXPECT_TRUE(dark(70, (2 + bottom) / 2)); // right side
-    EXPECT_TRUE(dark(40, 2));                 // top side
+    EXPECT_TRUE(dark(40, 2));                // top side
     EXPECT_FALSE(dark(40, bottom + 1.5));
 }
 
@@ -727,7 +726,8 @@ TEST(Placement, SubReportRowsOverAPageKeepTheirColumnHeader)
     note.add(sub);
     l.addBand(BandKind::Summary, 6, "totais").add(makeLabel("lblTotais", QRectF(0, 0, 50, 5), "TOTAIS"));
     const RenderedDocument doc = renderReport(l, [&](const QString& p) -> RowSource* {
-        return p == "notas" ? notes.get() : p == "itens" ? items.get() : nullptr;
+        return p == "notas" ? notes.get() : p == "itens" ? items.get()
+                                                         : nullptr;
     });
     ASSERT_GE(doc.pageCount(), 2);
     int rowsSeen = 0;

@@ -210,9 +210,12 @@ TEST(Renderer, MasterDetailToThreeLevels)
     orderBand.components << itemSub;
 
     const RenderedDocument doc = renderReport(l, [&](const QString& p) -> RowSource* {
-        if (p == "pedidos") return orders.get();
-        if (p == "itens") return items.get();
-        if (p == "lotes") return lots.get();
+        if (p == "pedidos")
+            return orders.get();
+        if (p == "itens")
+            return items.get();
+        if (p == "lotes")
+            return lots.get();
         return nullptr;
     });
     QStringList lines;

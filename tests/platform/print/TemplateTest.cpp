@@ -68,10 +68,15 @@ TEST(DataView, CompilesJoinsCriteriaGroupingAndOrderWithBoundValues)
 
 TEST(DataView, SearchOperatorsBecomeBoundCriteria)
 {
-    struct Case { SearchField field; QString where; QVariantList params; };
+    struct Case {
+        SearchField field;
+        QString where;
+        QVariantList params;
+    };
     const Case cases[] = {
         {search("receber.EMIREC", SearchOperator::Between, "01/03/2024,31/03/2024"),
-         "((`receber`.`EMIREC` >= ?) AND (`receber`.`EMIREC` < ?))", {QDate(2024, 3, 1), QDate(2024, 4, 1)}},
+         "((`receber`.`EMIREC` >= ?) AND (`receber`.`EMIREC` < ?))",
+         {QDate(2024, 3, 1), QDate(2024, 4, 1)}},
         {search("receber.CODCLI", SearchOperator::Equal, "7"), "(`receber`.`CODCLI` = ?)", {"7"}},
         {search("receber.VLRREC", SearchOperator::Between, "10,20", SearchDataType::Number), "(`receber`.`VLRREC` BETWEEN ? AND ?)", {10.0, 20.0}},
         {search("cliente.NOMCLI", SearchOperator::Like, "ANA"), "(`cliente`.`NOMCLI` LIKE ?)", {"ANA%"}},
@@ -180,7 +185,7 @@ TEST(Template, MissingSearchFieldOrComponentIsAnError)
     r.name = "Cheque";
     r.layout = printtest::productsBySectionLayout();
     r.searchFields << search("cheque.DATABAICHE", SearchOperator::Between, "");
-    EXPECT_NO_THROW(r.autoSearchField("databaiche"));   // without case, without the table
+    EXPECT_NO_THROW(r.autoSearchField("databaiche")); // without case, without the table
     EXPECT_NO_THROW(r.autoSearchField("CHEQUE.databaiche"));
     EXPECT_THROW(r.autoSearchField("venche"), PrintError);
     EXPECT_NO_THROW(r.component("LBLTITULO"));
@@ -264,10 +269,19 @@ TEST(Template, DetailColumnsAreAnOptionalKeyAndBadValuesAreRefused)
     EXPECT_FALSE(band.contains("columnSpacing"));
     EXPECT_EQ(ReportTemplate::layoutFromJson(json).bands[0].columns, 1);
 
-    struct Case { QJsonValue columns; QJsonValue spacing; bool accepted; };
+    struct Case {
+        QJsonValue columns;
+        QJsonValue spacing;
+        bool accepted;
+    };
     const Case cases[] = {
-        {3, 2.5, true}, {1, QJsonValue::Undefined, true}, {0, QJsonValue::Undefined, false}, {2.5, QJsonValue::Undefined, false},
-        {"3", QJsonValue::Undefined, false}, {101, QJsonValue::Undefined, false}, {2, -1, false},
+        {3, 2.5, true},
+        {1, QJsonValue::Undefined, true},
+        {0, QJsonValue::Undefined, false},
+        {2.5, QJsonValue::Undefined, false},
+        {"3", QJsonValue::Undefined, false},
+        {101, QJsonValue::Undefined, false},
+        {2, -1, false},
     };
     for (const Case& c : cases) {
         QJsonObject b = band;

@@ -37,7 +37,12 @@ QString issueCode(TZERuResponEmissao issuer)
 QString documentKindCode(const QString& kind)
 {
     static const std::pair<const char*, const char*> codes[] = {
-        {"DM", "02"}, {"RC", "17"}, {"NP", "12"}, {"NS", "16"}, {"ND", "19"}, {"DS", "04"},
+        {"DM", "02"},
+        {"RC", "17"},
+        {"NP", "12"},
+        {"NS", "16"},
+        {"ND", "19"},
+        {"DS", "04"},
     };
     for (const auto& [name, code] : codes)
         if (kind == QLatin1String(name))
@@ -134,8 +139,8 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     QString digit;
     static const int bankNumbered[] = {11, 31, 51, 12, 15, 17};
     const bool awaitsNumber = std::find(std::begin(bankNumbered), std::end(bankNumbered), carteira)
-            != std::end(bankNumbered)
-        && c.ResponEmissao != TZERuResponEmissao::tbCliEmite && toIntDef(t.NossoNumero(), 0) == 0;
+                                  != std::end(bankNumbered)
+                              && c.ResponEmissao != TZERuResponEmissao::tbCliEmite && toIntDef(t.NossoNumero(), 0) == 0;
     if (awaitsNumber) {
         nossoNumero = QStringLiteral("0");
         digit = QStringLiteral(" ");
@@ -150,7 +155,8 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     const int protestDays = protested ? wholeDaysBetween(due, protest) : 0;
     const QDate& limit = t.LastPaymentDate();
     const bool limited = limit.isValid() && limit > due;
-    const QChar writeOff = command == QLatin1String("31") && limited ? u'3' : protested && !limited ? u'2' : u'1';
+    const QChar writeOff = command == QLatin1String("31") && limited ? u'3' : protested && !limited ? u'2'
+                                                                                                    : u'1';
     const bool interest = t.InterestValue > Currency();
     const bool discount = t.DiscountAmount1 > Currency();
 
@@ -177,13 +183,17 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.put(118, 118, interest ? u'1' : u'3', "Código de Juros");
     p.put(119, 126, DateOrZeros{interest ? t.InterestDate() : QDate()}, "Data de Juros");
     p.put(127, 141, interest ? t.InterestValue : Currency(), "Juros de Mora");
-    p.put(142, 142, !discount ? u'0' : t.DiscountDate1().isValid() ? u'1' : u'3', "Código do Desconto");
+    p.put(142, 142, !discount ? u'0' : t.DiscountDate1().isValid() ? u'1'
+                                                                   : u'3',
+          "Código do Desconto");
     p.put(143, 150, DateOrZeros{discount ? t.DiscountDate1() : QDate()}, "Data do Desconto");
     p.put(151, 165, discount ? t.DiscountAmount1 : Currency(), "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
     p.put(181, 195, t.AbatementAmount, "Valor do Abatimento");
     p.put(196, 220, Ident{t.CompanyTitleId}, "Identificação do Título na Empresa");
-    p.put(221, 221, !protested ? u'3' : protestDays > 5 ? u'1' : u'2', "Código para Protesto");
+    p.put(221, 221, !protested ? u'3' : protestDays > 5 ? u'1'
+                                                        : u'2',
+          "Código para Protesto");
     p.put(222, 223, protestDays, "Prazo para Protesto");
     p.put(224, 224, writeOff, "Código para Baixa/Devolução");
     p.put(225, 227, limited ? wholeDaysBetween(due, limit) : 0, "Prazo para Baixa/Devolução");

@@ -242,10 +242,16 @@ const ReasonList writeOffReasons[] = {
 };
 
 const std::pair<TZERuOccurrenceType, const char*> movementCodes[] = {
-    {toeRemessaBaixar, "02"},           {toeRemessaConcederAbatimento, "04"}, {toeRemessaCancelarAbatimento, "05"},
-    {toeRemessaConcederDesconto, "07"}, {toeRemessaCancelarDesconto, "08"},   {toeRemessaAlterarVencimento, "06"},
-    {toeRemessaProtestar, "09"},        {toeRemessaCancelarInstrucaoProtesto, "10"},
-    {toeRemessaDispensarJuros, "31"},   {toeRemessaAlterarNomeEnderecoSacado, "12"},
+    {toeRemessaBaixar, "02"},
+    {toeRemessaConcederAbatimento, "04"},
+    {toeRemessaCancelarAbatimento, "05"},
+    {toeRemessaConcederDesconto, "07"},
+    {toeRemessaCancelarDesconto, "08"},
+    {toeRemessaAlterarVencimento, "06"},
+    {toeRemessaProtestar, "09"},
+    {toeRemessaCancelarInstrucaoProtesto, "10"},
+    {toeRemessaDispensarJuros, "31"},
+    {toeRemessaAlterarNomeEnderecoSacado, "12"},
 };
 
 } // namespace

@@ -51,7 +51,8 @@ QString TZERuBancoAmazonia::NossoNumeroCheckDigit(const TZERuTitulo& t)
         sum += (c >= u'0' && c <= u'9' ? c.unicode() - u'0' : 0) * weights[i];
     }
     const int r = sum % 11;
-    return r == 0 ? QStringLiteral("0") : r == 1 ? QStringLiteral("X") : QString::number(11 - r);
+    return r == 0 ? QStringLiteral("0") : r == 1 ? QStringLiteral("X")
+                                                 : QString::number(11 - r);
 }
 
 QString TZERuBancoAmazonia::BarcodeFreeField(const TZERuTitulo& t)
@@ -88,7 +89,7 @@ QString TZERuBancoAmazonia::AgencyAccountForPrint(const TZERuTitulo&)
 {
     const TZERuCedente& c = Cedente();
     return c.Agencia() + u'-' + c.AgenciaDigito + QStringLiteral(" / ") + QString::number(toIntDef(c.Conta(), 0))
-        + u'-' + c.ContaDigito;
+           + u'-' + c.ContaDigito;
 }
 
 } // namespace zedmar

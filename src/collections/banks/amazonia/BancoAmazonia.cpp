@@ -32,8 +32,8 @@ QString TZERuBancoAmazonia::RemittanceFileName()
     if (!b.NomeArqRemessa.isEmpty())
         return dir.filePath(b.NomeArqRemessa);
     const QString stem = QStringLiteral("VAN_AMZ") + formatDate(Clock::today(), QStringLiteral("yyyymmdd"))
-        + padLeft(Cedente().CodigoCedente, 10, u'0').left(10)
-        + (Layout() == TZERuLayoutRemessa::c240 ? QStringLiteral("_CNAB240REM") : QStringLiteral("_CNAB400REM"));
+                         + padLeft(Cedente().CodigoCedente, 10, u'0').left(10)
+                         + (Layout() == TZERuLayoutRemessa::c240 ? QStringLiteral("_CNAB240REM") : QStringLiteral("_CNAB400REM"));
     for (int n = 1;; ++n) {
         const QString path = dir.filePath(stem + u'.' + QString::number(n).rightJustified(3, u'0'));
         if (!QFileInfo::exists(path))

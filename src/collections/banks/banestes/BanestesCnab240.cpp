@@ -148,7 +148,7 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.put(59, 59, "1", "Forma de Cadastramento");
     p.blanks(60, 60);
     const QChar issuer = c.ResponEmissao == TZERuResponEmissao::tbCliEmite     ? u'2'
-        : c.ResponEmissao == TZERuResponEmissao::tbBancoEmite                  ? u'1'
+                         : c.ResponEmissao == TZERuResponEmissao::tbBancoEmite ? u'1'
                                                                                : u'4';
     p.put(61, 61, issuer, "Emissão do Boleto");
     p.put(62, 62, t.BankIssues ? u'1' : u'2', "Distribuição do Boleto");
@@ -192,7 +192,8 @@ void TZERuBancoBanestes::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     q.put(129, 136, Padded{digitsOf(s.PostalCode)}, "CEP do Pagador");
     q.put(137, 151, Text{s.City}, "Cidade do Pagador");
     q.put(152, 153, Text{s.State}, "UF do Pagador");
-    q.put(154, 154, g.PersonKind == TZERuPessoa::pFisica ? u'1' : g.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'0',
+    q.put(154, 154, g.PersonKind == TZERuPessoa::pFisica ? u'1' : g.PersonKind == TZERuPessoa::pJuridica ? u'2'
+                                                                                                         : u'0',
           "Tipo de Inscrição do Sacador/Avalista");
     q.put(155, 169, Padded{digitsOf(g.Document)}, "CPF/CNPJ do Sacador/Avalista");
     q.put(170, 209, Text{g.Name}, "Nome do Sacador/Avalista");

@@ -30,7 +30,7 @@ QString protestOrInstructions(const TZERuTitulo& t)
     if (t.ProtestDate().isValid() && t.ProtestDate() > t.DueDate())
         return QStringLiteral("P6") + fitNumber(wholeDaysBetween(t.DueDate(), t.ProtestDate()), 2, "Dias de Protesto");
     return fitLeft(t.Instruction1().trimmed(), 2, "Primeira Instrução")
-        + fitLeft(t.Instruction2().trimmed(), 2, "Segunda Instrução");
+           + fitLeft(t.Instruction2().trimmed(), 2, "Segunda Instrução");
 }
 
 /// The kind of a return's document code; 21 to 31 are the same kinds as 1 to 11.
@@ -81,7 +81,7 @@ void TZERuBancoBanestes::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file
     const TZERuSacado& s = t.Sacado();
     const TZERuSacadoAvalista& g = s.Guarantor();
     const bool clientPrints = c.ResponEmissao == TZERuResponEmissao::tbCliEmite
-        || c.ResponEmissao == TZERuResponEmissao::tbBancoNaoReemite;
+                              || c.ResponEmissao == TZERuResponEmissao::tbBancoNaoReemite;
     if (!clientPrints && c.ResponEmissao != TZERuResponEmissao::tbBancoEmite
         && c.ResponEmissao != TZERuResponEmissao::tbBancoReemite)
         throw BoletoException(

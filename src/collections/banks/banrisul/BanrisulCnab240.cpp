@@ -157,7 +157,9 @@ void TZERuBanrisul::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
         p.zeros(118, 141, "Juros de Mora");
     }
     const bool discount = !t.DiscountAmount1.isZero();
-    p.put(142, 142, !discount ? u'0' : t.DiscountDate1().isValid() ? u'1' : u'3', "Código do Desconto");
+    p.put(142, 142, !discount ? u'0' : t.DiscountDate1().isValid() ? u'1'
+                                                                   : u'3',
+          "Código do Desconto");
     p.put(143, 150, DateOrZeros{discount ? t.DiscountDate1() : QDate()}, "Data do Desconto");
     p.put(151, 165, t.DiscountAmount1, "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
@@ -279,7 +281,7 @@ void TZERuBanrisul::ReadReturn240(TZERuArquivoRetorno& file)
     if (header.number(1, 3, -1) != Numero)
         refuseOtherBank();
     const QString failed = QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno \"")
-        + b.NomeArqRetorno + QStringLiteral("\" do(a) ") + Nome.toUpper();
+                           + b.NomeArqRetorno + QStringLiteral("\" do(a) ") + Nome.toUpper();
 
     const QString name = header.text(73, 102).trimmed();
     b.NumeroArquivo = header.number(158, 163);

@@ -76,7 +76,7 @@ void TZERuBanrisul::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     r.put(73, 104, Text{t.Messages.isEmpty() ? QString() : t.Messages.first()}, "Mensagem no Boleto");
     r.blanks(105, 107);
     const QChar carteira = t.CaracTitulo == TZERuCaracTitulo::tcVinculada ? u'C'
-        : t.CaracTitulo == TZERuCaracTitulo::tcVendor                     ? u'F'
+                           : t.CaracTitulo == TZERuCaracTitulo::tcVendor  ? u'F'
                                                                           : u'1';
     r.put(108, 108, carteira, "Tipo de Carteira");
     r.put(109, 110, Exact{RemittanceCommand(t.Occurrence.Kind)}, "Código de Ocorrência");
@@ -85,9 +85,9 @@ void TZERuBanrisul::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     r.put(127, 139, t.DocumentAmount(), "Valor do Título");
     r.put(140, 142, "041", "Banco Cobrador");
     r.blanks(143, 147);
-    const char* kind = c.ResponEmissao == TZERuResponEmissao::tbBancoEmite ? "06"
-        : c.ResponEmissao == TZERuResponEmissao::tbBancoReemite         ? "04"
-                                                                        : "08";
+    const char* kind = c.ResponEmissao == TZERuResponEmissao::tbBancoEmite     ? "06"
+                       : c.ResponEmissao == TZERuResponEmissao::tbBancoReemite ? "04"
+                                                                               : "08";
     r.put(148, 149, kind, "Tipo de Documento");
     r.put(150, 150, t.Acceptance == 0 ? u'A' : u'N', "Aceite");
     r.put(151, 156, t.DocumentDate, "Data de Emissão");

@@ -63,8 +63,8 @@ const char* issueAndDistribution(TZERuResponEmissao r)
 
 QString documentKind240(const TZERuTitulo& t)
 {
-    static const char* const codes[] = {"CH",  "DM",  "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR",
-                                        "NP",  "NPR", "TM",  "TS", "NS",  "RC", "FAT", "ND", "AP",  "ME",  "PC"};
+    static const char* const codes[] = {"CH", "DM", "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR",
+                                        "NP", "NPR", "TM", "TS", "NS", "RC", "FAT", "ND", "AP", "ME", "PC"};
     const QString kind = t.DocumentKind.trimmed().toUpper();
     for (int i = 0; i < int(std::size(codes)); ++i)
         if (kind == QLatin1String(codes[i]))
@@ -190,10 +190,11 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     case 4: protestCode = u'8'; break;
     default: protestCode = t.ProtestDayKind == 0 ? u'1' : u'2'; break;
     }
-    const int protestDays = protestCode == u'8' ? t.DiasDeNegativacao() : protestCode == u'3' ? 0 : t.DiasDeProtesto;
-    const QString interestCode = !t.InterestCode().isEmpty() ? t.InterestCode().trimmed()
-        : t.InterestValue > Currency()                       ? QStringLiteral("1")
-                                                             : QStringLiteral("3");
+    const int protestDays = protestCode == u'8' ? t.DiasDeNegativacao() : protestCode == u'3' ? 0
+                                                                                              : t.DiasDeProtesto;
+    const QString interestCode = !t.InterestCode().isEmpty()    ? t.InterestCode().trimmed()
+                                 : t.InterestValue > Currency() ? QStringLiteral("1")
+                                                                : QStringLiteral("3");
     const QChar discount = discountCode(t);
     // The segments are built before the counter moves, so a refused value leaves it as it was.
     const int first = file.LotRecordCount + 1;
@@ -247,7 +248,8 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     q.put(129, 136, Padded{digitsOf(s.PostalCode)}, "CEP do Sacado");
     q.put(137, 151, Text{s.City}, "Cidade do Sacado");
     q.put(152, 153, Text{s.State}, "UF do Sacado");
-    q.put(154, 154, g.PersonKind == TZERuPessoa::pJuridica && !g.Document.isEmpty() ? u'2' : !g.Document.isEmpty() ? u'1' : u'0',
+    q.put(154, 154, g.PersonKind == TZERuPessoa::pJuridica && !g.Document.isEmpty() ? u'2' : !g.Document.isEmpty() ? u'1'
+                                                                                                                   : u'0',
           "Tipo de Inscrição do Sacador/Avalista");
     q.put(155, 169, Padded{digitsOf(g.Document)}, "CNPJ/CPF do Sacador/Avalista");
     q.put(170, 209, Text{g.Name}, "Nome do Sacador/Avalista");
@@ -383,8 +385,8 @@ void TZERuBancoBrasil::ReadReturn240(TZERuArquivoRetorno& file)
                     continue;
                 // "A1" to "A9" are the bank's reasons 101 to 109.
                 const int number = reason.size() == 2 && reason[0] == u'A' && reason[1] >= u'1' && reason[1] <= u'9'
-                    ? 100 + (reason[1].unicode() - u'0')
-                    : toIntDef(reason, 0);
+                                       ? 100 + (reason[1].unicode() - u'0')
+                                       : toIntDef(reason, 0);
                 t->ReasonCodes << reason;
                 t->ReasonTexts << ReasonTextByNumber(t->Occurrence.Kind, number);
             }

@@ -193,7 +193,7 @@ void TZERuBancoBrasil::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
 
     // Carteiras the bank numbers itself carry no nosso número.
     const bool bankNumbers = oneOf(carteira, {11, 31, 51})
-        || (oneOf(carteira, {12, 15, 17}) && c.ResponEmissao != TZERuResponEmissao::tbCliEmite);
+                             || (oneOf(carteira, {12, 15, 17}) && c.ResponEmissao != TZERuResponEmissao::tbCliEmite);
     const QString nossoNumero = bankNumbers ? QString() : ComposeNossoNumero(t);
     const QString digit = bankNumbers ? QStringLiteral(" ") : NossoNumeroCheckDigit(t);
 
@@ -267,13 +267,13 @@ void TZERuBancoBrasil::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     r.put(180, 192, t.DiscountAmount1, "Valor do Desconto");
     r.put(193, 205, t.IOFAmount, "Valor do IOF");
     r.put(206, 218, t.AbatementAmount, "Valor do Abatimento");
-    r.put(219, 220, s.PersonKind == TZERuPessoa::pFisica ? "01" : s.PersonKind == TZERuPessoa::pJuridica ? "02" : "00",
+    r.put(219, 220, s.PersonKind == TZERuPessoa::pFisica ? "01" : s.PersonKind == TZERuPessoa::pJuridica ? "02"
+                                                                                                         : "00",
           "Tipo de Inscrição do Sacado");
     r.put(221, 234, Padded{digitsOf(s.Document)}, "CNPJ/CPF do Sacado");
     r.put(235, 271, Text{s.Name}, "Nome do Sacado");
     r.blanks(272, 274);
-    r.put(275, 314, Text{s.Street.trimmed() + QStringLiteral(", ") + s.Number.trimmed() + QStringLiteral(", ")
-                         + s.Complement.trimmed()},
+    r.put(275, 314, Text{s.Street.trimmed() + QStringLiteral(", ") + s.Number.trimmed() + QStringLiteral(", ") + s.Complement.trimmed()},
           "Endereço do Sacado");
     r.put(315, 326, Text{s.District.trimmed()}, "Bairro do Sacado");
     // The CEP goes as its eight digits: a stored "12345-678" cut to eight characters would lose one.

@@ -43,7 +43,7 @@ int TZERuBancoBrasil::MaxNossoNumeroLength(const QString& carteira, const QStrin
 bool TZERuBancoBrasil::freeNossoNumero(const TZERuTitulo& t)
 {
     return Cedente().Convenio.size() == 6
-        && MaxNossoNumeroLength(t.Carteira(), digitsOf(t.NossoNumero()), QString()) == 17;
+           && MaxNossoNumeroLength(t.Carteira(), digitsOf(t.NossoNumero()), QString()) == 17;
 }
 
 QString TZERuBancoBrasil::ComposeNossoNumero(const TZERuTitulo& t)

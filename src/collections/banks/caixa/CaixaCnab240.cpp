@@ -31,10 +31,31 @@ const char* issueCode(TZERuResponEmissao r)
 QString documentKind240(const QString& kind)
 {
     static const std::pair<const char*, const char*> kinds[] = {
-        {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"}, {"DR", "06"},  {"LC", "07"},
-        {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"},  {"NPR", "13"}, {"TM", "14"},
-        {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"},  {"AP", "20"},  {"ME", "21"},
-        {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"},
+        {"CH", "01"},
+        {"DM", "02"},
+        {"DMI", "03"},
+        {"DS", "04"},
+        {"DSI", "05"},
+        {"DR", "06"},
+        {"LC", "07"},
+        {"NCC", "08"},
+        {"NCE", "09"},
+        {"NCI", "10"},
+        {"NCR", "11"},
+        {"NP", "12"},
+        {"NPR", "13"},
+        {"TM", "14"},
+        {"TS", "15"},
+        {"NS", "16"},
+        {"RC", "17"},
+        {"FAT", "18"},
+        {"ND", "19"},
+        {"AP", "20"},
+        {"ME", "21"},
+        {"PC", "22"},
+        {"NF", "23"},
+        {"DD", "24"},
+        {"CPR", "25"},
     };
     for (const auto& [name, code] : kinds)
         if (kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -168,7 +189,9 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     p.put(118, 118, Exact{interestCode}, "Código de Juros de Mora");
     p.put(119, 126, DateOrZeros{interest ? t.InterestDate() : QDate()}, "Data de Juros de Mora");
     p.put(127, 141, banks::positive(t.InterestValue), "Juros de Mora");
-    p.put(142, 142, !discount ? u'0' : t.DiscountKind1() == 2 ? u'2' : u'1', "Código do Desconto");
+    p.put(142, 142, !discount ? u'0' : t.DiscountKind1() == 2 ? u'2'
+                                                              : u'1',
+          "Código do Desconto");
     p.put(143, 150, DateOrZeros{discount ? t.DiscountDate1() : QDate()}, "Data do Desconto");
     p.put(151, 165, banks::positive(t.DiscountAmount1), "Valor do Desconto");
     p.put(166, 180, t.IOFAmount, "Valor do IOF");
@@ -192,7 +215,8 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     q.put(129, 136, Padded{digitsOf(s.PostalCode)}, "CEP do Pagador");
     q.put(137, 151, Text{s.City}, "Cidade do Pagador");
     q.put(152, 153, Text{s.State}, "UF do Pagador");
-    q.put(154, 154, g.Name.isEmpty() ? u'0' : g.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'1',
+    q.put(154, 154, g.Name.isEmpty() ? u'0' : g.PersonKind == TZERuPessoa::pJuridica ? u'2'
+                                                                                     : u'1',
           "Tipo de Inscrição do Sacador/Avalista");
     q.put(155, 169, Padded{digitsOf(g.Document)}, "Número de Inscrição do Sacador/Avalista");
     q.put(170, 209, Text{g.Name}, "Nome do Sacador/Avalista");
@@ -210,9 +234,12 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
     r.put(42, 42, "0", "Código do Desconto 3");
     r.zeros(43, 50, "Data do Desconto 3");
     r.zeros(51, 65, "Valor do Desconto 3");
-    r.put(66, 66, !fine ? u'0' : t.FineIsValue ? u'1' : u'2', "Código da Multa");
+    r.put(66, 66, !fine ? u'0' : t.FineIsValue ? u'1'
+                                               : u'2',
+          "Código da Multa");
     // A fine with no date of its own runs from the day after the due date.
-    r.put(67, 74, DateOrZeros{!fine ? QDate() : t.FineDate().isValid() ? t.FineDate() : t.DueDate().addDays(1)},
+    r.put(67, 74, DateOrZeros{!fine ? QDate() : t.FineDate().isValid() ? t.FineDate()
+                                                                       : t.DueDate().addDays(1)},
           "Data da Multa");
     r.put(75, 89, fine ? roundHalfEven(t.FinePercent * 100) : 0, "Multa");
     r.blanks(90, 99);
@@ -334,9 +361,9 @@ void TZERuCaixaEconomica::ReadReturn240(TZERuArquivoRetorno& file)
             t.Settlement.Origin.clear();
             t.CompanyTitleId = d.text(106, 130).trimmed();
             const int payerKind = d.number(133, 133);
-            t.Sacado().PersonKind = payerKind == 1 ? TZERuPessoa::pFisica
-                : payerKind == 2                   ? TZERuPessoa::pJuridica
-                                                   : TZERuPessoa::pOutras;
+            t.Sacado().PersonKind = payerKind == 1   ? TZERuPessoa::pFisica
+                                    : payerKind == 2 ? TZERuPessoa::pJuridica
+                                                     : TZERuPessoa::pOutras;
             t.Sacado().Document = d.text(134, 148);
             t.Sacado().Name = d.text(149, 188);
             t.CollectionFee = d.amount(199, 213);
@@ -344,9 +371,9 @@ void TZERuCaixaEconomica::ReadReturn240(TZERuArquivoRetorno& file)
                 t.SettlementCode() = d.text(214, 215);
                 t.SettlementText() = SettlementChannelName(d.number(214, 215));
                 const QStringView form = d.view(216, 217);
-                t.Settlement.PaymentForm = form == u"01" ? QStringLiteral("Dinheiro")
-                    : form == u"02"                      ? QStringLiteral("Cheque")
-                                                         : QString();
+                t.Settlement.PaymentForm = form == u"01"   ? QStringLiteral("Dinheiro")
+                                           : form == u"02" ? QStringLiteral("Cheque")
+                                                           : QString();
             } else if (occurrence == 2 || occurrence == 3 || occurrence == 26 || occurrence == 30) {
                 const int reason = d.number(214, 215);
                 if (reason != 0) {

@@ -125,16 +125,28 @@ const RemittanceCommand commands400[] = {
 
 // Command 48 reads back as a change of the minimum amount, which is written as "01".
 const RemittanceCode fromRemittance[] = {
-    {"02", toeRemessaBaixar}, {"04", toeRemessaConcederAbatimento}, {"05", toeRemessaCancelarAbatimento},
-    {"06", toeRemessaAlterarVencimento}, {"07", toeRemessaConcederDesconto}, {"08", toeRemessaCancelarDesconto},
-    {"09", toeRemessaProtestar}, {"10", toeRemessaCancelarInstrucaoProtestoBaixa},
-    {"11", toeRemessaCancelarInstrucaoProtesto}, {"12", toeRemessaAlterarJurosEMora},
-    {"13", toeRemessaDispensarJuros}, {"14", toeRemessaAlterarValorPercentualMulta},
-    {"15", toeRemessaDispensarCobrancaDeMulta}, {"16", toeRemessaAlterarValorDataDeDesconto},
-    {"17", toeRemessaNaoConcederDesconto}, {"18", toeRemessaAlterarValorDeAbatimento},
-    {"31", toeRemessaAlterarNomeEnderecoSacado}, {"33", toeRemessaAlterarDadosRateioDeCredito},
-    {"34", toeRemessaPedidoDeCancelamentoDadosDoRateioDeCredito}, {"37", toeRemessaAlterarDadosPagador},
-    {"47", toeRemessaAlterarValorTitulo}, {"48", toeRemessaAlterarValorMinimo},
+    {"02", toeRemessaBaixar},
+    {"04", toeRemessaConcederAbatimento},
+    {"05", toeRemessaCancelarAbatimento},
+    {"06", toeRemessaAlterarVencimento},
+    {"07", toeRemessaConcederDesconto},
+    {"08", toeRemessaCancelarDesconto},
+    {"09", toeRemessaProtestar},
+    {"10", toeRemessaCancelarInstrucaoProtestoBaixa},
+    {"11", toeRemessaCancelarInstrucaoProtesto},
+    {"12", toeRemessaAlterarJurosEMora},
+    {"13", toeRemessaDispensarJuros},
+    {"14", toeRemessaAlterarValorPercentualMulta},
+    {"15", toeRemessaDispensarCobrancaDeMulta},
+    {"16", toeRemessaAlterarValorDataDeDesconto},
+    {"17", toeRemessaNaoConcederDesconto},
+    {"18", toeRemessaAlterarValorDeAbatimento},
+    {"31", toeRemessaAlterarNomeEnderecoSacado},
+    {"33", toeRemessaAlterarDadosRateioDeCredito},
+    {"34", toeRemessaPedidoDeCancelamentoDadosDoRateioDeCredito},
+    {"37", toeRemessaAlterarDadosPagador},
+    {"47", toeRemessaAlterarValorTitulo},
+    {"48", toeRemessaAlterarValorMinimo},
 };
 
 // Lists with a fallback: a code they do not name is "NN - Outros Motivos".
@@ -460,9 +472,19 @@ QString TZERuCaixaEconomica::ReasonTextByNumber(TZERuOccurrenceType kind, int re
 QString TZERuCaixaEconomica::SettlementChannelName(int code)
 {
     static const char* const names[] = {
-        "Casa Lotérica", "Agências CAIXA", "Compensação Eletrônica", "Compensação Convencional", "Internet Banking",
-        "Correspondente Bancário", "Em Cartório", "Comandada Banco", "Comandada Cliente via Arquivo",
-        "Comandada Cliente On-line", "Decurso Prazo - Cliente", "Decurso Prazo - Banco", "Protestado",
+        "Casa Lotérica",
+        "Agências CAIXA",
+        "Compensação Eletrônica",
+        "Compensação Convencional",
+        "Internet Banking",
+        "Correspondente Bancário",
+        "Em Cartório",
+        "Comandada Banco",
+        "Comandada Cliente via Arquivo",
+        "Comandada Cliente On-line",
+        "Decurso Prazo - Cliente",
+        "Decurso Prazo - Banco",
+        "Protestado",
     };
     return code >= 2 && code <= 14 ? tableText(names[code - 2]) : QString();
 }

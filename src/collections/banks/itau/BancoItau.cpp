@@ -38,9 +38,20 @@ QString TZERuBancoItau::DocumentKindCode(const TZERuTitulo& t)
         const char* code;
     };
     static const Kind kinds[] = {
-        {"DM", "DM", "01"}, {"NP", "NP", "02"}, {"NS", "NS", "03"}, {"ME", "ME", "04"},  {"RC", "RC", "05"},
-        {"CTR", "CT", "06"}, {"CSG", "CS", "07"}, {"DS", "DS", "08"}, {"LC", "LC", "09"}, {"ND", "ND", "13"},
-        {"DD", "DD", "15"}, {"EC", "EC", "16"}, {"CPS", "PS", "17"}, {"BDP", nullptr, "18"},
+        {"DM", "DM", "01"},
+        {"NP", "NP", "02"},
+        {"NS", "NS", "03"},
+        {"ME", "ME", "04"},
+        {"RC", "RC", "05"},
+        {"CTR", "CT", "06"},
+        {"CSG", "CS", "07"},
+        {"DS", "DS", "08"},
+        {"LC", "LC", "09"},
+        {"ND", "ND", "13"},
+        {"DD", "DD", "15"},
+        {"EC", "EC", "16"},
+        {"CPS", "PS", "17"},
+        {"BDP", nullptr, "18"},
     };
     if (Layout() == TZERuLayoutRemessa::c240) {
         for (const Kind& k : kinds)

@@ -84,7 +84,7 @@ void TZERuBancoItau::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 
     const bool fine = t.FinePercent > 0;
     const bool segmentR = (movement == QLatin1String("01") || movement == QLatin1String("49") || movement == QLatin1String("31"))
-        && (t.DiscountAmount2() > Currency() || t.DiscountAmount3() > Currency() || fine);
+                          && (t.DiscountAmount2() > Currency() || t.DiscountAmount3() > Currency() || fine);
     QString r;
     if (segmentR) {
         Record rec = banks::segment240(Numero, file, first + 2, "R", movement);

@@ -37,7 +37,8 @@ QString TZERuBancoItau::InscriptionCode(const TZERuTitulo& t)
 {
     const QString guarantor = digitsOf(t.Sacado().Guarantor().Document);
     if (Layout() == TZERuLayoutRemessa::c400 && !guarantor.isEmpty())
-        return guarantor.size() == 11 ? QStringLiteral("3") : guarantor.size() == 14 ? QStringLiteral("4") : QStringLiteral("9");
+        return guarantor.size() == 11 ? QStringLiteral("3") : guarantor.size() == 14 ? QStringLiteral("4")
+                                                                                     : QStringLiteral("9");
     switch (Cedente().TipoInscricao()) {
     case TZERuPessoa::pFisica: return QStringLiteral("1");
     case TZERuPessoa::pJuridica: return QStringLiteral("2");
@@ -48,7 +49,8 @@ QString TZERuBancoItau::InscriptionCode(const TZERuTitulo& t)
 QString TZERuBancoItau::InstructionCodes400(const TZERuTitulo& t)
 {
     if (t.ProtestDate().isValid() && t.ProtestDate() > t.DueDate())
-        return t.ProtestDayKind == 0 ? QStringLiteral("81") : t.ProtestDayKind == 1 ? QStringLiteral("82") : QString();
+        return t.ProtestDayKind == 0 ? QStringLiteral("81") : t.ProtestDayKind == 1 ? QStringLiteral("82")
+                                                                                    : QString();
     if (t.NegativacaoDate().isValid() && t.NegativacaoDate() > t.DueDate())
         return QStringLiteral("66");
     return {};
@@ -84,8 +86,8 @@ void TZERuBancoItau::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     const QString protest = InstructionCodes400(t);
     // The protest instruction takes the place of a first instruction left empty.
     const QString instruction1 = padLeft(t.Instruction1().trimmed(), 2) == QLatin1String("00") && !protest.isEmpty()
-        ? protest
-        : t.Instruction1().trimmed();
+                                     ? protest
+                                     : t.Instruction1().trimmed();
     const int days = protestDays(t);
     int sequence = file.LineCount() + 1;
     QStringList records;

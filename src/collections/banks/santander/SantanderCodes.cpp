@@ -97,12 +97,21 @@ const RemittanceCommand commands[] = {
 };
 
 const RemittanceCode fromRemittance[] = {
-    {"02", toeRemessaBaixar}, {"04", toeRemessaConcederAbatimento}, {"05", toeRemessaCancelarAbatimento},
-    {"06", toeRemessaAlterarVencimento}, {"07", toeRemessaAlterarControleParticipante},
-    {"08", toeRemessaAlterarNumeroControle}, {"09", toeRemessaProtestar}, {"10", toeRemessaConcederDesconto},
-    {"11", toeRemessaCancelarDesconto}, {"18", toeRemessaCancelarInstrucaoProtesto},
-    {"31", toeRemessaAlterarOutrosDados}, {"47", toeRemessaAlteracaoValorNominal},
-    {"48", toeRemessaAlterarValorMinimo}, {"49", toeRemessaAlterarValorMaximo}, {"98", toeRemessaNaoProtestar},
+    {"02", toeRemessaBaixar},
+    {"04", toeRemessaConcederAbatimento},
+    {"05", toeRemessaCancelarAbatimento},
+    {"06", toeRemessaAlterarVencimento},
+    {"07", toeRemessaAlterarControleParticipante},
+    {"08", toeRemessaAlterarNumeroControle},
+    {"09", toeRemessaProtestar},
+    {"10", toeRemessaConcederDesconto},
+    {"11", toeRemessaCancelarDesconto},
+    {"18", toeRemessaCancelarInstrucaoProtesto},
+    {"31", toeRemessaAlterarOutrosDados},
+    {"47", toeRemessaAlteracaoValorNominal},
+    {"48", toeRemessaAlterarValorMinimo},
+    {"49", toeRemessaAlterarValorMaximo},
+    {"98", toeRemessaNaoProtestar},
 };
 
 // CNAB 240: lists without a fallback; a kind with no list gets "NN - Outros Motivos".

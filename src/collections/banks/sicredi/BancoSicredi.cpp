@@ -44,7 +44,7 @@ QString TZERuBancoSicredi::RemittanceFileName()
     const QChar month = today.month() <= 9 ? QChar(char16_t(u'0' + today.month()))
                                            : QChar(u"OND"[today.month() - 10]);
     const QString base = padLeft(Cedente().CodigoCedente, 5, u'0').left(5) + month
-        + formatDate(today, QStringLiteral("dd"));
+                         + formatDate(today, QStringLiteral("dd"));
     QStringList extensions{QStringLiteral(".crm")};
     for (int n = 2; n <= 9; ++n)
         extensions << QStringLiteral(".rm%1").arg(n);

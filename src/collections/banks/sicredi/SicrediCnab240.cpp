@@ -34,8 +34,16 @@ QString issueCode(const TZERuCedente& c)
 QString documentKindCode(const QString& kind)
 {
     static const std::pair<const char*, const char*> codes[] = {
-        {"DMI", "03"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"}, {"NP", "12"}, {"NPR", "13"},
-        {"NS", "16"},  {"RC", "17"},  {"ND", "19"}, {"BP", "32"},
+        {"DMI", "03"},
+        {"DSI", "05"},
+        {"DR", "06"},
+        {"LC", "07"},
+        {"NP", "12"},
+        {"NPR", "13"},
+        {"NS", "16"},
+        {"RC", "17"},
+        {"ND", "19"},
+        {"BP", "32"},
     };
     const QString k = kind.trimmed();
     for (const auto& [name, code] : codes)
@@ -146,7 +154,9 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.blanks(106, 106, "Dígito da Cooperativa Cobradora");
     p.put(107, 108, Exact{documentKindCode(t.DocumentKind)}, "Espécie do Título");
     // Acceptance other than accepted or not accepted is left blank, so the record keeps its width.
-    p.put(109, 109, t.Acceptance == 0 ? u'A' : t.Acceptance == 1 ? u'N' : u' ', "Aceite");
+    p.put(109, 109, t.Acceptance == 0 ? u'A' : t.Acceptance == 1 ? u'N'
+                                                                 : u' ',
+          "Aceite");
     p.put(110, 117, t.DocumentDate, "Data de Emissão");
     p.put(118, 118, Exact{InterestCode(t)}, "Código de Juros");
     p.put(119, 126, DateOrZeros{t.InterestDate()}, "Data de Juros");
@@ -179,7 +189,8 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     q.put(134, 136, Exact{postal.right(3)}, "Sufixo do CEP do Pagador");
     q.put(137, 151, Text{foldAccents(s.City)}, "Cidade do Pagador");
     q.put(152, 153, TextRight{s.State}, "UF do Pagador");
-    q.put(154, 154, g.PersonKind == TZERuPessoa::pFisica ? u'1' : g.PersonKind == TZERuPessoa::pJuridica ? u'2' : u'0',
+    q.put(154, 154, g.PersonKind == TZERuPessoa::pFisica ? u'1' : g.PersonKind == TZERuPessoa::pJuridica ? u'2'
+                                                                                                         : u'0',
           "Tipo de Inscrição do Sacador/Avalista");
     q.put(155, 169, Padded{digitsOf(g.Document)}, "CPF/CNPJ do Sacador/Avalista");
     q.put(170, 209, Text{foldAccents(g.Name)}, "Nome do Sacador/Avalista");

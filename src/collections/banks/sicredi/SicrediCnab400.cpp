@@ -30,8 +30,16 @@ QString instructionPair(const TZERuTitulo& t, const QDate& date, const char* cap
 QString documentKindLetter(const QString& kind)
 {
     static const std::pair<const char*, char16_t> letters[] = {
-        {"DMI", u'A'}, {"DR", u'B'}, {"NP", u'C'}, {"NR", u'D'}, {"NS", u'E'}, {"RC", u'G'},
-        {"LC", u'H'},  {"ND", u'I'}, {"DSI", u'J'}, {"OS", u'K'},
+        {"DMI", u'A'},
+        {"DR", u'B'},
+        {"NP", u'C'},
+        {"NR", u'D'},
+        {"NS", u'E'},
+        {"RC", u'G'},
+        {"LC", u'H'},
+        {"ND", u'I'},
+        {"DSI", u'J'},
+        {"OS", u'K'},
     };
     for (const auto& [code, letter] : letters)
         if (kind == QLatin1String(code))
@@ -47,9 +55,9 @@ QString joined(std::initializer_list<QString> parts)
 
 /// What every record of a title repeats.
 struct TitleKeys {
-    bool kindA;           ///< collection kind "A" (modality 1), else "C"
-    QString nossoNumero;  ///< the nine digits of the printed nosso número
-    QString own;          ///< the beneficiary's identification, or the document number
+    bool kindA;          ///< collection kind "A" (modality 1), else "C"
+    QString nossoNumero; ///< the nine digits of the printed nosso número
+    QString own;         ///< the beneficiary's identification, or the document number
 };
 
 TitleKeys keysOf(TZERuBancoSicredi& bank, const TZERuTitulo& t)
@@ -114,8 +122,7 @@ void TZERuBancoSicredi::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     if (k.kindA) {
         r.blanks(57, 62);
         r.put(63, 70, Exact{formatDate(file.Now.date(), QStringLiteral("yyyymmdd"))}, "Data da Instrução");
-        r.put(71, 71, Exact{command == QLatin1String("31") ? InstructionKindCode(t.Occurrence.InstructionKind)
-                                                           : QStringLiteral(" ")},
+        r.put(71, 71, Exact{command == QLatin1String("31") ? InstructionKindCode(t.Occurrence.InstructionKind) : QStringLiteral(" ")},
               "Campo Alterado");
         r.put(72, 72, t.BankIssues ? u'S' : u'N', "Postagem do Título");
         r.blanks(73, 73);
@@ -237,8 +244,8 @@ void TZERuBancoSicredi::WriteDetail400(const TZERuTitulo& t, TZERuRemessa& file)
     }
 
     const bool guarantor = !g.Name.trimmed().isEmpty() && !g.Document.trimmed().isEmpty()
-        && !g.Street.trimmed().isEmpty() && !g.PostalCode.trimmed().isEmpty() && !g.State.trimmed().isEmpty()
-        && !g.City.trimmed().isEmpty();
+                           && !g.Street.trimmed().isEmpty() && !g.PostalCode.trimmed().isEmpty() && !g.State.trimmed().isEmpty()
+                           && !g.City.trimmed().isEmpty();
     if (guarantor) {
         Record a(400);
         a.put(1, 1, "6", "Identificação do Registro");
@@ -316,8 +323,16 @@ QDate dateYmd(const Fields& line, int first)
 QString documentKindOfLetter(const QString& letter)
 {
     static const std::pair<char16_t, const char*> kinds[] = {
-        {u'K', "OS"}, {u'A', "DMI"}, {u'B', "DR"}, {u'C', "NP"}, {u'D', "NR"}, {u'E', "NS"},
-        {u'G', "RC"}, {u'H', "LC"},  {u'I', "ND"}, {u'J', "DSI"},
+        {u'K', "OS"},
+        {u'A', "DMI"},
+        {u'B', "DR"},
+        {u'C', "NP"},
+        {u'D', "NR"},
+        {u'E', "NS"},
+        {u'G', "RC"},
+        {u'H', "LC"},
+        {u'I', "ND"},
+        {u'J', "DSI"},
     };
     if (letter.isEmpty())
         return QStringLiteral("OS");

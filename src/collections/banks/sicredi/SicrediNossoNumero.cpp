@@ -38,7 +38,7 @@ QString TZERuBancoSicredi::NossoNumeroCheckDigit(const TZERuTitulo& t)
 {
     const TZERuCedente& c = Cedente();
     const QString input = c.Agencia() + posto(c) + beneficiaryCode(c)
-        + formatDate(t.DocumentDate, QStringLiteral("yy")) + NossoNumeroByte + sequence(t);
+                          + formatDate(t.DocumentDate, QStringLiteral("yy")) + NossoNumeroByte + sequence(t);
     return QString::number(modulus11(input));
 }
 
@@ -50,7 +50,7 @@ QString TZERuBancoSicredi::NossoNumeroForPrint(const TZERuTitulo& t)
         && (stored.isEmpty() || stored == QLatin1String("00000")))
         return {};
     return formatDate(t.DocumentDate, QStringLiteral("yy")) + u'/' + NossoNumeroByte + sequence(t) + u'-'
-        + NossoNumeroCheckDigit(t);
+           + NossoNumeroCheckDigit(t);
 }
 
 QString TZERuBancoSicredi::BarcodeFreeField(const TZERuTitulo& t)
@@ -96,7 +96,7 @@ QString TZERuBancoSicredi::AgencyAccountForPrint(const TZERuTitulo&)
 {
     const TZERuCedente& c = Cedente();
     return c.Agencia() + u'.' + padLeft(c.AgenciaDigito.trimmed(), 2, u'0') + u'.'
-        + padLeft(c.CodigoCedente.trimmed(), 5, u'0');
+           + padLeft(c.CodigoCedente.trimmed(), 5, u'0');
 }
 
 QString TZERuBancoSicredi::DiscountKindCode(int discountKind)

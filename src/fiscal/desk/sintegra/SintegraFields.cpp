@@ -36,7 +36,13 @@ QString impliedDecimals(Currency value, int decimals)
 bool isPunctuation(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u'(': case u')': case u',': case u'-': case u'.': case u'/':
+    case u' ':
+    case u'(':
+    case u')':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
         return true;
     default:
         return false;

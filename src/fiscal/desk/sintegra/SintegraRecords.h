@@ -381,7 +381,8 @@ struct TRegistro75 {
 };
 
 /// Type of revenue of a communication service: the line carries the ordinal plus one.
-enum TRevenueType { rtOwn, rtThirdParty };
+enum TRevenueType { rtOwn,
+                    rtThirdParty };
 
 struct TRegistro76 {
     zedmar::Currency ExemptValue;
@@ -459,7 +460,11 @@ struct TRegistro86 {
 // State supplements (88) --------------------------------------------------------------------
 
 /// Version of a product's bar code; automatic follows the length of the code.
-enum TBarCodeVersion { bcvAutomatic, bcv8, bcv12, bcv13, bcv14 };
+enum TBarCodeVersion { bcvAutomatic,
+                       bcv8,
+                       bcv12,
+                       bcv13,
+                       bcv14 };
 
 struct TRegistro88Ean {
     QString BarCode;

@@ -15,7 +15,8 @@ class QFile;
 
 /// Version of the official validator the file is meant for; it decides how the records of
 /// the fiscal printers (60) are grouped.
-enum TVersaoValidador { vv523, vv524 };
+enum TVersaoValidador { vv523,
+                        vv524 };
 
 class TZERuSintegra : public QObject {
     Q_OBJECT

@@ -17,9 +17,19 @@
 class TIniFile;
 
 enum class TSSLLib : std::uint8_t {
-    libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom
+    libNone,
+    libOpenSSL,
+    libCapicom,
+    libCapicomDelphiSoap,
+    libWinCrypt,
+    libCustom
 };
-enum class TTagOrdenacaoPath : std::uint8_t { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
+enum class TTagOrdenacaoPath : std::uint8_t { opNenhum,
+                                              opCNPJ,
+                                              opModelo,
+                                              opData,
+                                              opLiteral,
+                                              opIE };
 
 /// Display text of an ordering item.
 QString OrdenacaoPathItemText(TTagOrdenacaoPath item);

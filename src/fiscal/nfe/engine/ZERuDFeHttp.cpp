@@ -99,8 +99,10 @@ void TDFeHttpOpenSSL::Execute()
     TDFeSSLHttpClass::Execute();
     if (!Perform(false)) {
         ownError_ = QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
-                        .arg(InternalErrorCode).arg(HTTPResultCode).arg(URL)
-            + QStringLiteral("\r\n") + GetErrorMessage();
+                        .arg(InternalErrorCode)
+                        .arg(HTTPResultCode)
+                        .arg(URL)
+                    + QStringLiteral("\r\n") + GetErrorMessage();
         throw EZERuDFeException(ownError_);
     }
 }

@@ -184,7 +184,9 @@ void TDFeOpenSSL::FillCertificateData(TDadosCertificado& data) const
     data.Clear();
     const ASN1_INTEGER* serial = X509_get0_serialNumber(cert_);
     data.SerialNumber = QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(serial)),
-                                   ASN1_STRING_length(serial)).toHex().toUpper();
+                                   ASN1_STRING_length(serial))
+                            .toHex()
+                            .toUpper();
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int mdLen = 0;
     X509_digest(cert_, EVP_get_digestbyname("sha1"), md, &mdLen);
@@ -222,7 +224,7 @@ QString TDFeOpenSSL::FormatVersionNumber(unsigned long number)
 {
     const QString hex = QStringLiteral("%1").arg(qulonglong(number), 9, 16, QLatin1Char('0')).toUpper();
     return hex.mid(0, 2) + QLatin1Char('.') + hex.mid(2, 2) + QLatin1Char('.') + hex.mid(4, 2)
-        + QLatin1Char('.') + hex.mid(6);
+           + QLatin1Char('.') + hex.mid(6);
 }
 
 int TDFeOpenSSL::CompareVersions(const QString& a, const QString& b)

@@ -335,7 +335,9 @@ QString TDFeSSLHttpClass::Send(const QString& message, const QString& url, bool 
             throw EZERuDFeException(QStringLiteral("HTTP"));
     } catch (const std::exception&) {
         throw EZERuDFeException(QStringLiteral("Erro Interno: %1\r\nErro HTTP: %2\r\nURL: %3")
-                                    .arg(InternalErrorCode).arg(HTTPResultCode).arg(url)
+                                    .arg(InternalErrorCode)
+                                    .arg(HTTPResultCode)
+                                    .arg(url)
                                 + QStringLiteral("\r\n") + GetErrorMessage() + QStringLiteral("\r\n")
                                 + QString::fromUtf8(DataResp));
     }

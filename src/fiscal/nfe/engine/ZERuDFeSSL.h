@@ -18,16 +18,40 @@
 #include <mutex>
 #include <vector>
 
-enum class TSSLCryptLib : std::uint8_t { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
-enum class TSSLHttpLib : std::uint8_t { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
-enum class TSSLXmlSignLib : std::uint8_t { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
+enum class TSSLCryptLib : std::uint8_t { cryNone,
+                                         cryOpenSSL,
+                                         cryCapicom,
+                                         cryWinCrypt };
+enum class TSSLHttpLib : std::uint8_t { httpNone,
+                                        httpWinINet,
+                                        httpWinHttp,
+                                        httpOpenSSL,
+                                        httpIndy };
+enum class TSSLXmlSignLib : std::uint8_t { xsNone,
+                                           xsXmlSec,
+                                           xsMsXml,
+                                           xsMsXmlCapicom,
+                                           xsLibXml2 };
 enum class TSSLStoreLocation : std::uint8_t {
-    slMemory, slLocalMachine, slCurrentUser, slActiveDirectory, slSmartCard
+    slMemory,
+    slLocalMachine,
+    slCurrentUser,
+    slActiveDirectory,
+    slSmartCard
 };
 enum class TSSLType : std::uint8_t {
-    LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2
+    LT_all,
+    LT_SSLv2,
+    LT_SSLv3,
+    LT_TLSv1,
+    LT_TLSv1_1,
+    LT_TLSv1_2,
+    LT_TLSv1_3,
+    LT_SSHv2
 };
-enum class CertificateKind : std::uint8_t { ckUnknown, ckA1, ckA3 };
+enum class CertificateKind : std::uint8_t { ckUnknown,
+                                            ckA1,
+                                            ckA3 };
 
 QString SSLTypeToName(TSSLType type);
 QString DgstToName(TSSLDgst digest);

@@ -152,7 +152,7 @@ void TDFeServiceTable::ReadServiceParams(const QString& modelPrefix, const QStri
     LoadServiceParams(true);
     const QString resource = config_.WebServices().ResourceName;
     QString section = modelPrefix + QLatin1Char('_') + uf + QLatin1Char('_')
-        + (environment == TfisTipoAmbiente::taProducao ? QStringLiteral("P") : QStringLiteral("H"));
+                      + (environment == TfisTipoAmbiente::taProducao ? QStringLiteral("P") : QStringLiteral("H"));
     QStringList visited;
     double v = version;
     const auto lookup = [&] {

@@ -127,11 +127,11 @@ void TDFeWebService::BuildSoapEnvelope()
     QString text = QLatin1Char('<') + p + QStringLiteral(":Envelope ") + EnvelopeAttributes + QLatin1Char('>');
     if (!HeaderElement.isEmpty())
         text += QLatin1Char('<') + p + QStringLiteral(":Header>") + QLatin1Char('<') + HeaderElement + QStringLiteral(" xmlns=")
-            + q + Service + q + QLatin1Char('>') + BuildSoapHeader() + QStringLiteral("</") + HeaderElement
-            + QLatin1Char('>') + QStringLiteral("</") + p + QStringLiteral(":Header>");
+                + q + Service + q + QLatin1Char('>') + BuildSoapHeader() + QStringLiteral("</") + HeaderElement
+                + QLatin1Char('>') + QStringLiteral("</") + p + QStringLiteral(":Header>");
     text += QLatin1Char('<') + p + QStringLiteral(":Body>") + QLatin1Char('<') + BodyElement + QStringLiteral(" xmlns=") + q
-        + Service + q + QLatin1Char('>') + DataMsg + QStringLiteral("</") + BodyElement + QLatin1Char('>')
-        + QStringLiteral("</") + p + QStringLiteral(":Body>");
+            + Service + q + QLatin1Char('>') + DataMsg + QStringLiteral("</") + BodyElement + QLatin1Char('>')
+            + QStringLiteral("</") + p + QStringLiteral(":Body>");
     text += QStringLiteral("</") + p + QStringLiteral(":Envelope>");
     SoapEnvelope = text;
 }
@@ -167,7 +167,7 @@ void TDFeWebService::SendData()
 
     const TCertificadosConf& certificates = Config().Certificados();
     const bool namedSource = !certificates.NumeroSerie().isEmpty() || !certificates.DadosPFX().isEmpty()
-        || !certificates.ArquivoPFX().isEmpty();
+                             || !certificates.ArquivoPFX().isEmpty();
     if (namedSource && certificates.VerificarValidade) {
         const QDateTime expiry = owner_.SSL().GetCertificateExpiry();
         if (zedmar::Clock::now() > expiry)

@@ -20,7 +20,7 @@ void TDFeWinCrypt::CarregarCertificadoDeDadosPFX()
     }
     const QByteArray password = FpDFeSSL->Senha().toUtf8();
     const bool passwordOk = PKCS12_verify_mac(p12, password.constData(), int(password.size())) == 1
-        || (password.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
+                            || (password.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
     PKCS12_free(p12);
     if (!passwordOk) {
         ERR_clear_error();

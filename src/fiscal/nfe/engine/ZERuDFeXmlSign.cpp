@@ -440,8 +440,8 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& A
     if (rc == 0)
         return true;
     MsgErro = lastErrorCode != 0
-        ? QStringLiteral(" --> ") + QString::number(lastErrorCode) + QStringLiteral(" - ") + lastErrorMessage
-        : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
+                  ? QStringLiteral(" --> ") + QString::number(lastErrorCode) + QStringLiteral(" - ") + lastErrorMessage
+                  : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
     return false;
 }
 

@@ -81,19 +81,32 @@ namespace {
 const QHash<QString, QString>& accentEntities()
 {
     static const QHash<QString, QString> table{
-        {QStringLiteral("aacute"), QStringLiteral("á")}, {QStringLiteral("Aacute"), QStringLiteral("Á")},
-        {QStringLiteral("acirc"), QStringLiteral("â")},  {QStringLiteral("Acirc"), QStringLiteral("Â")},
-        {QStringLiteral("atilde"), QStringLiteral("ã")}, {QStringLiteral("Atilde"), QStringLiteral("Ã")},
-        {QStringLiteral("agrave"), QStringLiteral("à")}, {QStringLiteral("Agrave"), QStringLiteral("À")},
-        {QStringLiteral("eacute"), QStringLiteral("é")}, {QStringLiteral("Eacute"), QStringLiteral("É")},
-        {QStringLiteral("ecirc"), QStringLiteral("ê")},  {QStringLiteral("Ecirc"), QStringLiteral("Ê")},
-        {QStringLiteral("iacute"), QStringLiteral("í")}, {QStringLiteral("Iacute"), QStringLiteral("Í")},
-        {QStringLiteral("oacute"), QStringLiteral("ó")}, {QStringLiteral("Oacute"), QStringLiteral("Ó")},
-        {QStringLiteral("otilde"), QStringLiteral("õ")}, {QStringLiteral("Otilde"), QStringLiteral("Õ")},
-        {QStringLiteral("ocirc"), QStringLiteral("ô")},  {QStringLiteral("Ocirc"), QStringLiteral("Ô")},
-        {QStringLiteral("uacute"), QStringLiteral("ú")}, {QStringLiteral("Uacute"), QStringLiteral("Ú")},
-        {QStringLiteral("uuml"), QStringLiteral("ü")},   {QStringLiteral("Uuml"), QStringLiteral("Ü")},
-        {QStringLiteral("ccedil"), QStringLiteral("ç")}, {QStringLiteral("Ccedil"), QStringLiteral("Ç")},
+        {QStringLiteral("aacute"), QStringLiteral("á")},
+        {QStringLiteral("Aacute"), QStringLiteral("Á")},
+        {QStringLiteral("acirc"), QStringLiteral("â")},
+        {QStringLiteral("Acirc"), QStringLiteral("Â")},
+        {QStringLiteral("atilde"), QStringLiteral("ã")},
+        {QStringLiteral("Atilde"), QStringLiteral("Ã")},
+        {QStringLiteral("agrave"), QStringLiteral("à")},
+        {QStringLiteral("Agrave"), QStringLiteral("À")},
+        {QStringLiteral("eacute"), QStringLiteral("é")},
+        {QStringLiteral("Eacute"), QStringLiteral("É")},
+        {QStringLiteral("ecirc"), QStringLiteral("ê")},
+        {QStringLiteral("Ecirc"), QStringLiteral("Ê")},
+        {QStringLiteral("iacute"), QStringLiteral("í")},
+        {QStringLiteral("Iacute"), QStringLiteral("Í")},
+        {QStringLiteral("oacute"), QStringLiteral("ó")},
+        {QStringLiteral("Oacute"), QStringLiteral("Ó")},
+        {QStringLiteral("otilde"), QStringLiteral("õ")},
+        {QStringLiteral("Otilde"), QStringLiteral("Õ")},
+        {QStringLiteral("ocirc"), QStringLiteral("ô")},
+        {QStringLiteral("Ocirc"), QStringLiteral("Ô")},
+        {QStringLiteral("uacute"), QStringLiteral("ú")},
+        {QStringLiteral("Uacute"), QStringLiteral("Ú")},
+        {QStringLiteral("uuml"), QStringLiteral("ü")},
+        {QStringLiteral("Uuml"), QStringLiteral("Ü")},
+        {QStringLiteral("ccedil"), QStringLiteral("ç")},
+        {QStringLiteral("Ccedil"), QStringLiteral("Ç")},
     };
     return table;
 }
@@ -101,9 +114,12 @@ const QHash<QString, QString>& accentEntities()
 const QHash<QString, QString>& markupEntities()
 {
     static const QHash<QString, QString> table{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("#39"), QStringLiteral("'")},   {QStringLiteral("apos"), QStringLiteral("'")},
+        {QStringLiteral("amp"), QStringLiteral("&")},
+        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("#39"), QStringLiteral("'")},
+        {QStringLiteral("apos"), QStringLiteral("'")},
         {QStringLiteral("#45"), QStringLiteral("-")},
     };
     return table;

@@ -36,9 +36,7 @@ void TIntegradorResposta::ReadXml(const QString& text)
 // ------------------------------------------------------------------ TComandoIntegrador
 
 TComandoIntegrador::TComandoIntegrador()
-    : Sleep([](int ms) { QThread::msleep(ulong(ms)); })
-    , input_(QStringLiteral("C:\\Integrador\\Input\\"))
-    , output_(QStringLiteral("C:\\Integrador\\Output\\"))
+    : Sleep([](int ms) { QThread::msleep(ulong(ms)); }), input_(QStringLiteral("C:\\Integrador\\Input\\")), output_(QStringLiteral("C:\\Integrador\\Output\\"))
 {
 }
 
@@ -291,5 +289,6 @@ void TZERuIntegrador::WriteLog(const QString& text)
     QFile f(ArqLOG);
     if (f.open(QIODevice::Append))
         f.write((zedmar::Clock::now().toString(QStringLiteral("dd/MM/yy HH:mm:ss:zzz")) + QStringLiteral(" - ") + text
-                 + QStringLiteral("\r\n")).toUtf8());
+                 + QStringLiteral("\r\n"))
+                    .toUtf8());
 }

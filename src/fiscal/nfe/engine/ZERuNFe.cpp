@@ -264,8 +264,8 @@ QString TZERuNFe::GetEventSchemaPath(TSchemaNFe schema, double version)
     if (version == 0)
         return {};
     return PathWithDelim(Configuracoes().Arquivos().PathSchemas()) + EventSchemaToFileStem(schema)
-        + (schema == TSchemaNFe::schEnvEPEC ? GetModelName() : QString()) + QStringLiteral("_v")
-        + FormatVersion(version) + QStringLiteral(".xsd");
+           + (schema == TSchemaNFe::schEnvEPEC ? GetModelName() : QString()) + QStringLiteral("_v")
+           + FormatVersion(version) + QStringLiteral(".xsd");
 }
 
 bool TZERuNFe::UsesAuthorizationLayout(TfisVersaoDF version, TfisModeloDF model, int ufCode)
@@ -353,21 +353,21 @@ QString TZERuNFe::BuildNfceQrCode(int ufCode, TfisTipoAmbiente environment, cons
         parameters = key + QStringLiteral("|2|") + env + QLatin1Char('|');
         if (AccessKeyEmissionType(key) == 9)
             parameters += QString::asprintf("%.2d", issued.date().day()) + QLatin1Char('|') + total + QLatin1Char('|')
-                + digHex + QLatin1Char('|');
+                          + digHex + QLatin1Char('|');
     } else {
         parameters = QStringLiteral("chNFe=") + key + QStringLiteral("&nVersao=100&tpAmb=") + env
-            + (dest.isEmpty() ? QString() : QStringLiteral("&cDest=") + dest) + QStringLiteral("&dhEmi=") + dhHex
-            + QStringLiteral("&vNF=") + total + QStringLiteral("&vICMS=") + icms + QStringLiteral("&digVal=") + digHex
-            + QStringLiteral("&cIdToken=");
+                     + (dest.isEmpty() ? QString() : QStringLiteral("&cDest=") + dest) + QStringLiteral("&dhEmi=") + dhHex
+                     + QStringLiteral("&vNF=") + total + QStringLiteral("&vICMS=") + icms + QStringLiteral("&digVal=") + digHex
+                     + QStringLiteral("&cIdToken=");
     }
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash((parameters + token + geral.CSC()).toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
 
     if (qv == TfisVersaoQrCode::veqr200)
         return base + (base.contains(QLatin1String("?p=")) ? QString() : QStringLiteral("?p=")) + parameters + token
-            + QLatin1Char('|') + hash;
+               + QLatin1Char('|') + hash;
     return base + (base.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) + parameters + token
-        + QStringLiteral("&cHashQRCode=") + hash;
+           + QStringLiteral("&cHashQRCode=") + hash;
 }
 
 // ------------------------------------------------------------------ contingency data key

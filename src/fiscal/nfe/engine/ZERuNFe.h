@@ -25,9 +25,21 @@ class TZERuNFe;
 /// Shown while an operation runs. 5 and 10 are not set by the operations; the desk's status
 /// window still has texts for them.
 enum class TNFeStatus : std::uint8_t {
-    Idle = 0, StatusService = 1, BatchSend = 2, ReceiptPoll = 3, ProtocolQuery = 4, Cancellation = 5,
-    NumberVoiding = 6, ReceiptQuery = 7, RegistryQuery = 8, Email = 9, CorrectionLetter = 10, EventSend = 11,
-    CscAdmin = 14, Distribution = 15, GenericSend = 16
+    Idle = 0,
+    StatusService = 1,
+    BatchSend = 2,
+    ReceiptPoll = 3,
+    ProtocolQuery = 4,
+    Cancellation = 5,
+    NumberVoiding = 6,
+    ReceiptQuery = 7,
+    RegistryQuery = 8,
+    Email = 9,
+    CorrectionLetter = 10,
+    EventSend = 11,
+    CscAdmin = 14,
+    Distribution = 15,
+    GenericSend = 16
 };
 
 /// What the NF-e component needs of the print component linked to it as its DANFE. The

@@ -223,7 +223,7 @@ void TNFeRecepcao::DefinirDadosMsg()
             notes += signedXml.mid(start, end - start) + QStringLiteral("</NFe>");
     }
     DataMsg = QStringLiteral("<enviNFe xmlns=\"") + NFeNamespace() + QStringLiteral("\" versao=\"") + ServiceVersion
-        + QStringLiteral("\"><idLote>") + Batch + QStringLiteral("</idLote>") + indSinc + notes + QStringLiteral("</enviNFe>");
+              + QStringLiteral("\"><idLote>") + Batch + QStringLiteral("</idLote>") + indSinc + notes + QStringLiteral("</enviNFe>");
     if (Zipped)
         DataMsg = QString::fromLatin1(zedmar::gzipCompress((Utf8XmlDeclaration() + DataMsg).toUtf8()).toBase64());
     if (DataMsg.size() > 512000)
@@ -252,7 +252,7 @@ void TNFeRecepcao::DefineIntegradorData()
 bool TNFeRecepcao::readsAsynchronous() const
 {
     return !Synchronous
-        || (NFeConfig().Geral().ModeloDF() == TfisModeloDF::moNFe && DocumentVersion < TfisVersaoDF::ve310);
+           || (NFeConfig().Geral().ModeloDF() == TfisModeloDF::moNFe && DocumentVersion < TfisVersaoDF::ve310);
 }
 
 bool TNFeRecepcao::TratarResposta()
@@ -522,7 +522,7 @@ bool TNFeRetRecepcao::ProcessReceipt()
             continue;
         }
         unconfirmed += QString::number(note->NFe.ide.nNF) + QStringLiteral("->") + QString::number(note->NFe.protNFe.cStat)
-            + QLatin1Char('-') + note->NFe.protNFe.xMotivo + kCrLf;
+                       + QLatin1Char('-') + note->NFe.protNFe.xMotivo + kCrLf;
     }
     if (!unconfirmed.isEmpty())
         Msg = QStringLiteral("Nota(s) não confirmadas:") + kCrLf + unconfirmed;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 } // namespace
 
 // ------------------------------------------------------------------ TNFeConsulta
@@ -271,8 +270,8 @@ bool TNFeConsulta::TratarResposta()
     if (!events.isEmpty()) {
         const QString version = XmlAttr(QStringLiteral("versao"), versao);
         NFeDFeXml = Utf8XmlDeclaration() + QStringLiteral("<NFeDFe><procNFe ") + version + QLatin1Char('>')
-            + innerOf(note->DocumentXml(), QStringLiteral("nfeProc")) + QStringLiteral("</procNFe><procEventoNFe ") + version
-            + QLatin1Char('>') + events + QStringLiteral("</procEventoNFe></NFeDFe>");
+                    + innerOf(note->DocumentXml(), QStringLiteral("nfeProc")) + QStringLiteral("</procNFe><procEventoNFe ") + version
+                    + QLatin1Char('>') + events + QStringLiteral("</procEventoNFe></NFeDFe>");
     }
 
     if (files.Salvar && update) {
@@ -307,8 +306,8 @@ void TNFeConsulta::SaveEvents(QString events)
         events.remove(0, end + close.size());
 
         const QString wrapped = QStringLiteral("<procEventoNFe ") + XmlAttr(QStringLiteral("versao"), versao) + QLatin1Char(' ')
-            + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>') + innerOf(piece, QStringLiteral("procEventoNFe"))
-            + close;
+                                + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>') + innerOf(piece, QStringLiteral("procEventoNFe"))
+                                + close;
         // The name comes from the answer: only the digits of its Id (event code, key and
         // sequence) may become a file name.
         QString stem;
@@ -335,7 +334,7 @@ QString TNFeConsulta::BuildLogMessage()
                           "Status Código: %5 \r\nStatus Descrição: %6 \r\nUF: %7 \r\nChave Acesso: %8 \r\nRecebimento: %9 \r\n")
                .arg(versao, accessKey_, EnvironmentToStr(tpAmb), verAplic, QString::number(cStat), xMotivo,
                     IbgeUFCodeToAbbrev(cUF), accessKey_, LogDate(dhRecbto, true))
-        + QStringLiteral("Protocolo: %1 \r\nDigest Value: %2 \r\n").arg(Protocol, protNFe->digVal);
+           + QStringLiteral("Protocolo: %1 \r\nDigest Value: %2 \r\n").arg(Protocol, protNFe->digVal);
 }
 
 // ------------------------------------------------------------------ TNFeInutilizacao
@@ -470,8 +469,8 @@ bool TNFeInutilizacao::TratarResposta()
     kept.ReadXml();
     if (cStat == 102 || cStat == 563) {
         ProcInutXml = Utf8XmlDeclaration() + QStringLiteral("<ProcInutNFe ") + XmlAttr(QStringLiteral("versao"), ServiceVersion)
-            + QLatin1Char(' ') + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>')
-            + RemoveXmlDeclaration(DataMsg) + ResultXml + QStringLiteral("</ProcInutNFe>");
+                      + QLatin1Char(' ') + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>')
+                      + RemoveXmlDeclaration(DataMsg) + ResultXml + QStringLiteral("</ProcInutNFe>");
         FileName = PathWithDelim(GetVoidingFolder()) + BuildFilePrefix() + QStringLiteral("-procInutNFe.xml");
         if (NFeConfig().Arquivos().Salvar)
             NFeOwner().SaveXmlFile(FileName, ProcInutXml, false);

@@ -157,7 +157,7 @@ bool TDistribuicaoDFe::TratarResposta()
         case TSchemaDFe::schresEvento:
             FileName = OnlyDigits(EventTypeToCode(item->resEvento.tpEvento) + item->resEvento.chDFe
                                   + QString::number(item->resEvento.nSeqEvento).rightJustified(2, QLatin1Char('0')))
-                + QStringLiteral("-resEventoNFe.xml");
+                       + QStringLiteral("-resEventoNFe.xml");
             event = true;
             break;
         case TSchemaDFe::schprocNFe:

@@ -183,7 +183,7 @@ void TNFeEnvEvento::DefinirDadosMsg()
         const QString detail = contentOf(nthElement(nthElement(unsignedText, QStringLiteral("evento"), i),
                                                     QStringLiteral("detEvento"), 0));
         const QString wrapped = QStringLiteral("<detEvento ") + XmlAttr(QStringLiteral("versao"), ServiceVersion) + QLatin1Char(' ')
-            + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>') + detail + QStringLiteral("</detEvento>");
+                                + XmlAttr(QStringLiteral("xmlns"), NFeNamespace()) + QLatin1Char('>') + detail + QStringLiteral("</detEvento>");
         if (!NFeOwner().SSL().Validar(wrapped, NFeOwner().GetEventSchemaPath(schemas.at(i), version), error)) {
             Msg = error;
             RaiseServiceError(QStringLiteral("Falha na validação dos dados do Evento: ") + Msg);
@@ -253,16 +253,16 @@ bool TNFeEnvEvento::TratarResposta()
         }
         const QString signedEvent = nthElement(DataMsg, QStringLiteral("evento"), i);
         QString proc = QStringLiteral("<procEventoNFe ") + version + QLatin1Char(' ') + XmlAttr(QStringLiteral("xmlns"), NFeNamespace())
-            + QStringLiteral("><evento ") + version + QLatin1Char('>') + nthElement(signedEvent, QStringLiteral("infEvento"), 0)
-            + QStringLiteral("<Signature ") + XmlAttr(QStringLiteral("xmlns"), kDsigNamespace) + QLatin1Char('>')
-            + nthElement(signedEvent, QStringLiteral("SignedInfo"), 0) + nthElement(signedEvent, QStringLiteral("SignatureValue"), 0)
-            + nthElement(signedEvent, QStringLiteral("KeyInfo"), 0) + QStringLiteral("</Signature></evento><retEvento ") + version
-            + QLatin1Char('>') + nthElement(ResultXml, QStringLiteral("infEvento"), j) + QStringLiteral("</retEvento></procEventoNFe>");
+                       + QStringLiteral("><evento ") + version + QLatin1Char('>') + nthElement(signedEvent, QStringLiteral("infEvento"), 0)
+                       + QStringLiteral("<Signature ") + XmlAttr(QStringLiteral("xmlns"), kDsigNamespace) + QLatin1Char('>')
+                       + nthElement(signedEvent, QStringLiteral("SignedInfo"), 0) + nthElement(signedEvent, QStringLiteral("SignatureValue"), 0)
+                       + nthElement(signedEvent, QStringLiteral("KeyInfo"), 0) + QStringLiteral("</Signature></evento><retEvento ") + version
+                       + QLatin1Char('>') + nthElement(ResultXml, QStringLiteral("infEvento"), j) + QStringLiteral("</retEvento></procEventoNFe>");
         // Only the accent entities are decoded: the markup entities of the signed texts stay.
         proc = DecodeAccentEntities(proc);
         if (NFeConfig().Arquivos().Salvar) {
             const QString file = PathWithDelim(GetEventFolder(event.CNPJ, event.detEvento.IE)) + OnlyDigits(event.Id)
-                + QStringLiteral("-procEventoNFe.xml");
+                                 + QStringLiteral("-procEventoNFe.xml");
             NFeOwner().SaveXmlFile(file, proc, true);
             result.FileName = own.FileName = file;
         }

@@ -78,7 +78,7 @@ bool TNFeWebService::BahiaAt310() const
 {
     const TGeralConfNFe& geral = NFeConfig().Geral();
     return NFeConfig().WebServices().UFCodigo() == 29 && geral.ModeloDF() == TfisModeloDF::moNFe
-        && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal;
+           && geral.VersaoDF == TfisVersaoDF::ve310 && geral.FormaEmissao == TfisTipoEmissao::teNormal;
 }
 
 QString TNFeWebService::TakeResult(const QStringList& elements)

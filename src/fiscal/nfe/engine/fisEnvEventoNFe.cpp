@@ -63,7 +63,7 @@ const QString kHP = QStringLiteral("HP");
 bool isManifestation(const QString& code)
 {
     return code == QLatin1String("210200") || code == QLatin1String("210210") || code == QLatin1String("210220")
-        || code == QLatin1String("210240");
+           || code == QLatin1String("210240");
 }
 
 } // namespace

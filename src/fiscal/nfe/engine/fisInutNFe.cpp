@@ -11,7 +11,7 @@ bool TinutNFe::BuildXml()
     if (cUF == 51 && doc.size() == 11)
         doc = QStringLiteral("000") + doc;
     ID = QStringLiteral("ID") + IntToZeroPadded(cUF, 2) + IntToZeroPadded(IntToZeroPadded(ano, 4).right(2).toInt(), 2) + doc
-        + IntToZeroPadded(mod, 2) + IntToZeroPadded(serie, 3) + IntToZeroPadded(nNFIni, 9) + IntToZeroPadded(nNFFin, 9);
+         + IntToZeroPadded(mod, 2) + IntToZeroPadded(serie, 3) + IntToZeroPadded(nNFIni, 9) + IntToZeroPadded(nNFFin, 9);
 
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ListaDeAlertas.clear();

@@ -114,7 +114,7 @@ bool IsValidRecopiNumber(const QString& number)
     if (d.size() != 20)
         return false;
     return zedmar::modulo11Digit(d.left(18), 1, 18) == d[18].digitValue()
-        && zedmar::modulo11Digit(d.left(19), 1, 19) == d[19].digitValue();
+           && zedmar::modulo11Digit(d.left(19), 1, 19) == d[19].digitValue();
 }
 
 bool IsValidNveCode(const QString& code)
@@ -153,11 +153,11 @@ QString BuildSignatureTemplate(const QString& referenceId, bool includeCertifica
         digestMethod = QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
     }
     QString s = QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"")
-        + signatureAttributes + u'>';
+                + signatureAttributes + u'>';
     s += QStringLiteral("<SignedInfo><CanonicalizationMethod Algorithm=\"") + c14n + QStringLiteral("\" />");
     s += QStringLiteral("<SignatureMethod Algorithm=\"") + signatureMethod + QStringLiteral("\" />");
     s += QStringLiteral("<Reference URI=\"")
-        + (referenceId.isEmpty() ? QString() : u'#' + XmlEscape(referenceId)) + QStringLiteral("\">");
+         + (referenceId.isEmpty() ? QString() : u'#' + XmlEscape(referenceId)) + QStringLiteral("\">");
     s += QStringLiteral("<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />");
     s += QStringLiteral("<Transform Algorithm=\"") + c14n + QStringLiteral("\" /></Transforms>");
     s += QStringLiteral("<DigestMethod Algorithm=\"") + digestMethod + QStringLiteral("\" />");
@@ -216,7 +216,7 @@ QString EnsureElementNamespace(const QString& xml, const QString& element, const
         const auto m = re.match(xml);
         if (m.hasMatch() && !m.captured(1).isEmpty())
             result = u'<' + element + QStringLiteral(" xmlns=\"") + ns + QStringLiteral("\">")
-                + m.captured(1) + QStringLiteral("</") + element + u'>';
+                     + m.captured(1) + QStringLiteral("</") + element + u'>';
     }
     if (!result.isEmpty())
         result.prepend(declaration);

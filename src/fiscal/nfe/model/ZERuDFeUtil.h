@@ -7,7 +7,14 @@
 
 /// Digest of the signature template (anything but SHA-256 and SHA-512 means SHA-1).
 enum class TSSLDgst : std::uint8_t {
-    dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512
+    dgstMD2,
+    dgstMD4,
+    dgstMD5,
+    dgstRMD160,
+    dgstSHA,
+    dgstSHA1,
+    dgstSHA256,
+    dgstSHA512
 };
 
 /// The 44-digit key. `code` 0 or -1 draws a random code, -2 or below writes zeros; `extra` -1

@@ -14,10 +14,7 @@ struct UFRow {
     const char* uf;
 };
 constexpr UFRow UFTable[] = {
-    {12, "AC"}, {27, "AL"}, {16, "AP"}, {13, "AM"}, {29, "BA"}, {23, "CE"}, {53, "DF"},
-    {32, "ES"}, {52, "GO"}, {21, "MA"}, {51, "MT"}, {50, "MS"}, {31, "MG"}, {15, "PA"},
-    {25, "PB"}, {41, "PR"}, {26, "PE"}, {22, "PI"}, {33, "RJ"}, {24, "RN"}, {43, "RS"},
-    {11, "RO"}, {14, "RR"}, {42, "SC"}, {35, "SP"}, {28, "SE"}, {17, "TO"}};
+    {12, "AC"}, {27, "AL"}, {16, "AP"}, {13, "AM"}, {29, "BA"}, {23, "CE"}, {53, "DF"}, {32, "ES"}, {52, "GO"}, {21, "MA"}, {51, "MT"}, {50, "MS"}, {31, "MG"}, {15, "PA"}, {25, "PB"}, {41, "PR"}, {26, "PE"}, {22, "PI"}, {33, "RJ"}, {24, "RN"}, {43, "RS"}, {11, "RO"}, {14, "RR"}, {42, "SC"}, {35, "SP"}, {28, "SE"}, {17, "TO"}};
 
 bool isControlOrBlank(QChar c) { return c.unicode() <= 32; }
 
@@ -460,7 +457,8 @@ bool IsValidServiceListCode(int item)
     case 15: return in(1, 18);
     case 16: return n == 1;
     case 17: return in(1, 6) || in(8, 24);
-    case 18: case 19: return n == 1;
+    case 18:
+    case 19: return n == 1;
     case 20: return in(1, 3);
     default: return group >= 21 && group <= 40 && n == 1;
     }
@@ -510,28 +508,50 @@ namespace {
 QChar plainLetter(QChar c)
 {
     const ushort u = c.unicode();
-    if (u >= 0xC0 && u <= 0xC6) return u'A';
-    if (u == 0xC7) return u'C';
-    if (u >= 0xC8 && u <= 0xCB) return u'E';
-    if (u >= 0xCC && u <= 0xCF) return u'I';
-    if (u == 0xD0) return u'D';
-    if (u == 0xD1) return u'N';
-    if (u >= 0xD2 && u <= 0xD6) return u'O';
-    if (u == 0xD7) return u'x';
-    if (u == 0xD8 || u == 0xF8) return u'0';
-    if (u >= 0xD9 && u <= 0xDC) return u'U';
-    if (u == 0xDD) return u'Y';
-    if (u == 0xDE || u == 0xFE) return u'b';
-    if (u == 0xDF) return u'B';
-    if (u >= 0xE0 && u <= 0xE6) return u'a';
-    if (u == 0xE7) return u'c';
-    if (u >= 0xE8 && u <= 0xEB) return u'e';
-    if (u >= 0xEC && u <= 0xEF) return u'i';
-    if (u == 0xF0 || (u >= 0xF2 && u <= 0xF6)) return u'o';
-    if (u == 0xF1) return u'n';
-    if (u == 0xF7) return u'/';
-    if (u >= 0xF9 && u <= 0xFC) return u'u';
-    if (u == 0xFD || u == 0xFF) return u'y';
+    if (u >= 0xC0 && u <= 0xC6)
+        return u'A';
+    if (u == 0xC7)
+        return u'C';
+    if (u >= 0xC8 && u <= 0xCB)
+        return u'E';
+    if (u >= 0xCC && u <= 0xCF)
+        return u'I';
+    if (u == 0xD0)
+        return u'D';
+    if (u == 0xD1)
+        return u'N';
+    if (u >= 0xD2 && u <= 0xD6)
+        return u'O';
+    if (u == 0xD7)
+        return u'x';
+    if (u == 0xD8 || u == 0xF8)
+        return u'0';
+    if (u >= 0xD9 && u <= 0xDC)
+        return u'U';
+    if (u == 0xDD)
+        return u'Y';
+    if (u == 0xDE || u == 0xFE)
+        return u'b';
+    if (u == 0xDF)
+        return u'B';
+    if (u >= 0xE0 && u <= 0xE6)
+        return u'a';
+    if (u == 0xE7)
+        return u'c';
+    if (u >= 0xE8 && u <= 0xEB)
+        return u'e';
+    if (u >= 0xEC && u <= 0xEF)
+        return u'i';
+    if (u == 0xF0 || (u >= 0xF2 && u <= 0xF6))
+        return u'o';
+    if (u == 0xF1)
+        return u'n';
+    if (u == 0xF7)
+        return u'/';
+    if (u >= 0xF9 && u <= 0xFC)
+        return u'u';
+    if (u == 0xFD || u == 0xFF)
+        return u'y';
     if ((u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13)
         return c;
     return u' ';
@@ -586,11 +606,16 @@ QString DecodeXmlText(const QString& text)
         }
         const QStringView name = QStringView(text).mid(i + 1, semi - i - 1);
         char32_t decoded = 0;
-        if (name == u"amp") decoded = '&';
-        else if (name == u"lt") decoded = '<';
-        else if (name == u"gt") decoded = '>';
-        else if (name == u"quot") decoded = '"';
-        else if (name == u"apos") decoded = '\'';
+        if (name == u"amp")
+            decoded = '&';
+        else if (name == u"lt")
+            decoded = '<';
+        else if (name == u"gt")
+            decoded = '>';
+        else if (name == u"quot")
+            decoded = '"';
+        else if (name == u"apos")
+            decoded = '\'';
         else if (name.startsWith(u'#') && name.size() > 1) {
             bool ok = false;
             uint value = 0;

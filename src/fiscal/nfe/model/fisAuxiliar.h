@@ -38,7 +38,9 @@ bool IsValidUFAbbrev(const QString& uf);
 
 // ---------------------------------------------------------------- date-time texts and offsets
 
-enum class TTimeZoneModoDeteccao : std::uint8_t { tzSistema, tzTabelaUF, tzManual };
+enum class TTimeZoneModoDeteccao : std::uint8_t { tzSistema,
+                                                  tzTabelaUF,
+                                                  tzManual };
 
 /// Where UTC offsets come from; one process-wide instance, `TimeZoneConf()`.
 class TTimeZoneConf {

@@ -14,12 +14,12 @@ using Rows = std::array<TCodeRow<E>, N>;
 
 } // namespace
 
-#define ZEDMAR_DEFINE_PAIR(Enum, Writer, Reader, ...)                                           \
-    namespace {                                                                                 \
-    constexpr TCodeRow<Enum> Reader##Rows[] = {__VA_ARGS__};                                     \
-    }                                                                                           \
-    std::span<const TCodeRow<Enum>> Reader##Table() { return Reader##Rows; }                    \
-    QString Writer(Enum member) { return EnumeratedToStr<Enum>(member, Reader##Rows); }         \
+#define ZEDMAR_DEFINE_PAIR(Enum, Writer, Reader, ...)                                   \
+    namespace {                                                                         \
+    constexpr TCodeRow<Enum> Reader##Rows[] = {__VA_ARGS__};                            \
+    }                                                                                   \
+    std::span<const TCodeRow<Enum>> Reader##Table() { return Reader##Rows; }            \
+    QString Writer(Enum member) { return EnumeratedToStr<Enum>(member, Reader##Rows); } \
     Enum Reader(bool& ok, const QString& text) { return StrToEnumerated<Enum>(ok, text, Reader##Rows); }
 
 using E1 = TfisTipoAmbiente;
@@ -163,7 +163,9 @@ ZEDMAR_DEFINE_PAIR(TIpiCst, IpiCstToStr, StrToIpiCst, {"00", ORD(TIpiCst, 0)},
         {"66", ORD(Enum, 23)}, {"67", ORD(Enum, 24)}, {"70", ORD(Enum, 25)},                    \
         {"71", ORD(Enum, 26)}, {"72", ORD(Enum, 27)}, {"73", ORD(Enum, 28)},                    \
         {"74", ORD(Enum, 29)}, {"75", ORD(Enum, 30)}, {"98", ORD(Enum, 31)},                    \
-        {"99", ORD(Enum, 32)}
+    {                                                                                           \
+        "99", ORD(Enum, 32)                                                                     \
+    }
 ZEDMAR_DEFINE_PAIR(TPisCst, PisCstToStr, StrToPisCst, PIS_ROWS(TPisCst))
 ZEDMAR_DEFINE_PAIR(TCofinsCst, CofinsCstToStr, StrToCofinsCst, PIS_ROWS(TCofinsCst))
 ZEDMAR_DEFINE_PAIR(TTaxRegime, TaxRegimeToStr, StrToTaxRegime, {"", ORD(TTaxRegime, 2)},
@@ -199,40 +201,15 @@ ZEDMAR_DEFINE_PAIR(TEventAuthorType, AuthorTypeToStr, StrToAuthorType,
 // ---- ICMS CST: two lists of the same length and member order
 namespace {
 constexpr TCodeRow<TIcmsCst> CstWriteRows[] = {
-    {"", ORD(TIcmsCst, 17)},   {"00", ORD(TIcmsCst, 0)},  {"10", ORD(TIcmsCst, 1)},
-    {"20", ORD(TIcmsCst, 2)},  {"30", ORD(TIcmsCst, 3)},  {"40", ORD(TIcmsCst, 4)},
-    {"41", ORD(TIcmsCst, 5)},  {"45", ORD(TIcmsCst, 6)},  {"50", ORD(TIcmsCst, 7)},
-    {"51", ORD(TIcmsCst, 8)},  {"60", ORD(TIcmsCst, 9)},  {"70", ORD(TIcmsCst, 10)},
-    {"80", ORD(TIcmsCst, 11)}, {"81", ORD(TIcmsCst, 12)}, {"90", ORD(TIcmsCst, 13)},
-    {"90", ORD(TIcmsCst, 18)}, {"SN", ORD(TIcmsCst, 19)}, {"10", ORD(TIcmsCst, 14)},
-    {"90", ORD(TIcmsCst, 15)}, {"41", ORD(TIcmsCst, 16)}, {"60", ORD(TIcmsCst, 20)},
-    {"02", ORD(TIcmsCst, 21)}, {"15", ORD(TIcmsCst, 22)}, {"53", ORD(TIcmsCst, 23)},
-    {"61", ORD(TIcmsCst, 24)}};
+    {"", ORD(TIcmsCst, 17)}, {"00", ORD(TIcmsCst, 0)}, {"10", ORD(TIcmsCst, 1)}, {"20", ORD(TIcmsCst, 2)}, {"30", ORD(TIcmsCst, 3)}, {"40", ORD(TIcmsCst, 4)}, {"41", ORD(TIcmsCst, 5)}, {"45", ORD(TIcmsCst, 6)}, {"50", ORD(TIcmsCst, 7)}, {"51", ORD(TIcmsCst, 8)}, {"60", ORD(TIcmsCst, 9)}, {"70", ORD(TIcmsCst, 10)}, {"80", ORD(TIcmsCst, 11)}, {"81", ORD(TIcmsCst, 12)}, {"90", ORD(TIcmsCst, 13)}, {"90", ORD(TIcmsCst, 18)}, {"SN", ORD(TIcmsCst, 19)}, {"10", ORD(TIcmsCst, 14)}, {"90", ORD(TIcmsCst, 15)}, {"41", ORD(TIcmsCst, 16)}, {"60", ORD(TIcmsCst, 20)}, {"02", ORD(TIcmsCst, 21)}, {"15", ORD(TIcmsCst, 22)}, {"53", ORD(TIcmsCst, 23)}, {"61", ORD(TIcmsCst, 24)}};
 constexpr TCodeRow<TIcmsCst> CstReadRows[] = {
-    {"", ORD(TIcmsCst, 17)},       {"00", ORD(TIcmsCst, 0)},      {"10", ORD(TIcmsCst, 1)},
-    {"20", ORD(TIcmsCst, 2)},      {"30", ORD(TIcmsCst, 3)},      {"40", ORD(TIcmsCst, 4)},
-    {"41", ORD(TIcmsCst, 5)},      {"45", ORD(TIcmsCst, 6)},      {"50", ORD(TIcmsCst, 7)},
-    {"51", ORD(TIcmsCst, 8)},      {"60", ORD(TIcmsCst, 9)},      {"70", ORD(TIcmsCst, 10)},
-    {"80", ORD(TIcmsCst, 11)},     {"81", ORD(TIcmsCst, 12)},     {"90", ORD(TIcmsCst, 13)},
-    {"91", ORD(TIcmsCst, 18)},     {"SN", ORD(TIcmsCst, 19)},     {"10part", ORD(TIcmsCst, 14)},
-    {"90part", ORD(TIcmsCst, 15)}, {"41rep", ORD(TIcmsCst, 16)},  {"60rep", ORD(TIcmsCst, 20)},
-    {"02", ORD(TIcmsCst, 21)},     {"15", ORD(TIcmsCst, 22)},     {"53", ORD(TIcmsCst, 23)},
-    {"61", ORD(TIcmsCst, 24)}};
+    {"", ORD(TIcmsCst, 17)}, {"00", ORD(TIcmsCst, 0)}, {"10", ORD(TIcmsCst, 1)}, {"20", ORD(TIcmsCst, 2)}, {"30", ORD(TIcmsCst, 3)}, {"40", ORD(TIcmsCst, 4)}, {"41", ORD(TIcmsCst, 5)}, {"45", ORD(TIcmsCst, 6)}, {"50", ORD(TIcmsCst, 7)}, {"51", ORD(TIcmsCst, 8)}, {"60", ORD(TIcmsCst, 9)}, {"70", ORD(TIcmsCst, 10)}, {"80", ORD(TIcmsCst, 11)}, {"81", ORD(TIcmsCst, 12)}, {"90", ORD(TIcmsCst, 13)}, {"91", ORD(TIcmsCst, 18)}, {"SN", ORD(TIcmsCst, 19)}, {"10part", ORD(TIcmsCst, 14)}, {"90part", ORD(TIcmsCst, 15)}, {"41rep", ORD(TIcmsCst, 16)}, {"60rep", ORD(TIcmsCst, 20)}, {"02", ORD(TIcmsCst, 21)}, {"15", ORD(TIcmsCst, 22)}, {"53", ORD(TIcmsCst, 23)}, {"61", ORD(TIcmsCst, 24)}};
 constexpr TCodeRow<TIcmsCst> CstFieldRows[] = {
-    {"02", ORD(TIcmsCst, 0)},   {"03", ORD(TIcmsCst, 1)},   {"04", ORD(TIcmsCst, 2)},
-    {"05", ORD(TIcmsCst, 3)},   {"06", ORD(TIcmsCst, 4)},   {"06", ORD(TIcmsCst, 5)},
-    {"06", ORD(TIcmsCst, 7)},   {"07", ORD(TIcmsCst, 8)},   {"08", ORD(TIcmsCst, 9)},
-    {"09", ORD(TIcmsCst, 10)},  {"10", ORD(TIcmsCst, 11)},  {"11", ORD(TIcmsCst, 12)},
-    {"12", ORD(TIcmsCst, 13)},  {"10a", ORD(TIcmsCst, 14)}, {"10a", ORD(TIcmsCst, 15)},
-    {"10b", ORD(TIcmsCst, 16)}, {"10b", ORD(TIcmsCst, 20)}, {"13", ORD(TIcmsCst, 21)},
-    {"14", ORD(TIcmsCst, 22)},  {"15", ORD(TIcmsCst, 23)},  {"16", ORD(TIcmsCst, 24)}};
+    {"02", ORD(TIcmsCst, 0)}, {"03", ORD(TIcmsCst, 1)}, {"04", ORD(TIcmsCst, 2)}, {"05", ORD(TIcmsCst, 3)}, {"06", ORD(TIcmsCst, 4)}, {"06", ORD(TIcmsCst, 5)}, {"06", ORD(TIcmsCst, 7)}, {"07", ORD(TIcmsCst, 8)}, {"08", ORD(TIcmsCst, 9)}, {"09", ORD(TIcmsCst, 10)}, {"10", ORD(TIcmsCst, 11)}, {"11", ORD(TIcmsCst, 12)}, {"12", ORD(TIcmsCst, 13)}, {"10a", ORD(TIcmsCst, 14)}, {"10a", ORD(TIcmsCst, 15)}, {"10b", ORD(TIcmsCst, 16)}, {"10b", ORD(TIcmsCst, 20)}, {"13", ORD(TIcmsCst, 21)}, {"14", ORD(TIcmsCst, 22)}, {"15", ORD(TIcmsCst, 23)}, {"16", ORD(TIcmsCst, 24)}};
 constexpr TCodeRow<TDocSituation> DocSituationRows[] = {
-    {"1", ORD(TDocSituation, 0)}, {"2", ORD(TDocSituation, 1)}, {"3", ORD(TDocSituation, 2)},
-    {"4", ORD(TDocSituation, 3)}};
+    {"1", ORD(TDocSituation, 0)}, {"2", ORD(TDocSituation, 1)}, {"3", ORD(TDocSituation, 2)}, {"4", ORD(TDocSituation, 3)}};
 constexpr TCodeRow<TTransportModal> TransportModalRows[] = {
-    {"01", ORD(TTransportModal, 0)}, {"02", ORD(TTransportModal, 1)},
-    {"03", ORD(TTransportModal, 2)}, {"04", ORD(TTransportModal, 3)},
-    {"05", ORD(TTransportModal, 4)}, {"06", ORD(TTransportModal, 5)}};
+    {"01", ORD(TTransportModal, 0)}, {"02", ORD(TTransportModal, 1)}, {"03", ORD(TTransportModal, 2)}, {"04", ORD(TTransportModal, 3)}, {"05", ORD(TTransportModal, 4)}, {"06", ORD(TTransportModal, 5)}};
 } // namespace
 
 std::span<const TCodeRow<TIcmsCst>> CstIcmsWriteTable() { return CstWriteRows; }
@@ -259,9 +236,13 @@ QString CsosnToGroupSuffix(TIcmsCsosn member)
 {
     switch (int(member)) {
     case 1: return QStringLiteral("101");
-    case 2: case 3: case 7: case 8: return QStringLiteral("102");
+    case 2:
+    case 3:
+    case 7:
+    case 8: return QStringLiteral("102");
     case 4: return QStringLiteral("201");
-    case 5: case 6: return QStringLiteral("202");
+    case 5:
+    case 6: return QStringLiteral("202");
     case 9: return QStringLiteral("500");
     case 10: return QStringLiteral("900");
     default: return QString();
@@ -272,9 +253,13 @@ QString CsosnToFieldCode(TIcmsCsosn member)
 {
     switch (int(member)) {
     case 1: return QStringLiteral("10c");
-    case 2: case 3: case 7: case 8: return QStringLiteral("10d");
+    case 2:
+    case 3:
+    case 7:
+    case 8: return QStringLiteral("10d");
     case 4: return QStringLiteral("10e");
-    case 5: case 6: return QStringLiteral("10f");
+    case 5:
+    case 6: return QStringLiteral("10f");
     case 9: return QStringLiteral("10g");
     case 10: return QStringLiteral("10h");
     default: return QString();
@@ -318,11 +303,11 @@ QString ProcessOriginToText(TProcessOrigin member)
 
 QString UFCodeToAbbrev(int code)
 {
-    static const struct { int code; const char* uf; } states[] = {
-        {12, "AC"}, {27, "AL"}, {16, "AP"}, {13, "AM"}, {29, "BA"}, {23, "CE"}, {53, "DF"},
-        {32, "ES"}, {52, "GO"}, {21, "MA"}, {51, "MT"}, {50, "MS"}, {31, "MG"}, {15, "PA"},
-        {25, "PB"}, {41, "PR"}, {26, "PE"}, {22, "PI"}, {33, "RJ"}, {24, "RN"}, {43, "RS"},
-        {11, "RO"}, {14, "RR"}, {42, "SC"}, {35, "SP"}, {28, "SE"}, {17, "TO"}};
+    static const struct {
+        int code;
+        const char* uf;
+    } states[] = {
+        {12, "AC"}, {27, "AL"}, {16, "AP"}, {13, "AM"}, {29, "BA"}, {23, "CE"}, {53, "DF"}, {32, "ES"}, {52, "GO"}, {21, "MA"}, {51, "MT"}, {50, "MS"}, {31, "MG"}, {15, "PA"}, {25, "PB"}, {41, "PR"}, {26, "PE"}, {22, "PI"}, {33, "RJ"}, {24, "RN"}, {43, "RS"}, {11, "RO"}, {14, "RR"}, {42, "SC"}, {35, "SP"}, {28, "SE"}, {17, "TO"}};
     for (const auto& s : states)
         if (s.code == code)
             return QString::fromLatin1(s.uf);

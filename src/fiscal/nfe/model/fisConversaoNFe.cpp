@@ -3,12 +3,12 @@
 
 #define ORD(Enum, n) static_cast<Enum>(n)
 
-#define ZEDMAR_DEFINE_PAIR(Enum, Writer, Reader, ...)                                           \
-    namespace {                                                                                 \
-    constexpr TCodeRow<Enum> Reader##Rows[] = {__VA_ARGS__};                                     \
-    }                                                                                           \
-    std::span<const TCodeRow<Enum>> Reader##Table() { return Reader##Rows; }                    \
-    QString Writer(Enum member) { return EnumeratedToStr<Enum>(member, Reader##Rows); }         \
+#define ZEDMAR_DEFINE_PAIR(Enum, Writer, Reader, ...)                                   \
+    namespace {                                                                         \
+    constexpr TCodeRow<Enum> Reader##Rows[] = {__VA_ARGS__};                            \
+    }                                                                                   \
+    std::span<const TCodeRow<Enum>> Reader##Table() { return Reader##Rows; }            \
+    QString Writer(Enum member) { return EnumeratedToStr<Enum>(member, Reader##Rows); } \
     Enum Reader(bool& ok, const QString& text) { return StrToEnumerated<Enum>(ok, text, Reader##Rows); }
 
 ZEDMAR_DEFINE_PAIR(TfisModeloDF, ModelToStr, StrToModel, {"55", TfisModeloDF::moNFe},
@@ -63,27 +63,11 @@ ZEDMAR_DEFINE_PAIR(TAuthorizationType, AuthorizationTypeToStr, StrToAuthorizatio
 
 namespace {
 constexpr TCodeRow<TfisVersaoQrCode> QrRows[] = {
-    {"0", TfisVersaoQrCode::veqr000}, {"1", TfisVersaoQrCode::veqr100},
-    {"2", TfisVersaoQrCode::veqr200}};
+    {"0", TfisVersaoQrCode::veqr000}, {"1", TfisVersaoQrCode::veqr100}, {"2", TfisVersaoQrCode::veqr200}};
 constexpr TCodeRow<TfisVersaoDF> VersionRows[] = {
-    {"2.00", TfisVersaoDF::ve200}, {"3.00", TfisVersaoDF::ve300},
-    {"3.10", TfisVersaoDF::ve310}, {"4.00", TfisVersaoDF::ve400}};
+    {"2.00", TfisVersaoDF::ve200}, {"3.00", TfisVersaoDF::ve300}, {"3.10", TfisVersaoDF::ve310}, {"4.00", TfisVersaoDF::ve400}};
 constexpr TCodeRow<TEventTypeDFe> NFeEventRows[] = {
-    {"-99999", ORD(TEventTypeDFe, 0)},  {"110110", ORD(TEventTypeDFe, 1)},
-    {"110111", ORD(TEventTypeDFe, 2)},  {"110112", ORD(TEventTypeDFe, 53)},
-    {"110140", ORD(TEventTypeDFe, 13)}, {"111500", ORD(TEventTypeDFe, 20)},
-    {"111501", ORD(TEventTypeDFe, 21)}, {"111502", ORD(TEventTypeDFe, 22)},
-    {"111503", ORD(TEventTypeDFe, 23)}, {"210200", ORD(TEventTypeDFe, 3)},
-    {"210210", ORD(TEventTypeDFe, 4)},  {"210220", ORD(TEventTypeDFe, 5)},
-    {"210240", ORD(TEventTypeDFe, 6)},  {"610600", ORD(TEventTypeDFe, 14)},
-    {"610614", ORD(TEventTypeDFe, 37)}, {"790700", ORD(TEventTypeDFe, 42)},
-    {"990900", ORD(TEventTypeDFe, 19)}, {"990910", ORD(TEventTypeDFe, 29)},
-    {"110180", ORD(TEventTypeDFe, 55)}, {"610554", ORD(TEventTypeDFe, 40)},
-    {"610510", ORD(TEventTypeDFe, 38)}, {"610615", ORD(TEventTypeDFe, 41)},
-    {"610610", ORD(TEventTypeDFe, 31)}, {"110130", ORD(TEventTypeDFe, 64)},
-    {"110131", ORD(TEventTypeDFe, 65)}, {"110150", ORD(TEventTypeDFe, 66)},
-    {"610130", ORD(TEventTypeDFe, 67)}, {"610131", ORD(TEventTypeDFe, 68)},
-    {"610601", ORD(TEventTypeDFe, 17)}};
+    {"-99999", ORD(TEventTypeDFe, 0)}, {"110110", ORD(TEventTypeDFe, 1)}, {"110111", ORD(TEventTypeDFe, 2)}, {"110112", ORD(TEventTypeDFe, 53)}, {"110140", ORD(TEventTypeDFe, 13)}, {"111500", ORD(TEventTypeDFe, 20)}, {"111501", ORD(TEventTypeDFe, 21)}, {"111502", ORD(TEventTypeDFe, 22)}, {"111503", ORD(TEventTypeDFe, 23)}, {"210200", ORD(TEventTypeDFe, 3)}, {"210210", ORD(TEventTypeDFe, 4)}, {"210220", ORD(TEventTypeDFe, 5)}, {"210240", ORD(TEventTypeDFe, 6)}, {"610600", ORD(TEventTypeDFe, 14)}, {"610614", ORD(TEventTypeDFe, 37)}, {"790700", ORD(TEventTypeDFe, 42)}, {"990900", ORD(TEventTypeDFe, 19)}, {"990910", ORD(TEventTypeDFe, 29)}, {"110180", ORD(TEventTypeDFe, 55)}, {"610554", ORD(TEventTypeDFe, 40)}, {"610510", ORD(TEventTypeDFe, 38)}, {"610615", ORD(TEventTypeDFe, 41)}, {"610610", ORD(TEventTypeDFe, 31)}, {"110130", ORD(TEventTypeDFe, 64)}, {"110131", ORD(TEventTypeDFe, 65)}, {"110150", ORD(TEventTypeDFe, 66)}, {"610130", ORD(TEventTypeDFe, 67)}, {"610131", ORD(TEventTypeDFe, 68)}, {"610601", ORD(TEventTypeDFe, 17)}};
 
 QString fromTable(int i, std::initializer_list<const char*> texts)
 {

@@ -4,45 +4,114 @@
 
 #include "fiscal/nfe/model/fisConversao.h"
 
-enum class TfisModeloDF : std::uint8_t { moNFe, moNFCe };
-enum class TfisVersaoDF : std::uint8_t { ve200, ve300, ve310, ve400 };
-enum class TfisVersaoQrCode : std::uint8_t { veqr000, veqr100, veqr200 };
-enum class TfisInformacoesDePagamento : std::uint8_t { eipNunca, eipAdicionais, eipQuadro };
+enum class TfisModeloDF : std::uint8_t { moNFe,
+                                         moNFCe };
+enum class TfisVersaoDF : std::uint8_t { ve200,
+                                         ve300,
+                                         ve310,
+                                         ve400 };
+enum class TfisVersaoQrCode : std::uint8_t { veqr000,
+                                             veqr100,
+                                             veqr200 };
+enum class TfisInformacoesDePagamento : std::uint8_t { eipNunca,
+                                                       eipAdicionais,
+                                                       eipQuadro };
 enum class TSchemaNFe : std::uint8_t {
-    schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto,
-    schEnvEPEC, schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento,
-    schconsNFeDest, schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC,
-    schCancSubst, schPedProrrog1, schPedProrrog2, schCanPedProrrog1, schCanPedProrrog2,
-    schManifDestConfirmacao, schManifDestCiencia, schManifDestDesconhecimento,
-    schManifDestOperNaoRealizada, schCompEntrega, schCancCompEntrega, schAtorInteressadoNFe
+    schErro,
+    schNfe,
+    schcancNFe,
+    schInutNFe,
+    schEnvCCe,
+    schEnvEventoCancNFe,
+    schEnvConfRecebto,
+    schEnvEPEC,
+    schconsReciNFe,
+    schconsSitNFe,
+    schconsStatServ,
+    schconsCad,
+    schenvEvento,
+    schconsNFeDest,
+    schdownloadNFe,
+    schretEnviNFe,
+    schadmCscNFCe,
+    schdistDFeInt,
+    scheventoEPEC,
+    schCancSubst,
+    schPedProrrog1,
+    schPedProrrog2,
+    schCanPedProrrog1,
+    schCanPedProrrog2,
+    schManifDestConfirmacao,
+    schManifDestCiencia,
+    schManifDestDesconhecimento,
+    schManifDestOperNaoRealizada,
+    schCompEntrega,
+    schCancCompEntrega,
+    schAtorInteressadoNFe
 };
 enum class TServiceLayoutNFe : std::uint8_t {
-    LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
-    LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN,
-    LayNFeConsNFeDest, LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao,
-    LayAdministrarCSCNFCe, LayDistDFeInt, LayNFCeEPEC
+    LayNfeRecepcao,
+    LayNfeRetRecepcao,
+    LayNfeCancelamento,
+    LayNfeInutilizacao,
+    LayNfeConsulta,
+    LayNfeStatusServico,
+    LayNfeCadastro,
+    LayNFeCCe,
+    LayNFeEvento,
+    LayNFeEventoAN,
+    LayNFeConsNFeDest,
+    LayNFeDownloadNFe,
+    LayNfeAutorizacao,
+    LayNfeRetAutorizacao,
+    LayAdministrarCSCNFCe,
+    LayDistDFeInt,
+    LayNFCeEPEC
 };
 
-enum class TInvoicePurpose : std::uint8_t { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+enum class TInvoicePurpose : std::uint8_t { fnNormal,
+                                            fnComplementar,
+                                            fnAjuste,
+                                            fnDevolucao };
 enum class TIntermediaryIndicator : std::uint8_t {
-    iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador
+    iiSemOperacao,
+    iiOperacaoSemIntermediador,
+    iiOperacaoComIntermediador
 };
-enum class TScaleIndicator : std::uint8_t { ieRelevante, ieNaoRelevante, ieNenhum };
+enum class TScaleIndicator : std::uint8_t { ieRelevante,
+                                            ieNaoRelevante,
+                                            ieNenhum };
 enum class TVehicleOperation : std::uint8_t {
-    toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros
+    toVendaConcessionaria,
+    toFaturamentoDireto,
+    toVendaDireta,
+    toOutros
 };
-enum class TVehicleCondition : std::uint8_t { cvAcabado, cvInacabado, cvSemiAcabado };
-enum class TWeaponType : std::uint8_t { taUsoPermitido, taUsoRestrito };
-enum class TImportIndicator : std::uint8_t { iiNacional, iiImportado };
-enum class TAdRemReductionReason : std::uint8_t { motTranspColetivo, motOutros };
+enum class TVehicleCondition : std::uint8_t { cvAcabado,
+                                              cvInacabado,
+                                              cvSemiAcabado };
+enum class TWeaponType : std::uint8_t { taUsoPermitido,
+                                        taUsoRestrito };
+enum class TImportIndicator : std::uint8_t { iiNacional,
+                                             iiImportado };
+enum class TAdRemReductionReason : std::uint8_t { motTranspColetivo,
+                                                  motOutros };
 enum class TFreightMode : std::uint8_t {
-    mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
-    mfProprioDestinatario, mfSemFrete
+    mfContaEmitente,
+    mfContaDestinatario,
+    mfContaTerceiros,
+    mfProprioRemetente,
+    mfProprioDestinatario,
+    mfSemFrete
 };
 enum class TActType : std::uint8_t {
-    taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica
+    taNenhum,
+    taTermoAcordo,
+    taRegimeEspecial,
+    taAutorizacaoEspecifica
 };
-enum class TAuthorizationType : std::uint8_t { taNaoPermite, taPermite };
+enum class TAuthorizationType : std::uint8_t { taNaoPermite,
+                                               taPermite };
 
 ZEDMAR_CODE_PAIR(TfisModeloDF, ModelToStr, StrToModel)
 ZEDMAR_CODE_PAIR(TInvoicePurpose, InvoicePurposeToStr, StrToInvoicePurpose)

@@ -163,7 +163,7 @@ QString TFieldValue::ToText() const
         QString operator()(const QDateTime& d) const
         {
             return IsEmptyFiscalDate(d) && d.time() == QTime(0, 0) ? QString()
-                                                                  : DateTimeToXmlText(d);
+                                                                   : DateTimeToXmlText(d);
         }
         QString operator()(bool b) const { return b ? QStringLiteral("True") : QStringLiteral("False"); }
     };

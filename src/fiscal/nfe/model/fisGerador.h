@@ -13,10 +13,30 @@
 
 /// Field types shared by the writer and the reader; the ordinals are stable.
 enum class TXmlFieldType : std::uint8_t {
-    xfText, xfInteger, xfDate, xfDateTime, xfDigits, xfDecimal2, xfDecimal3, xfDecimal4,
-    xfDecimal5, xfDecimal6, xfDecimal7, xfDecimal8, xfDecimal10, xfTime, xfDateDigits,
-    xfTimeDigits, xfDateDayFirst, xfDateTimeDigits, xfBoolean, xfRawText, xfNumericText,
-    xfInteger64, xfDecimal1, xfDateDigitsDayFirst
+    xfText,
+    xfInteger,
+    xfDate,
+    xfDateTime,
+    xfDigits,
+    xfDecimal2,
+    xfDecimal3,
+    xfDecimal4,
+    xfDecimal5,
+    xfDecimal6,
+    xfDecimal7,
+    xfDecimal8,
+    xfDecimal10,
+    xfTime,
+    xfDateDigits,
+    xfTimeDigits,
+    xfDateDayFirst,
+    xfDateTimeDigits,
+    xfBoolean,
+    xfRawText,
+    xfNumericText,
+    xfInteger64,
+    xfDecimal1,
+    xfDateDigitsDayFirst
 };
 
 /// The value of a field: text, integer, decimal, date-time or Boolean.
@@ -45,9 +65,9 @@ public:
         return d && d->isValid() && !(d->date() == FiscalEpoch() && d->time() == QTime(0, 0)) ? *d : QDateTime();
     }
     bool ToBool() const;
-    int ToInt() const;          ///< 0 when the value is not an integer
-    qint64 ToInt64() const;     ///< 0 when the value is not an integer
-    double ToDouble() const;    ///< 0 when the value is not a number
+    int ToInt() const;       ///< 0 when the value is not an integer
+    qint64 ToInt64() const;  ///< 0 when the value is not an integer
+    double ToDouble() const; ///< 0 when the value is not a number
     /// Rounded half away from zero to four decimals; 0 when the value is not a number.
     zedmar::Currency ToCurrency() const;
     /// Sign, integer digits and fraction digits of the value as a number; false when the value

@@ -78,18 +78,18 @@ bool TProcNFe::BuildXml()
                 const QString id = nProt.contains(QLatin1StringView("ID")) ? nProt : QStringLiteral("ID") + nProt;
                 // Every value is escaped: the protocol fields come from a peer's response.
                 protocol = QStringLiteral("<protNFe ") + XmlAttr(QStringLiteral("versao"), LayoutVersion) + u'>'
-                    + QStringLiteral("<infProt ") + XmlAttr(QStringLiteral("Id"), id) + u'>'
-                    + element(QStringLiteral("tpAmb"), EnvironmentToStr(tpAmb))
-                    + element(QStringLiteral("verAplic"), XmlEscape(verAplic))
-                    + element(QStringLiteral("chNFe"), XmlEscape(chNFe))
-                    + element(QStringLiteral("dhRecbto"), dh)
-                    + element(QStringLiteral("nProt"), XmlEscape(nProt))
-                    + element(QStringLiteral("digVal"), XmlEscape(digVal))
-                    + element(QStringLiteral("cStat"), QString::number(cStat))
-                    + element(QStringLiteral("xMotivo"), XmlEscape(xMotivo))
-                    + element(QStringLiteral("cMsg"), QString::number(cMsg))
-                    + element(QStringLiteral("xMsg"), XmlEscape(xMsg))
-                    + QStringLiteral("</infProt></protNFe>");
+                           + QStringLiteral("<infProt ") + XmlAttr(QStringLiteral("Id"), id) + u'>'
+                           + element(QStringLiteral("tpAmb"), EnvironmentToStr(tpAmb))
+                           + element(QStringLiteral("verAplic"), XmlEscape(verAplic))
+                           + element(QStringLiteral("chNFe"), XmlEscape(chNFe))
+                           + element(QStringLiteral("dhRecbto"), dh)
+                           + element(QStringLiteral("nProt"), XmlEscape(nProt))
+                           + element(QStringLiteral("digVal"), XmlEscape(digVal))
+                           + element(QStringLiteral("cStat"), QString::number(cStat))
+                           + element(QStringLiteral("xMotivo"), XmlEscape(xMotivo))
+                           + element(QStringLiteral("cMsg"), QString::number(cMsg))
+                           + element(QStringLiteral("xMsg"), XmlEscape(xMsg))
+                           + QStringLiteral("</infProt></protNFe>");
             }
         } else if (receipt) {
             if (!QFile::exists(ReceiptResponseFilePath)) {
@@ -119,20 +119,20 @@ bool TProcNFe::BuildXml()
                 const int stat = innerText(response, QStringLiteral("cStat")).trimmed().toInt();
                 const bool cancelled = stat == 101 || stat == 151 || stat == 155;
                 const QString part = cancelled
-                    ? between(response, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
-                    : between(response, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
+                                         ? between(response, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
+                                         : between(response, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
                 auto copy = [](const QString& source, const QString& tag) {
                     return element(tag, innerText(source, tag));
                 };
                 protocol = QStringLiteral("<protNFe ") + XmlAttr(QStringLiteral("versao"), LayoutVersion) + u'>'
-                    + QStringLiteral("<infProt ")
-                    + XmlAttr(QStringLiteral("Id"), QStringLiteral("ID") + DecodeXmlText(innerText(part, QStringLiteral("nProt"))))
-                    + u'>' + copy(response, QStringLiteral("tpAmb")) + copy(response, QStringLiteral("verAplic"))
-                    + copy(response, QStringLiteral("chNFe")) + copy(part, QStringLiteral("dhRecbto"))
-                    + copy(part, QStringLiteral("nProt")) + copy(response, QStringLiteral("digVal"))
-                    + copy(response, QStringLiteral("cStat")) + copy(response, QStringLiteral("xMotivo"))
-                    + copy(response, QStringLiteral("cMsg")) + copy(response, QStringLiteral("xMsg"))
-                    + QStringLiteral("</infProt></protNFe>");
+                           + QStringLiteral("<infProt ")
+                           + XmlAttr(QStringLiteral("Id"), QStringLiteral("ID") + DecodeXmlText(innerText(part, QStringLiteral("nProt"))))
+                           + u'>' + copy(response, QStringLiteral("tpAmb")) + copy(response, QStringLiteral("verAplic"))
+                           + copy(response, QStringLiteral("chNFe")) + copy(part, QStringLiteral("dhRecbto"))
+                           + copy(part, QStringLiteral("nProt")) + copy(response, QStringLiteral("digVal"))
+                           + copy(response, QStringLiteral("cStat")) + copy(response, QStringLiteral("xMotivo"))
+                           + copy(response, QStringLiteral("cMsg")) + copy(response, QStringLiteral("xMsg"))
+                           + QStringLiteral("</infProt></protNFe>");
             }
         }
         NFeXml = nfeText;

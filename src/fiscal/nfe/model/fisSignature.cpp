@@ -14,7 +14,7 @@ bool TSignature::BuildXml()
     Gerador.ArquivoFormatoXML.clear();
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
     Gerador.IndentSkipList = QStringLiteral("|Reference URI|SignatureMethod|Transform Algorithm=\"")
-        + c14n + QStringLiteral("\"|/Transforms|/Reference|");
+                             + c14n + QStringLiteral("\"|/Transforms|/Reference|");
 
     Gerador.WriteGroup(QStringLiteral("Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\""), QStringLiteral("XS01"));
     Gerador.WriteGroup(QStringLiteral("SignedInfo"), QStringLiteral("XS02"));

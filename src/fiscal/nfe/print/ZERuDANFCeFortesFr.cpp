@@ -12,8 +12,8 @@
 #include <cmath>
 
 using namespace zedmar::print;
-using zedmar::Currency;
 using nfeprint::pxToMm;
+using zedmar::Currency;
 
 namespace {
 
@@ -636,7 +636,7 @@ void TZERuNFeDANFCeFortes::RunReport(bool cancelled, bool summary, QIODevice* st
         QString title = NomeDocumento();
         if (title.isEmpty())
             title = OnlyDigits(document_->infNFe.ID) + (cancelled ? QStringLiteral("-cancelado") : QString())
-                + QStringLiteral("-nfe.xml");
+                    + QStringLiteral("-nfe.xml");
         report.Title = title;
         report.ShowProgress = MostraStatus;
         report.ShowPrintDialog = !MostraPreview && Impressora.isEmpty();

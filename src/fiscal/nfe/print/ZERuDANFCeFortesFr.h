@@ -39,7 +39,8 @@ public:
 protected:
     /// The given document, else the first of the linked component's list.
     void SelectDocument(TNFe* nfe);
-    enum class Output { None, Pdf };
+    enum class Output { None,
+                        Pdf };
     void RunReport(bool cancelled, bool summary, QIODevice* stream, Output output);
 
 private:

@@ -202,7 +202,7 @@ QString TZERuDFeDANFeReport::ProcessRefText(const TNFe& nfe) const
     QString text;
     for (int i = 0; i < refs.Count(); ++i) {
         text += QStringLiteral("PROCESSO OU ATO CONCESSÓRIO Nº: ") + refs[i].nProc + QStringLiteral(" - ORIGEM: ")
-            + ProcessOriginToText(refs[i].indProc);
+                + ProcessOriginToText(refs[i].indProc);
         if (i < refs.Count() - 1)
             text += u';';
     }

@@ -9,11 +9,17 @@
 
 class QIODevice;
 
-enum class TfisTributos : std::uint8_t { trbNenhum, trbNormal, trbSeparadamente };
-enum class TinfAdcProd : std::uint8_t { infNenhum, infDescricao, infSeparadamente };
+enum class TfisTributos : std::uint8_t { trbNenhum,
+                                         trbNormal,
+                                         trbSeparadamente };
+enum class TinfAdcProd : std::uint8_t { infNenhum,
+                                        infDescricao,
+                                        infSeparadamente };
 
 /// The parts of ItemNetValue (combined with |).
-enum TItemValueParts : int { ivFreight = 1, ivDiscount = 2, ivOther = 4 };
+enum TItemValueParts : int { ivFreight = 1,
+                             ivDiscount = 2,
+                             ivOther = 4 };
 
 class TZERuDFeDANFeReport : public TZERuDFeReport, public TZERuNFeDANFeLink {
 public:

@@ -142,7 +142,7 @@ QString TZERuDFeReport::FormatQuantity(bool forceDecimals, Currency value) const
     const bool fraction = value.truncated(0) != value && value > Currency();
     if (fraction || forceDecimals)
         return FormatMask(CasasDecimais.Formato == TDetFormato::tdetMascara ? CasasDecimais.MaskqCom
-                                                                           : DecimalsMask(CasasDecimais.qCom()),
+                                                                            : DecimalsMask(CasasDecimais.qCom()),
                           value);
     return zedmar::print::plainNumber(value);
 }
@@ -152,7 +152,7 @@ QString TZERuDFeReport::FormatUnitValue(double value) const
     // Unit values carry up to ten decimals: formatted from their decimal text, not rounded to
     // the four of the fixed-point type first.
     const QString mask = CasasDecimais.Formato == TDetFormato::tdetMascara ? CasasDecimais.MaskvUnCom
-                                                                          : DecimalsMask(CasasDecimais.vUnCom());
+                                                                           : DecimalsMask(CasasDecimais.vUnCom());
     QString format = mask;
     if (format.startsWith(u','))
         format.prepend(u'#');
@@ -162,6 +162,6 @@ QString TZERuDFeReport::FormatUnitValue(double value) const
 QString TZERuDFeReport::FormatRate(Currency value) const
 {
     return FormatMask(CasasDecimais.Formato == TDetFormato::tdetMascara ? CasasDecimais.MaskAliquota
-                                                                       : DecimalsMask(CasasDecimais.Aliquota()),
+                                                                        : DecimalsMask(CasasDecimais.Aliquota()),
                       value);
 }

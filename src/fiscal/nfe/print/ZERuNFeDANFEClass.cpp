@@ -19,13 +19,13 @@ QString DanfeDateTime(const QDateTime& value)
 // ------------------------------------------------------------------ TZERuNFeDANFEClass
 
 TZERuNFeDANFEClass::TZERuNFeDANFEClass()
-    : DetVeiculos{TDetVeiculo::dv_chassi, TDetVeiculo::dv_xCor,   TDetVeiculo::dv_nSerie, TDetVeiculo::dv_tpComb,
+    : DetVeiculos{TDetVeiculo::dv_chassi, TDetVeiculo::dv_xCor, TDetVeiculo::dv_nSerie, TDetVeiculo::dv_tpComb,
                   TDetVeiculo::dv_nMotor, TDetVeiculo::dv_anoMod, TDetVeiculo::dv_anoFab},
       DetMedicamentos{TDetMedicamento::dm_nLote, TDetMedicamento::dm_qLote, TDetMedicamento::dm_dFab,
                       TDetMedicamento::dm_dVal, TDetMedicamento::dm_vPMC},
       DetArmamentos{TDetArmamento::da_tpArma, TDetArmamento::da_nSerie, TDetArmamento::da_nCano, TDetArmamento::da_descr},
-      DetCombustiveis{TDetCombustivel::dc_cProdANP, TDetCombustivel::dc_CODIF,   TDetCombustivel::dc_qTemp,
-                      TDetCombustivel::dc_UFCons,   TDetCombustivel::dc_CIDE,    TDetCombustivel::dc_qBCProd,
+      DetCombustiveis{TDetCombustivel::dc_cProdANP, TDetCombustivel::dc_CODIF, TDetCombustivel::dc_qTemp,
+                      TDetCombustivel::dc_UFCons, TDetCombustivel::dc_CIDE, TDetCombustivel::dc_qBCProd,
                       TDetCombustivel::dc_vAliqProd, TDetCombustivel::dc_vCIDE},
       DetRastros{TDetRastro::dr_nLote, TDetRastro::dr_qLote, TDetRastro::dr_dFab, TDetRastro::dr_dVal,
                  TDetRastro::dr_cAgreg}
@@ -49,7 +49,7 @@ QString TZERuNFeDANFEClass::ItemAdditionalInfoText(const TNFe& nfe, int index) c
     QString text = TZERuDFeDANFeReport::ItemAdditionalInfoText(nfe, index) + ItemApproxTaxText(nfe, index);
     if (ImprimeDetalhamentoEspecifico)
         text += VehicleDetailText(nfe, index) + MedicineDetailText(nfe, index) + TraceabilityDetailText(nfe, index)
-            + WeaponDetailText(nfe, index) + FuelDetailText(nfe, index);
+                + WeaponDetailText(nfe, index) + FuelDetailText(nfe, index);
     return text;
 }
 
@@ -263,7 +263,7 @@ QString TZERuNFeDANFEClass::ContingencyText(const TNFe& nfe) const
         const QString why = nfe.ide.xJust.isEmpty() ? QStringLiteral(" ") : nfe.ide.xJust;
         return QStringLiteral("DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO BRASIL;"
                               "DATA/HORA INÍCIO: ")
-            + since + QStringLiteral(";MOTIVO CONTINGÊNCIA: ") + why + u';';
+               + since + QStringLiteral(";MOTIVO CONTINGÊNCIA: ") + why + u';';
     }
     default:
         return QStringLiteral("DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;");
@@ -320,7 +320,7 @@ QString TZERuNFeDANFEClass::AuthorizationProtocolText(const TNFe& nfe) const
     if (!contingency || nfe.protNFe.cStat != 100)
         return {};
     return QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + nfe.protNFe.nProt + u' ' + DanfeDateTime(nfe.protNFe.dhRecbto)
-        + u';';
+           + u';';
 }
 
 QString TZERuNFeDANFEClass::SuframaText(const TNFe& nfe) const
@@ -345,8 +345,8 @@ QString TZERuNFeDANFEClass::PaymentsText(const TNFe& nfe) const
 QString TZERuNFeDANFEClass::AdditionalDataText(const TNFe& nfe) const
 {
     QString text = AuthorizationProtocolText(nfe) + SuframaText(nfe) + PaymentsText(nfe) + ReferencedDocumentsText(nfe)
-        + FiscoInfoText(nfe) + FiscoObsText(nfe) + ProcessRefText(nfe) + ContributorObsText(nfe)
-        + ComplementaryInfoText(nfe) + ContingencyText(nfe);
+                   + FiscoInfoText(nfe) + FiscoObsText(nfe) + ProcessRefText(nfe) + ContributorObsText(nfe)
+                   + ComplementaryInfoText(nfe) + ContingencyText(nfe);
     return text.replace(u';', QStringLiteral("\r\n"));
 }
 

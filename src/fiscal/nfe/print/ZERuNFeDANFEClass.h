@@ -10,17 +10,57 @@
 // The print enumerations the model already has (TPosRecibo, TfisPercentualTributos ...) come from
 // its code tables.
 
-
 enum class TDetVeiculo : std::uint8_t {
-    dv_tpOp, dv_chassi, dv_cCor, dv_xCor, dv_pot, dv_cilin, dv_pesoL, dv_pesoB, dv_nSerie, dv_tpComb, dv_nMotor,
-    dv_CMT, dv_dist, dv_anoMod, dv_anoFab, dv_tpPint, dv_tpVeic, dv_espVeic, dv_VIN, dv_condVeic, dv_cMod,
-    dv_cCorDENATRAN, dv_lota, dv_tpRest
+    dv_tpOp,
+    dv_chassi,
+    dv_cCor,
+    dv_xCor,
+    dv_pot,
+    dv_cilin,
+    dv_pesoL,
+    dv_pesoB,
+    dv_nSerie,
+    dv_tpComb,
+    dv_nMotor,
+    dv_CMT,
+    dv_dist,
+    dv_anoMod,
+    dv_anoFab,
+    dv_tpPint,
+    dv_tpVeic,
+    dv_espVeic,
+    dv_VIN,
+    dv_condVeic,
+    dv_cMod,
+    dv_cCorDENATRAN,
+    dv_lota,
+    dv_tpRest
 };
-enum class TDetMedicamento : std::uint8_t { dm_nLote, dm_qLote, dm_dFab, dm_dVal, dm_vPMC };
-enum class TDetArmamento : std::uint8_t { da_tpArma, da_nSerie, da_nCano, da_descr };
-enum class TDetCombustivel : std::uint8_t { dc_cProdANP, dc_CODIF, dc_qTemp, dc_UFCons, dc_CIDE, dc_qBCProd, dc_vAliqProd, dc_vCIDE };
-enum class TDetRastro : std::uint8_t { dr_nLote, dr_qLote, dr_dFab, dr_dVal, dr_cAgreg };
-enum class TDescricaoPagamento : std::uint8_t { icaTipo, icaBandeira, icaAutorizacao };
+enum class TDetMedicamento : std::uint8_t { dm_nLote,
+                                            dm_qLote,
+                                            dm_dFab,
+                                            dm_dVal,
+                                            dm_vPMC };
+enum class TDetArmamento : std::uint8_t { da_tpArma,
+                                          da_nSerie,
+                                          da_nCano,
+                                          da_descr };
+enum class TDetCombustivel : std::uint8_t { dc_cProdANP,
+                                            dc_CODIF,
+                                            dc_qTemp,
+                                            dc_UFCons,
+                                            dc_CIDE,
+                                            dc_qBCProd,
+                                            dc_vAliqProd,
+                                            dc_vCIDE };
+enum class TDetRastro : std::uint8_t { dr_nLote,
+                                       dr_qLote,
+                                       dr_dFab,
+                                       dr_dVal,
+                                       dr_cAgreg };
+enum class TDescricaoPagamento : std::uint8_t { icaTipo,
+                                                icaBandeira,
+                                                icaAutorizacao };
 
 class TZERuNFeDANFEClass : public TZERuDFeDANFeReport {
 public:

@@ -217,7 +217,7 @@ void TfrlDANFeEventoRLRetrato::BuildLayout()
             headingText = QStringLiteral("DESCRIÇÃO");
             const auto amount = [](zedmar::Currency v) { return TZERuDFeReport::FormatMask(QStringLiteral("#,###,###,###,##0.00"), v); };
             text = QStringLiteral("Destinatário    : ") + det.dest.CNPJCPF + QStringLiteral("\r\nValor da Nota   : ") + amount(det.vNF)
-                + QStringLiteral("\r\nValor do ICMS   : ") + amount(det.vICMS) + QStringLiteral("\r\nValor do ICMS ST: ") + amount(det.vST);
+                   + QStringLiteral("\r\nValor do ICMS   : ") + amount(det.vICMS) + QStringLiteral("\r\nValor do ICMS ST: ") + amount(det.vST);
         }
         Band& b = L.addBand(BandKind::Title, 4 + pxToMm(139) + 5, QStringLiteral("rlbCondUso"));
         b.add(makeLabel(QStringLiteral("RLLabel21"), QRectF(0, 0.5, W, 3.5), headingText, heading));

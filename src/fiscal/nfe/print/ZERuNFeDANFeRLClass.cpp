@@ -100,7 +100,7 @@ PdfOptions TZERuNFeDANFeRL::VoidingPdfProperties(const TNFe& nfe)
     PdfOptions options;
     options.title = QStringLiteral("Inutilização - Nota fiscal nº ") + grouped;
     options.keywords = QStringLiteral("Número:") + grouped + QStringLiteral("; Data de emissão: ") + DanfeDate(nfe.ide.dEmi)
-        + QStringLiteral("; Destinatário: ") + nfe.dest.xNome + QStringLiteral("; CNPJ: ") + nfe.dest.CNPJCPF;
+                       + QStringLiteral("; Destinatário: ") + nfe.dest.xNome + QStringLiteral("; CNPJ: ") + nfe.dest.CNPJCPF;
     return options;
 }
 
@@ -111,8 +111,8 @@ PdfOptions TZERuNFeDANFeRL::DanfePdfProperties(const TNFe& nfe, const QString& t
     PdfOptions options;
     options.title = titlePrefix + QStringLiteral(" - Nota fiscal nº ") + grouped;
     options.keywords = QStringLiteral("Número:") + grouped + QStringLiteral("; Data de emissão: ") + DanfeDate(nfe.ide.dEmi)
-        + QStringLiteral("; Destinatário: ") + nfe.dest.xNome + QStringLiteral("; CNPJ: ") + nfe.dest.CNPJCPF
-        + QStringLiteral("; Valor total: ") + FormatMoney(nfe.total.ICMSTot.vNF);
+                       + QStringLiteral("; Destinatário: ") + nfe.dest.xNome + QStringLiteral("; CNPJ: ") + nfe.dest.CNPJCPF
+                       + QStringLiteral("; Valor total: ") + FormatMoney(nfe.total.ICMSTot.vNF);
     return options;
 }
 

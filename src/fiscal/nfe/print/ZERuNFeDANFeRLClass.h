@@ -10,7 +10,9 @@
 
 class QWidget;
 
-enum class TNomeFonte : std::uint8_t { nfTimesNewRoman, nfCourierNew, nfArial };
+enum class TNomeFonte : std::uint8_t { nfTimesNewRoman,
+                                       nfCourierNew,
+                                       nfArial };
 
 /// The fonts of the A4 layouts.
 class TFonte {

@@ -12,8 +12,8 @@
 #include <cmath>
 
 using namespace zedmar::print;
-using zedmar::Currency;
 using nfeprint::pxToMm;
+using zedmar::Currency;
 
 int TfrlDANFeRLRetrato::GridBoxHeight(int filled)
 {
@@ -368,12 +368,14 @@ void TfrlDANFeRLRetrato::BuildLayout()
             k.text(QStringLiteral("rllIdentificacao"), QRectF(42.8, rule + 0.8, right - 44, 2.5),
                    QStringLiteral("IDENTIFICAÇÃO E ASSINATURA DO RECEBEDOR"), small);
             k.vline(right, 0, height);
-            k.text(QStringLiteral("rllNFe"), QRectF(right, 0.8, 32, 4.5), QStringLiteral("NF-e"), [&] {
-                FontSpec f = fonts.plain;
-                f.pointSize = 11;
-                f.bold = true;
-                return f;
-            }(), Alignment::Center);
+            k.text(
+                QStringLiteral("rllNFe"), QRectF(right, 0.8, 32, 4.5), QStringLiteral("NF-e"), [&] {
+                    FontSpec f = fonts.plain;
+                    f.pointSize = 11;
+                    f.bold = true;
+                    return f;
+                }(),
+                Alignment::Center);
             FontSpec bold = fonts.plain;
             bold.bold = true;
             k.text(QStringLiteral("rllNumNF0"), QRectF(right, 5.6, 32, 3.5), documentNumber(nfe.ide.nNF), bold, Alignment::Center);
@@ -516,7 +518,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
                 address << c.Email;
             const double nameX = textX + pxToMm(c.RecuoEmpresa);
             PComponent& name = k.memo(QStringLiteral("rlmEmitente"), QRectF(nameX, nameY, x1 - nameX - 1, 7),
-                                     c.EmitterNameText(nfe.Emit.xNome, nfe.Emit.xFant), fonts.name, false, Alignment::Center);
+                                      c.EmitterNameText(nfe.Emit.xNome, nfe.Emit.xFant), fonts.name, false, Alignment::Center);
             name.verticalAlignment = VerticalAlignment::Center;
             const double addrX = textX + pxToMm(c.RecuoEndereco);
             k.memo(QStringLiteral("rlmEndereco"), QRectF(addrX, nameY + 7.2, x1 - addrX - 1, E - nameY - 7.2 - pxToMm(15) + 3),
@@ -539,7 +541,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         digit.bold = true;
         digit.pointSize = 10;
         PComponent& type = k.text(QStringLiteral("rllEntradaSaida"), QRectF(x1 + 22, 12.6, 5.5, 5.5), OperationTypeToStr(nfe.ide.tpNF),
-                                 digit, Alignment::Center);
+                                  digit, Alignment::Center);
         type.verticalAlignment = VerticalAlignment::Center;
         FontSpec number = fonts.plain;
         number.bold = true;
@@ -781,44 +783,44 @@ void TfrlDANFeRLRetrato::BuildLayout()
         const int volumes = std::max(1, tr.vol.Count());
         const double extra = (volumes - 1) * TextMetrics::lineHeightMm(fonts.value);
         Band* b = placeBox(QStringLiteral("rlbTransp"), QStringLiteral("TRANSPORTADOR / VOLUMES TRANSPORTADOS"),
-                          QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."), 3, [&](Kit& k, double y) {
-            k.field(0, y, CW * 0.32, h, QStringLiteral("RAZÃO SOCIAL"), tr.transporta.xNome);
-            k.field(CW * 0.32, y, CW * 0.17, h, QStringLiteral("FRETE POR CONTA"),
-                    FreightModeToText(tr.modFrete, [&] {
-                        bool ok = false;
-                        return NumberToVersion(ok, nfe.infNFe.GetVersionNumber());
-                    }()));
-            k.field(CW * 0.49, y, CW * 0.13, h, QStringLiteral("CÓDIGO ANTT"), tr.veicTransp.RNTC, Alignment::Center);
-            k.field(CW * 0.62, y, CW * 0.13, h, QStringLiteral("PLACA DO VEÍCULO"), tr.veicTransp.placa, Alignment::Center);
-            k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.veicTransp.UF, Alignment::Center);
-            k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(tr.transporta.CNPJCPF), Alignment::Center);
-            y += h;
-            k.field(0, y, CW * 0.49, h, QStringLiteral("ENDEREÇO"), tr.transporta.xEnder);
-            k.field(CW * 0.49, y, CW * 0.26, h, QStringLiteral("MUNICÍPIO"), tr.transporta.xMun);
-            k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.transporta.UF, Alignment::Center);
-            k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), tr.transporta.IE, Alignment::Center);
-            y += h;
-            const double xs[] = {0, CW * 0.12, CW * 0.32, CW * 0.52, CW * 0.7, CW * 0.85, CW};
-            const QString caps[] = {QStringLiteral("QUANTIDADE"), QStringLiteral("ESPÉCIE"), QStringLiteral("MARCA"),
-                                    QStringLiteral("NUMERAÇÃO"), QStringLiteral("PESO BRUTO"), QStringLiteral("PESO LÍQUIDO")};
-            const double vh = TextMetrics::lineHeightMm(fonts.value);
-            for (int i = 0; i < 6; ++i) {
-                if (i > 0)
-                    k.vline(xs[i], y, y + h + extra);
-                k.text({}, QRectF(xs[i] + 0.6, y + 0.3, xs[i + 1] - xs[i] - 1.2, 2.4), caps[i], fonts.caption);
-            }
-            for (int v = 0; v < tr.vol.Count(); ++v) {
-                const TVolCollectionItem& vol = tr.vol[v];
-                const QString vals[] = {vol.qVol > 0 ? QString::number(vol.qVol) : QString(), vol.esp, vol.marca, vol.nVol,
-                                        vol.pesoB > Currency() ? weight(vol.pesoB) : QString(),
-                                        vol.pesoL > Currency() ? weight(vol.pesoL) : QString()};
-                for (int i = 0; i < 6; ++i)
-                    k.text(QStringLiteral("rllTransp%1_%2").arg(i + 1).arg(v + 1),
-                           QRectF(xs[i] + 0.8, y + h - vh - 0.2 + v * vh, xs[i + 1] - xs[i] - 1.6, vh), vals[i], fonts.value,
-                           i == 0 || i >= 4 ? Alignment::Right : Alignment::Left)
-                        .shrinkToFit = true;
-            }
-        });
+                           QStringLiteral("TRANSPORTADOR\nVOL. TRANSP."), 3, [&](Kit& k, double y) {
+                               k.field(0, y, CW * 0.32, h, QStringLiteral("RAZÃO SOCIAL"), tr.transporta.xNome);
+                               k.field(CW * 0.32, y, CW * 0.17, h, QStringLiteral("FRETE POR CONTA"),
+                                       FreightModeToText(tr.modFrete, [&] {
+                                           bool ok = false;
+                                           return NumberToVersion(ok, nfe.infNFe.GetVersionNumber());
+                                       }()));
+                               k.field(CW * 0.49, y, CW * 0.13, h, QStringLiteral("CÓDIGO ANTT"), tr.veicTransp.RNTC, Alignment::Center);
+                               k.field(CW * 0.62, y, CW * 0.13, h, QStringLiteral("PLACA DO VEÍCULO"), tr.veicTransp.placa, Alignment::Center);
+                               k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.veicTransp.UF, Alignment::Center);
+                               k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("CNPJ / CPF"), cnpjCpf(tr.transporta.CNPJCPF), Alignment::Center);
+                               y += h;
+                               k.field(0, y, CW * 0.49, h, QStringLiteral("ENDEREÇO"), tr.transporta.xEnder);
+                               k.field(CW * 0.49, y, CW * 0.26, h, QStringLiteral("MUNICÍPIO"), tr.transporta.xMun);
+                               k.field(CW * 0.75, y, CW * 0.05, h, QStringLiteral("UF"), tr.transporta.UF, Alignment::Center);
+                               k.field(CW * 0.8, y, CW * 0.2, h, QStringLiteral("INSCRIÇÃO ESTADUAL"), tr.transporta.IE, Alignment::Center);
+                               y += h;
+                               const double xs[] = {0, CW * 0.12, CW * 0.32, CW * 0.52, CW * 0.7, CW * 0.85, CW};
+                               const QString caps[] = {QStringLiteral("QUANTIDADE"), QStringLiteral("ESPÉCIE"), QStringLiteral("MARCA"),
+                                                       QStringLiteral("NUMERAÇÃO"), QStringLiteral("PESO BRUTO"), QStringLiteral("PESO LÍQUIDO")};
+                               const double vh = TextMetrics::lineHeightMm(fonts.value);
+                               for (int i = 0; i < 6; ++i) {
+                                   if (i > 0)
+                                       k.vline(xs[i], y, y + h + extra);
+                                   k.text({}, QRectF(xs[i] + 0.6, y + 0.3, xs[i + 1] - xs[i] - 1.2, 2.4), caps[i], fonts.caption);
+                               }
+                               for (int v = 0; v < tr.vol.Count(); ++v) {
+                                   const TVolCollectionItem& vol = tr.vol[v];
+                                   const QString vals[] = {vol.qVol > 0 ? QString::number(vol.qVol) : QString(), vol.esp, vol.marca, vol.nVol,
+                                                           vol.pesoB > Currency() ? weight(vol.pesoB) : QString(),
+                                                           vol.pesoL > Currency() ? weight(vol.pesoL) : QString()};
+                                   for (int i = 0; i < 6; ++i)
+                                       k.text(QStringLiteral("rllTransp%1_%2").arg(i + 1).arg(v + 1),
+                                              QRectF(xs[i] + 0.8, y + h - vh - 0.2 + v * vh, xs[i + 1] - xs[i] - 1.6, vh), vals[i], fonts.value,
+                                              i == 0 || i >= 4 ? Alignment::Right : Alignment::Left)
+                                           .shrinkToFit = true;
+                               }
+                           });
         // Each further volume makes the box one value line taller.
         if (extra > 0) {
             b->height += extra;
@@ -924,7 +926,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             const bool rate = col.field == QLatin1String("PICMS") || col.field == QLatin1String("PIPI");
             PComponent& cap = k.memo({}, rate ? QRectF(x + 0.3, 7.3, col.width - 0.6, 3.8) : QRectF(x + 0.3, 3.6, col.width - 0.6, 7.6),
                                      col.caption,
-                                    fonts.caption, false, Alignment::Center);
+                                     fonts.caption, false, Alignment::Center);
             cap.verticalAlignment = rate ? VerticalAlignment::Top : VerticalAlignment::Center;
             x += col.width;
         }
@@ -1055,7 +1057,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         k.text(QStringLiteral("rllContinuacao"), QRectF(0.8, 1, W - 1.6, 2.5), QStringLiteral("CONTINUAÇÃO DAS INFORMAÇÕES COMPLEMENTARES"),
                fonts.title);
         PComponent& memo = k.memo(QStringLiteral("rlmContinuacaoDadosAdicionais"), QRectF(0.8, 4, W - 1.6, 5), split.second,
-                                 fonts.additional, true);
+                                  fonts.additional, true);
         PComponent& frame = k.frame(0, 0.5, W, 9.3);
         frame.stretchWith = memo.name;
         const bool firstPageToo = c.ImprimeContinuacaoDadosAdicionaisPrimeiraPagina;
@@ -1091,7 +1093,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         k.text({}, QRectF(0.8, 3.3, 60, 2.5), QStringLiteral("INFORMAÇÕES COMPLEMENTARES"), fonts.caption);
         k.text({}, QRectF(addW + 0.8, 3.3, 40, 2.5), QStringLiteral("RESERVADO AO FISCO"), fonts.caption);
         PComponent& memo = k.memo(QStringLiteral("rlmDadosAdicionais"), QRectF(0.8, 6, addW - 1.6, addH - 4), split.first,
-                                 fonts.additional, c.ExpandirDadosAdicionaisAuto);
+                                  fonts.additional, c.ExpandirDadosAdicionaisAuto);
         if (c.ExpandirDadosAdicionaisAuto) {
             frame.stretchWith = memo.name;
             divider.stretchWith = memo.name;
@@ -1105,22 +1107,21 @@ void TfrlDANFeRLRetrato::BuildLayout()
             f.pointSize = 10;
             f.bold = true;
             PComponent& notice = k.memo(QStringLiteral("rllHomologacao"), QRectF(0.5, 3 + addH / 2 - 4, addW - 1, 8), environmentNotice, f,
-                                       false, Alignment::Center);
+                                        false, Alignment::Center);
             notice.color = QColor(0x90, 0x90, 0x90);
             notice.verticalAlignment = VerticalAlignment::Center;
         }
         FontSpec small = fonts.caption;
         if (!c.Usuario.isEmpty()) {
             PComponent& line = outer.text(QStringLiteral("rllDataHoraImpressao"), QRectF(0, 3 + addH + 0.3, W / 2, 2.6),
-                                     QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
-                                                                                                  zedmar::Clock::now())
-                                         + QStringLiteral(" - ") + c.Usuario,
-                                     small);
+                                          QStringLiteral("DATA / HORA DA IMPRESSÃO: ") + formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), zedmar::Clock::now())
+                                              + QStringLiteral(" - ") + c.Usuario,
+                                          small);
             line.shiftWith = frame.name;
         }
         if (!c.Sistema.isEmpty()) {
             PComponent& sys = outer.text(QStringLiteral("rllSistema"), QRectF(W / 2, 3 + addH + 0.3, W / 2, 2.6), c.Sistema, small,
-                                    Alignment::Right);
+                                         Alignment::Right);
             sys.shiftWith = frame.name;
         }
         b.beforePrint = pageOneOnly;

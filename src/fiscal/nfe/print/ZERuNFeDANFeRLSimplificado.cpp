@@ -7,8 +7,8 @@
 #include "platform/print/TextMetrics.h"
 
 using namespace zedmar::print;
-using zedmar::Currency;
 using nfeprint::pxToMm;
+using zedmar::Currency;
 using PComponent = zedmar::print::Component;
 
 TfrlDANFeRLSimplificado::TfrlDANFeRLSimplificado()

@@ -38,18 +38,22 @@ QString ieText(const QString& ie)
 QString taxDescription(const QString& tag)
 {
     static const QHash<QString, QString> d = {
-        {"orig", "Origem da mercadoria"}, {"CST", "Tributação do ICMS"},
+        {"orig", "Origem da mercadoria"},
+        {"CST", "Tributação do ICMS"},
         {"CSOSN", "Código de Situação da Operação – Simples Nacional"},
         {"modBC", "Modalidade de determinação da BC do ICMS"},
-        {"pRedBC", "Percentual de redução da BC"}, {"vBC", "Valor da BC do ICMS"},
-        {"pICMS", "Alíquota do imposto"}, {"vICMS", "Valor do ICMS"},
+        {"pRedBC", "Percentual de redução da BC"},
+        {"vBC", "Valor da BC do ICMS"},
+        {"pICMS", "Alíquota do imposto"},
+        {"vICMS", "Valor do ICMS"},
         {"vBCFCP", "Valor da Base de Cálculo do FCP"},
         {"pFCP", "Percentual do Fundo de Combate à Pobreza (FCP)"},
         {"vFCP", "Valor do Fundo de Combate à Pobreza (FCP)"},
         {"modBCST", "Modalidade de determinação da BC do ICMS ST"},
         {"pMVAST", "Percentual da margem de valor Adicionado do ICMS ST"},
         {"pRedBCST", "Percentual da Redução de BC do ICMS ST"},
-        {"vBCST", "Valor da BC do ICMS ST"}, {"pICMSST", "Alíquota do imposto do ICMS ST"},
+        {"vBCST", "Valor da BC do ICMS ST"},
+        {"pICMSST", "Alíquota do imposto do ICMS ST"},
         {"vICMSST", "Valor do ICMS ST"},
         {"vBCFCPST", "Valor da Base de Cálculo do FCP retido por Substituição Tributária"},
         {"pFCPST", "Percentual do FCP retido por Substituição Tributária"},
@@ -73,13 +77,16 @@ QString taxDescription(const QString& tag)
         {"motDesICMSST", "Motivo da desoneração do ICMS-ST"},
         {"pRedBCEfet", "Percentual de redução da base de cálculo efetiva"},
         {"vBCEfet", "Valor da base de cálculo efetiva"},
-        {"pICMSEfet", "Alíquota do ICMS efetiva"}, {"vICMSEfet", "Valor do ICMS efetivo"},
-        {"vICMSOp", "Valor do ICMS da Operação"}, {"pDif", "Percentual do diferimento"},
+        {"pICMSEfet", "Alíquota do ICMS efetiva"},
+        {"vICMSEfet", "Valor do ICMS efetivo"},
+        {"vICMSOp", "Valor do ICMS da Operação"},
+        {"pDif", "Percentual do diferimento"},
         {"vICMSDif", "Valor do ICMS diferido"},
         {"pFCPDif", "Percentual do diferimento do ICMS relativo ao FCP"},
         {"vFCPDif", "Valor do ICMS relativo ao FCP diferido"},
         {"vFCPEfet", "Valor efetivo do ICMS relativo ao FCP"},
-        {"qBCMono", "Quantidade tributada"}, {"adRemICMS", "Alíquota ad rem do imposto"},
+        {"qBCMono", "Quantidade tributada"},
+        {"adRemICMS", "Alíquota ad rem do imposto"},
         {"vICMSMono", "Valor do ICMS próprio"},
         {"qBCMonoReten", "Quantidade tributada sujeita a retenção"},
         {"adRemICMSReten", "Alíquota ad rem do imposto com retenção"},
@@ -106,14 +113,17 @@ QString IcmsGroupSuffix(TIcmsCst member, double version)
     case 1: return QStringLiteral("10");
     case 2: return QStringLiteral("20");
     case 3: return QStringLiteral("30");
-    case 4: case 5: case 7: return QStringLiteral("40");
+    case 4:
+    case 5:
+    case 7: return QStringLiteral("40");
     case 8: return QStringLiteral("51");
     case 9: return QStringLiteral("60");
     case 10: return QStringLiteral("70");
     case 11: return QStringLiteral("80");
     case 12: return QStringLiteral("81");
     case 13: return QStringLiteral("90");
-    case 14: case 15: return QStringLiteral("Part");
+    case 14:
+    case 15: return QStringLiteral("Part");
     case 16: return QStringLiteral("ST");
     case 20: return version >= 4 ? QStringLiteral("ST") : QStringLiteral("60");
     case 21: return QStringLiteral("02");
@@ -305,9 +315,9 @@ void TNFeW::WriteSignature()
 {
     TSignature& sig = NFe->Signature;
     const bool allSet = !sig.DigestValue.isEmpty() && !sig.SignatureValue.isEmpty()
-        && !sig.X509Certificate.isEmpty();
+                        && !sig.X509Certificate.isEmpty();
     const bool noneSet = sig.DigestValue.isEmpty() && sig.SignatureValue.isEmpty()
-        && sig.X509Certificate.isEmpty();
+                         && sig.X509Certificate.isEmpty();
     bool write = false;
     switch (Opcoes.GerarTagAssinatura) {
     case TfisTagAssinatura::taSempre: write = true; break;
@@ -642,8 +652,8 @@ void TNFeW::WriteDest()
     else
         Gerador.WriteCnpjCpf(QStringLiteral("E02"), QStringLiteral("E03"), d.CNPJCPF, nfe, true);
     const QString name = NFe->ide.tpAmb == TfisTipoAmbiente::taHomologacao
-        ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
-        : d.xNome;
+                             ? QStringLiteral("NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
+                             : d.xNome;
     F(T::xfText, "E04", "xNome", 2, 60, nfe ? RequiredOutsideSchema : 0, name, "Razão Social ou nome do destinatário");
     QString uf;
     if (nfe || !d.enderDest.xLgr.isEmpty())
@@ -1091,9 +1101,9 @@ void TNFeW::WriteComb(int i)
     if (nz(c.qTemp))
         F(T::xfDecimal4, "L104", "qTemp", 1, 16, 1, c.qTemp, "Quantidade de combustível faturada à temperatura ambiente.");
     const bool oldFuelTaxes = v < 2
-        && anyPos(c.ICMSComb.vBCICMS, c.ICMSComb.vICMS, c.ICMSComb.vBCICMSST, c.ICMSComb.vICMSST,
-                  c.ICMSInter.vBCICMSSTDest, c.ICMSInter.vICMSSTDest, c.ICMSCons.vBCICMSSTCons,
-                  c.ICMSCons.vICMSSTCons);
+                              && anyPos(c.ICMSComb.vBCICMS, c.ICMSComb.vICMS, c.ICMSComb.vBCICMSST, c.ICMSComb.vICMSST,
+                                        c.ICMSInter.vBCICMSSTDest, c.ICMSInter.vICMSSTDest, c.ICMSCons.vBCICMSSTCons,
+                                        c.ICMSCons.vICMSSTCons);
     if (oldFuelTaxes) {
         WriteCIDE(i);
         WriteICMSComb(i);
@@ -1306,7 +1316,10 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
     };
     switch (m) {
     case 0:
-        modBC(); vBC(); pICMS(); vICMS();
+        modBC();
+        vBC();
+        pICMS();
+        vICMS();
         if (v >= 4 && anyPos(c.pFCP, c.vFCP)) {
             Rate("N17b", "pFCP", 1, c.pFCP);
             F(T::xfDecimal2, "N17c", "vFCP", 1, 15, 1, c.vFCP);
@@ -1314,10 +1327,12 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
         break;
     case 1:
     case 14:
-        modBC(); vBC();
+        modBC();
+        vBC();
         if (m == 14)
             F(T::xfDecimal2, "N14", "pRedBC", 1, 5, 0, c.pRedBC);
-        pICMS(); vICMS();
+        pICMS();
+        vICMS();
         if (m == 1)
             WriteFcpBlock(c, "N17a", "N17b", "N17c", 1);
         WriteStSix(c, false);
@@ -1330,7 +1345,9 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
     case 2:
         modBC();
         Rate("N14", "pRedBC", 1, c.pRedBC);
-        vBC(); pICMS(); vICMS();
+        vBC();
+        pICMS();
+        vICMS();
         WriteFcpBlock(c, "N17a", "N17b", "N17c", 1);
         if (v >= 3.1 && pos(c.vICMSDeson))
             deson();
@@ -1357,7 +1374,8 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
         if (!IcmsBaseModeToStr(c.modBC).isEmpty())
             modBC();
         Rate("N14", "pRedBC", 1, c.pRedBC);
-        vBC(); pICMS();
+        vBC();
+        pICMS();
         F(T::xfDecimal2, "N16a", "vICMSOp", 1, 15, 1, c.vICMSOp);
         Rate("N16b", "pDif", 1, c.pDif);
         F(T::xfDecimal2, "N16c", "vICMSDif", 1, 15, 1, c.vICMSDif);
@@ -1395,7 +1413,9 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
     case 10:
         modBC();
         Rate("N14", "pRedBC", 1, c.pRedBC);
-        vBC(); pICMS(); vICMS();
+        vBC();
+        pICMS();
+        vICMS();
         WriteFcpBlock(c, "N23a", "N23b", "N23d", 1);
         WriteStSix(c, false);
         WriteFcpStBlock(c, 1);
@@ -1406,9 +1426,11 @@ void TNFeW::WriteIcmsNormal(const TICMS& c)
     case 13:
     case 15:
         if (anyPos(c.vBC, c.vICMS)) {
-            modBC(); vBC();
+            modBC();
+            vBC();
             Rate("N14", "pRedBC", 0, c.pRedBC);
-            pICMS(); vICMS();
+            pICMS();
+            vICMS();
         }
         if (m == 13)
             WriteFcpBlock(c, "N17a", "N17b", "N17c", 0);

@@ -83,7 +83,7 @@ private:
     /// A decimal member of the document: an optional zero that the document read held is
     /// written back (only a Currency itself binds here, not a value converted to one).
     template <class V>
-        requires std::same_as<V, zedmar::Currency>
+    requires std::same_as<V, zedmar::Currency>
     void F(TXmlFieldType type, const QString& id, const QString& tag, int minLen, int maxLen,
            int occ, const V& member, const QString& description = QString())
     {

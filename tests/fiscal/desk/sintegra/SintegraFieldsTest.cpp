@@ -82,7 +82,8 @@ TEST(SintegraFields, AmountsIgnoreTheWorkstationsNumberFormat)
 
 TEST(SintegraFields, TextGoesToWindows1252OneBytePerCharacter)
 {
-    EXPECT_EQ(toWindows1252(u"Saídas"), QByteArray("Sa\xED" "das"));
+    EXPECT_EQ(toWindows1252(u"Saídas"), QByteArray("Sa\xED"
+                                                   "das"));
     EXPECT_EQ(toWindows1252(u"Ação €"), QByteArray("A\xE7\xE3o \x80"));
     EXPECT_EQ(toWindows1252(u"漢x"), QByteArray("?x"));
     // A line break inside a field would split the record in two.

@@ -37,17 +37,42 @@ TEST(SintegraLayout, EveryRecordFilledAsUsualMakesALineOfItsLayoutsLength)
     ean.BarCode = "7891234567895";
 
     const std::pair<QString, int> lines[] = {
-        {line(r10), 126}, {line(r11), 126}, {line(r50), 126}, {line(TRegistro51{}), 126},
-        {line(TRegistro53{}), 126}, {line(r54), 126}, {line(TRegistro55{}), 126}, {line(TRegistro56{}), 126},
-        {line(r60m), 126}, {line(TRegistro60A{}), 126}, {line(TRegistro60D{}), 126},
-        {line(TRegistro60I{}), 126}, {line(TRegistro60R{}), 126}, {line(TRegistro61{}), 126},
-        {line(TRegistro61R{}), 126}, {line(TRegistro70{}), 126}, {line(TRegistro71{}), 126},
-        {line(r74), 126}, {line(TRegistro75{}), 126}, {line(TRegistro76{}), 126}, {line(TRegistro77{}), 126},
-        {line(TRegistro85{}), 126}, {line(TRegistro86{}), 126}, {line(ean), 126},
-        {line(TRegistro88EC{}), 126}, {line(TRegistro88SF{}), 126}, {line88SME("1"), 126},
-        {line88SMS("1"), 126}, {line(TRegistro88C{}), 126}, {line(TRegistro88D{}), 126},
-        {line(TRegistro88E{}), 126}, {line(TRegistro88T{}), 126}, {line(TRegistro88SP02{}), 157},
-        {line(TRegistro88SP03{}), 144}, {line(TRegistro88STES{}), 79}, {line(TRegistro88STITNF{}), 237},
+        {line(r10), 126},
+        {line(r11), 126},
+        {line(r50), 126},
+        {line(TRegistro51{}), 126},
+        {line(TRegistro53{}), 126},
+        {line(r54), 126},
+        {line(TRegistro55{}), 126},
+        {line(TRegistro56{}), 126},
+        {line(r60m), 126},
+        {line(TRegistro60A{}), 126},
+        {line(TRegistro60D{}), 126},
+        {line(TRegistro60I{}), 126},
+        {line(TRegistro60R{}), 126},
+        {line(TRegistro61{}), 126},
+        {line(TRegistro61R{}), 126},
+        {line(TRegistro70{}), 126},
+        {line(TRegistro71{}), 126},
+        {line(r74), 126},
+        {line(TRegistro75{}), 126},
+        {line(TRegistro76{}), 126},
+        {line(TRegistro77{}), 126},
+        {line(TRegistro85{}), 126},
+        {line(TRegistro86{}), 126},
+        {line(ean), 126},
+        {line(TRegistro88EC{}), 126},
+        {line(TRegistro88SF{}), 126},
+        {line88SME("1"), 126},
+        {line88SMS("1"), 126},
+        {line(TRegistro88C{}), 126},
+        {line(TRegistro88D{}), 126},
+        {line(TRegistro88E{}), 126},
+        {line(TRegistro88T{}), 126},
+        {line(TRegistro88SP02{}), 157},
+        {line(TRegistro88SP03{}), 144},
+        {line(TRegistro88STES{}), 79},
+        {line(TRegistro88STITNF{}), 237},
     };
     for (const auto& [text, length] : lines)
         EXPECT_EQ(text.size(), length) << text.toStdString();
@@ -190,11 +215,18 @@ TEST(SintegraLayout, TransportInventoryAndServiceRecordsFollowTheirLayouts)
 
 TEST(SintegraLayout, StateRecordsFollowTheirLayouts)
 {
-    struct Case { TBarCodeVersion version; const char* barCode; const char* digits; };
+    struct Case {
+        TBarCodeVersion version;
+        const char* barCode;
+        const char* digits;
+    };
     const Case cases[] = {
-        {bcvAutomatic, "7891234567895", "13"}, {bcvAutomatic, "78912345678", "13"},
-        {bcvAutomatic, "12345670", "08"},      {bcvAutomatic, "123456789012", "12"},
-        {bcvAutomatic, "17891234567892", "14"}, {bcv8, "7891234567895", "08"},
+        {bcvAutomatic, "7891234567895", "13"},
+        {bcvAutomatic, "78912345678", "13"},
+        {bcvAutomatic, "12345670", "08"},
+        {bcvAutomatic, "123456789012", "12"},
+        {bcvAutomatic, "17891234567892", "14"},
+        {bcv8, "7891234567895", "08"},
         {bcv14, "", "14"},
     };
     for (const Case& c : cases) {

@@ -463,7 +463,7 @@ TEST_F(SintegraFile, StateRecordsAreWrittenAndCountedUnderTheirConditions)
     s.Registro88SF.Indicator = 1;
     s.Informa88SME = true;
     s.Informa88SMS = true;
-    s.Registros88C.Add(TRegistro88C{}); // Informa88C off
+    s.Registros88C.Add(TRegistro88C{});       // Informa88C off
     s.Registros88SP02.Add(TRegistro88SP02{}); // InformaSapiMG off
     s.Registros88STES.Add(TRegistro88STES{});
     s.Registros88STITNF.Add(TRegistro88STITNF{});
@@ -472,14 +472,17 @@ TEST_F(SintegraFile, StateRecordsAreWrittenAndCountedUnderTheirConditions)
     QList<QByteArray> types;
     for (const auto& l : file)
         if (l.startsWith("88"))
-            types << l.left(l.startsWith("88STITNF") ? 8 : l.startsWith("88STES") ? 6 : l.startsWith("88SF") ? 4 : 5);
+            types << l.left(l.startsWith("88STITNF") ? 8 : l.startsWith("88STES") ? 6
+                                                       : l.startsWith("88SF")     ? 4
+                                                                                  : 5);
     EXPECT_EQ(types, (QList<QByteArray>{"88SF", "88SME", "88SMS", "88STES", "88STITNF"}));
     for (const auto& l : file) {
         if (l.startsWith("88SM")) {
             EXPECT_EQ(l.mid(5, 14), "12345678000190");
         }
         if (l.startsWith("88SMS")) {
-            EXPECT_EQ(l.mid(19, 23), "Sem Movimento de Sa\xED" "das");
+            EXPECT_EQ(l.mid(19, 23), "Sem Movimento de Sa\xED"
+                                     "das");
         }
         if (l.startsWith("88STES")) {
             EXPECT_EQ(l.size(), 79);
@@ -502,7 +505,8 @@ TEST_F(SintegraFile, StateRecordsAreWrittenAndCountedUnderTheirConditions)
     types.clear();
     for (const auto& l : second)
         if (l.startsWith("88"))
-            types << l.left(l.startsWith("88SP") ? 6 : l.startsWith("88SF") || l.startsWith("88C") ? 4 : 5);
+            types << l.left(l.startsWith("88SP") ? 6 : l.startsWith("88SF") || l.startsWith("88C") ? 4
+                                                                                                   : 5);
     EXPECT_EQ(types, (QList<QByteArray>{"88EAN", "88SF", "88SME", "88SMS", "88C0", "88SP02", "88SP03"}));
     expectTotalsAgreeWithFile(second);
 }

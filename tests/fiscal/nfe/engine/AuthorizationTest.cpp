@@ -78,10 +78,10 @@ struct Authorization : ComponentFixture {
         sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [this](const TaxAuthorityRequest& r) {
             batchMessage = r.message;
             return standInAnswer(QStringLiteral("NFeAutorizacao4"),
-                        QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                                       "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>103</cStat><xMotivo>Lote recebido com sucesso"
-                                       "</xMotivo><cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto><infRec>"
-                                       "<nRec>351000000012345</nRec><tMed>1</tMed></infRec></retEnviNFe>"));
+                                 QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                                                "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>103</cStat><xMotivo>Lote recebido com sucesso"
+                                                "</xMotivo><cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto><infRec>"
+                                                "<nRec>351000000012345</nRec><tMed>1</tMed></infRec></retEnviNFe>"));
         });
         sefaz.on(QStringLiteral("nfeRetAutorizacaoLote"), [this](const TaxAuthorityRequest&) {
             const int code = pollCodes.size() > 1 ? pollCodes.takeFirst() : pollCodes.first();
@@ -202,12 +202,12 @@ TEST_F(Authorization, ASynchronousZippedBatchCarriesItsProtocolAndIsSavedAsProLo
         body = r.envelope;
         action = r.soapAction;
         return standInAnswer(QStringLiteral("NFeAutorizacao4"),
-                    QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                                   "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
-                                   "<cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto>")
-                        + protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                   QStringLiteral("135240000000077"), a.NFe.Signature.DigestValue)
-                        + QStringLiteral("</retEnviNFe>"));
+                             QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                                            "<verAplic>SP_NFE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
+                                            "<cUF>35</cUF><dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto>")
+                                 + protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                            QStringLiteral("135240000000077"), a.NFe.Signature.DigestValue)
+                                 + QStringLiteral("</retEnviNFe>"));
     });
 
     ASSERT_TRUE(nfe.WebServices().SendBatch(QStringLiteral("88"), true, true));
@@ -240,10 +240,11 @@ TEST_F(Authorization, ADigestThatDoesNotMatchTheNoteLeavesItUntouched)
     const QString signedXml = a.DocumentXml();
     sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [&](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeAutorizacao4"),
-                    QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                                   "<verAplic>SP</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>")
-                        + protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"), QStringLiteral("135240000000077"),
-                                   QStringLiteral("outro=")) + QStringLiteral("</retEnviNFe>"));
+                             QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                                            "<verAplic>SP</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>")
+                                 + protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"), QStringLiteral("135240000000077"),
+                                            QStringLiteral("outro="))
+                                 + QStringLiteral("</retEnviNFe>"));
     });
 
     EXPECT_EQ(raisedText([&] { nfe.WebServices().SendBatch(QStringLiteral("1"), true, false); }),
@@ -259,8 +260,8 @@ TEST_F(Authorization, TheReceiptQueryReadsOneAnswerAndLeavesTheNotesAlone)
     a.Sign();
     sefaz.on(QStringLiteral("nfeRetAutorizacaoLote"), [&](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeRetAutorizacao4"),
-                    receiptAnswer(104, protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"),
-                                                QStringLiteral("135240000000001"), a.NFe.Signature.DigestValue)));
+                             receiptAnswer(104, protocol(a.GetKeyDigits(), 100, QStringLiteral("Autorizado"),
+                                                         QStringLiteral("135240000000001"), a.NFe.Signature.DigestValue)));
     });
     TNFeRecibo& query = nfe.WebServices().ReceiptQuery;
     query.Receipt = QStringLiteral("351000000012345");

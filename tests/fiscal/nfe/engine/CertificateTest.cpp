@@ -107,7 +107,10 @@ TEST(Certificate, TheCnpjOrCpfComesFromTheAlternativeNameWhenTheSubjectLacksIt)
     person.commonName = QStringLiteral("FULANO DE TAL");
     person.cnpj.clear();
     person.holderCpf = QStringLiteral("12345678909");
-    const struct { A1Options options; const char* cnpj; } cases[] = {{company, "11222333000181"}, {person, "12345678909"}};
+    const struct {
+        A1Options options;
+        const char* cnpj;
+    } cases[] = {{company, "11222333000181"}, {person, "12345678909"}};
     for (const auto& c : cases) {
         TDFeSSL ssl;
         ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
@@ -173,7 +176,11 @@ TEST(Certificate, DigestsAndSignaturesWithTheLoadedKey)
 
 TEST(Certificate, DataFromDistinguishedNames)
 {
-    const struct { const char* subject; const char* name; const char* cnpj; } cases[] = {
+    const struct {
+        const char* subject;
+        const char* name;
+        const char* cnpj;
+    } cases[] = {
         {"C=BR, O=ICP-Brasil, CN=LOJA BOA:11222333000181, OU=RFB", "LOJA BOA", "11222333000181"},
         {"C=BR, CN=LOJA BOA:11222333000182, OU=RFB", "LOJA BOA", ""},
         {"C=BR, CN=JOSE:12345678909", "JOSE", "12345678909"},

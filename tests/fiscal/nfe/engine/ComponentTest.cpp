@@ -67,7 +67,7 @@ TEST_F(ComponentOnly, ThePrintComponentIsLinkedBothWaysAndUnlinksItselfWhenFreed
         EXPECT_EQ(nfe.DANFE(), &danfe);
 
         NotaFiscal& note = basicNote(77);
-        EXPECT_EQ(note.NFe.ide.tpImp, TfisTipoImpressao::tiRetrato);  // FillBasic's own
+        EXPECT_EQ(note.NFe.ide.tpImp, TfisTipoImpressao::tiRetrato); // FillBasic's own
         EXPECT_EQ(nfe.NotasFiscais.AddNote().NFe.ide.tpImp, TfisTipoImpressao::tiPaisagem);
         note.Print();
         nfe.NotasFiscais.PrintDanfe();

@@ -98,7 +98,10 @@ TEST(Configuracoes, SettersWithRules)
     ws.SetIntervaloTentativas(3000);
     EXPECT_EQ(ws.IntervaloTentativas(), 3000u);
 
-    const struct { const char* in; const char* out; } csc[] = {
+    const struct {
+        const char* in;
+        const char* out;
+    } csc[] = {
         {"1", "000001"}, {"000123", "000123"}, {"abc", "000000"}, {"1234567", "123456"}};
     for (const auto& c : csc) {
         cfg.Geral().SetIdCSC(QString::fromLatin1(c.in));

@@ -32,7 +32,7 @@ const QString kK3 = validKey(QStringLiteral("35240511444777000161550010000010031
 QString docZip(int nsu, const QString& schema, const QString& xml)
 {
     return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">").arg(QString::number(nsu).rightJustified(15, QLatin1Char('0')), schema)
-        + QString::fromLatin1(zedmar::gzipCompress(xml.toUtf8()).toBase64()) + QStringLiteral("</docZip>");
+           + QString::fromLatin1(zedmar::gzipCompress(xml.toUtf8()).toBase64()) + QStringLiteral("</docZip>");
 }
 
 QString summary(const QString& key, const QString& name)
@@ -82,10 +82,10 @@ TEST_F(ComponentFixture, TheDistributionNamesEveryDocumentAndSavesEventsOnlyWhen
     files.DownloadDFe.PathDownload = work + QStringLiteral("/down");
     sefaz.on(QStringLiteral("nfeDistDFeInteresse"), [](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeDistribuicaoDFe"),
-                    distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("FORNECEDOR A")))
-                                       + docZip(2, QStringLiteral("resNFe_v1.01.xsd"), summary(kK2, QStringLiteral("FORNECEDOR B")))
-                                       + docZip(3, QStringLiteral("procNFe_v4.00.xsd"), fullDocument(kK3))
-                                       + docZip(4, QStringLiteral("resEvento_v1.01.xsd"), eventSummary(kK1))));
+                             distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("FORNECEDOR A")))
+                                                + docZip(2, QStringLiteral("resNFe_v1.01.xsd"), summary(kK2, QStringLiteral("FORNECEDOR B")))
+                                                + docZip(3, QStringLiteral("procNFe_v4.00.xsd"), fullDocument(kK3))
+                                                + docZip(4, QStringLiteral("resEvento_v1.01.xsd"), eventSummary(kK1))));
     });
     TDistribuicaoDFe& distribution = nfe.WebServices().Distribution;
     distribution.cUFAutor = 35;
@@ -131,8 +131,8 @@ TEST_F(ComponentFixture, AnAnswerThatCannotBeUnpackedRaisesBeforeAnythingIsSaved
     nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = work + QStringLiteral("/down");
     sefaz.on(QStringLiteral("nfeDistDFeInteresse"), [](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeDistribuicaoDFe"),
-                    distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("A")))
-                                       + docZip(2, QStringLiteral("resFoo_v1.00.xsd"), summary(kK2, QStringLiteral("B")))));
+                             distributionAnswer(docZip(1, QStringLiteral("resNFe_v1.01.xsd"), summary(kK1, QStringLiteral("A")))
+                                                + docZip(2, QStringLiteral("resFoo_v1.00.xsd"), summary(kK2, QStringLiteral("B")))));
     });
     const QString text = raisedText([&] { nfe.DistributionByKey(35, QStringLiteral("11222333000181"), kK1); });
     EXPECT_TRUE(text.endsWith(QStringLiteral("\"schresFoo\" não é um valor TSchemaDFe válido."))) << qPrintable(text);
@@ -151,12 +151,10 @@ TEST(DistributionMessages, TheAnswerReaderRefusesWhatItCannotUnpack)
          QStringLiteral("\"schresFoo\" não é um valor TSchemaDFe válido.")},
         {"not Base64", QStringLiteral("<docZip NSU=\"7\" schema=\"resNFe_v1.01.xsd\">@@@@</docZip>"),
          QStringLiteral("docZip do NSU 7: Base64 inválido.")},
-        {"not compressed", QStringLiteral("<docZip NSU=\"7\" schema=\"resNFe_v1.01.xsd\">") + QString::fromLatin1(summary(kK1, QStringLiteral("A")).toUtf8().toBase64())
-                               + QStringLiteral("</docZip>"),
+        {"not compressed", QStringLiteral("<docZip NSU=\"7\" schema=\"resNFe_v1.01.xsd\">") + QString::fromLatin1(summary(kK1, QStringLiteral("A")).toUtf8().toBase64()) + QStringLiteral("</docZip>"),
          QStringLiteral("docZip do NSU 7: falha ao descompactar.")},
         // A few kilobytes that would inflate to more than the bound.
-        {"inflates past the bound", docZip(7, QStringLiteral("resNFe_v1.01.xsd"),
-                                           QStringLiteral("<resNFe>") + QString(17 * 1024 * 1024, QLatin1Char(' ')) + QStringLiteral("</resNFe>")),
+        {"inflates past the bound", docZip(7, QStringLiteral("resNFe_v1.01.xsd"), QStringLiteral("<resNFe>") + QString(17 * 1024 * 1024, QLatin1Char(' ')) + QStringLiteral("</resNFe>")),
          QStringLiteral("docZip do NSU 000000000000007 excede 16777216 bytes descompactado.")},
     };
     for (const Case& c : cases) {
@@ -208,11 +206,11 @@ TEST_F(ComponentFixture, CscAdministrationSucceedsFrom150To153)
     int answer = 150;
     sefaz.on(QStringLiteral("admCscNFCe"), [&](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("CscNFCe"),
-                    QStringLiteral("<retAdmCscNFCe versao=\"1.00\" %1><tpAmb>2</tpAmb><indOp>3</indOp><cStat>%2</cStat>"
-                                   "<xMotivo>Motivo %2</xMotivo><dadosCsc><idCsc>2</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc>"
-                                   "</dadosCsc></retAdmCscNFCe>")
-                        .arg(kNs)
-                        .arg(answer));
+                             QStringLiteral("<retAdmCscNFCe versao=\"1.00\" %1><tpAmb>2</tpAmb><indOp>3</indOp><cStat>%2</cStat>"
+                                            "<xMotivo>Motivo %2</xMotivo><dadosCsc><idCsc>2</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc>"
+                                            "</dadosCsc></retAdmCscNFCe>")
+                                 .arg(kNs)
+                                 .arg(answer));
     });
     TAdministrarCSCNFCe& csc = nfe.WebServices().CscAdmin;
     csc.raizCNPJ = QStringLiteral("11222333");
@@ -236,12 +234,12 @@ TEST_F(ComponentFixture, TheRegistryQueryOfMatoGrossoWrapsItsRequestForThatRunOn
 {
     sefaz.on(QStringLiteral("consultaCadastro"), [](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("CadConsultaCadastro4"),
-                    QStringLiteral("<retConsCad versao=\"2.00\" %1><infCons><verAplic>MT</verAplic><cStat>111</cStat>"
-                                   "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>MT</UF><CNPJ>1444777000161</CNPJ>"
-                                   "<dhCons>2024-05-12T10:00:00-04:00</dhCons><cUF>51</cUF><infCad><IE>131234567</IE>"
-                                   "<CNPJ>1444777000161</CNPJ><UF>MT</UF><cSit>1</cSit><xNome>CLIENTE MT</xNome><ender>"
-                                   "<CEP>78005000</CEP></ender></infCad></infCons></retConsCad>")
-                        .arg(kNs));
+                             QStringLiteral("<retConsCad versao=\"2.00\" %1><infCons><verAplic>MT</verAplic><cStat>111</cStat>"
+                                            "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>MT</UF><CNPJ>1444777000161</CNPJ>"
+                                            "<dhCons>2024-05-12T10:00:00-04:00</dhCons><cUF>51</cUF><infCad><IE>131234567</IE>"
+                                            "<CNPJ>1444777000161</CNPJ><UF>MT</UF><cSit>1</cSit><xNome>CLIENTE MT</xNome><ender>"
+                                            "<CEP>78005000</CEP></ender></infCad></infCons></retConsCad>")
+                                 .arg(kNs));
     });
     TNFeConsultaCadastro& registry = nfe.WebServices().RegistryQuery;
     registry.UF = QStringLiteral("mt");
@@ -267,7 +265,8 @@ TEST_F(ComponentFixture, TheGenericSenderPostsTheCallersXmlAndHandsBackTheBody)
 {
     TNFeEnvioWebService& generic = nfe.WebServices().GenericSend;
     generic.RequestXml = QStringLiteral("<consStatServ %1 versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF><xServ>STATUS</xServ>"
-                                        "</consStatServ>").arg(kNs);
+                                        "</consStatServ>")
+                             .arg(kNs);
     generic.RequestUrl = sefaz.url(QStringLiteral("/ws/NFeStatusServico4.asmx"));
     generic.SoapAction = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
 

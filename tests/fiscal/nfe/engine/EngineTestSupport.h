@@ -27,7 +27,7 @@ inline QString testData(const QString& name) { return QString::fromLocal8Bit(qge
 inline QString scratchFolder()
 {
     const QString path = QString::fromLocal8Bit(qgetenv("ZEDMAR_TEST_WORK")) + QLatin1Char('/')
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+                         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDir().mkpath(path);
     return path;
 }

@@ -43,7 +43,7 @@ QString eventBatchAnswer(const QString& request)
                           "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
                           "<xMotivo>Lote de Evento Processado</xMotivo>")
                .arg(captures(request, QStringLiteral("<idLote>([0-9]+)</idLote>")).value(0))
-        + results + QStringLiteral("</retEnvEvento>");
+           + results + QStringLiteral("</retEnvEvento>");
 }
 
 struct Operations : ComponentFixture {
@@ -213,8 +213,8 @@ TEST_F(Operations, VoidingARangeSignsItsRequestAndKeepsTheProcessedVoiding)
     int answer = 102;
     sefaz.on(QStringLiteral("nfeInutilizacaoNF"), [&](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeInutilizacao4"),
-                    voidingAnswer(answer, answer == 102 ? QStringLiteral("Inutilizacao de numero homologado")
-                                                        : QStringLiteral("Rejeicao: Faixa de inutilizacao ja utilizada")));
+                             voidingAnswer(answer, answer == 102 ? QStringLiteral("Inutilizacao de numero homologado")
+                                                                 : QStringLiteral("Rejeicao: Faixa de inutilizacao ja utilizada")));
     });
     TWebServices& ws = nfe.WebServices();
 
@@ -290,7 +290,7 @@ TEST_F(Operations, AProtocolQueryOfACancelledNoteAttachesTheAuthorisationOrTheCa
         const QString key = note.GetKeyDigits();
         sefaz.on(QStringLiteral("nfeConsultaNF"), [&](const TaxAuthorityRequest&) {
             return standInAnswer(QStringLiteral("NFeConsultaProtocolo4"),
-                        situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111") + key + QStringLiteral("01")));
+                                 situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111") + key + QStringLiteral("01")));
         });
         nfe.Configuracoes().Geral().AtualizarXMLCancelado = c.updateCancelled;
         TNFeConsulta& query = nfe.WebServices().ProtocolQuery;
@@ -317,7 +317,7 @@ TEST_F(Operations, AnEventFileNameTakenFromAnAnswerKeepsItsDigitsOnly)
     const QString key = note.GetKeyDigits();
     sefaz.on(QStringLiteral("nfeConsultaNF"), [&](const TaxAuthorityRequest&) {
         return standInAnswer(QStringLiteral("NFeConsultaProtocolo4"),
-                    situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111/../../../fora/") + key));
+                             situationAnswer(key, note.NFe.Signature.DigestValue, QStringLiteral("ID110111/../../../fora/") + key));
     });
     TNFeConsulta& query = nfe.WebServices().ProtocolQuery;
     query.SetAccessKey(key);
@@ -340,7 +340,7 @@ namespace {
 QString keyOf(const QString& model, int series)
 {
     const QString first43 = QStringLiteral("3524051122233300018") + QStringLiteral("1") + model
-        + QString::number(series).rightJustified(3, QLatin1Char('0')) + QStringLiteral("000001001100000001");
+                            + QString::number(series).rightJustified(3, QLatin1Char('0')) + QStringLiteral("000001001100000001");
     int digit = 0;
     AccessKeyCheckDigitOk(first43, digit);
     return first43 + QString::number(digit);
@@ -395,8 +395,7 @@ TEST(EventMessages, EachTypeWritesItsOwnDetailAndTheStateOfItsAuthority)
     });
     EXPECT_TRUE(confirmation.contains(QStringLiteral("<cOrgao>91</cOrgao>")));
     EXPECT_TRUE(confirmation.contains(QStringLiteral("<detEvento versao=\"1.00\"><descEvento>Confirmacao da Operacao</descEvento></detEvento>")));
-    EXPECT_TRUE(confirmation.contains(QStringLiteral("<dhEvento>2024-05-11T09:00:00") + GetUtcOffsetForUF(QStringLiteral("DF"),
-                                                                                                     FiscalDateTime(2024, 5, 11, 9, 0, 0))));
+    EXPECT_TRUE(confirmation.contains(QStringLiteral("<dhEvento>2024-05-11T09:00:00") + GetUtcOffsetForUF(QStringLiteral("DF"), FiscalDateTime(2024, 5, 11, 9, 0, 0))));
 
     const QString epec = writtenEvent([](TInfEvento& e) {
         e.tpEvento = TEventTypeDFe::teEPECNFe;
@@ -424,7 +423,7 @@ TEST(EventMessages, AStoredEventLoadsBackIntoTheBatchWithItsAnswer)
                                           "</Signature></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
                                           "<chNFe>%1</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
                                           "<nProt>135240000000077</nProt></infEvento></retEvento></procEventoNFe>")
-                                .arg(key);
+                               .arg(key);
     const QString file = scratchFolder() + QStringLiteral("/cce.xml");
     writeFile(file, stored.toUtf8());
     TEventoNFe batch;

@@ -108,9 +108,9 @@ QByteArray IcpTestAuthority::issueA1(const QString& password, const A1Options& o
     }
     const QByteArray pass = password.toUtf8();
     PKCS12* p12 = o.legacyCiphers
-        ? PKCS12_create(pass.constData(), "a1", key, cert, nullptr, NID_pbe_WithSHA1And3_Key_TripleDES_CBC,
-                        NID_pbe_WithSHA1And40BitRC2_CBC, 2048, 1, 0)
-        : PKCS12_create(pass.constData(), "a1", key, cert, nullptr, 0, 0, 0, 0, 0);
+                      ? PKCS12_create(pass.constData(), "a1", key, cert, nullptr, NID_pbe_WithSHA1And3_Key_TripleDES_CBC,
+                                      NID_pbe_WithSHA1And40BitRC2_CBC, 2048, 1, 0)
+                      : PKCS12_create(pass.constData(), "a1", key, cert, nullptr, 0, 0, 0, 0, 0);
     if (!p12)
         throw std::runtime_error("PKCS12_create failed");
     unsigned char* der = nullptr;

@@ -10,11 +10,11 @@ namespace zedmar::test {
 
 struct A1Options {
     QString commonName = QStringLiteral("EMPRESA TESTE LTDA:11222333000181");
-    QString cnpj = QStringLiteral("11222333000181");  ///< other-name 2.16.76.1.3.3; empty: none
-    QString holderCpf;                                 ///< other-name 2.16.76.1.3.1 (birth date + CPF)
+    QString cnpj = QStringLiteral("11222333000181"); ///< other-name 2.16.76.1.3.3; empty: none
+    QString holderCpf;                               ///< other-name 2.16.76.1.3.1 (birth date + CPF)
     int validDays = 365;
     long serial = 0x0A1B2C3D;
-    bool legacyCiphers = false;  ///< RC2/3DES bundle, as older exports write
+    bool legacyCiphers = false; ///< RC2/3DES bundle, as older exports write
 };
 
 class IcpTestAuthority {

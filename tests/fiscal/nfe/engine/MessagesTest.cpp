@@ -31,16 +31,18 @@ QString protocol(const QString& key, int cStat, const QString& nProt, bool withI
 
 QString procEvento(const QString& tpEvento, const QString& detail, const QString& nProt)
 {
-    return QStringLiteral("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID%1%2") .arg(tpEvento, kKey)
-        + QStringLiteral("01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>") + kKey
-        + QStringLiteral("</chNFe><dhEvento>2024-05-11T09:00:00-03:00</dhEvento><tpEvento>") + tpEvento
-        + QStringLiteral("</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">") + detail
-        + QStringLiteral("</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID") + nProt
-        + QStringLiteral("\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-                         "<xMotivo>Evento registrado</xMotivo><chNFe>") + kKey + QStringLiteral("</chNFe><tpEvento>") + tpEvento
-        + QStringLiteral("</tpEvento><nSeqEvento>1</nSeqEvento><CPFDest>12345678909</CPFDest>"
-                         "<dhRegEvento>2024-05-11T09:00:05-03:00</dhRegEvento><nProt>") + nProt
-        + QStringLiteral("</nProt></infEvento></retEvento></procEventoNFe>");
+    return QStringLiteral("<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID%1%2").arg(tpEvento, kKey)
+           + QStringLiteral("01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>") + kKey
+           + QStringLiteral("</chNFe><dhEvento>2024-05-11T09:00:00-03:00</dhEvento><tpEvento>") + tpEvento
+           + QStringLiteral("</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">") + detail
+           + QStringLiteral("</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID") + nProt
+           + QStringLiteral("\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+                            "<xMotivo>Evento registrado</xMotivo><chNFe>")
+           + kKey + QStringLiteral("</chNFe><tpEvento>") + tpEvento
+           + QStringLiteral("</tpEvento><nSeqEvento>1</nSeqEvento><CPFDest>12345678909</CPFDest>"
+                            "<dhRegEvento>2024-05-11T09:00:05-03:00</dhRegEvento><nProt>")
+           + nProt
+           + QStringLiteral("</nProt></infEvento></retEvento></procEventoNFe>");
 }
 
 } // namespace
@@ -106,14 +108,14 @@ TEST(ReceiptMessages, TheReceiptQueryWantsFifteenDigits)
 TEST(ReceiptMessages, ProtocolsAreReadOnlyForAProcessedBatchEachWithItsOwnText)
 {
     const QString protocols = protocol(kKey, 100, QStringLiteral("135240000000001"))
-        + protocol(QStringLiteral("35240511222333000181550010000010021123456781"), 204, QStringLiteral("135240000000002"))
-        + protocol(QString(), 0, QString(), false);
+                              + protocol(QStringLiteral("35240511222333000181550010000010021123456781"), 204, QStringLiteral("135240000000002"))
+                              + protocol(QString(), 0, QString(), false);
     const auto answer = [&](int cStat) {
         return QStringLiteral("<retConsReciNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
                               "<verAplic>SP</verAplic><nRec>351000012345678</nRec><cStat>%1</cStat><xMotivo>Lote</xMotivo>"
                               "<cUF>35</cUF><cMsg>1</cMsg><xMsg>aviso</xMsg>")
                    .arg(cStat)
-            + protocols + QStringLiteral("</retConsReciNFe>");
+               + protocols + QStringLiteral("</retConsReciNFe>");
     };
     TRetConsReciDFe processed(QStringLiteral("NFe"));
     processed.Leitor.Arquivo = answer(104);
@@ -149,7 +151,7 @@ TEST(ReceiptMessages, TheBatchAnswerFindsTheReceiptInsideOrOutsideInfRec)
         answer.Leitor.Arquivo = QStringLiteral("<retEnviNFe versao=\"4.00\"><tpAmb>2</tpAmb><cStat>103</cStat>"
                                                "<xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
                                                "<dhRecbto>2024-05-10T10:30:00-03:00</dhRecbto>")
-            + body + QStringLiteral("</retEnviNFe>");
+                                + body + QStringLiteral("</retEnviNFe>");
         ASSERT_TRUE(answer.ReadXml());
         EXPECT_EQ(answer.cStat, 103);
         EXPECT_EQ(answer.infRec.nRec, "351000012345678");
@@ -172,7 +174,8 @@ TEST(ProtocolMessages, TheQueryWritesTheKey)
     EXPECT_TRUE(query.BuildXml());
     EXPECT_EQ(query.Gerador.ArquivoFormatoXML,
               QStringLiteral("<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-                             "<xServ>CONSULTAR</xServ><chNFe>") + kKey + QStringLiteral("</chNFe></consSitNFe>"));
+                             "<xServ>CONSULTAR</xServ><chNFe>")
+                  + kKey + QStringLiteral("</chNFe></consSitNFe>"));
     query.chNFe = kKey.left(43);
     EXPECT_FALSE(query.BuildXml());
 }
@@ -184,20 +187,20 @@ TEST(ProtocolMessages, AnswersFillProtocolCancellationAndEventsByStatus)
                               "<verAplic>SP</verAplic><cStat>%1</cStat><xMotivo>Situação</xMotivo><cUF>35</cUF>"
                               "<dhRecbto>2024-05-12T08:00:00-03:00</dhRecbto><chNFe>")
                    .arg(cStat)
-            + kKey + QStringLiteral("</chNFe>") + inner + QStringLiteral("</retConsSitNFe>");
+               + kKey + QStringLiteral("</chNFe>") + inner + QStringLiteral("</retConsSitNFe>");
     };
     const QString cancellation = QStringLiteral("<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
                                                 "<cStat>101</cStat><xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>")
-        + kKey + QStringLiteral("</chNFe><dhRecbto>2024-05-11T09:00:00-03:00</dhRecbto><nProt>135240000000099</nProt></infCanc></retCancNFe>");
+                                 + kKey + QStringLiteral("</chNFe><dhRecbto>2024-05-11T09:00:00-03:00</dhRecbto><nProt>135240000000099</nProt></infCanc></retCancNFe>");
 
     TRetConsSitNFe reader;
     reader.Leitor.Arquivo = answer(101, protocol(kKey, 100, QStringLiteral("135240000000001")) + cancellation
                                             + procEvento(QStringLiteral("110110"), QStringLiteral("<descEvento>Carta de Correcao</descEvento>"
-                                                                                                 "<xCorrecao>Endereco certo</xCorrecao>"),
+                                                                                                  "<xCorrecao>Endereco certo</xCorrecao>"),
                                                          QStringLiteral("135240000000010"))
                                             + procEvento(QStringLiteral("110111"), QStringLiteral("<descEvento>Cancelamento</descEvento>"
-                                                                                                 "<nProt>135240000000001</nProt>"
-                                                                                                 "<xJust>Pedido cancelado pelo cliente</xJust>"),
+                                                                                                  "<nProt>135240000000001</nProt>"
+                                                                                                  "<xJust>Pedido cancelado pelo cliente</xJust>"),
                                                          QStringLiteral("135240000000011")));
     ASSERT_TRUE(reader.ReadXml());
     EXPECT_EQ(reader.cStat, 101);

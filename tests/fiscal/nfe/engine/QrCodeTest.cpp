@@ -88,7 +88,7 @@ TEST_F(QrCode, Version1CarriesHexDateAndDigestInTheCaseOfTheStateAndAnUpperCaseH
             dig = dig.toLower();
         }
         const QString parameters = QStringLiteral("chNFe=") + k + QStringLiteral("&nVersao=100&tpAmb=2&cDest=12345678909&dhEmi=") + dh
-            + QStringLiteral("&vNF=40.00&vICMS=7.20&digVal=") + dig + QStringLiteral("&cIdToken=");
+                                   + QStringLiteral("&vNF=40.00&vICMS=7.20&digVal=") + dig + QStringLiteral("&cIdToken=");
         const QString hash = opensslSha1(parameters + QStringLiteral("000001") + kCsc);
         EXPECT_EQ(qr(c.uf, k, QStringLiteral(" 12345678909 ")), c.base + parameters + QStringLiteral("000001&cHashQRCode=") + hash);
         EXPECT_EQ(hash, hash.toUpper());
@@ -137,7 +137,7 @@ TEST(ContingencyKey, ThirtySixDigitsWithStateEmissionRecipientTotalTaxesDayAndCh
     EXPECT_EQ(BuildContingencyDataKey(abroad), QStringLiteral("995000000000000000000000012345722105"));
 
     TNFe normal;
-    FillBasic(normal);   // recipient CNPJ typed with its punctuation, in Campinas (SP)
+    FillBasic(normal); // recipient CNPJ typed with its punctuation, in Campinas (SP)
     normal.total.ICMSTot.vNF = zedmar::Currency::parse(QStringLiteral("123.45"));
     const QString k = BuildContingencyDataKey(normal);
     EXPECT_EQ(k, QStringLiteral("350114447770001610000000001234512104"));

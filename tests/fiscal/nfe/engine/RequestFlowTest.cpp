@@ -290,9 +290,9 @@ TEST_F(ComponentFixture, TheVirtualAuthorityOfRsHasItsAnswerTimeCorrectedBeyondF
         QTime expected;
     };
     const QList<Case> cases{
-        {QStringLiteral("2024-05-10T11:09:00-03:00"), QTime(10, 9, 0)},   // 51 minutes before
-        {QStringLiteral("2024-05-10T12:51:00-03:00"), QTime(11, 51, 0)},  // 51 minutes after
-        {QStringLiteral("2024-05-10T11:09:30-03:00"), QTime(11, 9, 30)},  // 50 minutes and 30 seconds
+        {QStringLiteral("2024-05-10T11:09:00-03:00"), QTime(10, 9, 0)},  // 51 minutes before
+        {QStringLiteral("2024-05-10T12:51:00-03:00"), QTime(11, 51, 0)}, // 51 minutes after
+        {QStringLiteral("2024-05-10T11:09:30-03:00"), QTime(11, 9, 30)}, // 50 minutes and 30 seconds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answered.toStdString());

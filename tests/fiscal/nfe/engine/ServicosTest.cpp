@@ -38,10 +38,12 @@ TEST_F(ServiceFixture, RjStatusInProductionResolvesThroughUsarToSvrs)
 
 TEST_F(ServiceFixture, RoutingOfTheBuiltInTable)
 {
-    struct Case { const char* model; const char* uf; const char* section; } cases[] = {
-        {"NFe", "SP", "NFe_SP_H"}, {"NFe", "CE", "NFe_SVRS_H"}, {"NFe", "PE", "NFe_PE_H"},
-        {"NFe", "MA", "NFe_SVAN_H"}, {"NFCe", "CE", "NFCe_CE_H"}, {"NFCe", "BA", "NFCe_SVRS_H"},
-        {"NFCe", "MA", "NFCe_SVRS_H"}, {"NFCe", "SP", "NFCe_SP_H"}, {"NFe", "SC", "NFe_SVRS_H"}};
+    struct Case {
+        const char* model;
+        const char* uf;
+        const char* section;
+    } cases[] = {
+        {"NFe", "SP", "NFe_SP_H"}, {"NFe", "CE", "NFe_SVRS_H"}, {"NFe", "PE", "NFe_PE_H"}, {"NFe", "MA", "NFe_SVAN_H"}, {"NFCe", "CE", "NFCe_CE_H"}, {"NFCe", "BA", "NFCe_SVRS_H"}, {"NFCe", "MA", "NFCe_SVRS_H"}, {"NFCe", "SP", "NFCe_SP_H"}, {"NFe", "SC", "NFe_SVRS_H"}};
     for (const Case& c : cases) {
         const QString url = table.ReadServiceURL(QString::fromLatin1(c.model), QString::fromLatin1(c.uf),
                                                  TfisTipoAmbiente::taHomologacao, QStringLiteral("NfeAutorizacao"), 4.0);
@@ -69,7 +71,7 @@ TEST_F(ServiceFixture, RegistryQueryForMaUsesItsOwnOlderKeyAndTheSchemaVersion)
 TEST_F(ServiceFixture, LookupFailuresNameTheTable)
 {
     cfg.WebServices().SetParams(QStringLiteral(
-        "[NFe_SP_P]\nUsar=NFe_X_P\n[NFe_X_P]\nUsar=NFe_SP_P\n[NFe_RJ_P]\nUsar=NFe_NADA_P\n[NFe_MG_P]\nOutra=1\n")
+                                    "[NFe_SP_P]\nUsar=NFe_X_P\n[NFe_X_P]\nUsar=NFe_SP_P\n[NFe_RJ_P]\nUsar=NFe_NADA_P\n[NFe_MG_P]\nOutra=1\n")
                                     .split(QLatin1Char('\n')));
     const auto read = [&](const char* model, const char* uf) {
         return raisedText([&] {
@@ -87,7 +89,7 @@ TEST_F(ServiceFixture, LookupFailuresNameTheTable)
 TEST_F(ServiceFixture, VersionedKeysTakeTheHighestVersionNotAboveTheRequest)
 {
     cfg.WebServices().SetParams(QStringLiteral(
-        "[NFe_SP_P]\nNfeStatusServico_2.00=u200\nNfeStatusServico_3.10=u310\nNfeStatusServico=plain\n")
+                                    "[NFe_SP_P]\nNfeStatusServico_2.00=u200\nNfeStatusServico_3.10=u310\nNfeStatusServico=plain\n")
                                     .split(QLatin1Char('\n')));
     double v = 4.0;
     EXPECT_EQ(table.ReadVersionedKey(QStringLiteral("NFe_SP_P"), QStringLiteral("NfeStatusServico"), v), "u310");
@@ -102,7 +104,8 @@ TEST_F(ServiceFixture, VersionedKeysTakeTheHighestVersionNotAboveTheRequest)
     EXPECT_DOUBLE_EQ(v, 4.0);
     // The answer's version comes from the schema folder: consStatServ 4.00 is there.
     EXPECT_DOUBLE_EQ(table.ReadServiceVersion(QStringLiteral("NFe"), QStringLiteral("SP"), TfisTipoAmbiente::taProducao,
-                                              QStringLiteral("NfeStatusServico"), 4.0), 4.0);
+                                              QStringLiteral("NfeStatusServico"), 4.0),
+                     4.0);
 }
 
 TEST_F(ServiceFixture, TheTableComesFromParamsThenTheServiceFileThenTheResource)
@@ -111,7 +114,8 @@ TEST_F(ServiceFixture, TheTableComesFromParamsThenTheServiceFileThenTheResource)
     writeFile(ini, "[NFe_SP_H]\nNfeStatusServico_4.00=https://arquivo/status\n");
     cfg.Arquivos().SetIniServicos(ini);
     EXPECT_EQ(table.ReadServiceURL(QStringLiteral("NFe"), QStringLiteral("SP"), TfisTipoAmbiente::taHomologacao,
-                                   QStringLiteral("NfeStatusServico"), 4.0), "https://arquivo/status");
+                                   QStringLiteral("NfeStatusServico"), 4.0),
+              "https://arquivo/status");
     EXPECT_EQ(cfg.WebServices().Params().first(), "[NFe_SP_H]");
 
     TConfiguracoesNFe other;
@@ -120,7 +124,8 @@ TEST_F(ServiceFixture, TheTableComesFromParamsThenTheServiceFileThenTheResource)
     other.WebServices().SetParams({QStringLiteral("[NFe_SP_H]"), QStringLiteral("NfeStatusServico_4.00=https://params/status")});
     TNFeServiceTable fromParams(other);
     EXPECT_EQ(fromParams.ReadServiceURL(QStringLiteral("NFe"), QStringLiteral("SP"), TfisTipoAmbiente::taHomologacao,
-                                        QStringLiteral("NfeStatusServico"), 4.0), "https://params/status");
+                                        QStringLiteral("NfeStatusServico"), 4.0),
+              "https://params/status");
 }
 
 TEST_F(ServiceFixture, SchemaLookupTakesTheNearestLowerVersion)
@@ -130,7 +135,11 @@ TEST_F(ServiceFixture, SchemaLookupTakesTheNearestLowerVersion)
     writeFile(folder + QStringLiteral("/consStatServ_v3.10.xsd"), "<x/>");
     writeFile(folder + QStringLiteral("/outro.xsd"), "<x/>");
     cfg.Arquivos().SetPathSchemas(folder);
-    struct Case { double asked; const char* file; double version; } cases[] = {
+    struct Case {
+        double asked;
+        const char* file;
+        double version;
+    } cases[] = {
         {4.0, "consStatServ_v4.00.xsd", 4.0}, {3.5, "consStatServ_v3.10.xsd", 3.1}, {2.0, "", 0}, {0, "", 0}};
     for (const Case& c : cases) {
         double v = c.asked;

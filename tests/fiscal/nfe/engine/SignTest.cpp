@@ -158,7 +158,7 @@ TEST_F(SignFixture, DeeplyNestedOutsideXmlIsRefusedWithAClearError)
 
     // Nesting the layout allows is walked without recursion: a signature found under it.
     const QString nested = QStringLiteral("<r>") + QStringLiteral("<a>").repeated(200) + QStringLiteral("<b Id=\"x\">y</b>")
-        + QStringLiteral("</a>").repeated(200) + QStringLiteral("</r>");
+                           + QStringLiteral("</a>").repeated(200) + QStringLiteral("</r>");
     EXPECT_EQ(QString::fromUtf8(TDFeSSLXmlSignLibXml2::CanonicalizeElement(nested, QStringLiteral("b"))), "<b Id=\"x\">y</b>");
 }
 

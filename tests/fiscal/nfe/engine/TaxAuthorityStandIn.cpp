@@ -92,7 +92,8 @@ TaxAuthorityStandIn::TaxAuthorityStandIn(const TestCertificateAuthority& ca, con
                                          const TestHttpsServer::Options& options)
     : schemaFolder_(schemaFolder)
 {
-    server_ = std::make_unique<TestHttpsServer>(ca, [this](const TestHttpRequest& r) { return handle(r); }, options);
+    server_ = std::make_unique<TestHttpsServer>(
+        ca, [this](const TestHttpRequest& r) { return handle(r); }, options);
 }
 
 TaxAuthorityStandIn::~TaxAuthorityStandIn()
@@ -178,15 +179,19 @@ TestHttpResponse TaxAuthorityStandIn::handle(const TestHttpRequest& request)
 QByteArray TaxAuthorityStandIn::soapAnswer(const QString& service, const QString& body)
 {
     return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-            "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + service + "\">" + body
-            + "</nfeResultMsg></soap:Body></soap:Envelope>").toUtf8();
+            "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+            + service + "\">" + body
+            + "</nfeResultMsg></soap:Body></soap:Envelope>")
+        .toUtf8();
 }
 
 QByteArray TaxAuthorityStandIn::soapFault(const QString& reason)
 {
     return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
             "<soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>"
-            "<soap:Reason><soap:Text xml:lang=\"pt\">" + reason + "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>").toUtf8();
+            "<soap:Reason><soap:Text xml:lang=\"pt\">"
+            + reason + "</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>")
+        .toUtf8();
 }
 
 } // namespace zedmar::test

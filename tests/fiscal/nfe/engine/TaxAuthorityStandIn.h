@@ -15,16 +15,16 @@ namespace zedmar::test {
 
 struct TaxAuthorityRequest {
     QByteArray path;
-    QString soapAction;         ///< from the SOAPAction header or the action of Content-Type
+    QString soapAction; ///< from the SOAPAction header or the action of Content-Type
     QByteArray contentType;
-    QByteArray envelope;        ///< the whole body
-    QString message;            ///< the element inside nfeDadosMsg, empty when none
-    QString messageRoot;        ///< its local name ("consStatServ")
-    QString schemaFile;         ///< schema used, empty when none matched
+    QByteArray envelope; ///< the whole body
+    QString message;     ///< the element inside nfeDadosMsg, empty when none
+    QString messageRoot; ///< its local name ("consStatServ")
+    QString schemaFile;  ///< schema used, empty when none matched
     bool schemaValid = false;
     QString schemaError;
     QString clientCommonName;
-    QString clientCnpj;         ///< other-name 2.16.76.1.3.3 of the client certificate, empty when none
+    QString clientCnpj; ///< other-name 2.16.76.1.3.3 of the client certificate, empty when none
 };
 
 using TaxAuthorityAnswer = std::function<TestHttpResponse(const TaxAuthorityRequest&)>;

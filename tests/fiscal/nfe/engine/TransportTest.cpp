@@ -57,8 +57,8 @@ struct TransportFixture : ::testing::Test {
             TestHttpResponse r;
             r.headers.append("Content-Type: application/soap+xml; charset=utf-8");
             r.body = TaxAuthorityStandIn::soapAnswer(QStringLiteral("NFeStatusServico4"),
-                QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                               "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>"));
+                                                     QStringLiteral("<retConsStatServ versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                                                                    "<cStat>107</cStat><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>"));
             return r;
         });
     }
@@ -220,11 +220,13 @@ TEST_F(TransportFixture, ACertificateFromAnAddressIsDownloadedAndCachedWithoutAC
 {
     TestHttpsServer::Options open;
     open.requireClientCertificate = false;
-    TestHttpsServer store(tlsAuthority(), [](const TestHttpRequest&) {
-        TestHttpResponse r;
-        r.body = clientPfx();
-        return r;
-    }, open);
+    TestHttpsServer store(
+        tlsAuthority(), [](const TestHttpRequest&) {
+            TestHttpResponse r;
+            r.body = clientPfx();
+            return r;
+        },
+        open);
     const QString cache = scratchFolder() + QStringLiteral("/cache/a1.pfx");
     TDFeSSL fresh;
     fresh.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);

@@ -27,7 +27,11 @@ TEST(Auxiliar, StateCodes)
 
 TEST(Auxiliar, UtcOffsetsByState)
 {
-    struct { const char* uf; QDateTime at; const char* offset; } cases[] = {
+    struct {
+        const char* uf;
+        QDateTime at;
+        const char* offset;
+    } cases[] = {
         {"SP", FiscalDateTime(2018, 12, 1, 12), "-02:00"},
         {"SP", FiscalDateTime(2019, 3, 1), "-03:00"},
         {"AM", FiscalDateTime(2018, 12, 1), "-04:00"},
@@ -81,7 +85,10 @@ TEST(Auxiliar, TimeZoneSetting)
     EXPECT_EQ(conf.TimeZoneStr(), "");
     conf.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
     EXPECT_EQ(conf.TimeZoneStr(), SystemUtcOffsetText());
-    struct { const char* value; const char* message; } refused[] = {
+    struct {
+        const char* value;
+        const char* message;
+    } refused[] = {
         {"-3:00", "Tamanho de TimeZone deve ser 6. Ex: -03:00"},
         {"003:00", "Primeiro caractere deve ser \"+,-\". Ex: -03:00"},
         {"-03-00", "Quarto caractere deve ser \":\". Ex: -03:00"},

@@ -15,14 +15,14 @@ struct TableCase {
     const char* name;
     std::function<QString(int)> write;
     std::function<int(bool&, const QString&)> read;
-    std::vector<std::pair<int, const char*>> rows;                 // member -> code, and back
-    int fallback;                                                  // member of an unlisted text
+    std::vector<std::pair<int, const char*>> rows;                   // member -> code, and back
+    int fallback;                                                    // member of an unlisted text
     std::vector<std::tuple<const char*, int, bool>> extraReads = {}; // code -> member, ok
 };
 
-#define PAIR(Enum, W, R)                                                                        \
-    #W, [](int m) { return W(static_cast<Enum>(m)); },                                           \
-        [](bool& ok, const QString& s) { return int(R(ok, s)); }
+#define PAIR(Enum, W, R)                               \
+#W, [](int m) { return W(static_cast<Enum>(m)); }, \
+                                                    [](bool& ok, const QString& s) { return int(R(ok, s)); }
 
 std::vector<std::pair<int, const char*>> seq(std::initializer_list<const char*> codes)
 {
@@ -68,7 +68,9 @@ std::vector<TableCase> cases()
         {PAIR(TProcessOrigin, ProcessOriginToStr, StrToProcessOrigin), seq({"0", "1", "2", "3", "9"}), 0},
         {PAIR(TPaymentForm, PaymentFormToStr, StrToPaymentForm),
          seq({"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "16", "17", "18",
-              "19", "90", "98", "99"}), 0, {{"1", 0, false}}},
+              "19", "90", "98", "99"}),
+         0,
+         {{"1", 0, false}}},
         {PAIR(TCardBrand, CardBrandToStr, StrToCardBrand),
          [] {
              auto r = seq({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12",
@@ -76,7 +78,8 @@ std::vector<TableCase> cases()
                            "25", "26", "27", "99"});
              r.emplace_back(255, "");
              return r;
-         }(), 0},
+         }(),
+         0},
         {PAIR(TPaymentIntegration, PaymentIntegrationToStr, StrToPaymentIntegration), seq({"", "1", "2"}), 0},
         {PAIR(TCscOperation, CscOperationToStr, StrToCscOperation), seq({"1", "2", "3"}), 0},
         {PAIR(TGoodsOrigin, GoodsOriginToStr, StrToGoodsOrigin),
@@ -89,22 +92,24 @@ std::vector<TableCase> cases()
              auto r = seq({"0", "1", "2", "3", "4", "5", "6"});
              r.emplace_back(255, "");
              return r;
-         }(), 0},
+         }(),
+         0},
         {PAIR(TIcmsReliefReason, IcmsReliefReasonToStr, StrToIcmsReliefReason),
          [] {
              auto r = seq({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"});
              r.emplace_back(255, "");
              return r;
-         }(), 0},
+         }(),
+         0},
         {PAIR(TIpiCst, IpiCstToStr, StrToIpiCst),
          seq({"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"}), 0},
         {PAIR(TPisCst, PisCstToStr, StrToPisCst), pisRows(), 0, {{"1", 0, false}, {"99", 32, true}}},
         {PAIR(TCofinsCst, CofinsCstToStr, StrToCofinsCst), pisRows(), 0},
-        {PAIR(TTaxRegime, TaxRegimeToStr, StrToTaxRegime), {{0, "1"}, {1, "2"}, {2, "3"}}, 2,
-         {{"", 2, true}}},
+        {PAIR(TTaxRegime, TaxRegimeToStr, StrToTaxRegime), {{0, "1"}, {1, "2"}, {2, "3"}}, 2, {{"", 2, true}}},
         {PAIR(TIssqnTaxSituation, IssqnTaxSituationToStr, StrToIssqnTaxSituation), seq({"", "N", "R", "S", "I"}), 0},
         {PAIR(TIssqnSpecialRegime, IssqnSpecialRegimeToStr, StrToIssqnSpecialRegime),
-         {{6, "0"}, {0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}}, 6},
+         {{6, "0"}, {0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {5, "6"}},
+         6},
         {PAIR(TIssEnforceability, IssEnforceabilityToStr, StrToIssEnforceability),
          seq({"1", "2", "3", "4", "5", "6", "7"}), 0},
         {PAIR(TIncentiveIndicator, IncentiveIndicatorToStr, StrToIncentiveIndicator), seq({"1", "2"}), 0},
@@ -113,18 +118,14 @@ std::vector<TableCase> cases()
         {PAIR(TEventAuthorType, AuthorTypeToStr, StrToAuthorType), seq({"1", "2", "3", "5", "6", "9"}), 0},
         // ICMS CST: variant members write a published code and read only from their token.
         {PAIR(TIcmsCst, CstIcmsToStr, StrToCstIcms),
-         {{17, ""}, {0, "00"}, {1, "10"}, {2, "20"}, {3, "30"}, {4, "40"}, {5, "41"}, {6, "45"},
-          {7, "50"}, {8, "51"}, {9, "60"}, {10, "70"}, {11, "80"}, {12, "81"}, {13, "90"},
-          {19, "SN"}, {21, "02"}, {22, "15"}, {23, "53"}, {24, "61"}},
+         {{17, ""}, {0, "00"}, {1, "10"}, {2, "20"}, {3, "30"}, {4, "40"}, {5, "41"}, {6, "45"}, {7, "50"}, {8, "51"}, {9, "60"}, {10, "70"}, {11, "80"}, {12, "81"}, {13, "90"}, {19, "SN"}, {21, "02"}, {22, "15"}, {23, "53"}, {24, "61"}},
          17,
-         {{"91", 18, true}, {"10part", 14, true}, {"90part", 15, true}, {"41rep", 16, true},
-          {"60rep", 20, true}, {"sn", 19, true}, {"99", 17, false}}},
+         {{"91", 18, true}, {"10part", 14, true}, {"90part", 15, true}, {"41rep", 16, true}, {"60rep", 20, true}, {"sn", 19, true}, {"99", 17, false}}},
         // NF-e tables
         {PAIR(TfisModeloDF, ModelToStr, StrToModel), seq({"55", "65"}), 0, {{"59", 0, false}}},
         {PAIR(TInvoicePurpose, InvoicePurposeToStr, StrToInvoicePurpose), seq({"1", "2", "3", "4"}), 0},
         {PAIR(TIntermediaryIndicator, IntermediaryIndicatorToStr, StrToIntermediaryIndicator), seq({"", "0", "1"}), 0},
-        {PAIR(TScaleIndicator, ScaleIndicatorToStr, StrToScaleIndicator), seq({"S", "N", ""}), 0,
-         {{"s", 0, true}}},
+        {PAIR(TScaleIndicator, ScaleIndicatorToStr, StrToScaleIndicator), seq({"S", "N", ""}), 0, {{"s", 0, true}}},
         {PAIR(TVehicleOperation, VehicleOperationToStr, StrToVehicleOperation), seq({"1", "2", "3", "0"}), 0},
         {PAIR(TVehicleCondition, VehicleConditionToStr, StrToVehicleCondition), seq({"1", "2", "3"}), 0},
         {PAIR(TWeaponType, WeaponTypeToStr, StrToWeaponType), seq({"0", "1"}), 0},
@@ -134,11 +135,7 @@ std::vector<TableCase> cases()
         {PAIR(TActType, ActTypeToStr, StrToActType), seq({"", "08", "10", "12"}), 0},
         {PAIR(TAuthorizationType, AuthorizationTypeToStr, StrToAuthorizationType), seq({"0", "1"}), 0},
         {PAIR(TServiceLayoutNFe, LayoutToServiceName, ServiceNameToLayout),
-         {{0, "NfeRecepcao"}, {1, "NfeRetRecepcao"}, {2, "NfeCancelamento"}, {3, "NfeInutilizacao"},
-          {4, "NfeConsultaProtocolo"}, {5, "NfeStatusServico"}, {6, "NfeConsultaCadastro"},
-          {9, "RecepcaoEvento"}, {10, "NfeConsultaDest"}, {11, "NfeDownloadNF"},
-          {12, "NfeAutorizacao"}, {13, "NfeRetAutorizacao"}, {14, "AdministrarCSCNFCe"},
-          {15, "NFeDistribuicaoDFe"}, {16, "EventoEPEC"}},
+         {{0, "NfeRecepcao"}, {1, "NfeRetRecepcao"}, {2, "NfeCancelamento"}, {3, "NfeInutilizacao"}, {4, "NfeConsultaProtocolo"}, {5, "NfeStatusServico"}, {6, "NfeConsultaCadastro"}, {9, "RecepcaoEvento"}, {10, "NfeConsultaDest"}, {11, "NfeDownloadNF"}, {12, "NfeAutorizacao"}, {13, "NfeRetAutorizacao"}, {14, "AdministrarCSCNFCe"}, {15, "NFeDistribuicaoDFe"}, {16, "EventoEPEC"}},
          0,
          {{"nfestatusservico", 5, true}}},
     };
@@ -227,10 +224,11 @@ TEST(CodeTables, PrintedTexts)
 TEST(CodeTables, VersionsSchemasAndModels)
 {
     bool ok = false;
-    struct { double n; TfisVersaoDF v; } versions[] = {
-        {2.0, TfisVersaoDF::ve200}, {1.1, TfisVersaoDF::ve200}, {3.0, TfisVersaoDF::ve300},
-        {3.1, TfisVersaoDF::ve310}, {3.99, TfisVersaoDF::ve310}, {4.0, TfisVersaoDF::ve400},
-        {4.01, TfisVersaoDF::ve400}, {QStringLiteral("3.10").toDouble(), TfisVersaoDF::ve310}};
+    struct {
+        double n;
+        TfisVersaoDF v;
+    } versions[] = {
+        {2.0, TfisVersaoDF::ve200}, {1.1, TfisVersaoDF::ve200}, {3.0, TfisVersaoDF::ve300}, {3.1, TfisVersaoDF::ve310}, {3.99, TfisVersaoDF::ve310}, {4.0, TfisVersaoDF::ve400}, {4.01, TfisVersaoDF::ve400}, {QStringLiteral("3.10").toDouble(), TfisVersaoDF::ve310}};
     for (const auto& c : versions) {
         ok = false;
         EXPECT_EQ(NumberToVersion(ok, c.n), c.v) << c.n;

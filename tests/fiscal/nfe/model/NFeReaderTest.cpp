@@ -23,7 +23,7 @@ QString testFile(const QString& name)
 QString document(const QString& version, const QString& body, const QString& q = QStringLiteral("\""))
 {
     return "<NFe><infNFe versao=" + q + version + q + " Id=" + q + "NFe35240111222333000181550010000001231123456705" + q + ">"
-        + body + "</infNFe></NFe>";
+           + body + "</infNFe></NFe>";
 }
 
 void read(TNFe& nfe, const QString& xml)
@@ -243,11 +243,11 @@ TEST(NFeReader, TextsWhoseUpperCaseIsLongerDoNotShiftTheFieldsAfterThem)
 {
     auto item = [](const QString& xProd) {
         return "<det nItem=\"1\"><prod><cProd>77</cProd><cEAN>SEM GTIN</cEAN><xProd>" + xProd
-            + "</xProd><NCM>22030000</NCM><CFOP>5405</CFOP><uCom>GFA</uCom><qCom>12.0000</qCom>"
-              "<vUnCom>8.9000000000</vUnCom><vProd>106.80</vProd><cEANTrib>SEM GTIN</cEANTrib>"
-              "<uTrib>GFA</uTrib><qTrib>12.0000</qTrib><vUnTrib>8.9000000000</vUnTrib><indTot>1</indTot></prod>"
-              "<imposto><vTotTrib>31.50</vTotTrib></imposto><infAdProd>"
-            + xProd + " gelada</infAdProd></det><total><ICMSTot><vNF>106.80</vNF></ICMSTot></total>";
+               + "</xProd><NCM>22030000</NCM><CFOP>5405</CFOP><uCom>GFA</uCom><qCom>12.0000</qCom>"
+                 "<vUnCom>8.9000000000</vUnCom><vProd>106.80</vProd><cEANTrib>SEM GTIN</cEANTrib>"
+                 "<uTrib>GFA</uTrib><qTrib>12.0000</qTrib><vUnTrib>8.9000000000</vUnTrib><indTot>1</indTot></prod>"
+                 "<imposto><vTotTrib>31.50</vTotTrib></imposto><infAdProd>"
+               + xProd + " gelada</infAdProd></det><total><ICMSTot><vNF>106.80</vNF></ICMSTot></total>";
     };
     TNFe plain;
     read(plain, document("4.00", item("Weissbier 500ml")));

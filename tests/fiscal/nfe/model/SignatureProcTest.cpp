@@ -111,9 +111,9 @@ TEST(ProcNFe, ReceiptAndStatusResponses)
     r.NFeFilePath = nfe;
     r.LayoutVersion = "4.00";
     r.ReceiptResponseFilePath = work("recibo.xml",
-        "<retConsReciNFe><protNFe versao=\"4.00\"><infProt><chNFe>999</chNFe><nProt>1</nProt></infProt></protNFe>"
-        "<protNFe versao=\"4.00\"><infProt><chNFe>35240111222333000181550010000001231123456705</chNFe>"
-        "<nProt>135240000012345</nProt></infProt></protNFe></retConsReciNFe>");
+                                     "<retConsReciNFe><protNFe versao=\"4.00\"><infProt><chNFe>999</chNFe><nProt>1</nProt></infProt></protNFe>"
+                                     "<protNFe versao=\"4.00\"><infProt><chNFe>35240111222333000181550010000001231123456705</chNFe>"
+                                     "<nProt>135240000012345</nProt></infProt></protNFe></retConsReciNFe>");
     ASSERT_TRUE(r.BuildXml()) << r.Gerador.ListaDeAlertas.join('\n').toStdString();
     EXPECT_EQ(r.nProt, "135240000012345");
     EXPECT_TRUE(r.Gerador.ArquivoFormatoXML.contains("<nProt>135240000012345</nProt></infProt></protNFe></nfeProc>"));
@@ -123,10 +123,12 @@ TEST(ProcNFe, ReceiptAndStatusResponses)
         s.NFeFilePath = nfe;
         s.LayoutVersion = "4.00";
         s.StatusResponseFilePath = work("situacao.xml",
-            QStringLiteral("<retConsSitNFe><tpAmb>2</tpAmb><cStat>%1</cStat><xMotivo>M</xMotivo>"
-                           "<protNFe><infProt><nProt>111</nProt><dhRecbto>A</dhRecbto></infProt></protNFe>"
-                           "<retCancNFe><infCanc><nProt>222</nProt><dhRecbto>B</dhRecbto></infCanc></retCancNFe>"
-                           "</retConsSitNFe>").arg(stat).toUtf8());
+                                        QStringLiteral("<retConsSitNFe><tpAmb>2</tpAmb><cStat>%1</cStat><xMotivo>M</xMotivo>"
+                                                       "<protNFe><infProt><nProt>111</nProt><dhRecbto>A</dhRecbto></infProt></protNFe>"
+                                                       "<retCancNFe><infCanc><nProt>222</nProt><dhRecbto>B</dhRecbto></infCanc></retCancNFe>"
+                                                       "</retConsSitNFe>")
+                                            .arg(stat)
+                                            .toUtf8());
         ASSERT_TRUE(s.BuildXml());
         const QString expectedProt = QString::fromLatin1(part) == "infProt" ? "111" : "222";
         EXPECT_TRUE(s.ProtocolXml.contains("<infProt Id=\"ID" + expectedProt + "\">")) << s.ProtocolXml.toStdString();

@@ -101,8 +101,7 @@ TEST(DanfePortrait, StatusOfTheDocumentShowsInTheKeyBoxAndBanner)
         int cStat;
         const char* status;
         bool protocol;
-    } cases[] = {{101, "NF-e CANCELADA", true}, {135, "NF-e CANCELADA", true}, {110, "NF-e DENEGADA", true},
-                 {0, "NF-E NÃO ENVIADA PARA SEFAZ", false}, {539, "Rejeição: Duplicidade de NF-e", false}};
+    } cases[] = {{101, "NF-e CANCELADA", true}, {135, "NF-e CANCELADA", true}, {110, "NF-e DENEGADA", true}, {0, "NF-E NÃO ENVIADA PARA SEFAZ", false}, {539, "Rejeição: Duplicidade de NF-e", false}};
     for (const auto& c : cases) {
         d.doc->protNFe.cStat = c.cStat;
         d.doc->protNFe.xMotivo = QStringLiteral("Rejeição: Duplicidade de NF-e");

@@ -20,7 +20,7 @@ Currency money(const char* text) { return Currency::parse(QString::fromLatin1(te
 void SetKey(TNFe& nfe)
 {
     nfe.infNFe.ID = QStringLiteral("NFe")
-        + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, nfe.ide.mod);
+                    + BuildAccessKey(nfe.ide.cUF, nfe.ide.dEmi, nfe.Emit.CNPJCPF, nfe.ide.serie, nfe.ide.nNF, 1, nfe.ide.cNF, nfe.ide.mod);
 }
 
 void FillReceipt(TNFe& nfe)
@@ -67,7 +67,7 @@ void FillReceipt(TNFe& nfe)
     nfe.protNFe.nProt = QStringLiteral("135260000123456");
     nfe.protNFe.dhRecbto = FiscalDateTime(2026, 12, 10, 14, 35, 20);
     nfe.infNFeSupl.qrCode = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode?p=") + key
-        + QStringLiteral("|2|1|1|3A4F9C0D1E2B7A6C5D4E3F2A1B0C9D8E7F6A5B4C");
+                            + QStringLiteral("|2|1|1|3A4F9C0D1E2B7A6C5D4E3F2A1B0C9D8E7F6A5B4C");
     nfe.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
 }
 

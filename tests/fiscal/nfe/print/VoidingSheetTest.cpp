@@ -67,7 +67,8 @@ TEST_F(VoidingSheet, PrintsTheRangeAndProtocolOfTheLastVoidingSent)
     for (const char* expected : {"INUTILIZAÇÃO DE NUMERAÇÃO DA NF-E", "10 a 15", "135240000000777 10/05/2024 10:31:00",
                                  "102 - Inutilizacao de numero homologado", "HOMOLOGAÇÃO - SEM VALOR FISCAL",
                                  "Numeracao pulada no sistema", "Zedmar - Sistema de Gestão Comercial"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << qPrintable(text);
     EXPECT_EQ(printfix::pdfPageCount(danfe.ArquivoPDF()), 1);
     printfix::pdfPage(danfe.ArquivoPDF(), 160);
 

@@ -27,7 +27,7 @@ TEST(NFeWriterAcceptance, NfceWithFcpAndChangeIsSignedAndValid)
     const QString key = w.AccessKey();
     ASSERT_EQ(key.size(), 44);
     nfe.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + key
-        + QStringLiteral("|2|1|1|") + QStringLiteral("0123456789abcdef0123456789abcdef01234567");
+                            + QStringLiteral("|2|1|1|") + QStringLiteral("0123456789abcdef0123456789abcdef01234567");
     nfe.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
 
     TestSigner signer;

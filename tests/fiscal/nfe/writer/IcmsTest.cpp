@@ -185,10 +185,7 @@ TEST(NFeWriterIcms, MissingMandatoryValueIsAlertedUnderItsGroup)
 TEST(NFeWriterIcms, GroupSuffixTable)
 {
     const std::pair<TIcmsCst, const char*> rows[] = {
-        {TIcmsCst::cst00, "00"}, {TIcmsCst::cst40, "40"}, {TIcmsCst::cst41, "40"}, {TIcmsCst::cst50, "40"},
-        {TIcmsCst::cst45, ""},   {TIcmsCst::cstPart10, "Part"}, {TIcmsCst::cstPart90, "Part"},
-        {TIcmsCst::cstRep41, "ST"}, {TIcmsCst::cstVazio, ""}, {TIcmsCst::cstICMSOutraUF, ""},
-        {TIcmsCst::cstICMSSN, ""}, {TIcmsCst::cst53, "53"}};
+        {TIcmsCst::cst00, "00"}, {TIcmsCst::cst40, "40"}, {TIcmsCst::cst41, "40"}, {TIcmsCst::cst50, "40"}, {TIcmsCst::cst45, ""}, {TIcmsCst::cstPart10, "Part"}, {TIcmsCst::cstPart90, "Part"}, {TIcmsCst::cstRep41, "ST"}, {TIcmsCst::cstVazio, ""}, {TIcmsCst::cstICMSOutraUF, ""}, {TIcmsCst::cstICMSSN, ""}, {TIcmsCst::cst53, "53"}};
     for (const auto& [member, suffix] : rows)
         EXPECT_EQ(IcmsGroupSuffix(member, 4.0), QString::fromLatin1(suffix)) << int(member);
     EXPECT_EQ(IcmsGroupSuffix(TIcmsCst::cstRep60, 3.1), QStringLiteral("60"));

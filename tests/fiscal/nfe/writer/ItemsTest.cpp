@@ -31,7 +31,7 @@ TEST(NFeWriterItems, BarcodesFromLayout400)
     TNFe nfe;
     FillBasic(nfe);
     AddItem(nfe).prod.cEAN = QStringLiteral("7891234567890"); // wrong check digit
-    nfe.det[1].prod.cEANTrib = QStringLiteral("78912345678");  // wrong length
+    nfe.det[1].prod.cEANTrib = QStringLiteral("78912345678"); // wrong length
     Out a = writeItem(nfe);
     EXPECT_TRUE(a.prod.contains(QStringLiteral("<cEAN>SEM GTIN</cEAN>")));
     EXPECT_TRUE(a.prod.contains(QStringLiteral("<cEANTrib>SEM GTIN</cEANTrib>")));
@@ -50,8 +50,7 @@ TEST(NFeWriterItems, BarcodesFromLayout400)
 TEST(NFeWriterItems, GtinCheckTable)
 {
     const std::pair<const char*, bool> rows[] = {
-        {"7891234567895", true}, {"7891234567890", false}, {"96385074", true}, {"96385070", false},
-        {"012345678905", true}, {"17891234567892", true}, {"789123456789", false}, {"ABC", false}};
+        {"7891234567895", true}, {"7891234567890", false}, {"96385074", true}, {"96385070", false}, {"012345678905", true}, {"17891234567892", true}, {"789123456789", false}, {"ABC", false}};
     for (const auto& [code, good] : rows)
         EXPECT_EQ(GtinError(QString::fromLatin1(code)).isEmpty(), good) << code;
 }

@@ -44,7 +44,7 @@ void elementLines(xmlNodePtr element, const QString& parentPath, QStringList& ou
     for (xmlAttrPtr a = element->properties; a; a = a->next) {
         xmlChar* v = xmlNodeListGetString(element->doc, a->children, 1);
         out << path + QStringLiteral("/@") + QString::fromUtf8(reinterpret_cast<const char*>(a->name)) + u'='
-                + QString::fromUtf8(reinterpret_cast<const char*>(v));
+                   + QString::fromUtf8(reinterpret_cast<const char*>(v));
         xmlFree(v);
     }
     bool leaf = true;
@@ -167,7 +167,7 @@ TEST_F(RoundTripFixture, OwnSignedNFeAndNFCeWrittenBackKeepEveryElementAndTheirS
         if (nfce) {
             nfe.protNFe.chNFe = writer.AccessKey();
             nfe.infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=")
-                + writer.AccessKey() + QStringLiteral("|2|1|1|0123456789abcdef0123456789abcdef01234567");
+                                    + writer.AccessKey() + QStringLiteral("|2|1|1|0123456789abcdef0123456789abcdef01234567");
             nfe.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
             ASSERT_TRUE(writer.BuildXml()) << join(writer.Gerador.ListaDeAlertas);
         }

@@ -105,11 +105,8 @@ TEST(NFeWriterSchema, AnInvoiceWithoutNumberAndAnInstalmentWithoutNumberOrDueDat
         QStringList alerts;
     };
     const Case cases[] = {
-        {true, {QStringLiteral("ID:Y03/nFat(Número da fatura) - Nenhum valor informado."),
-                QStringLiteral("ID:Y08/nDup(Número da duplicata) - Nenhum valor informado."),
-                QStringLiteral("ID:Y09/dVenc(Data de vencimento da duplicata) - Nenhum valor informado.")}},
-        {false, {QStringLiteral("ID:Y08/nDup(Número da duplicata) - Nenhum valor informado."),
-                 QStringLiteral("ID:Y09/dVenc(Data de vencimento da duplicata) - Nenhum valor informado.")}},
+        {true, {QStringLiteral("ID:Y03/nFat(Número da fatura) - Nenhum valor informado."), QStringLiteral("ID:Y08/nDup(Número da duplicata) - Nenhum valor informado."), QStringLiteral("ID:Y09/dVenc(Data de vencimento da duplicata) - Nenhum valor informado.")}},
+        {false, {QStringLiteral("ID:Y08/nDup(Número da duplicata) - Nenhum valor informado."), QStringLiteral("ID:Y09/dVenc(Data de vencimento da duplicata) - Nenhum valor informado.")}},
     };
     for (const Case& c : cases) {
         TNFeW w(nfe);

@@ -17,8 +17,8 @@ struct TaxCase {
     int model;
     double version;
     std::function<void(TDetCollectionItem&, TNFeW&)> fill;
-    const char* expected;    ///< the imposto content after ICMS (or after vTotTrib for services)
-    const char* alert = "";  ///< a text the single expected alert contains, empty for none
+    const char* expected;   ///< the imposto content after ICMS (or after vTotTrib for services)
+    const char* alert = ""; ///< a text the single expected alert contains, empty for none
 };
 
 struct Written {
