@@ -1,5 +1,6 @@
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 
+#include "fiscal/desk/nfsaida/Repasse.h"
 #include "data/DM.h"
 #include "finance/Financeiro.h"
 #include "platform/core/Clock.h"
@@ -1296,6 +1297,21 @@ int NFSaidaDesk::ReprocessaTransferidas()
         }
     }
     return feitas;
+}
+
+bool NFSaidaDesk::AbreNotaPedida()
+{
+    const NotaPedida pedida = TomaNotaAbrir();
+    if (pedida.numero.isEmpty())
+        return false;
+    TADOQuery& nota = *dm_.QuNFSaida;
+    nota.Close();
+    nota.SQL.Clear();
+    nota.SQL.Add(QStringLiteral("select * from nfsaida where NUMENFS = :numero and TIPODOC = :tipodoc order by codnfs desc"));
+    nota.ParamByName(QStringLiteral("numero")).setValue(pedida.numero);
+    nota.ParamByName(QStringLiteral("tipodoc")).setValue(pedida.tipodoc);
+    nota.Open();
+    return !nota.IsEmpty();
 }
 
 void NFSaidaDesk::AbreNota(qint64 codnfs)

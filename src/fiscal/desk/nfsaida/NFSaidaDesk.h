@@ -101,6 +101,10 @@ public:
     /// first). Gives the number of invoices processed.
     int ReprocessaTransferidas();
 
+    /// At desk creation: shows the invoice another form asked for (DefineNotaAbrir), by
+    /// number and document type; false when none was asked for or none matches.
+    bool AbreNotaPedida();
+
     /// Points the invoice query at one invoice (its items and instalments follow).
     void AbreNota(qint64 codnfs);
 

@@ -20,8 +20,9 @@
 using namespace zedmar;
 using namespace zedmar::nfsaida;
 
-namespace {
+namespace zedmar::nfsaida::teste {
 
+/// The data module connected to this program's database, shared by its test files.
 TDM& dataModule()
 {
     static TDM* dm = [] {
@@ -43,6 +44,12 @@ TDM& dataModule()
     }();
     return *dm;
 }
+
+} // namespace zedmar::nfsaida::teste
+
+namespace {
+
+using teste::dataModule;
 
 class NFSaidaDeskTest : public ::testing::Test {
 protected:
