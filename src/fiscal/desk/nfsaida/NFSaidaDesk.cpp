@@ -2,9 +2,11 @@
 
 #include "fiscal/desk/nfsaida/Repasse.h"
 #include "data/DM.h"
+#include "fiscal/nfe/engine/ZERuNFe.h"
 #include "finance/Financeiro.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -13,6 +15,7 @@
 #include "platform/forms/Abort.h"
 #include "platform/services/Session.h"
 
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <cmath>
 
@@ -1297,6 +1300,30 @@ int NFSaidaDesk::ReprocessaTransferidas()
         }
     }
     return feitas;
+}
+
+bool NFSaidaDesk::RecarregaXMLAutorizado(TZERuNFe& nfe)
+{
+    const TDataSet& nota = *dm_.QuNFSaida;
+    if (nota.IsEmpty())
+        return false;
+    const QString arquivo = nota.FieldByName(QStringLiteral("IDNFE"))->AsString();
+    if (arquivo.isEmpty() || !nota.FieldByName(QStringLiteral("PROTOCOLONFE"))->AsString().isEmpty() ||
+        !QFileInfo::exists(ProgramHome::resolve(arquivo)))
+        return false;
+    nfe.NotasFiscais.Clear();
+    // The folder and the 44-digit key are the first 58 characters of the stored name.
+    const QString autorizado = ProgramHome::resolve(arquivo.left(58) + QStringLiteral("-procNfe.xml"));
+    if (!nfe.NotasFiscais.LoadXmlFile(QFileInfo::exists(autorizado) ? autorizado : ProgramHome::resolve(arquivo)))
+        return false;
+    const TNFe& doc = nfe.NotasFiscais.GetNote(0).NFe;
+    const QString chave = doc.protNFe.chNFe.isEmpty() ? doc.infNFe.ID.mid(3) : doc.protNFe.chNFe;
+    conn_.Execute(QStringLiteral("update nfsaida set CHAVENFS = :k, PROTOCOLONFE = :p where codnfs = :c"),
+                  {{QStringLiteral("k"), chave},
+                   {QStringLiteral("p"), doc.protNFe.nProt},
+                   {QStringLiteral("c"), nota.FieldByName(QStringLiteral("CODNFS"))->AsLargeInt()}});
+    refrescaNota();
+    return true;
 }
 
 bool NFSaidaDesk::AbreNotaPedida()

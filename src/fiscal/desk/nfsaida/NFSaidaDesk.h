@@ -26,6 +26,7 @@
 
 class TDM;
 class TADOConnection;
+class TZERuNFe;
 
 namespace zedmar::nfsaida {
 
@@ -100,6 +101,11 @@ public:
     /// At desk creation: every handed-over invoice of the last 60 days (at most 500, newest
     /// first). Gives the number of invoices processed.
     int ReprocessaTransferidas();
+
+    /// Copies access key and protocol from the authorised XML of the current invoice (the
+    /// file IDNFE names, or its "-procNfe.xml" beside it) when the row lacks its protocol.
+    /// True when the row was completed.
+    bool RecarregaXMLAutorizado(TZERuNFe& nfe);
 
     /// At desk creation: shows the invoice another form asked for (DefineNotaAbrir), by
     /// number and document type; false when none was asked for or none matches.

@@ -188,4 +188,25 @@ TEST_F(ConfiguracoesDeskTest, HandOverFindsRowsOfItsOwnKindAndType)
     EXPECT_EQ(PegaClienteNF(), dm->QuNFSaida->FieldByName("CODCLI")->AsString());
 }
 
+TEST_F(ConfiguracoesDeskTest, AuthorisedXmlCompletesARowWithoutProtocol)
+{
+    const QString chave = "35240111222333000181550010000001231123456705";
+    const QString pasta = ProgramHome::resolveForWrite("c:\\Zedmar\\nfe\\");
+    QDir().mkpath(pasta);
+    QFile::remove(pasta + "/" + chave + "-procNfe.xml");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ZEDMAR_SOURCE_ROOT") + "/tests/fiscal/nfe/model/nfeproc-400.xml", pasta + "/" + chave + "-procNfe.xml"));
+    QFile assinado(pasta + "/" + chave + "-nfe.xml");
+    ASSERT_TRUE(assinado.open(QIODevice::WriteOnly));
+    assinado.write("<NFe/>");
+    assinado.close();
+
+    exec("delete from nfsaida");
+    exec(QStringLiteral("insert into nfsaida (numenfs, tipodoc, idnfe) values (123, 'NFE', 'c:\\\\Zedmar\\\\nfe\\\\%1-nfe.xml')").arg(chave));
+    NFSaidaDesk desk(*dm);
+    desk.AbreNota(scalar("select max(codnfs) from nfsaida").toLongLong());
+    EXPECT_TRUE(desk.RecarregaXMLAutorizado(nfe));
+    EXPECT_EQ(scalar("select concat(chavenfs, ' ', protocolonfe) from nfsaida"), chave + " 135240000012345");
+    EXPECT_FALSE(desk.RecarregaXMLAutorizado(nfe)); // the protocol is there now
+}
+
 } // namespace

@@ -306,6 +306,19 @@ TEST_F(NFSaidaDeskTest, DifalHeaderAmountsGoToEachInvoicesFirstItem)
     EXPECT_NEAR(number("select aliquotaicms from nfsaidaprod limit 1"), 12, 1e-9);
 }
 
+TEST_F(NFSaidaDeskTest, BatchDataComeFromTheItemsOwnProduct)
+{
+    exec("update config set controlelote = 'S'");
+    exec("update produto set cprodanvisa = ' 1234567890123 ', pmc = 19.9 where codpro = 10");
+    exec("insert into produtolote (codlot, codpro, numlot, vallot, datafab, qtdlot) values "
+         "(1, 10, 'L-VENCIDO', '2024-06-30', '2023-06-30', 0), (2, 10, 'L-PROPRIO', '2026-03-31', '2025-01-02', 5), "
+         "(3, 99, 'L-DE-OUTRO', '2027-01-31', '2025-01-10', 8)");
+    nota();
+    item(1, 10);
+    EXPECT_EQ(scalar("select concat(cprodanvisa, '|', numlot, '|', vallot, '|', datafablot, '|', pmclot) from nfsaidaprod"),
+              "1234567890123|L-PROPRIO|2026-03-31|2025-01-02|19.9");
+}
+
 // ------------------------------------------------------------------------------ instalments
 
 TEST_F(NFSaidaDeskTest, GeneratedInstalmentsAddUpAndFollowTheMonths)
