@@ -377,6 +377,23 @@ protected:
 
 class Tela : public Consulta {
 protected:
+    void SetUp() override
+    {
+        Consulta::SetUp();
+        TForm::setScreenSizeForTesting(QSize(1366, 768));
+    }
+
+    void TearDown() override
+    {
+        Consulta::TearDown();
+        TForm::setScreenSizeForTesting(QSize());
+    }
+
+    static void retrato(QWidget* w, const QString& nome)
+    {
+        w->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + u'/' + nome);
+    }
+
     template <typename W>
     W* w(TForm* f, const char* name) const
     {
@@ -392,6 +409,7 @@ protected:
             kind == Picker::Plain ? QStringLiteral("TFrmConsultaProduto") : QStringLiteral("TFrmConsultaProduto2")));
         EXPECT_NE(tela, nullptr);
         if (tela) {
+            tela->showNormal();
             tela->resize(1366, 768);
             activate(tela);
         }
@@ -473,10 +491,12 @@ TEST_F(Tela, GridShowsStockColoursAndTheWholesaleColumnBySetting)
     typeInto(tela->Edit1, QStringLiteral("X"));
     typeInto(tela->Edit1, QString());
     ASSERT_EQ(codigos(tela->Lista()), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(tela->RxDBGrid2->isColumnHidden(0)) << "still after a new list";
+    EXPECT_FALSE(tela->RxDBGrid2->isColumnHidden(9));
     EXPECT_EQ(EstiloDaLinha(tela->Lista(), 0).cor, QColor(255, 0, 0));
     EXPECT_EQ(EstiloDaLinha(tela->Lista(), 1).cor, QColor(128, 0, 0));
     EXPECT_FALSE(EstiloDaLinha(tela->Lista(), 2).cor.isValid());
-    tela->grab().save(home + QStringLiteral("/consulta-preco.png"));
+    retrato(tela, QStringLiteral("consulta-preco.png"));
 }
 
 TEST_F(Tela, ClosingKeepsColumnTextModeFiltersAndWidthsForTheNextOpening)
@@ -574,7 +594,7 @@ TEST_F(Tela, AutoPartsSettingOpensTheAutoPartsPickersWithTheirApplicationLines)
     typeInto(tela->Edit1, QStringLiteral("DIS"));
     EXPECT_EQ(tela->Aplicacoes[0]->item(0, 0)->text(), QStringLiteral("CELTA"));
     EXPECT_EQ(tela->RxDBGrid2->Columns().size(), 12);
-    tela->grab().save(home + QStringLiteral("/consulta-autopecas.png"));
+    retrato(tela, QStringLiteral("consulta-autopecas.png"));
     tela->RxDBGrid2->setFocus();
     press(tela->RxDBGrid2, Qt::Key_Return);
     activate(&chamador);

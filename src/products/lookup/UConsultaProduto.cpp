@@ -193,6 +193,7 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
 
     GroupBox2 = new QGroupBox(GroupBox1);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* radios = new QHBoxLayout(GroupBox2);
     const QList<std::pair<const char*, QString>> legendas = {
         {"cxRadioButton1", QStringLiteral("Cód &Fábrica")}, {"cxRadioButton6", radioInterno},
@@ -317,8 +318,7 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     // C2
     escala();
     const bool atacado = configText(QStringLiteral("ATACADO")) == QLatin1String("S");
-    RxDBGrid2->setColumnHidden(0, atacado);
-    RxDBGrid2->setColumnHidden(9, !atacado);
+    ocultas_ = {atacado ? 0 : 9};
     leLarguras();
     PickerResults::of(kind_).reset();
 }
@@ -367,8 +367,10 @@ void TFrmConsultaProdutoBase::abre(const Instrucao& instrucao)
 void TFrmConsultaProdutoBase::aplicaLarguras()
 {
     aplicando_ = true;
-    for (int i = 0; i < atuais_.size(); ++i)
+    for (int i = 0; i < atuais_.size(); ++i) {
         RxDBGrid2->setColumnWidth(i, atuais_[i]);
+        RxDBGrid2->setColumnHidden(i, ocultas_.contains(i));
+    }
     aplicando_ = false;
 }
 

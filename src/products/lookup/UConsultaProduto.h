@@ -127,6 +127,7 @@ private:
     QList<int> larguras_; ///< as read at creation
     QList<int> atuais_;   ///< as the user left them
     bool aplicando_ = false;
+    QList<int> ocultas_; ///< "Seção" or "P. Atacado", by the wholesale setting
     TADOQuery* secoes_;
     TADOQuery* grupos_;
     bool carregando_ = false;
