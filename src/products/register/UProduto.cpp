@@ -2,6 +2,7 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/lookup/UConsultaProduto.h"
 
 #include "app/FrmLogin.h"
 #include "app/Funcoes.h"
@@ -1926,8 +1927,10 @@ TFrmFotoProduto::TFrmFotoProduto(QWidget* owner) : TForm(owner, QStringLiteral("
 void TFrmFotoProduto::FormActivate()
 {
     TADOQuery* q = DM()->QuProduto;
-    const QString fotpro = q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString() : QString();
-    const QString arquivo = ProgramHome::resolve(fotpro);
+    const QString fotpro = !Arquivo.isEmpty() ? Arquivo
+                           : q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString()
+                                                          : QString();
+    const QString arquivo = Arquivo.isEmpty() ? ProgramHome::resolve(fotpro) : Arquivo;
     if (!fotpro.trimmed().isEmpty() && QFileInfo::exists(arquivo)) {
         QPixmap p(arquivo);
         if (p.isNull()) {
@@ -1944,6 +1947,7 @@ void TFrmFotoProduto::FormActivate()
 void registerProductForms()
 {
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
+    registerLookupForms();
 }
 
 } // namespace zedmar
