@@ -6,6 +6,7 @@
 #include "registers/RegistersFixture.h"
 
 #include "products/history/UProdutoDetalhe.h"
+#include "products/lookup/PickerResults.h"
 #include "products/register/UProduto.h"
 #include "products/stock/MovimentoEstoque.h"
 
@@ -209,6 +210,31 @@ TEST_F(Estoque, TypedCodeWithoutProductBeepsThreeTimesAndEmptiesTheItem)
     EXPECT_EQ(form->Itens()->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 1);
     EXPECT_DOUBLE_EQ(form->Itens()->FieldByName(QStringLiteral("CUSPRO"))->AsFloat(), 2.5);
     EXPECT_EQ(sistema.beeps.size(), 3);
+}
+
+TEST_F(Estoque, PickerChoiceGoesOnceIntoTheNewItem)
+{
+    abre<TFrmEntEstoque>();
+    gravaCabecalho();
+    press(form, Qt::Key_F3);
+    auto& resultados = products::PickerResults::of(products::Picker::Plain);
+    EXPECT_EQ(resultados.opener(), form);
+    products::ProdutoEscolhido farinha;
+    farinha.CodPro = QStringLiteral("2");
+    resultados.choose(farinha);
+    form->FormActivate();
+    EXPECT_EQ(form->Itens()->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 2);
+    EXPECT_DOUBLE_EQ(form->Itens()->FieldByName(QStringLiteral("CUSPRO"))->AsFloat(), 1);
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(estoque(2), 101);
+
+    // The next item does not receive it again; F3 outside a new item only explains.
+    press(form, Qt::Key_F5);
+    form->FormActivate();
+    EXPECT_TRUE(form->Itens()->FieldByName(QStringLiteral("CODPRO"))->IsNull());
+    press(form, Qt::Key_Escape);
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("O Procurar{F3} não pode ser usado para alterar o item."));
 }
 
 TEST_F(Estoque, EditedBatchItemMovesItsOwnBatchByTheChangeAndNeverAddsASecond)

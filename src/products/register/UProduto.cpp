@@ -4,6 +4,7 @@
 #include "products/register/UProdutoSatelites.h"
 #include "products/history/UProdutoDetalhe.h"
 #include "products/stock/MovimentoEstoque.h"
+#include "products/lookup/UConsultaProduto.h"
 
 #include "app/FrmLogin.h"
 #include "app/Funcoes.h"
@@ -1917,8 +1918,10 @@ TFrmFotoProduto::TFrmFotoProduto(QWidget* owner) : TForm(owner, QStringLiteral("
 void TFrmFotoProduto::FormActivate()
 {
     TADOQuery* q = DM()->QuProduto;
-    const QString fotpro = q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString() : QString();
-    const QString arquivo = ProgramHome::resolve(fotpro);
+    const QString fotpro = !Arquivo.isEmpty() ? Arquivo
+                           : q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString()
+                                                          : QString();
+    const QString arquivo = Arquivo.isEmpty() ? ProgramHome::resolve(fotpro) : Arquivo;
     if (!fotpro.trimmed().isEmpty() && QFileInfo::exists(arquivo)) {
         QPixmap p(arquivo);
         if (p.isNull()) {
@@ -1936,6 +1939,7 @@ void registerProductForms()
 {
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
     registerStockForms();
+    registerLookupForms();
 }
 
 } // namespace zedmar

@@ -23,6 +23,7 @@
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 #include "products/history/UProdutoDetalhe.h"
+#include "products/lookup/PickerResults.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -1005,8 +1006,7 @@ void TFrmMovimentoEstoque::Procurar()
         ShowMessage(QStringLiteral("O Procurar{F3} não pode ser usado para alterar o item."));
         return;
     }
-    esperaPicker_ = true;
-    FormCatalog::instance().openItem(QStringLiteral("consultprodutoINV1"));
+    products::AbreConsultaProduto(this, products::Picker::Plain);
 }
 
 // ---------------------------------------------------------------- labels
@@ -1243,9 +1243,14 @@ void TFrmMovimentoEstoque::FormActivate()
     dsItens_->setEnabled(true);
     if (PageControl1->currentWidget() == TabSheet2)
         dxDBLookupEdit3->setFocus();
-    if (esperaPicker_) {
-        esperaPicker_ = false;
-        // The plain picker's result is read here once the lookups land (TFrmConsultaProduto).
+    if (auto escolhido = itemEditando() ? products::PickerResults::of(products::Picker::Plain).take(this) : std::nullopt) {
+        bool ok = false;
+        const int codigo = escolhido->CodPro.toInt(&ok);
+        if (ok && codigo > 0) {
+            itf(QStringLiteral("CODPRO"))->setAsInteger(codigo);
+            produtoDoItem();
+            custoDoProduto();
+        }
     }
     digitado_.clear();
     navegou_ = false;

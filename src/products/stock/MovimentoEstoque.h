@@ -144,9 +144,10 @@ public:
     QPushButton* cxButton23 = nullptr; ///< "Gerar Etiquetas" (stock-in)
     QPushButton* BotaoProcurar = nullptr;
 
+    void FormActivate() override;
+
 protected:
     void FormShow() override;
-    void FormActivate() override;
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -186,7 +187,6 @@ private:
     bool avisoLote_ = false;
     bool navegou_ = false;
     bool voltaCodigo_ = false;
-    bool esperaPicker_ = false;
     bool calculando_ = false;
     double qtdAntes_ = 0;
     int produtoAntes_ = 0;
