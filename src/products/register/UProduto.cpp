@@ -2,6 +2,8 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/history/UProdutoDetalhe.h"
+#include "products/stock/MovimentoEstoque.h"
 #include "products/lookup/UConsultaProduto.h"
 
 #include "app/FrmLogin.h"
@@ -1299,7 +1301,7 @@ void TFrmProduto::Detalhes()
         return;
     g_codProdutoAtual = texto("CODPRO");
     g_resumoProdutoAtual = QStringLiteral("Cód.: ") + texto("IDEPRO") + QStringLiteral("  |  Desc.: ") + texto("DESPRO") + QStringLiteral("  |  Qtd. Atual: ") + numero(campo("QTDPRO")->AsFloat()) + QStringLiteral("  |  Preço: R$") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), campo("PREPRO")->AsFloat()) + (campo("PREPRO")->AsFloat() < 0 ? QStringLiteral("\t") : QString());
-    // The movement history window reads both through the getters once it is built.
+    TFrmProdutoDetalhe::Mostra();
 }
 
 void TFrmProduto::Imprimir()
@@ -1947,6 +1949,7 @@ void TFrmFotoProduto::FormActivate()
 void registerProductForms()
 {
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
+    registerStockForms();
     registerLookupForms();
 }
 
