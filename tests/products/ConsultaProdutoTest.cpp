@@ -110,8 +110,12 @@ TEST(EstiloQuantidade, RedAtZeroMaroonUnderTheMinimum)
         QColor cor;
     };
     const QList<Caso> casos = {
-        {0, 0, QColor(255, 0, 0)},  {-3, 0, QColor(255, 0, 0)}, {2, 5, QColor(128, 0, 0)},
-        {5, 2, QColor()},           {5, 0, QColor()},           {5, 5, QColor()},
+        {0, 0, QColor(255, 0, 0)},
+        {-3, 0, QColor(255, 0, 0)},
+        {2, 5, QColor(128, 0, 0)},
+        {5, 2, QColor()},
+        {5, 0, QColor()},
+        {5, 5, QColor()},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(EstiloQuantidade(c.qtd, c.min).cor, c.cor) << c.qtd << " / " << c.min;
@@ -259,16 +263,14 @@ TEST_F(Consulta, SearchStatementsFollowTheControls)
         {"empty box: the first 200", BuscaDigitada, e("", false), "where produto.despro like :p1" + v, {"4", "6", "1", "2", "5", "3"}},
         {"empty box, approximate", BuscaDigitada, e("", true), "where produto.despro like :p1" + v, {"4", "6", "1", "2", "5", "3"}},
         {"prefix within section", BuscaDigitada, e("P", false, false, true, 1), "where produto.despro like :p1 and codsec = :p2" + v, {"1", "2"}},
-        {"prefix within section and group", BuscaDigitada, e("P", false, false, false, 1, 2),
-         "where produto.despro like :p1 and codsec = :p2 and codgru = :p3" + v, {"2"}},
-        {"two words, several blanks", BuscaDigitada, e("SEXTAVADO   PARAFUSO", true),
-         "where produto.despro like :p1 and produto.despro like :p2" + v, {"1", "5"}},
-        {"seven words use five", BuscaDigitada, e("PAR SEX ZIN CADO AFU XYZ QQQ", true),
-         "where produto.despro like :p1 and produto.despro like :p2 and produto.despro like :p3 and produto.despro like :p4 and "
-         "produto.despro like :p5" + v, {"1"}},
+        {"prefix within section and group", BuscaDigitada, e("P", false, false, false, 1, 2), "where produto.despro like :p1 and codsec = :p2 and codgru = :p3" + v, {"2"}},
+        {"two words, several blanks", BuscaDigitada, e("SEXTAVADO   PARAFUSO", true), "where produto.despro like :p1 and produto.despro like :p2" + v, {"1", "5"}},
+        {"seven words use five", BuscaDigitada, e("PAR SEX ZIN CADO AFU XYZ QQQ", true), "where produto.despro like :p1 and produto.despro like :p2 and produto.despro like :p3 and produto.despro like :p4 and "
+                                                                                         "produto.despro like :p5"
+                                                                                             + v,
+         {"1"}},
         {"leading blank: one pattern", BuscaDigitada, e(" PARAFUSO S", true), "where produto.despro like :p1" + v, {"4"}},
-        {"approximate with a filter never splits", BuscaDigitada, e("SEXTAVADO PARAFUSO", true, true, false, 0, 1),
-         "where produto.despro like :p1 and codgru = :p2" + v, {"5"}},
+        {"approximate with a filter never splits", BuscaDigitada, e("SEXTAVADO PARAFUSO", true, true, false, 0, 1), "where produto.despro like :p1 and codgru = :p2" + v, {"5"}},
         {"quotes, percent and backslash are text", BuscaDigitada, e("50% OFF\"'\\", false), "where produto.despro like :p1" + v, {"6"}},
         {"section chosen", SecaoEscolhida, e("IGNORED", false, false, true, 2), "where codsec = :p1" + v, {"3", "6"}},
         {"group chosen within section", GrupoEscolhido, e("", false, false, false, 1, 2), "where codsec = :p1 and codgru = :p2" + v, {"2"}},
@@ -277,8 +279,7 @@ TEST_F(Consulta, SearchStatementsFollowTheControls)
         {"Todas unticked lists the section", TodasSecoesClicada, e("", false, false, false, 2, 1), "where codsec = :p1" + v, {"3", "6"}},
         {"Todos ticked, Todas ticked", TodosGruposClicado, e("", false, true, true), "where invisivel = \"N\"", {"4", "6", "1", "2", "5", "3"}},
         {"Todos unticked, Todas ticked", TodosGruposClicado, e("", false, true, false, 0, 1), "where codgru = :p1" + v, {"1", "4", "5"}},
-        {"Todos unticked, Todas unticked", TodosGruposClicado, e("", false, false, false, 1, 2),
-         "where codsec = :p1 and codgru = :p2" + v, {"2"}},
+        {"Todos unticked, Todas unticked", TodosGruposClicado, e("", false, false, false, 1, 2), "where codsec = :p1 and codgru = :p2" + v, {"2"}},
         {"Todos ticked, Todas unticked", TodosGruposClicado, e("", false, false, true, 2), "where codsec = :p1" + v, {"3", "6"}},
     };
     for (const Caso& c : casos) {

@@ -136,15 +136,25 @@ Instrucao GrupoEscolhido(const EstadoBusca& e)
     return i;
 }
 
+namespace {
+
+// Both "all" boxes ticked: the first 200 listed products.
+Instrucao todos(const EstadoBusca& e, const QString& ordem)
+{
+    Instrucao i;
+    i.linhas << e.primeiraLinha;
+    linha(i, e.visivelSoAproximada ? QString() : QStringLiteral("where invisivel = \"N\""));
+    i.linhas << ordem;
+    return i;
+}
+
+} // namespace
+
 Instrucao TodasSecoesClicada(const EstadoBusca& e)
 {
     if (!e.todasSecoes)
         return SecaoEscolhida(e);
-    Instrucao i;
-    i.linhas << e.primeiraLinha;
-    linha(i, e.visivelSoAproximada ? QString() : QStringLiteral("where invisivel = \"N\""));
-    i.linhas << QStringLiteral("order by produto.Despro limit 200");
-    return i;
+    return todos(e, QStringLiteral("order by produto.Despro limit 200"));
 }
 
 Instrucao TodosGruposClicado(const EstadoBusca& e)
@@ -153,11 +163,7 @@ Instrucao TodosGruposClicado(const EstadoBusca& e)
         return SecaoEscolhida(e);
     if (!e.todosGrupos)
         return GrupoEscolhido(e);
-    Instrucao i;
-    i.linhas << e.primeiraLinha;
-    linha(i, e.visivelSoAproximada ? QString() : QStringLiteral("where invisivel = \"N\""));
-    i.linhas << QStringLiteral("order by despro limit 200");
-    return i;
+    return todos(e, QStringLiteral("order by despro limit 200"));
 }
 
 Instrucao BuscaAplicacao(const EstadoBusca& e, const QString& aplic, const QString& ano, int pares, bool comVisivel)
@@ -193,10 +199,14 @@ Instrucao BuscaAplicacao(const EstadoBusca& e, const QString& aplic, const QStri
 std::optional<Instrucao> OrdenadaPorTitulo(const EstadoBusca& e, int column, bool desc)
 {
     static const QHash<int, QString> ordens = {
-        {2, QStringLiteral("produto.idepro")}, {3, QStringLiteral("produto.codigo")},
-        {4, QStringLiteral("produto.despro")}, {5, QStringLiteral("produto.marpro")},
-        {7, QStringLiteral("produto.qtdpro")}, {8, QStringLiteral("produto.prepro")},
-        {10, QStringLiteral("produto.partileira")}, {11, QStringLiteral("produto.ULTALTPREPRO")},
+        {2, QStringLiteral("produto.idepro")},
+        {3, QStringLiteral("produto.codigo")},
+        {4, QStringLiteral("produto.despro")},
+        {5, QStringLiteral("produto.marpro")},
+        {7, QStringLiteral("produto.qtdpro")},
+        {8, QStringLiteral("produto.prepro")},
+        {10, QStringLiteral("produto.partileira")},
+        {11, QStringLiteral("produto.ULTALTPREPRO")},
     };
     if (!ordens.contains(column) || (column >= 10 && !e.ordemAutopecas))
         return std::nullopt;

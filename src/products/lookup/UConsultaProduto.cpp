@@ -196,9 +196,12 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     GroupBox2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* radios = new QHBoxLayout(GroupBox2);
     const QList<std::pair<const char*, QString>> legendas = {
-        {"cxRadioButton1", QStringLiteral("Cód &Fábrica")}, {"cxRadioButton6", radioInterno},
-        {"cxRadioButton2", QStringLiteral("&Descrição")},   {"cxRadioButton3", QStringLiteral("&Marca")},
-        {"cxRadioButton4", QStringLiteral("&Qtd")},         {"cxRadioButton5", QStringLiteral("&Preço")},
+        {"cxRadioButton1", QStringLiteral("Cód &Fábrica")},
+        {"cxRadioButton6", radioInterno},
+        {"cxRadioButton2", QStringLiteral("&Descrição")},
+        {"cxRadioButton3", QStringLiteral("&Marca")},
+        {"cxRadioButton4", QStringLiteral("&Qtd")},
+        {"cxRadioButton5", QStringLiteral("&Preço")},
         {"cxRadioButton7", QStringLiteral("Localização")},
     };
     for (const auto& [nome, legenda] : legendas) {
@@ -333,7 +336,7 @@ void TFrmConsultaProdutoBase::leLarguras()
             // A twelfth column without a stored width keeps its own.
             const QString chave = QLatin1String(cols[i].chave);
             larguras_ << (i < kColunasComuns || !ini.ReadString(kMedidas, chave).isEmpty() ? ini.ReadInteger(kMedidas, chave, 0)
-                                                                                          : 80);
+                                                                                           : 80);
         }
     } else {
         const int grade = width() - 70;
@@ -431,7 +434,8 @@ void TFrmConsultaProdutoBase::criaAplicacoes(QVBoxLayout* corpo)
         if (n == 1) {
             QStringList titulos;
             for (int c = 0; c < partes.size(); ++c)
-                titulos << (c % 3 == 0 ? QStringLiteral("Aplicações") : c % 3 == 2 ? QStringLiteral("Ano") : QString());
+                titulos << (c % 3 == 0 ? QStringLiteral("Aplicações") : c % 3 == 2 ? QStringLiteral("Ano")
+                                                                                   : QString());
             l->setHorizontalHeaderLabels(titulos);
         }
         l->verticalHeader()->setDefaultSectionSize(l->fontMetrics().height() + 4);

@@ -32,8 +32,8 @@ struct OpcoesConsulta {
     products::Picker kind;
     TADOQuery* lista;
     QString primeiraLinha;
-    QString radioInterno;   ///< caption of cxRadioButton6
-    int pares = 0;          ///< application/year pairs searched and shown (auto parts)
+    QString radioInterno; ///< caption of cxRadioButton6
+    int pares = 0;        ///< application/year pairs searched and shown (auto parts)
     bool visivelSoAproximada = false;
 };
 
@@ -47,12 +47,12 @@ public:
     QGroupBox* GroupBox1 = nullptr; ///< its caption is the record counter
     QLineEdit* Edit1 = nullptr;
     QGroupBox* GroupBox2 = nullptr;
-    QList<QRadioButton*> Radios; ///< cxRadioButton1 to cxRadioButton7
-    QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Apro&ximada"
+    QList<QRadioButton*> Radios;           ///< cxRadioButton1 to cxRadioButton7
+    QCheckBox* cxCheckBox1 = nullptr;      ///< "Consulta Apro&ximada"
     QComboBox* RxDBLookupCombo1 = nullptr; ///< sections
     QComboBox* RxDBLookupCombo2 = nullptr; ///< groups
-    QCheckBox* cxCheckBox2 = nullptr; ///< "&Todas"
-    QCheckBox* cxCheckBox3 = nullptr; ///< "Todo&s"
+    QCheckBox* cxCheckBox2 = nullptr;      ///< "&Todas"
+    QCheckBox* cxCheckBox3 = nullptr;      ///< "Todo&s"
     TDBGrid* RxDBGrid2 = nullptr;
     QLabel* Image1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
