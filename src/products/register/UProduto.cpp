@@ -2,6 +2,8 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/batches/LotesProduto.h"
+#include "products/batches/ProducaoProduto.h"
 #include "products/history/UProdutoDetalhe.h"
 #include "products/stock/MovimentoEstoque.h"
 #include "products/lookup/UConsultaProduto.h"
@@ -291,6 +293,7 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     buildMain();
     buildAplicacoes();
     buildAdicionais();
+    buildLotesProducao();
     buildSearch();
 
     // Keys of the form.
@@ -616,6 +619,62 @@ void TFrmProduto::buildAplicacoes()
     layout->addWidget(GroupBoxAplicacoes);
     layout->addStretch(1);
     PageControl1->insertTab(1, TabSheet6, QStringLiteral("Aplicações"));
+}
+
+void TFrmProduto::buildLotesProducao()
+{
+    using products::OrigemExclusao;
+    TabSheet4 = new products::TabLotesProduto;
+    TabSheet4->PostaProduto = [this] { postaSemVerificacao(); };
+    TabSheet4->AbreEtiquetas = [this] {
+        manterLista_ = true;
+        FormCatalog::instance().openItem(QStringLiteral("GerarEtiquetasdePreo1"));
+    };
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet2), TabSheet4, QStringLiteral("Controle de &Lotes"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S"));
+    onPage(
+        TabSheet4, [this] { TabSheet4->Entrar(); }, [this] { TabSheet4->Sair(); });
+    onKey(
+        Qt::Key_F5, [this] { TabSheet4->NovoLote(); }, TabSheet4);
+    onKey(
+        Qt::Key_F6, [this] { TabSheet4->Gravar(false); }, TabSheet4);
+    onKey(
+        Qt::Key_F7, [this] { TabSheet4->AlteraLote(); }, TabSheet4);
+    onKey(
+        Qt::Key_F8, [this] { TabSheet4->ExcluiLote(OrigemExclusao::Tecla); }, TabSheet4);
+    onKey(
+        Qt::Key_Escape, [this] {
+        TabSheet4->CancelaLote();
+        CancelaEdicao(); },
+        TabSheet4);
+    onKeyWhen(
+        Qt::Key_Return, [this] { return TabSheet4->LoteEmEdicao(); }, [this] {
+        TabSheet4->DBEditDIASLOT->UpdateRecord();
+        TabSheet4->GravaLote(); },
+        TabSheet4, TabSheet4->DBEditDIASLOT);
+
+    TabSheet5 = new products::TabProducaoProduto;
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet2), TabSheet5, QStringLiteral("&Produção"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), flag(QStringLiteral("PRODUCAO")) == QLatin1String("S") &&
+                                                                      config(QStringLiteral("PRODUCAO")) == QLatin1String("S"));
+    onPage(
+        TabSheet5, [this] { TabSheet5->Entrar(); }, [this] { TabSheet5->Sair(); });
+    onKey(
+        Qt::Key_F5, [this] { TabSheet5->NovoItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F6, [this] { TabSheet5->GravaItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F7, [this] { TabSheet5->AlteraItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F8, [this] { TabSheet5->ExcluiItem(OrigemExclusao::Tecla); }, TabSheet5);
+    onKey(
+        Qt::Key_Escape, [this] { TabSheet5->CancelaItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_Return, [this] {
+        TabSheet5->DBEditUN->UpdateRecord();
+        TabSheet5->GravaItem();
+        TabSheet5->NovoItem(); },
+        TabSheet5, TabSheet5->DBEditUN);
 }
 
 void TFrmProduto::buildAdicionais()
@@ -995,6 +1054,11 @@ void TFrmProduto::FormActivate()
             abrePeloCodigo(codigo);
         }
     }
+    if (PageControl1->currentWidget() == TabSheet4 && config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S") &&
+        DM()->QuProdutoLote->Active()) {
+        DM()->QuProdutoLote->Close();
+        DM()->QuProdutoLote->Open();
+    }
     MostraProduto();
 }
 
@@ -1029,6 +1093,8 @@ void TFrmProduto::FormClose(TCloseAction& action)
         }
     }
     CancelaEdicao();
+    if (config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S"))
+        products::TabLotesProduto::RestauraLista();
     fechando_ = true;
     reabreProduto(QStringLiteral("select * from produto\nwhere invisivel = \"N\"\norder by produto.despro"));
     DM()->DsProduto->setAutoEdit(false);
