@@ -4,8 +4,16 @@
 #include "registers/RegistersFixture.h"
 
 #include "products/labels/FilaEtiquetas.h"
+#include "products/labels/UEtiqueta.h"
 
 #include "platform/data/ADOQuery.h"
+#include "platform/forms/TDBGrid.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace zedmar;
 using namespace zedmar::test;
@@ -59,6 +67,84 @@ TEST_F(ListaImpressao, EachQueueRowGivesItsCopiesInOrderAndTheOldListIsReplaced)
               QStringLiteral("PARAFUSO 3.5 MM|10|125"));
     // The queue stays as it was.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from etiqueta")), QStringLiteral("3"));
+}
+
+} // namespace
+
+namespace {
+
+class JanelaEtiquetas : public RegisterTest {
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        for (const char* table : {"produto", "etiqueta", "etiqueta2", "secao", "grupo"})
+            exec(QStringLiteral("delete from ") + QLatin1String(table));
+        exec(QStringLiteral("update config set ETIQUETACONF = 'N'"));
+        exec(QStringLiteral("insert into secao (CODSEC, DESSEC) values (1, 'FERRAGENS')"));
+        exec(QStringLiteral("insert into grupo (CODGRU, DESGRU, CODSEC) values (1, 'FIXACAO', 1)"));
+        exec(QStringLiteral("insert into produto (CODPRO, IDEPRO, CODIGO, DESPRO, QTDPRO, PREPRO, cEAN, CODSEC, CODGRU, "
+                            "PARTILEIRA, INVISIVEL) values "
+                            "(1, '7891234567895', '10', 'PARAFUSO 3,5 MM', 2.5, 1.256, '7891234567895', 1, 1, 'A1', 'N'), "
+                            "(2, 'AB-1', '11', 'ARRUELA 100%', 0, 0.5, '', 1, 1, 'A2', 'N'), "
+                            "(3, 'X', '12', 'OCULTO', 4, 1, '', 1, 1, '', 'S')"));
+        for (const char* query : {"QuConfig", "QuSecao", "QuGrupoDetalhe"}) {
+            DM()->RestoreDesignSQL(QLatin1String(query));
+            DM()->Query(QLatin1String(query))->Open();
+        }
+        form = new TFrmEtiqueta(nullptr);
+        form->resize(1366, 768);
+        activate(form);
+    }
+
+    TFrmEtiqueta* form = nullptr;
+};
+
+TEST_F(JanelaEtiquetas, ProductsAreQueuedOnceWithTheirStockAsCountAndPrintedByTheirCopies)
+{
+    EXPECT_EQ(form->RxDBGrid2->model()->rowCount(), 2);
+    // Typed text is searched as itself: "%" matches only a description holding it.
+    form->cxCheckBox2->setChecked(true);
+    typeInto(form->Edit1, QStringLiteral("0%"));
+    EXPECT_EQ(form->RxDBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(form->RxDBGrid2->CellText(0, 2), QStringLiteral("ARRUELA 100%"));
+    form->cxButton1->click();
+    form->cxButton1->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Este produto já está inserido.")});
+    EXPECT_EQ(scalar(QStringLiteral("select concat(IDEPRO, '|', QTDPRO, '|', SECAO) from etiqueta")),
+              QStringLiteral("AB-1|1|FERRAGENS"));
+
+    // "Inserir Todos" replaces the queue with every listed product.
+    typeInto(form->Edit1, QString());
+    form->cxButton6->click();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(DESPRO, '|', QTDPRO, '|', round(PREPRO * 100)) "
+                                    "order by CODETI separator ',') from etiqueta")),
+              QStringLiteral("ARRUELA 100%|1|50,PARAFUSO 3.5 MM|2.5|126"));
+
+    // Printing: the notice of the EAN designs, then the list, 2.5 giving 2 labels; the missing
+    // template stops the print with the list filled.
+    form->Modelos[3]->setChecked(true);
+    dialogs.clear();
+    form->cxSelecionar->click();
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("Atenção\r\nSerá impresso")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from etiqueta2")), QStringLiteral("3"));
+
+    form->cxButton3->click();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from etiqueta")), QStringLiteral("0"));
+
+    const QString pasta = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/janelas");
+    QDir().mkpath(pasta);
+    form->QWidget::setWindowState(Qt::WindowNoState);
+    form->resize(1366, 768);
+    form->cxButton6->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->Modelos[0]->isChecked());
+    form->grab().save(pasta + QStringLiteral("/etiquetas.png"));
+    for (QWidget* w : {static_cast<QWidget*>(form->cxSelecionar), static_cast<QWidget*>(form->cxButton5)}) {
+        const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(form->rect().contains(r)) << w->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "products/register/UProdutoSatelites.h"
 #include "products/batches/LotesProduto.h"
 #include "products/batches/ProducaoProduto.h"
+#include "products/labels/UEtiqueta.h"
 #include "products/history/UProdutoDetalhe.h"
 #include "products/stock/MovimentoEstoque.h"
 #include "products/lookup/UConsultaProduto.h"
@@ -2017,6 +2018,7 @@ void registerProductForms()
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
     registerStockForms();
     registerLookupForms();
+    registerLabelForms();
 }
 
 } // namespace zedmar
