@@ -67,6 +67,40 @@ TDBEdit* campo(QWidget* parent, const char* nome, TDataSource* ds, const char* c
 
 } // namespace
 
+TDBNavigator* navegadorAba(QWidget* parent, const QString& nome, TDataSource* ds, const AcoesNavegador& acoes)
+{
+    auto* nav = new TDBNavigator(parent, nome);
+    nav->setDataSource(ds);
+    nav->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10, 11});
+    nav->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
+    nav->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
+    nav->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
+    nav->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
+    nav->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    nav->setHint(TDBNavigator::nbRefresh, QStringLiteral("Imprimir"));
+    nav->OnButtonClick = [ds, acoes](int b, bool& handled) {
+        handled = true;
+        switch (b) {
+        case TDBNavigator::nbInsert: acoes.novo(); break;
+        case TDBNavigator::nbDelete: acoes.exclui(); break;
+        case TDBNavigator::nbEdit: acoes.altera(); break;
+        case TDBNavigator::nbPost: acoes.grava(); break;
+        case TDBNavigator::nbCancel: acoes.cancela(); break;
+        case TDBNavigator::nbRefresh: acoes.imprime(); break;
+        default: {
+            // Moving drops a pending edit first.
+            acoes.cancela();
+            TDataSet* dados = ds->DataSet();
+            if (b == TDBNavigator::nbFirst) dados->First();
+            if (b == TDBNavigator::nbPrior) dados->Prior();
+            if (b == TDBNavigator::nbNext) dados->Next();
+            if (b == TDBNavigator::nbLast) dados->Last();
+        }
+        }
+    };
+    return nav;
+}
+
 TabLotesProduto::TabLotesProduto(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet4"));
@@ -139,32 +173,10 @@ TabLotesProduto::TabLotesProduto(QWidget* parent) : QWidget(parent)
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLotes(c); });
     v->addWidget(RxDBGrid2, 1);
 
-    cxDBNavigator2 = new TDBNavigator(this, QStringLiteral("cxDBNavigator2"));
-    cxDBNavigator2->setDataSource(ds);
-    cxDBNavigator2->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10, 11});
-    cxDBNavigator2->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
-    cxDBNavigator2->setHint(TDBNavigator::nbRefresh, QStringLiteral("Imprimir"));
-    cxDBNavigator2->OnButtonClick = [this](int b, bool& handled) {
-        handled = true;
-        switch (b) {
-        case TDBNavigator::nbInsert: NovoLote(); break;
-        case TDBNavigator::nbDelete: ExcluiLote(OrigemExclusao::Navegador); break;
-        case TDBNavigator::nbEdit: AlteraLote(); break;
-        case TDBNavigator::nbPost: Gravar(true); break;
-        case TDBNavigator::nbCancel: CancelaLote(); break;
-        case TDBNavigator::nbRefresh: EtiquetaLote(); break;
-        default:
-            CancelaLote();
-            if (b == TDBNavigator::nbFirst) lotes()->First();
-            if (b == TDBNavigator::nbPrior) lotes()->Prior();
-            if (b == TDBNavigator::nbNext) lotes()->Next();
-            if (b == TDBNavigator::nbLast) lotes()->Last();
-        }
-    };
+    cxDBNavigator2 = navegadorAba(this, QStringLiteral("cxDBNavigator2"), ds,
+                                  {[this] { NovoLote(); }, [this] { ExcluiLote(OrigemExclusao::Navegador); },
+                                   [this] { AlteraLote(); }, [this] { Gravar(true); }, [this] { CancelaLote(); },
+                                   [this] { EtiquetaLote(); }});
     auto* baixo = new QHBoxLayout;
     baixo->addWidget(cxDBNavigator2);
     baixo->addStretch(1);

@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class TDataSource;
 
 namespace zedmar {
 
@@ -18,6 +19,14 @@ class TDBGrid;
 class TDBNavigator;
 
 namespace products {
+
+/// What the buttons of a tab's navigator run (the moves cancel a pending edit first).
+struct AcoesNavegador {
+    std::function<void()> novo, exclui, altera, grava, cancela, imprime;
+};
+/// The navigator of a register tab: the hints of the product navigator, "Imprimir" on the
+/// refresh button.
+TDBNavigator* navegadorAba(QWidget* parent, const QString& nome, TDataSource* ds, const AcoesNavegador& acoes);
 
 /// Where a delete question comes from: the key (F8) or the navigator ask in different words.
 enum class OrigemExclusao { Tecla, Navegador };

@@ -102,32 +102,10 @@ TabProducaoProduto::TabProducaoProduto(QWidget* parent) : QWidget(parent)
                            {QStringLiteral("UN"), QStringLiteral("UN"), 0}});
     v->addWidget(RxDBGrid3, 1);
 
-    cxDBNavigator3 = new TDBNavigator(this, QStringLiteral("cxDBNavigator3"));
-    cxDBNavigator3->setDataSource(ds);
-    cxDBNavigator3->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10, 11});
-    cxDBNavigator3->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    cxDBNavigator3->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    cxDBNavigator3->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    cxDBNavigator3->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    cxDBNavigator3->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
-    cxDBNavigator3->setHint(TDBNavigator::nbRefresh, QStringLiteral("Imprimir"));
-    cxDBNavigator3->OnButtonClick = [this](int b, bool& handled) {
-        handled = true;
-        switch (b) {
-        case TDBNavigator::nbInsert: NovoItem(); break;
-        case TDBNavigator::nbDelete: ExcluiItem(OrigemExclusao::Navegador); break;
-        case TDBNavigator::nbEdit: AlteraItem(); break;
-        case TDBNavigator::nbPost: GravaItem(); break;
-        case TDBNavigator::nbCancel: CancelaItem(); break;
-        case TDBNavigator::nbRefresh: Imprimir(); break;
-        default:
-            CancelaItem();
-            if (b == TDBNavigator::nbFirst) itens()->First();
-            if (b == TDBNavigator::nbPrior) itens()->Prior();
-            if (b == TDBNavigator::nbNext) itens()->Next();
-            if (b == TDBNavigator::nbLast) itens()->Last();
-        }
-    };
+    cxDBNavigator3 = navegadorAba(this, QStringLiteral("cxDBNavigator3"), ds,
+                                  {[this] { NovoItem(); }, [this] { ExcluiItem(OrigemExclusao::Navegador); },
+                                   [this] { AlteraItem(); }, [this] { GravaItem(); }, [this] { CancelaItem(); },
+                                   [this] { Imprimir(); }});
     auto* baixo = new QHBoxLayout;
     baixo->addWidget(cxDBNavigator3);
     baixo->addStretch(1);
