@@ -1441,6 +1441,25 @@ void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
 }
 
+void TFrmMovimentoEstoque::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    larguras();
+}
+
+void TFrmMovimentoEstoque::larguras()
+{
+    // Grids as wide as the window less 70 pixels, their columns as shares of it.
+    const int w = std::max(width() - 70, 200);
+    const auto aplica = [w](TDBGrid* g, const QList<double>& fracoes) {
+        for (int c = 0; c < fracoes.size(); ++c)
+            g->setColumnWidth(c, int(std::lround(w * fracoes.at(c))));
+    };
+    aplica(RxDBGrid3, d_.entrada ? QList<double>{0.09, 0.15, 0.40, 0.08, 0.12} : QList<double>{0.09, 0.15, 0.40, 0.08, 0.12, 0.12});
+    aplica(RxDBGrid2, d_.entrada && lote() ? QList<double>{0.15, 0.48, 0.08, 0.12, 0.12, 0.10, 0.09} : QList<double>{0.15, 0.48, 0.08, 0.12, 0.12});
+    aplica(RxDBGrid1, {0.07, 0.40, 0.12, 0.12, 0.11, 0.13});
+}
+
 // ---------------------------------------------------------------- the two windows
 
 MovimentoDef TFrmEntEstoque::Definicao()

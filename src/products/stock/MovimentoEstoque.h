@@ -151,6 +151,7 @@ protected:
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildCabecalho();
@@ -173,6 +174,7 @@ private:
     void custoDoProduto();
     void movimentaComponentes(int codpro, double q, double sinal, bool comData, const QString& dataDoc);
     void semPermissao(const QString& texto);
+    void larguras();
 
     MovimentoDef d_;
     TADOQuery* cab_;
