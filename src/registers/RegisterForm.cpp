@@ -116,6 +116,22 @@ TDBNavigator* TRegisterForm::recordNavigator(QWidget* parent, const QString& nam
     return nav;
 }
 
+void TRegisterForm::excluiLinhaDetalhe(TADOQuery* h)
+{
+    ChecaDireito(rights().remove, h);
+    if (!h->Active() || h->IsEmpty())
+        return;
+    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
+        return;
+    if (h->State() == dsInsert) {
+        h->Cancel();
+        return;
+    }
+    if (h->State() == dsEdit)
+        h->Cancel();
+    h->Delete();
+}
+
 TDBNavigator* TRegisterForm::detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
                                              DetailOperations operations)
 {

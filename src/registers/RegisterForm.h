@@ -207,6 +207,9 @@ protected:
         std::function<void()> excluir;
         std::function<void()> gravar;
     };
+    /// "Excluir" of a detail page: with the delete right and after "Confirma exclusão ?", drops a
+    /// row never saved or deletes the current one (a pending edit of it is dropped first).
+    void excluiLinhaDetalhe(TADOQuery* detalhe);
     /// The navigator of a detail page (a supplier's history, a carrier's vehicles).
     static TDBNavigator* detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
                                          DetailOperations operations);

@@ -1166,19 +1166,7 @@ void TFrmCliente::ImprimeEtiqueta()
 
 void TFrmCliente::cxButton8Click()
 {
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion)
-        != MsgResult::Yes)
-        return;
-    if (!Session::current().administrator()) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
-                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ")
-                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    FormCatalog::instance().editReport(QStringLiteral("EtiquetaCorreio.rtm"));
+    PersonalizaRelatorio(QStringLiteral("EtiquetaCorreio.rtm"));
 }
 
 void TFrmCliente::cxButton26Click()

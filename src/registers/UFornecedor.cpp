@@ -404,19 +404,7 @@ void TFrmFornecedor::InsereHistorico()
 
 void TFrmFornecedor::ExcluiHistorico()
 {
-    TADOQuery* h = DM()->QuHistoricoFor;
-    ChecaDireito(rights().remove, h);
-    if (!h->Active() || h->IsEmpty())
-        return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-        return;
-    if (h->State() == dsInsert) {
-        h->Cancel();
-        return;
-    }
-    if (editando(h))
-        h->Cancel();
-    h->Delete();
+    excluiLinhaDetalhe(DM()->QuHistoricoFor);
 }
 
 void TFrmFornecedor::mostraHistorico()
