@@ -132,22 +132,6 @@ void preencheBusca(print::Report& r, const QString& field, const QString& value,
     }
 }
 
-void editaRelatorio(const QString& templateName)
-{
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
-        return;
-    if (!Session::current().administrator()) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    // The seed templates ship in the program's folder, not in a zip.
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
-                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ")
-                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    FormCatalog::instance().editReport(templateName);
-}
-
 QString loginUsuario()
 {
     return Session::current().value(QStringLiteral("LOGUSU"));

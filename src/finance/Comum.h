@@ -59,10 +59,6 @@ QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initialize
 /// view, or only in `pipeline` when given) with `value`; an empty value shows all values.
 void preencheBusca(print::Report& r, const QString& field, const QString& value, const QString& pipeline = {});
 
-/// "Editar Relatório": asks, and for the administrator opens `templateName` in the designer
-/// after the note on saving; anyone else is told only the administrator may.
-void editaRelatorio(const QString& templateName);
-
 /// The logged-in user's login.
 QString loginUsuario();
 /// "login - dd/mm/yy hh:mm" of now: who last settled or changed a row.

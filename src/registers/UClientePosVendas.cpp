@@ -509,19 +509,7 @@ void TFrmCliente::InsereHistorico()
 
 void TFrmCliente::ExcluiHistorico()
 {
-    TADOQuery* h = DM()->QuHistoricoCli;
-    ChecaDireito(rights().remove, h);
-    if (!h->Active() || h->IsEmpty())
-        return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-        return;
-    if (h->State() == dsInsert) {
-        h->Cancel();
-        return;
-    }
-    if (editando(h))
-        h->Cancel();
-    h->Delete();
+    excluiLinhaDetalhe(DM()->QuHistoricoCli);
 }
 
 void TFrmCliente::mostraGradePosVendas(bool comContato, bool semContato)

@@ -175,7 +175,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     corpo->addLayout(direita, 1);
 
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
-    bind(BtnEditar, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("PlanilhaCusto.rtm")); });
+    bind(BtnEditar, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("PlanilhaCusto.rtm")); });
     bind(BtnSelecionar, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     bind(Calendario, &QCalendarWidget::clicked, this, [this] { cxButton2Click(); });
     bind(BtnReajustar, &QPushButton::clicked, this, [this] { cxButton3Click(); });
