@@ -49,7 +49,7 @@ QLineEdit* total(QWidget* parent, const QString& name)
     auto* e = new QLineEdit(QStringLiteral("0"), parent);
     e->setObjectName(name);
     e->setReadOnly(true);
-    e->setMaximumWidth(110);
+    e->setMinimumWidth(110);
     return e;
 }
 
@@ -144,6 +144,7 @@ TFrmControleDeHorario::TFrmControleDeHorario(QWidget* owner) : TForm(owner, QStr
     MonthCalendar1->setSelectedDate(Clock::today());
     ScaleFromReference(1024, 768);
     Show();
+    setWindowState(wsMaximized);
 }
 
 TFrmControleDeHorario::~TFrmControleDeHorario()

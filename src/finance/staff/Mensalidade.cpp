@@ -517,10 +517,12 @@ TFrmGeraMensalidadeEtiqueta::TFrmGeraMensalidadeEtiqueta(QWidget* owner) : TForm
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    rodape->addWidget(new QLabel(QStringLiteral("Data &Inicial"), this));
-    rodape->addWidget(DataInicial);
-    rodape->addWidget(new QLabel(QStringLiteral("Data &Final"), this));
-    rodape->addWidget(DataFinal);
+    for (auto [rotulo, data] : {std::pair{QStringLiteral("Data &Inicial"), DataInicial}, std::pair{QStringLiteral("Data &Final"), DataFinal}}) {
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(data);
+        rodape->addWidget(l);
+        rodape->addWidget(data);
+    }
     rodape->addStretch(1);
     auto* editaCli = botao(this, QStringLiteral("BtnEditarCliente"), QStringLiteral("Editar Relatório"));
     auto* editaFor = botao(this, QStringLiteral("BtnEditarFornecedor"), QStringLiteral("Editar Relatório"));
@@ -538,8 +540,8 @@ TFrmGeraMensalidadeEtiqueta::TFrmGeraMensalidadeEtiqueta(QWidget* owner) : TForm
     });
     bind(EditDescricao, &QLineEdit::textChanged, this, [this] { Busca(); });
     bind(BtnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
-    bind(editaCli, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("EtiquetaMensalidadeCli.rtm")); });
-    bind(editaFor, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("EtiquetaMensalidadeFor.rtm")); });
+    bind(editaCli, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("EtiquetaMensalidadeCli.rtm")); });
+    bind(editaFor, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("EtiquetaMensalidadeFor.rtm")); });
     bind(ajuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("ImprimirEtiquetaMensal.htm")); });
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
     Show();
