@@ -49,7 +49,7 @@ QString configIni()
 
 bool editando(TADOQuery* q)
 {
-    return q->State() == dsEdit || q->State() == dsInsert;
+    return q->Editing();
 }
 
 } // namespace

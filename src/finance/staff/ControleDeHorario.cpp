@@ -214,7 +214,7 @@ void TFrmControleDeHorario::FormShow()
 
 void TFrmControleDeHorario::Selecionar()
 {
-    if (horas()->Active() && (horas()->State() == dsEdit || horas()->State() == dsInsert))
+    if (horas()->Active() && (horas()->Editing()))
         horas()->Post();
     zeraTotais();
     if (funcionarios()->IsEmpty())
@@ -253,7 +253,7 @@ void TFrmControleDeHorario::Selecionar()
 
 void TFrmControleDeHorario::Vizinho(bool proximo)
 {
-    if (horas()->Active() && (horas()->State() == dsEdit || horas()->State() == dsInsert))
+    if (horas()->Active() && (horas()->Editing()))
         horas()->Post();
     proximo ? funcionarios()->Next() : funcionarios()->Prior();
     zeraTotais();
@@ -274,7 +274,7 @@ void TFrmControleDeHorario::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TFrmControleDeHorario::FormClose(TCloseAction& action)
 {
-    if (horas()->State() == dsEdit || horas()->State() == dsInsert)
+    if (horas()->Editing())
         horas()->Cancel();
     horas()->Close();
     action = caFree;

@@ -157,7 +157,7 @@ namespace {
 TADOQuery* pagar() { return DM()->QuPagarFun; }
 TADOQuery* linhas() { return DM()->QuPagarFunDetalhe; }
 TField* campo(const char* nome) { return pagar()->FieldByName(QLatin1String(nome)); }
-bool emEdicao(TADOQuery* q) { return q->Active() && (q->State() == dsEdit || q->State() == dsInsert); }
+bool emEdicao(TADOQuery* q) { return q->Active() && (q->Editing()); }
 
 QString permissaoAlterar() { return QStringLiteral("PAGARFUNCIONARIO2"); }
 

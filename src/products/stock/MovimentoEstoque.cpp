@@ -533,12 +533,12 @@ bool TFrmMovimentoEstoque::lote() const
 
 bool TFrmMovimentoEstoque::cabEditando() const
 {
-    return cab_->State() == dsEdit || cab_->State() == dsInsert;
+    return cab_->Editing();
 }
 
 bool TFrmMovimentoEstoque::itemEditando() const
 {
-    return itens_->State() == dsEdit || itens_->State() == dsInsert;
+    return itens_->Editing();
 }
 
 TField* TFrmMovimentoEstoque::cf(const QString& name) const { return cab_->FieldByName(name); }

@@ -196,7 +196,7 @@ TFrmControleSala::TFrmControleSala(QWidget* owner) : TForm(owner, QStringLiteral
         if (TField* f = sala()->FindField(QStringLiteral("CODCLI%1").arg(g)))
             f->OnChange = [g](TField* campo) {
                 TField* tipo = sala()->FieldByName(QStringLiteral("CODTIP%1").arg(g));
-                if (!campo->IsNull() && tipo->IsNull() && (sala()->State() == dsEdit || sala()->State() == dsInsert))
+                if (!campo->IsNull() && tipo->IsNull() && (sala()->Editing()))
                     tipo->setValue(1);
             };
 
@@ -367,7 +367,7 @@ void TFrmControleSala::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
         key = 0;
         Close();
-    } else if (key == Qt::Key_Escape && (sala()->State() == dsEdit || sala()->State() == dsInsert)) {
+    } else if (key == Qt::Key_Escape && (sala()->Editing())) {
         key = 0;
         sala()->Cancel();
     } else if (key == Qt::Key_F5) {
@@ -378,7 +378,7 @@ void TFrmControleSala::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TFrmControleSala::FormClose(TCloseAction& action)
 {
-    if (sala()->State() == dsEdit || sala()->State() == dsInsert)
+    if (sala()->Editing())
         sala()->Cancel();
     for (int g = 1; g <= agenda::Grupos; ++g)
         if (TField* f = sala()->FindField(QStringLiteral("CODCLI%1").arg(g)))
