@@ -56,6 +56,13 @@ void restaura(TADOQuery* query)
     query->Open();
 }
 
+QString nomeMes(int mes)
+{
+    static const char* const nomes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
+                                        "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
+}
+
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);

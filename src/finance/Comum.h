@@ -47,6 +47,9 @@ zedmar::TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool i
 /// five words anywhere; the values go into `params` as p0, p1...
 QString condicaoBusca(const QString& coluna, const QString& texto, bool aproximada, bool palavras, QVariantMap& params);
 
+/// The month's name in Portuguese ("Janeiro" … "Dezembro"), whatever the machine's locale.
+QString nomeMes(int mes);
+
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption);
 
 /// The window's heading in large bold type, with its buttons on the right ("Ajuda", "Fechar"...).

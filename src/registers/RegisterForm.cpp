@@ -139,7 +139,7 @@ TDBNavigator* TRegisterForm::detailNavigator(QWidget* parent, const QString& nam
     nav->OnButtonClick = [source, ops = std::move(operations)](int button, bool& handled) {
         handled = true;
         TDataSet* d = source->DataSet();
-        const bool editing = d->State() == dsEdit || d->State() == dsInsert;
+        const bool editing = d->Editing();
         switch (button) {
         case TDBNavigator::nbFirst:
         case TDBNavigator::nbPrior:
@@ -351,7 +351,7 @@ void TRegisterForm::ChecaDireito(const Right& right, TDataSet* dataSet)
     if (allowed)
         return;
     TDataSet* ds = dataSet ? dataSet : s_.query;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
+    if (ds->Editing())
         ds->Cancel();
     AtualizaStatus();
     Refuse(QStringLiteral("Usuário sem permissão."));

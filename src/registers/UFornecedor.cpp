@@ -126,10 +126,6 @@ void focoDepoisDoEnter(QWidget* alvo)
     });
 }
 
-bool editando(TDataSet* ds)
-{
-    return ds->State() == dsEdit || ds->State() == dsInsert;
-}
 
 } // namespace
 
@@ -378,14 +374,14 @@ void TFrmFornecedor::DoDelete()
 
 bool TFrmFornecedor::historicoEditando() const
 {
-    return editando(DM()->QuHistoricoFor);
+    return DM()->QuHistoricoFor->Editing();
 }
 
 void TFrmFornecedor::GravaHistorico()
 {
     TADOQuery* h = DM()->QuHistoricoFor;
     ChecaDireito(rights().edit, h);
-    if (!editando(h))
+    if (!h->Editing())
         return;
     if (DM()->QuFornecedor->IsEmpty() || DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->IsNull())
         Refuse(QStringLiteral("É necessário selecionar um fornecedor!"));
@@ -689,7 +685,7 @@ void TFrmFornecedor::FormClose(TCloseAction& action)
 {
     GravaFiltro();
     CancelaEdicao();
-    if (editando(DM()->QuHistoricoFor))
+    if (DM()->QuHistoricoFor->Editing())
         DM()->QuHistoricoFor->Cancel();
     DM()->DsFornecedor->setAutoEdit(true);
     if (flagCidade_ == QLatin1String("N"))

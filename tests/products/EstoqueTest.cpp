@@ -467,3 +467,37 @@ TEST_F(Estoque, HistoryShowsPermittedKindsWithRowsSharingTheHeight)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Estoque, WindowsFitAt1366x768WithTheirButtonsInSight)
+{
+    const QString pasta = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/janelas-estoque");
+    QDir().mkpath(pasta);
+    exec(QStringLiteral("update produto set qtdpro = 50"));
+    for (int saida = 0; saida < 2; ++saida) {
+        if (saida)
+            abre<TFrmSaiEstoque>();
+        else
+            abre<TFrmEntEstoque>();
+        gravaCabecalho();
+        item(QStringLiteral("P1"), QStringLiteral("2"));
+        item(QStringLiteral("A1"), QStringLiteral("3"));
+        const QString nome = saida ? QStringLiteral("saida") : QStringLiteral("entrada");
+        for (QWidget* aba : {form->TabSheet1, form->TabSheet2, form->TabSheet3}) {
+            press(form, aba == form->TabSheet1 ? Qt::Key_F9 : aba == form->TabSheet2 ? Qt::Key_F10 : Qt::Key_F12);
+            QCoreApplication::processEvents();
+            form->grab().save(pasta + QStringLiteral("/%1-%2.png").arg(nome, aba->objectName()));
+        }
+        for (const char* botao : {"cxDBNavigator1", "cxDBNavigator2", "cxSelecionar", "cxFiltro"}) {
+            auto* w = form->findChild<QWidget*>(QLatin1String(botao));
+            ASSERT_NE(w, nullptr) << botao;
+            const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), form->size()).contains(r)) << botao;
+        }
+        delete form;
+        form = nullptr;
+    }
+}
+
+} // namespace

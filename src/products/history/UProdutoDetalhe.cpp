@@ -8,6 +8,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
 #include "products/register/UProduto.h"
+#include "products/stock/MovimentoEstoque.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -238,13 +239,8 @@ void TFrmProdutoDetalhe::AbreDocumento(int tipo, int row)
     if (codigo.isEmpty())
         return;
     const QString produto = TFrmProduto::PegaCodProdutoAtual();
+    listaProdutos(true, QStringLiteral("order by produto.despro"));
     TADOQuery* p = DM()->QuProduto;
-    p->Close();
-    p->SQL.Clear();
-    p->SQL.Add(QStringLiteral("select * from produto"));
-    p->SQL.Add(QStringLiteral("where invisivel = \"N\""));
-    p->SQL.Add(QStringLiteral("order by produto.despro"));
-    p->Open();
     p->Locate(QStringLiteral("CODPRO"), produto.toInt());
     if (const auto abre = abridores().value(t.menuItem))
         abre(codigo);

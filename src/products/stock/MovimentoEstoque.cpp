@@ -67,6 +67,18 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& caption, co
 
 } // namespace
 
+void listaProdutos(bool soVisiveis, const QString& ordem)
+{
+    TADOQuery* p = DM()->QuProduto;
+    p->Close();
+    p->SQL.Clear();
+    p->SQL.Add(QStringLiteral("select * from produto"));
+    if (soVisiveis)
+        p->SQL.Add(QStringLiteral("where invisivel = \"N\""));
+    p->SQL.Add(ordem);
+    p->Open();
+}
+
 TFrmMovimentoEstoque::TFrmMovimentoEstoque(QWidget* owner, const MovimentoDef& def)
     : TForm(owner, def.formName), d_(def)
 {
@@ -136,14 +148,7 @@ TFrmMovimentoEstoque::TFrmMovimentoEstoque(QWidget* owner, const MovimentoDef& d
 
     // Opening: the product list, the last N documents and a new document.
     if (config(QStringLiteral("PRODUCAO")) == QLatin1String("S")) {
-        TADOQuery* p = dm->QuProduto;
-        p->Close();
-        p->SQL.Clear();
-        p->SQL.Add(QStringLiteral("select * from produto"));
-        if (!d_.entrada)
-            p->SQL.Add(QStringLiteral("where invisivel = \"N\""));
-        p->SQL.Add(QStringLiteral("order by despro"));
-        p->Open();
+        listaProdutos(!d_.entrada, QStringLiteral("order by despro"));
     } else if (!dm->QuProduto->Active()) {
         dm->QuProduto->Open();
     }
@@ -528,12 +533,12 @@ bool TFrmMovimentoEstoque::lote() const
 
 bool TFrmMovimentoEstoque::cabEditando() const
 {
-    return cab_->State() == dsEdit || cab_->State() == dsInsert;
+    return cab_->Editing();
 }
 
 bool TFrmMovimentoEstoque::itemEditando() const
 {
-    return itens_->State() == dsEdit || itens_->State() == dsInsert;
+    return itens_->Editing();
 }
 
 TField* TFrmMovimentoEstoque::cf(const QString& name) const { return cab_->FieldByName(name); }
@@ -1043,18 +1048,11 @@ void TFrmMovimentoEstoque::GeraEtiquetas()
 
 // ---------------------------------------------------------------- list
 
-void TFrmMovimentoEstoque::Pesquisa()
+void TFrmMovimentoEstoque::abreBusca(const QStringList& padroes, bool limita)
 {
-    const QString t = Edit1->text();
-    QStringList valores;
-    if (t.contains(u' ') && !t.startsWith(u' ')) {
-        for (const QString& w : t.split(u' ', Qt::SkipEmptyParts).mid(0, kMaxPalavras))
-            valores << data::likeAnywhere(w);
-    } else {
-        valores << data::likeAnywhere(t);
-    }
+    // The column comes from the window's two fixed names; every typed pattern is bound.
     QStringList cond;
-    for (int i = 0; i < valores.size(); ++i)
+    for (int i = 0; i < padroes.size(); ++i)
         cond << QStringLiteral("%1 like :w%2").arg(colunaBusca()).arg(i + 1);
     const QString parte = d_.entrada ? QStringLiteral("fornecedor") : QStringLiteral("cliente");
     cab_->Close();
@@ -1062,49 +1060,47 @@ void TFrmMovimentoEstoque::Pesquisa()
     cab_->SQL.Add(d_.entrada ? QStringLiteral("select entestoque.*, fornecedor.codfor,fornecedor.fanfor from entestoque, fornecedor")
                              : QStringLiteral("select saiestoque.*, cliente.codcli,cliente.nomcli from saiestoque, cliente"));
     cab_->SQL.Add(QStringLiteral("where %1.%2=%3.%2 and ").arg(d_.tabela, d_.parteChave.toLower(), parte) + cond.join(QStringLiteral(" and ")));
-    cab_->SQL.Add(QStringLiteral("order by %1.%2 desc").arg(d_.tabela, d_.chave.toLower())
-                  + (CxFiltroTodos->isChecked() ? QString() : QStringLiteral(" limit %1").arg(Ultimos())));
-    for (int i = 0; i < valores.size(); ++i)
-        cab_->ParamByName(QStringLiteral("w%1").arg(i + 1)).setValue(valores.at(i));
+    cab_->SQL.Add(QStringLiteral("order by %1.%2 desc").arg(d_.tabela, d_.chave.toLower()) + (limita ? QStringLiteral(" limit %1").arg(Ultimos()) : QString()));
+    for (int i = 0; i < padroes.size(); ++i)
+        cab_->ParamByName(QStringLiteral("w%1").arg(i + 1)).setValue(padroes.at(i));
     cab_->Open();
+}
+
+void TFrmMovimentoEstoque::gravaUltimos(bool todas)
+{
+    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
+    ini.WriteString(QStringLiteral("FILTROS"), d_.permissao, QString::number(Ultimos()));
+    ini.WriteBool(QStringLiteral("FILTROS"), d_.permissao + QStringLiteral("CHECK"), todas);
+}
+
+void TFrmMovimentoEstoque::Pesquisa()
+{
+    const QString t = Edit1->text();
+    QStringList padroes;
+    if (t.contains(u' ') && !t.startsWith(u' ')) {
+        for (const QString& w : t.split(u' ', Qt::SkipEmptyParts).mid(0, kMaxPalavras))
+            padroes << data::likeAnywhere(w);
+    } else {
+        padroes << data::likeAnywhere(t);
+    }
+    abreBusca(padroes, !CxFiltroTodos->isChecked());
 }
 
 void TFrmMovimentoEstoque::TodasMudou()
 {
     if (limpandoTodas_ || PageControl1->currentWidget() != TabSheet3)
         return;
-    const QString parte = d_.entrada ? QStringLiteral("fornecedor") : QStringLiteral("cliente");
-    cab_->Close();
-    cab_->SQL.Clear();
-    cab_->SQL.Add(d_.entrada ? QStringLiteral("select entestoque.*, fornecedor.codfor,fornecedor.fanfor from entestoque, fornecedor")
-                             : QStringLiteral("select saiestoque.*, cliente.codcli,cliente.nomcli from saiestoque, cliente"));
-    cab_->SQL.Add(QStringLiteral("where %1.%2=%3.%2 and %4 like :t").arg(d_.tabela, d_.parteChave.toLower(), parte, colunaBusca()));
-    cab_->SQL.Add(QStringLiteral("order by %1.%2 desc").arg(d_.tabela, d_.chave.toLower())
-                  + (CxFiltroTodos->isChecked() ? QString() : QStringLiteral(" limit %1").arg(Ultimos())));
-    cab_->ParamByName(QStringLiteral("t")).setValue(data::likePrefix(Edit1->text()));
-    cab_->Open();
-    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
-    ini.WriteString(QStringLiteral("FILTROS"), d_.permissao, QString::number(Ultimos()));
-    ini.WriteBool(QStringLiteral("FILTROS"), d_.permissao + QStringLiteral("CHECK"), CxFiltroTodos->isChecked());
+    abreBusca({data::likePrefix(Edit1->text())}, !CxFiltroTodos->isChecked());
+    gravaUltimos(CxFiltroTodos->isChecked());
 }
 
 void TFrmMovimentoEstoque::Listar()
 {
-    const QString parte = d_.entrada ? QStringLiteral("fornecedor") : QStringLiteral("cliente");
-    cab_->Close();
-    cab_->SQL.Clear();
-    cab_->SQL.Add(d_.entrada ? QStringLiteral("select entestoque.*, fornecedor.codfor,fornecedor.fanfor from entestoque, fornecedor")
-                             : QStringLiteral("select saiestoque.*, cliente.codcli,cliente.nomcli from saiestoque, cliente"));
-    cab_->SQL.Add(QStringLiteral("where %1.%2=%3.%2 and %4 like :t").arg(d_.tabela, d_.parteChave.toLower(), parte, colunaBusca()));
-    cab_->SQL.Add(QStringLiteral("order by %1.%2 desc limit %3").arg(d_.tabela, d_.chave.toLower()).arg(Ultimos()));
-    cab_->ParamByName(QStringLiteral("t")).setValue(data::likePrefix(Edit1->text()));
-    cab_->Open();
+    abreBusca({data::likePrefix(Edit1->text())}, true);
     limpandoTodas_ = true;
     CxFiltroTodos->setChecked(false);
     limpandoTodas_ = false;
-    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
-    ini.WriteString(QStringLiteral("FILTROS"), d_.permissao, QString::number(Ultimos()));
-    ini.WriteBool(QStringLiteral("FILTROS"), d_.permissao + QStringLiteral("CHECK"), false);
+    gravaUltimos(false);
 }
 
 void TFrmMovimentoEstoque::Selecionar()
@@ -1227,13 +1223,7 @@ void TFrmMovimentoEstoque::entraLista()
 void TFrmMovimentoEstoque::FormShow()
 {
     if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda"))) {
-        TADOQuery* p = DM()->QuProduto;
-        p->Close();
-        p->SQL.Clear();
-        p->SQL.Add(QStringLiteral("select * from produto"));
-        p->SQL.Add(QStringLiteral("where invisivel = \"N\""));
-        p->SQL.Add(QStringLiteral("order by produto.despro"));
-        p->Open();
+        listaProdutos(true, QStringLiteral("order by produto.despro"));
         reabreItens();
     }
 }
@@ -1283,13 +1273,7 @@ void TFrmMovimentoEstoque::FormClose(TCloseAction& action)
     CancelaItem();
     CancelaDocumento();
     if (config(QStringLiteral("PRODUCAO")) == QLatin1String("S") && d_.entrada) {
-        TADOQuery* p = DM()->QuProduto;
-        p->Close();
-        p->SQL.Clear();
-        p->SQL.Add(QStringLiteral("select * from produto"));
-        p->SQL.Add(QStringLiteral("where invisivel = \"N\""));
-        p->SQL.Add(QStringLiteral("order by despro"));
-        p->Open();
+        listaProdutos(true, QStringLiteral("order by despro"));
     }
     listaMantida_ = false;
     action = caFree;
@@ -1368,6 +1352,15 @@ bool TFrmMovimentoEstoque::eventFilter(QObject* watched, QEvent* event)
     return TForm::eventFilter(watched, event);
 }
 
+void TFrmMovimentoEstoque::mostraAba(int indice)
+{
+    // The keys change tabs after their own cancelling, without the tab change's saves.
+    trocando_ = true;
+    PageControl1->setCurrentIndex(indice);
+    aba_ = indice;
+    trocando_ = false;
+}
+
 void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     QWidget* aba = PageControl1->currentWidget();
@@ -1379,20 +1372,14 @@ void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_F9) {
         key = 0;
         CancelaItem();
-        trocando_ = true;
-        PageControl1->setCurrentWidget(TabSheet1);
-        aba_ = 0;
-        trocando_ = false;
+        mostraAba(0);
         MostraRegistro();
         return;
     }
     if (key == Qt::Key_F10) {
         key = 0;
         CancelaDocumento();
-        trocando_ = true;
-        PageControl1->setCurrentWidget(TabSheet2);
-        aba_ = 1;
-        trocando_ = false;
+        mostraAba(1);
         entraItens();
         return;
     }
@@ -1400,10 +1387,7 @@ void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
         CancelaItem();
         CancelaDocumento();
-        trocando_ = true;
-        PageControl1->setCurrentWidget(TabSheet3);
-        aba_ = 2;
-        trocando_ = false;
+        mostraAba(2);
         entraLista();
         return;
     }
@@ -1439,6 +1423,25 @@ void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_Escape: key = 0; CancelaItem(); break;
     default: break;
     }
+}
+
+void TFrmMovimentoEstoque::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    larguras();
+}
+
+void TFrmMovimentoEstoque::larguras()
+{
+    // Grids as wide as the window less 70 pixels, their columns as shares of it.
+    const int w = std::max(width() - 70, 200);
+    const auto aplica = [w](TDBGrid* g, const QList<double>& fracoes) {
+        for (int c = 0; c < fracoes.size(); ++c)
+            g->setColumnWidth(c, int(std::lround(w * fracoes.at(c))));
+    };
+    aplica(RxDBGrid3, d_.entrada ? QList<double>{0.09, 0.15, 0.40, 0.08, 0.12} : QList<double>{0.09, 0.15, 0.40, 0.08, 0.12, 0.12});
+    aplica(RxDBGrid2, d_.entrada && lote() ? QList<double>{0.15, 0.48, 0.08, 0.12, 0.12, 0.10, 0.09} : QList<double>{0.15, 0.48, 0.08, 0.12, 0.12});
+    aplica(RxDBGrid1, {0.07, 0.40, 0.12, 0.12, 0.11, 0.13});
 }
 
 // ---------------------------------------------------------------- the two windows

@@ -39,6 +39,9 @@ class TDBNavigator;
 /// Movimentaodeentrada1 and MovimentaodeSada1).
 void registerStockForms();
 
+/// Reopens the shared product list (DM()->QuProduto) on every product or only the visible ones.
+void listaProdutos(bool soVisiveis, const QString& ordem);
+
 /// The names that tell stock-in from stock-out.
 struct MovimentoDef {
     bool entrada = true;
@@ -151,6 +154,7 @@ protected:
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildCabecalho();
@@ -173,6 +177,10 @@ private:
     void custoDoProduto();
     void movimentaComponentes(int codpro, double q, double sinal, bool comData, const QString& dataDoc);
     void semPermissao(const QString& texto);
+    void larguras();
+    void mostraAba(int indice);
+    void abreBusca(const QStringList& padroes, bool limita);
+    void gravaUltimos(bool todas);
 
     MovimentoDef d_;
     TADOQuery* cab_;

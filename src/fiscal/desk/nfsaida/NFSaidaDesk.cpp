@@ -774,7 +774,7 @@ void NFSaidaDesk::ExcluiItem()
         recusa(QStringLiteral("Usuário sem permissão para exclusão."));
     VerificaNotaFinalizada();
     TDataSet& item = *dm_.QuNFSaidaProd;
-    if (item.State() == dsEdit || item.State() == dsInsert) {
+    if (item.Editing()) {
         item.Cancel();
         Abort();
     }

@@ -485,6 +485,38 @@ TEST_F(NFSaidaDeskTest, DeletingAnInvoiceTakesItsChildrenUnlessAReceivableIsRece
     EXPECT_NEAR(number("select qtdpro from produto where codpro = 10"), 10, 1e-9);
 }
 
+TEST_F(NFSaidaDeskTest, FinishedOrPartlyReceivedInvoiceRefusesChanges)
+{
+    const qint64 codnfs = nota();
+    item(1, 10);
+    exec(QStringLiteral("update nfsaida set fatnfs = 'S' where codnfs = %1").arg(codnfs));
+    exec("update usuario set faturado = 'N' where codusu = 1");
+    desk->AbreNota(codnfs);
+    EXPECT_TRUE(aborts([&] { desk->IniciaEdicaoItem(); }));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(), "Esta Nota já foi finalizada, não sendo possível a alteração.");
+    exec("update usuario set faturado = 'S' where codusu = 1"); // may change finished documents
+    EXPECT_FALSE(aborts([&] { desk->IniciaEdicaoItem(); }));
+    dm->QuNFSaidaProd->Cancel();
+
+    // A header save that would spread a new total over received instalments is refused
+    // before the counter or the header move.
+    exec(QStringLiteral("update nfsaida set fatnfs = 'N' where codnfs = %1").arg(codnfs));
+    exec(QStringLiteral("insert into nfsaidavenc (codnfs, numven, vlrven) values (%1, 1, 17)").arg(codnfs));
+    exec(QStringLiteral("insert into receber (numrec, conrec, codnfs, vlrmen, vlrrec) values ('r/1', 'S', %1, 17, 17)").arg(codnfs));
+    desk->AbreNota(codnfs);
+    dm->QuNFSaida->Edit();
+    dm->QuNFSaida->FieldByName("FRETNFS")->setAsFloat(50);
+    EXPECT_TRUE(aborts([&] { desk->GravaCabecalho(); }));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(),
+              "Esta Nota já contém parcelas baixadas, verifique as Contas Recebidas ou refaça o Vencimento.");
+    EXPECT_NEAR(number(QStringLiteral("select fretnfs from nfsaida where codnfs = %1").arg(codnfs)), 10, 1e-9);
+    EXPECT_EQ(dm->QuNFSaida->State(), dsEdit); // what was typed stays
+    dm->QuNFSaida->Cancel();
+    exec("update usuario set faturado = 'S' where codusu = 1");
+}
+
 TEST_F(NFSaidaDeskTest, TypedTotalBelongsToItsInvoice)
 {
     const qint64 digitada = nota();
