@@ -311,17 +311,22 @@ void TabLotesProduto::CancelaLote()
         lotes()->Cancel();
 }
 
-void TabLotesProduto::ExcluiLote(OrigemExclusao origem)
+bool ConfirmaExclusao(OrigemExclusao origem, const std::function<void()>& cancela)
 {
-    TADOQuery* q = lotes();
     if (direito("PRODUTO3") == QLatin1String("N")) {
         ShowMessage(kSemPermissao);
-        CancelaLote();
+        cancela();
         Abort();
     }
     const bool tecla = origem == OrigemExclusao::Tecla;
-    if (MessageBox(tecla ? QStringLiteral("Confirma Exclusão?") : QStringLiteral("Confirma exclusão ?"),
-                   tecla ? QStringLiteral("Aviso") : QStringLiteral("Atenção"), mb::OKCancel) != MsgResult::OK)
+    return MessageBox(tecla ? QStringLiteral("Confirma Exclusão?") : QStringLiteral("Confirma exclusão ?"),
+                      tecla ? QStringLiteral("Aviso") : QStringLiteral("Atenção"), mb::OKCancel) == MsgResult::OK;
+}
+
+void TabLotesProduto::ExcluiLote(OrigemExclusao origem)
+{
+    TADOQuery* q = lotes();
+    if (!ConfirmaExclusao(origem, [this] { CancelaLote(); }))
         return;
     if (q->State() == dsInsert) {
         q->Cancel();

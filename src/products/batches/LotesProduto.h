@@ -31,6 +31,11 @@ TDBNavigator* navegadorAba(QWidget* parent, const QString& nome, TDataSource* ds
 /// Where a delete question comes from: the key (F8) or the navigator ask in different words.
 enum class OrigemExclusao { Tecla, Navegador };
 
+/// The delete question of a register tab: without the right `PRODUTO3` "Usuário sem
+/// permissão.", `cancela`, and the action stops; else OK/Cancel in the words of the key or of
+/// the navigator. True on OK.
+bool ConfirmaExclusao(OrigemExclusao origem, const std::function<void()>& cancela);
+
 class TabLotesProduto : public QWidget {
     Q_OBJECT
 public:

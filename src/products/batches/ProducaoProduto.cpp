@@ -213,14 +213,7 @@ void TabProducaoProduto::CancelaItem()
 void TabProducaoProduto::ExcluiItem(OrigemExclusao origem)
 {
     TADOQuery* q = itens();
-    if (Session::current().value(QStringLiteral("PRODUTO3")) == QLatin1String("N")) {
-        ShowMessage(QStringLiteral("Usuário sem permissão."));
-        CancelaItem();
-        Abort();
-    }
-    const bool tecla = origem == OrigemExclusao::Tecla;
-    if (MessageBox(tecla ? QStringLiteral("Confirma Exclusão?") : QStringLiteral("Confirma exclusão ?"),
-                   tecla ? QStringLiteral("Aviso") : QStringLiteral("Atenção"), mb::OKCancel) != MsgResult::OK)
+    if (!ConfirmaExclusao(origem, [this] { CancelaItem(); }))
         return;
     if (q->State() == dsInsert) {
         q->Cancel();
