@@ -11,6 +11,7 @@
 
 #include "app/FrmLogin.h"
 #include "app/Funcoes.h"
+#include "app/ListasFiscais.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
@@ -96,45 +97,6 @@ const QStringList kChavesLargura = {QStringLiteral("CODPRO"), QStringLiteral("CO
                                     QStringLiteral("DESPRO"), QStringLiteral("QTDPRO"), QStringLiteral("PREPRO"),
                                     QStringLiteral("ATAPRO"), QStringLiteral("MARPRO"), QStringLiteral("PARTILEIRA")};
 
-const QStringList kListaCST = {
-    QStringLiteral("00 - Tributada integralmente;"),
-    QStringLiteral("10 - Tributada e com cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("20 - Com redução de base de cálculo;"),
-    QStringLiteral("30 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("40 - Isenta;"),
-    QStringLiteral("41 - Não tributada;"),
-    QStringLiteral("50 - Suspensão;"),
-    QStringLiteral("51 - Diferimento;"),
-    QStringLiteral("60 - ICMS cobrado anteriormente por substituição tributária;"),
-    QStringLiteral("61 - Tributação monofásica sobre combustíveis com ICMS cobrado anteriormente;"),
-    QStringLiteral("70 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("90 - Outros.")};
-const QStringList kListaCSOSN = {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"),
-                                 QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"),
-                                 QStringLiteral("300"), QStringLiteral("400"), QStringLiteral("500"),
-                                 QStringLiteral("900")};
-const QStringList kListaPIS = {
-    QStringLiteral("01 Op.Trib. (BC = valor da op. alíq. normal (cumulativo/não cumulativo)"),
-    QStringLiteral("02 Op.Trib. (BC = valor da op. (alíq. diferenciada))."),
-    QStringLiteral("03 Op.Trib. (BC = quantidade vendida x alíq. por unidade de produto)."),
-    QStringLiteral("04 Op.Trib. (tributação monofásica (alíquota zero))."),
-    QStringLiteral("06 Op.Trib. (alíquota zero)."),
-    QStringLiteral("07 Op. Isenta da Contribuição."),
-    QStringLiteral("08 Op. Sem Incidência da Contribuição."),
-    QStringLiteral("09 Op. com Suspensão da Contribuição."),
-    QStringLiteral("49 Transferência de mercadorias ou remessas para depósito."),
-    QStringLiteral("99 Outras Operações")};
-const QStringList kListaCOFINS = {
-    QStringLiteral("01 Op. Trib. (BC = valor da op. (alíq. normal (cumulativo/não cumulativo)"),
-    QStringLiteral("02 Op. Trib. (BC = valor da operação (alíquota diferenciada))."),
-    QStringLiteral("03 Op. Trib. (BC = quantidade vendida (alíq. por unidade de produto))."),
-    QStringLiteral("04 Op. Trib. (tributação monofásica (alíquota zero))."),
-    QStringLiteral("06 Operação Tributável (alíquota zero)."),
-    QStringLiteral("07 Operação Isenta da Contribuição."),
-    QStringLiteral("08 Operação Sem Incidência da Contribuição."),
-    QStringLiteral("09 Operação com Suspensão da Contribuição."),
-    QStringLiteral("49 Transferência de mercadorias ou remessas para depósito."),
-    QStringLiteral("99 Outras Operações")};
 const QStringList kListaIPI = {QString(),
                                QStringLiteral("00 - Entrada com Recuperação de Crédito"),
                                QStringLiteral("01 - Entrada Tributável com Alíquota Zero"),
@@ -733,14 +695,14 @@ void TFrmProduto::buildAdicionais()
     auto* fornecedor = lookup("DBLookupComboBox4", "CODFOR", DM()->DsFornecedor, "CODFOR", "FANFOR");
     rows.addWidgets(QStringLiteral("Fornecedor:"),
                     {fornecedor, limpa({"cxButton17", "Confirma exclusão do Fornecedor vinculado?", false, {"CODFOR"}})});
-    DBComboCST = combo("DBComboBox1", "CST", kListaCST);
+    DBComboCST = combo("DBComboBox1", "CST", itensCSTICMS());
     rows.addWidgets(QStringLiteral("CST ICMS:"), {DBComboCST, limpa({"cxButton14", "Confirma exclusão do campo CST ICMS ?", false, {"CST"}})});
-    DBComboCSOSN = combo("DBComboBox2", "CSOSN", kListaCSOSN);
+    DBComboCSOSN = combo("DBComboBox2", "CSOSN", itensCSOSN());
     rows.addWidgets(QStringLiteral("CSOSN:"), {DBComboCSOSN, limpa({"cxButton13", "Confirma exclusão do campo CSOSN ?", false, {"CSOSN"}})});
-    DBComboPIS = combo("DBComboBox3", "PIS", kListaPIS);
+    DBComboPIS = combo("DBComboBox3", "PIS", itensCSTPIS());
     rows.addWidgets(QStringLiteral("CST PIS:"), {DBComboPIS, new QLabel(QStringLiteral("Alíq.:")), edit("DBEditALIPIS", "ALIPIS"),
                                                  limpa({"cxButton15", "Confirma exclusão do campo CST PIS ?", false, {"PIS", "ALIPIS"}})});
-    DBComboCOFINS = combo("DBComboBox4", "COFINS", kListaCOFINS);
+    DBComboCOFINS = combo("DBComboBox4", "COFINS", itensCSTCOFINS());
     rows.addWidgets(QStringLiteral("CST COFINS:"),
                     {DBComboCOFINS, new QLabel(QStringLiteral("Alíq.:")), edit("DBEditALICOFINS", "ALICOFINS"),
                      limpa({"cxButton16", "Confirma exclusão do campo CST COFINS ?", false, {"COFINS", "ALICOFINS"}})});
