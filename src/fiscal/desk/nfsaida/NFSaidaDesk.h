@@ -66,7 +66,8 @@ public:
 
     /// Opens the product's registration (the item save asks for it when the NCM is missing).
     std::function<void()> abreCadastroProduto;
-    /// Consults the authority about a sent invoice without an answer ("Autorizar").
+    /// Consults the authority about a sent invoice without an answer ("Autorizar"): from its
+    /// stored XML, writing the access key, protocol and XML name it learns into the row.
     std::function<void()> autorizar;
 
     // ---- items ----------------------------------------------------------------------------
