@@ -1365,4 +1365,12 @@ void NFSaidaDesk::AbreNota(qint64 codnfs)
     nota.Open();
 }
 
+std::optional<FiltroLista> NFSaidaDesk::LeFiltroLista(const FiltroLista& atual)
+{
+    if (filtroCarregado_)
+        return std::nullopt;
+    filtroCarregado_ = true;
+    return FiltroLista::le(atual);
+}
+
 } // namespace zedmar::nfsaida

@@ -608,3 +608,14 @@ TEST_F(NFSaidaDeskTest, RefusedHandOverKeepsItemsAndMarker)
 }
 
 } // namespace
+
+TEST_F(NFSaidaDeskTest, TheListsSearchOptionsAreReadOncePerDesk)
+{
+    FiltroLista gravado;
+    gravado.coluna = 2;
+    gravado.grava();
+    const auto primeira = desk->LeFiltroLista(FiltroLista{});
+    ASSERT_TRUE(primeira.has_value());
+    EXPECT_EQ(primeira->coluna, 2);
+    EXPECT_FALSE(desk->LeFiltroLista(FiltroLista{}).has_value()) << "re-entering keeps what the user chose since";
+}
