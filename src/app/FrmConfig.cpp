@@ -410,7 +410,7 @@ bool TFrmConfig::emEdicao() const
 
 bool TFrmConfig::emEdicaoOuInsercao() const
 {
-    return config()->State() == dsEdit || config()->State() == dsInsert;
+    return config()->Editing();
 }
 
 void TFrmConfig::postaConfig()

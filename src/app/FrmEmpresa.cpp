@@ -377,7 +377,7 @@ void TFrmEmpresa::validaCPF()
 
 bool TFrmEmpresa::editando() const
 {
-    return empresa_->State() == dsEdit || empresa_->State() == dsInsert;
+    return empresa_->Editing();
 }
 
 void TFrmEmpresa::travaDocumentos()

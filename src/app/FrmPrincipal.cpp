@@ -638,8 +638,19 @@ void TFrmPrincipal::runItem(const QString& name)
             }
             produto->Close();
         }
-        for (const char* form : {"TFrmEntEstoque", "TFrmNFSaida", "TFrmVenda", "TFrmPedido",
-                                 "TFrmos", "TFrmPedido2", "TFrmOrcamento", "TFrmNFEntrada", "TFrmSaiEstoque"})
+        // The stock documents share the product list too: they close through Close() (their
+        // list memory, pending rows cancelled), and one holding an unsaved header or item
+        // refuses the window until the user saves or cancels it.
+        for (const char* form : {"TFrmEntEstoque", "TFrmSaiEstoque"})
+            if (TForm* open = FormCatalog::instance().openForm(QLatin1String(form))) {
+                if (open->property("alteracaoPendente").toBool()) {
+                    ShowMessage(QStringLiteral("É necessário Gravar{F6} ou Cancelar{Esc} a movimentação de estoque antes de prosseguir."));
+                    open->BringToFront();
+                    Abort();
+                }
+                open->Close();
+            }
+        for (const char* form : {"TFrmNFSaida", "TFrmVenda", "TFrmPedido", "TFrmos", "TFrmPedido2", "TFrmOrcamento", "TFrmNFEntrada"})
             if (TForm* open = FormCatalog::instance().openForm(QLatin1String(form)))
                 delete open;
         return AbreFormulario(name);

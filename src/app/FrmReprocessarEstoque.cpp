@@ -376,7 +376,7 @@ void TFrmEstoqueConferencia::Pesquisa()
 {
     // The typed text is a bound value; the column comes from the radio buttons only.
     TADOQuery* q = lista();
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (q->Editing())
         q->Cancel();
     const bool aproximada = cxCheckBox1->isChecked();
     const QString texto = Edit1->text();

@@ -4,7 +4,9 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/os/SystemServices.h"
+#include "platform/services/Session.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -507,6 +509,25 @@ QString EnderecoVideos()
 void AbreVideo(const QString& pagina)
 {
     zedmar::SystemServices::instance().openUrl(QUrl(EnderecoVideos() + pagina));
+}
+
+void PersonalizaRelatorio(const QString& templateName)
+{
+    using namespace zedmar;
+    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
+                   mb::YesNo + mb::IconQuestion)
+        != MsgResult::Yes)
+        return;
+    if (!Session::current().administrator()) {
+        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+        return;
+    }
+    // The seed templates ship in the program's folder, not in a zip.
+    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
+                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
+                               "pasta ")
+                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
+    FormCatalog::instance().editReport(templateName);
 }
 
 namespace {

@@ -57,6 +57,9 @@ void CopiaArquivoSilencioso(const QString& origem, const QString& destino);
 bool CopiaPasta(const QString& origem, const QString& destino);
 void MoveArquivo(const QString& pastaOrigem, const QString& pastaDestino, const QString& nome);
 void AbreVideo(const QString& pagina);
+/// "Personalizar" of the report buttons: asks first, then opens the report designer on
+/// `templateName` for the administrator, saying where the shipped templates are.
+void PersonalizaRelatorio(const QString& templateName);
 /// Shrinks the JPEG file `arquivo` in place to `largura` pixels wide (height in proportion),
 /// written with the quality 2 × largura; the original is kept as ".$$$" until the new file is
 /// written and put back when writing fails. True when the file was shrunk.

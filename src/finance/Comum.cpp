@@ -56,6 +56,13 @@ void restaura(TADOQuery* query)
     query->Open();
 }
 
+QString nomeMes(int mes)
+{
+    static const char* const nomes[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
+                                        "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
+}
+
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -123,22 +130,6 @@ void preencheBusca(print::Report& r, const QString& field, const QString& value,
         s.searchExpression = value;
         s.showAllValues = value.isEmpty();
     }
-}
-
-void editaRelatorio(const QString& templateName)
-{
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"), mb::YesNo) != MsgResult::Yes)
-        return;
-    if (!Session::current().administrator()) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    // The seed templates ship in the program's folder, not in a zip.
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
-                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ")
-                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    FormCatalog::instance().editReport(templateName);
 }
 
 QString loginUsuario()

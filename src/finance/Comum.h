@@ -47,6 +47,9 @@ zedmar::TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool i
 /// five words anywhere; the values go into `params` as p0, p1...
 QString condicaoBusca(const QString& coluna, const QString& texto, bool aproximada, bool palavras, QVariantMap& params);
 
+/// The month's name in Portuguese ("Janeiro" … "Dezembro"), whatever the machine's locale.
+QString nomeMes(int mes);
+
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption);
 
 /// The window's heading in large bold type, with its buttons on the right ("Ajuda", "Fechar"...).
@@ -55,10 +58,6 @@ QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initialize
 /// Fills every search field of `field` (the column's name without regard to case, in any data
 /// view, or only in `pipeline` when given) with `value`; an empty value shows all values.
 void preencheBusca(print::Report& r, const QString& field, const QString& value, const QString& pipeline = {});
-
-/// "Editar Relatório": asks, and for the administrator opens `templateName` in the designer
-/// after the note on saving; anyone else is told only the administrator may.
-void editaRelatorio(const QString& templateName);
 
 /// The logged-in user's login.
 QString loginUsuario();

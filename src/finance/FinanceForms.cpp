@@ -13,7 +13,12 @@
 #include "finance/payables/Recibo.h"
 #include "finance/receivables/Receber.h"
 #include "finance/receivables/Recebimento.h"
+#include "finance/staff/Cartao.h"
+#include "finance/staff/ControleDeHorario.h"
 #include "finance/staff/Mensalidade.h"
+#include "finance/staff/PagamentoFun.h"
+
+#include <QPointer>
 
 namespace zedmar {
 
@@ -42,6 +47,20 @@ void registerFinanceForms()
     catalog.add(QStringLiteral("Pagar1"), QStringLiteral("TFrmMensalPagar"), [](QWidget* owner) { return new TFrmMensalPagar(owner); });
     catalog.add(QStringLiteral("GerarMensalidades2"), QStringLiteral("TFrmGeraMensalidade"),
                 [](QWidget* owner) { return new TFrmGeraMensalidade(owner); });
+    catalog.add(QStringLiteral("EtiquetaspCobranadeMensalidade1"), QStringLiteral("TFrmGeraMensalidadeEtiqueta"),
+                [](QWidget* owner) { return new TFrmGeraMensalidadeEtiqueta(owner); });
+    catalog.add(QStringLiteral("ControledePagamentos1"), QStringLiteral("TFrmPagamentoFun"),
+                [](QWidget* owner) { return new TFrmPagamentoFun(owner); });
+    catalog.add(QStringLiteral("GerarPagamentos1"), QStringLiteral("TFrmGerarPagamento"),
+                [](QWidget* owner) { return new TFrmGerarPagamento(owner); });
+    catalog.add(QStringLiteral("ControldedeHorrios1"), QStringLiteral("TFrmControleDeHorario"),
+                [](QWidget* owner) { return new TFrmControleDeHorario(owner); });
+    // The time clock waits modally for the cards until Alt+F4; it frees itself when closed.
+    catalog.add(QStringLiteral("a1"), QStringLiteral("TFrmCartao"), [](QWidget* owner) -> TForm* {
+        QPointer<TFrmCartao> cartao = new TFrmCartao(owner);
+        cartao->ShowModal();
+        return cartao.data();
+    });
     catalog.add(QStringLiteral("FechaCaixa1"), QStringLiteral("TFrmCaixaFecha"), [](QWidget* owner) { return new TFrmCaixaFecha(owner); });
 }
 

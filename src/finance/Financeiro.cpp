@@ -671,4 +671,126 @@ MensalidadesGeradas geraMensalidades(TADOConnection& conn, int ano, int mes, con
     return g;
 }
 
+int anoPagamentoFuncionario(const QDate& hoje, int mes)
+{
+    return hoje.month() == 12 && mes == 1 ? hoje.year() + 1 : hoje.year();
+}
+
+int geraPagamentosFuncionarios(TADOConnection& conn, int dia, int mes, const QString& tipo, int codban, const QDate& hoje)
+{
+    TransactionGuard guard(conn);
+    const QDate vencimento = vencimentoMensalidade(anoPagamentoFuncionario(hoje, mes), mes, dia);
+    const QString prefixo = QStringLiteral("%1/%2 - ").arg(vencimento.day()).arg(mes);
+    TADOQuery q(nullptr, &conn);
+    q.SQL.Add(QStringLiteral("select codfun, salfun from funcionario order by nomfun, codfun"));
+    q.Open();
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ++n;
+        const double salario = centavos(valorDe(q.FieldByName(QStringLiteral("SALFUN"))->Value()));
+        executa(conn,
+                QStringLiteral("insert into pagarfun (NUMPAG, CONPAG, TIPPAG, CODFUN, EMIPAG, VENPAG, PAGAGO, VLRPAG, VLRAGO,"
+                               " CHEPAG, CHDPAG, CODBAN, CONDEL) values (:num, 'N', :tipo, :fun, :emi, :ven, null, :vlr, :vlr,"
+                               " null, null, :ban, 'S')"),
+                {{QStringLiteral("num"), prefixo + QString::number(n)},
+                 {QStringLiteral("tipo"), texto(tipo)},
+                 {QStringLiteral("fun"), q.FieldByName(QStringLiteral("CODFUN"))->Value()},
+                 {QStringLiteral("emi"), hoje},
+                 {QStringLiteral("ven"), vencimento},
+                 {QStringLiteral("vlr"), salario},
+                 {QStringLiteral("ban"), codban}});
+    }
+    guard.commit();
+    return n;
+}
+
+double recalculaSalario(TADOConnection& conn, qint64 codpag)
+{
+    const auto r = linha(conn,
+                         QStringLiteral("select f.SALFUN,"
+                                        " (select sum(valor) from pagarfundetalhe d where d.codpag = p.codpag and d.tipo = 'Acréscimo') as ACRE,"
+                                        " (select sum(valor) from pagarfundetalhe d where d.codpag = p.codpag and d.tipo = 'Desconto') as DES"
+                                        " from pagarfun p left join funcionario f on f.codfun = p.codfun where p.codpag = :c"),
+                         {{QStringLiteral("c"), codpag}});
+    if (r.isEmpty())
+        return 0;
+    const double valor = centavos(valorDe(r.value(QStringLiteral("SALFUN"))) + valorDe(r.value(QStringLiteral("ACRE")))
+                                  - valorDe(r.value(QStringLiteral("DES"))));
+    executa(conn, QStringLiteral("update pagarfun set vlrpag = :v where codpag = :c"), {{QStringLiteral("v"), valor}, {QStringLiteral("c"), codpag}});
+    return valor;
+}
+
+namespace {
+
+void insereLinha(TADOConnection& conn, qint64 codpag, const QString& descricao, const QString& tipo, double valor)
+{
+    const qint64 coddet = data::nextKey(conn, QStringLiteral("pagarfundetalhe"), QStringLiteral("CODDET"));
+    executa(conn, QStringLiteral("insert into pagarfundetalhe (CODDET, CODPAG, DESCRICAO, TIPO, VALOR) values (:d, :p, :desc, :t, :v)"),
+            {{QStringLiteral("d"), coddet},
+             {QStringLiteral("p"), codpag},
+             {QStringLiteral("desc"), texto(descricao)},
+             {QStringLiteral("t"), texto(tipo)},
+             {QStringLiteral("v"), valor}});
+}
+
+} // namespace
+
+bool linhasAutomaticas(TADOConnection& conn, qint64 codpag)
+{
+    TransactionGuard guard(conn);
+    const auto r = linha(conn,
+                         QStringLiteral("select p.CONDEL, f.SALFUN, f.DESFUN, f.SALAFAMIFUN,"
+                                        " (select count(*) from pagarfundetalhe d where d.codpag = p.codpag) as LINHAS"
+                                        " from pagarfun p left join funcionario f on f.codfun = p.codfun where p.codpag = :c for update"),
+                         {{QStringLiteral("c"), codpag}});
+    if (r.isEmpty() || r.value(QStringLiteral("CONDEL")).toString() != QLatin1String("S"))
+        return false;
+    executa(conn, QStringLiteral("update pagarfun set condel = 'N' where codpag = :c"), {{QStringLiteral("c"), codpag}});
+    if (r.value(QStringLiteral("LINHAS")).toLongLong() == 0) {
+        const double salario = valorDe(r.value(QStringLiteral("SALFUN")));
+        const double inss = valorDe(r.value(QStringLiteral("DESFUN")));
+        const double familia = valorDe(r.value(QStringLiteral("SALAFAMIFUN")));
+        if (inss > 0)
+            insereLinha(conn, codpag, QStringLiteral("INSS"), QStringLiteral("Desconto"), centavos(inss / 100.0 * salario));
+        if (familia > 0)
+            insereLinha(conn, codpag, QStringLiteral("Salário Família"), QStringLiteral("Acréscimo"), familia);
+        recalculaSalario(conn, codpag);
+    }
+    guard.commit();
+    return true;
+}
+
+qint64 insereLinhaPagamento(TADOConnection& conn, qint64 codpag, const QString& descricao, const QString& tipo, double valor)
+{
+    TransactionGuard guard(conn);
+    insereLinha(conn, codpag, descricao, tipo, valor);
+    const qint64 coddet = linha(conn, QStringLiteral("select max(coddet) as C from pagarfundetalhe where codpag = :p"), {{QStringLiteral("p"), codpag}})
+                              .value(QStringLiteral("C"))
+                              .toLongLong();
+    recalculaSalario(conn, codpag);
+    const QString chave = descricao.trimmed();
+    if (!chave.isEmpty()
+        && linha(conn, QStringLiteral("select coddet from funcionariodetalhe where descricao = :d limit 1"), {{QStringLiteral("d"), chave}}).isEmpty())
+        executa(conn, QStringLiteral("insert into funcionariodetalhe (DESCRICAO, TIPO) values (:d, :t)"),
+                {{QStringLiteral("d"), chave}, {QStringLiteral("t"), tipo.trimmed()}});
+    guard.commit();
+    return coddet;
+}
+
+bool baixaPagamentoFuncionario(TADOConnection& conn, qint64 codpag, bool baixa, const QDate& dia)
+{
+    TransactionGuard guard(conn);
+    const auto r = linha(conn, QStringLiteral("select CONPAG, VLRPAG, CODBAN from pagarfun where codpag = :c for update"),
+                         {{QStringLiteral("c"), codpag}});
+    if (r.isEmpty() || r.value(QStringLiteral("CODBAN")).isNull()
+        || (r.value(QStringLiteral("CONPAG")).toString() == QLatin1String("S")) == baixa)
+        return false;
+    const double valor = centavos(valorDe(r.value(QStringLiteral("VLRPAG"))));
+    moveSaldo(conn, r.value(QStringLiteral("CODBAN")), baixa ? -valor : valor);
+    executa(conn, QStringLiteral("update pagarfun set conpag = :s, pagago = :d where codpag = :c"),
+            {{QStringLiteral("s"), baixa ? QStringLiteral("S") : QStringLiteral("N")}, {QStringLiteral("d"), dia}, {QStringLiteral("c"), codpag}});
+    guard.commit();
+    return true;
+}
+
 } // namespace zedmar::financeiro

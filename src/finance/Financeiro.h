@@ -277,4 +277,25 @@ struct MensalidadesGeradas {
 /// transaction: a failure generates nothing.
 MensalidadesGeradas geraMensalidades(TADOConnection& conn, int ano, int mes, const QDate& hoje);
 
+/// The year of staff pay generated today for `mes`: today's, but January generated in December
+/// is next January.
+int anoPagamentoFuncionario(const QDate& hoje, int mes);
+/// One open staff payment (`pagarfun`) per employee in name order: the salary as amount, due on
+/// day `dia` (capped at the month's end) of `mes`, numbered "d/m - n", the automatic lines still
+/// to come (CONDEL "S"), in one transaction. Gives the number of payments.
+int geraPagamentosFuncionarios(TADOConnection& conn, int dia, int mes, const QString& tipo, int codban, const QDate& hoje);
+/// VLRPAG of a staff payment from its employee's salary and its lines (additions minus
+/// deductions, lines of kind "Nenhum" count for nothing), to cents; gives it.
+double recalculaSalario(TADOConnection& conn, qint64 codpag);
+/// The first visit of a payment's lines: CONDEL "N" and, when it has no line yet, "INSS"
+/// ("Desconto", DESFUN% of the salary) and "Salário Família" ("Acréscimo") when the employee
+/// has them, VLRPAG recalculated. Nothing when CONDEL is already "N". True when it ran.
+bool linhasAutomaticas(TADOConnection& conn, qint64 codpag);
+/// One line of a staff payment, numbered after the last; the description joins the catalogue
+/// (`funcionariodetalhe`) with its kind when the catalogue lacks it; VLRPAG recalculated.
+qint64 insereLinhaPagamento(TADOConnection& conn, qint64 codpag, const QString& descricao, const QString& tipo, double valor);
+/// Settles (`baixa`) or reopens a staff payment: its amount off (back onto) its account
+/// relatively, CONPAG "S" ("N"), the payment date `dia`; false when the row already was so.
+bool baixaPagamentoFuncionario(TADOConnection& conn, qint64 codpag, bool baixa, const QDate& dia);
+
 } // namespace zedmar::financeiro

@@ -352,7 +352,7 @@ TFrmContas::Lista* TFrmContas::listaAtual()
 
 bool TFrmContas::entradaEditando() const
 {
-    return c_.query->State() == dsEdit || c_.query->State() == dsInsert;
+    return c_.query->Editing();
 }
 
 void TFrmContas::cancelaEntrada()
@@ -364,7 +364,7 @@ void TFrmContas::cancelaEntrada()
 void TFrmContas::gravaEdicaoLista(Lista& lista)
 {
     Q_UNUSED(lista);
-    if (c_.query->State() == dsEdit || c_.query->State() == dsInsert)
+    if (c_.query->Editing())
         c_.query->Post();
 }
 
@@ -467,7 +467,7 @@ void TFrmContas::FormClose(TCloseAction& action)
             if (Lista* l = listaAtual())
                 gravaEdicaoLista(*l);
         });
-    if (c_.query->State() == dsEdit || c_.query->State() == dsInsert)
+    if (c_.query->Editing())
         c_.query->Cancel();
     restaura(DM()->QuPlano);
     restaura(c_.query);

@@ -30,6 +30,10 @@
 #include "finance/FinanceForms.h"
 #define ZEDMAR_WITH_FINANCE_FORMS 1
 #endif
+#if __has_include("sales/scheduling/SchedulingForms.h")
+#include "sales/scheduling/SchedulingForms.h"
+#define ZEDMAR_WITH_SCHEDULING_FORMS 1
+#endif
 // The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
 #ifdef ZEDMAR_WITH_REPORT_MENUS
 #include "reports/ReportMenus.h"
@@ -53,6 +57,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_FINANCE_FORMS
     zedmar::registerFinanceForms();
+#endif
+#ifdef ZEDMAR_WITH_SCHEDULING_FORMS
+    zedmar::registerSchedulingForms();
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();

@@ -14,10 +14,17 @@ namespace zedmar {
 
 AddressLookup* addEndereco(FormRows& rows, QObject* form, TADOQuery* record, const Endereco& e)
 {
-    rows.add({
-        {e.cep.name, "CEP:", e.cep.field, masked(e.mascaraCep, 9), e.cep.edit},
+    // The postal code, street and number in one row, in the order they are typed.
+    FieldOptions cep = masked(e.mascaraCep, 9);
+    cep.width = 11;
+    FieldOptions numero;
+    numero.width = 9;
+    rows.addSideBySide({
+        {e.cep.name, "CEP:", e.cep.field, cep, e.cep.edit},
         {e.rua.name, "Endereço:", e.rua.field, {}, e.rua.edit},
-        {e.numero.name, "Número:", e.numero.field, {}, e.numero.edit},
+        {e.numero.name, "Número:", e.numero.field, numero, e.numero.edit},
+    });
+    rows.addSideBySide({
         {e.complemento.name, "Complemento:", e.complemento.field, {}, e.complemento.edit},
         {e.bairro.name, "Bairro:", e.bairro.field, {}, e.bairro.edit},
     });

@@ -94,23 +94,42 @@ QWidget* TRegisterForm::createHeader()
     return header;
 }
 
-TDBNavigator* TRegisterForm::recordNavigator(QWidget* parent, const QString& name, TDataSource* source)
+TDBNavigator* TRegisterForm::recordNavigator(QWidget* parent, const QString& name, TDataSource* source, bool keyHints)
 {
     auto* nav = new TDBNavigator(parent, name);
     nav->setDataSource(source);
     nav->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
                             TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
                             TDBNavigator::nbCancel});
+    const auto key = [keyHints](const char* hint, const char* k) {
+        return keyHints ? QStringLiteral("%1 {%2}").arg(QString::fromUtf8(hint), QString::fromUtf8(k)) : QString::fromUtf8(hint);
+    };
     nav->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
     nav->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
     nav->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
     nav->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    nav->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    nav->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    nav->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    nav->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    nav->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    nav->setHint(TDBNavigator::nbInsert, key("Novo", "F5"));
+    nav->setHint(TDBNavigator::nbDelete, key("Excluir", "F8"));
+    nav->setHint(TDBNavigator::nbEdit, key("Alterar", "F7"));
+    nav->setHint(TDBNavigator::nbPost, key("Gravar", "F6"));
+    nav->setHint(TDBNavigator::nbCancel, key("Cancelar", "Esc"));
     return nav;
+}
+
+void TRegisterForm::excluiLinhaDetalhe(TADOQuery* h)
+{
+    ChecaDireito(rights().remove, h);
+    if (!h->Active() || h->IsEmpty())
+        return;
+    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
+        return;
+    if (h->State() == dsInsert) {
+        h->Cancel();
+        return;
+    }
+    if (h->State() == dsEdit)
+        h->Cancel();
+    h->Delete();
 }
 
 TDBNavigator* TRegisterForm::detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
@@ -120,7 +139,7 @@ TDBNavigator* TRegisterForm::detailNavigator(QWidget* parent, const QString& nam
     nav->OnButtonClick = [source, ops = std::move(operations)](int button, bool& handled) {
         handled = true;
         TDataSet* d = source->DataSet();
-        const bool editing = d->State() == dsEdit || d->State() == dsInsert;
+        const bool editing = d->Editing();
         switch (button) {
         case TDBNavigator::nbFirst:
         case TDBNavigator::nbPrior:
@@ -332,7 +351,7 @@ void TRegisterForm::ChecaDireito(const Right& right, TDataSet* dataSet)
     if (allowed)
         return;
     TDataSet* ds = dataSet ? dataSet : s_.query;
-    if (ds->State() == dsEdit || ds->State() == dsInsert)
+    if (ds->Editing())
         ds->Cancel();
     AtualizaStatus();
     Refuse(QStringLiteral("Usuário sem permissão."));

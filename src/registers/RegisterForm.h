@@ -128,6 +128,10 @@ public:
     TRegisterForm(QWidget* owner, const QString& name, const RegisterSettings& settings);
     ~TRegisterForm() override;
 
+    /// A navigator with the register's nine buttons and hints over `source` (no actions); the
+    /// hints name the keys unless the window has none.
+    static TDBNavigator* recordNavigator(QWidget* parent, const QString& name, TDataSource* source, bool keyHints = true);
+
     // ---- the operations of every register: the keys and the navigator's buttons call them
     // (public: the menu and tests run them as keys do); members extend them.
     /// F5, "Novo": a pending edit is saved first (its checks apply), then a new record.
@@ -203,8 +207,9 @@ protected:
         std::function<void()> excluir;
         std::function<void()> gravar;
     };
-    /// A navigator with the register's nine buttons and hints over `source` (no actions).
-    static TDBNavigator* recordNavigator(QWidget* parent, const QString& name, TDataSource* source);
+    /// "Excluir" of a detail page: with the delete right and after "Confirma exclusão ?", drops a
+    /// row never saved or deletes the current one (a pending edit of it is dropped first).
+    void excluiLinhaDetalhe(TADOQuery* detalhe);
     /// The navigator of a detail page (a supplier's history, a carrier's vehicles).
     static TDBNavigator* detailNavigator(QWidget* parent, const QString& name, TDataSource* source,
                                          DetailOperations operations);

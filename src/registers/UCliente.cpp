@@ -323,18 +323,16 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     cxDBCheckBox3 = checkBox(area, "cxDBCheckBox3", QStringLiteral("Envia /p Mobile"), ds, "MOBILEENVIA");
     FormRows rows(area, editForm(), ds);
     rows.addWidgets(QString(), {cxDBCheckBox1, cxDBCheckBox2, cxDBCheckBox3});
-    auto mostra = [area, ds](const char* nome, const char* coluna) {
-        auto* e = new TDBEdit(area, QString::fromLatin1(nome), ds, QString::fromLatin1(coluna));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        return e;
-    };
     auto rotulo = [area](const char* texto) { return new QLabel(QString::fromUtf8(texto), area); };
-    DBEdit1 = mostra("DBEdit1", "CODCLI");
-    DBDateEdit1 = mostra("DBDateEdit1", "ADMCLI");
-    DBEdit17 = mostra("DBEdit17", "ULTCOMPRA");
-    rows.addWidgets(QStringLiteral("Código:"),
-                    {DBEdit1, rotulo("Cadastro:"), DBDateEdit1, rotulo("Últ. Compra:"), DBEdit17});
+    FieldOptions codigo = readOnly();
+    codigo.width = 9;
+    FieldOptions data = readOnly();
+    data.width = 11;
+    rows.addSideBySide({
+        {"DBEdit1", "Código:", "CODCLI", codigo, &DBEdit1},
+        {"DBDateEdit1", "Cadastro:", "ADMCLI", data, &DBDateEdit1},
+        {"DBEdit17", "Últ. Compra:", "ULTCOMPRA", data, &DBEdit17},
+    });
     rows.add({
         {"DBEdit2", "Nome:", "NOMCLI", {}, &DBEdit2},
         {"DBEdit3", "Razão Social:", "RAZCLI", {}, &DBEdit3},
@@ -380,7 +378,7 @@ TFrmCliente::TFrmCliente(QWidget* owner)
     DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSCLI"));
-    DBMemo1->setMaximumHeight(70);
+    DBMemo1->setMinimumHeight(70);
     obsEsquerda->addWidget(DBMemo1);
     cxDBCheckBox4 = checkBox(obs, "cxDBCheckBox4",
                              QStringLiteral("Exibir esta observação \"aviso\" na tela de vendas ao selecionar este cliente."),
@@ -1166,19 +1164,7 @@ void TFrmCliente::ImprimeEtiqueta()
 
 void TFrmCliente::cxButton8Click()
 {
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion)
-        != MsgResult::Yes)
-        return;
-    if (!Session::current().administrator()) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
-                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ")
-                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    FormCatalog::instance().editReport(QStringLiteral("EtiquetaCorreio.rtm"));
+    PersonalizaRelatorio(QStringLiteral("EtiquetaCorreio.rtm"));
 }
 
 void TFrmCliente::cxButton26Click()

@@ -91,7 +91,7 @@ void TFrmClienteConfig::cxButton12Click()
     } catch (const std::exception&) {
     }
     TADOQuery* config = DM()->QuConfig;
-    if (config->State() == dsEdit || config->State() == dsInsert)
+    if (config->Editing())
         config->Post();
     ShowMessage(QStringLiteral("Operação efetuada com sucesso.\nAs alterações valem a partir da próxima abertura do "
                                "cadastro de clientes."));

@@ -47,7 +47,7 @@ TField* campo(const QString& nome)
 
 bool editando()
 {
-    return cliente()->State() == dsEdit || cliente()->State() == dsInsert;
+    return cliente()->Editing();
 }
 
 /// The extension of a chosen photo as the register keeps it: the last four characters, or the

@@ -86,10 +86,6 @@ bool dataInformada(const QDateEdit* d)
     return d->date() != d->minimumDate();
 }
 
-bool editando(TDataSet* ds)
-{
-    return ds->State() == dsEdit || ds->State() == dsInsert;
-}
 
 void larguras(TDBGrid* grid, int largura, std::initializer_list<double> fracoes)
 {
@@ -217,19 +213,19 @@ void TFrmCliente::criaPosVendas()
         case TDBNavigator::nbNext:
         case TDBNavigator::nbLast:
             // A pending change is dropped; the navigator itself then moves.
-            if (editando(h))
+            if (h->Editing())
                 h->Cancel();
             handled = false;
             break;
         case TDBNavigator::nbInsert: InsereHistorico(); break;
         case TDBNavigator::nbDelete: ExcluiHistorico(); break;
         case TDBNavigator::nbEdit:
-            if (h->Active() && !h->IsEmpty() && !editando(h))
+            if (h->Active() && !h->IsEmpty() && !h->Editing())
                 h->Edit();
             break;
         case TDBNavigator::nbPost: GravaHistorico(); break;
         case TDBNavigator::nbCancel:
-            if (editando(h))
+            if (h->Editing())
                 h->Cancel();
             break;
         default: break;
@@ -444,7 +440,7 @@ void TFrmCliente::criaPosVendas()
 
 bool TFrmCliente::historicoEditando() const
 {
-    return editando(DM()->QuHistoricoCli);
+    return DM()->QuHistoricoCli->Editing();
 }
 
 void TFrmCliente::TabSheet4Enter()
@@ -468,7 +464,7 @@ void TFrmCliente::GravaHistorico()
 {
     TADOQuery* h = DM()->QuHistoricoCli;
     ChecaDireito(rights().edit, h);
-    if (!editando(h))
+    if (!h->Editing())
         return;
     TADOQuery* c = DM()->QuCliente;
     if (!c->Active() || c->IsEmpty() || c->FieldByName(QStringLiteral("CODCLI"))->IsNull())
@@ -509,19 +505,7 @@ void TFrmCliente::InsereHistorico()
 
 void TFrmCliente::ExcluiHistorico()
 {
-    TADOQuery* h = DM()->QuHistoricoCli;
-    ChecaDireito(rights().remove, h);
-    if (!h->Active() || h->IsEmpty())
-        return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-        return;
-    if (h->State() == dsInsert) {
-        h->Cancel();
-        return;
-    }
-    if (editando(h))
-        h->Cancel();
-    h->Delete();
+    excluiLinhaDetalhe(DM()->QuHistoricoCli);
 }
 
 void TFrmCliente::mostraGradePosVendas(bool comContato, bool semContato)

@@ -153,7 +153,7 @@ void TFrmDifal::cxButton15Click()
 void TFrmDifal::cxButton23Click()
 {
     TADOQuery* q = DM()->QuDIFAL;
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (q->Editing())
         q->Cancel();
 }
 

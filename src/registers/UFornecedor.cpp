@@ -126,10 +126,6 @@ void focoDepoisDoEnter(QWidget* alvo)
     });
 }
 
-bool editando(TDataSet* ds)
-{
-    return ds->State() == dsEdit || ds->State() == dsInsert;
-}
 
 } // namespace
 
@@ -166,23 +162,39 @@ void TFrmFornecedor::criaCadastro()
     // The masks keep the digits only in the row.
     TDataSource* ds = DM()->DsFornecedor;
     FormRows rows(editArea(), editForm(), ds);
+    FieldOptions codigo = readOnly();
+    codigo.width = 9;
+    FieldOptions data = readOnly();
+    data.width = 11;
+    FieldOptions ie;
+    ie.width = 18;
+    FieldOptions cnpj = masked("99.999.999/9999-99;0;_", 18);
+    cnpj.width = 20;
+    rows.addSideBySide({
+        {"DBEdit1", "Código:", "CODFOR", codigo, &DBEdit1},
+        {"DBDateEdit1", "Admissão:", "ADMFOR", data, &DBDateEdit1},
+    });
     rows.add({
-        {"DBEdit1", "Código:", "CODFOR", readOnly(), &DBEdit1},
-        {"DBDateEdit1", "Admissão:", "ADMFOR", readOnly(), &DBDateEdit1},
         {"DBEdit2", "Razão Social:", "RAZFOR", {}, &DBEdit2},
         {"DBEdit3", "Nome Fantasia:", "FANFOR", {}, &DBEdit3},
-        {"DBEdit4", "IE:", "IEFOR", {}, &DBEdit4},
-        {"DBEdit15", "CNPJ:", "CNPFOR", masked("99.999.999/9999-99;0;_", 18), &DBEdit15},
+    });
+    rows.addSideBySide({
+        {"DBEdit4", "IE:", "IEFOR", ie, &DBEdit4},
+        {"DBEdit15", "CNPJ:", "CNPFOR", cnpj, &DBEdit15},
     });
     cep_ = addEndereco(rows, this, DM()->QuFornecedor,
                        {{"DBEdit9", "CEPFOR", &DBEdit9}, {"DBEdit5", "ENDFOR", &DBEdit5}, {"DBEdit6", "NUMFOR", &DBEdit6}, {"DBEdit7", "COMFOR", &DBEdit7}, {"DBEdit8", "BAIFOR", &DBEdit8}, "CIDFOR"});
     addCidade(rows, {"DBLookupComboBox1", "DBComboBox1", "cxButton2"}, "CIDFOR",
               {&DBLookupComboBox1, &DBComboBox1, &cxButton2});
-    rows.add({
-        {"DBEdit10", "Email:", "EMAFOR", {}, &DBEdit10},
-        {"DBEdit11", "Telefone:", "TELFOR", telefone(), &DBEdit11},
-        {"DBEdit13", "Fax:", "FAXFOR", telefone(), &DBEdit13},
-        {"DBEdit12", "Celular:", "CELFOR", celular(), &DBEdit12},
+    rows.add({{"DBEdit10", "Email:", "EMAFOR", {}, &DBEdit10}});
+    FieldOptions fone = telefone();
+    fone.width = 16;
+    FieldOptions cel = celular();
+    cel.width = 16;
+    rows.addSideBySide({
+        {"DBEdit11", "Telefone:", "TELFOR", fone, &DBEdit11},
+        {"DBEdit13", "Fax:", "FAXFOR", fone, &DBEdit13},
+        {"DBEdit12", "Celular:", "CELFOR", cel, &DBEdit12},
     });
     auto* obs = new QGroupBox(QStringLiteral("Observação"), editArea());
     obs->setObjectName(QStringLiteral("GroupBox2"));
@@ -190,7 +202,7 @@ void TFrmFornecedor::criaCadastro()
     DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSFOR"));
-    DBMemo1->setMaximumHeight(80);
+    DBMemo1->setMinimumHeight(80);
     obsLayout->addWidget(DBMemo1);
     editForm()->addRow(obs);
     // Beside the navigator, in sight however far the fields scroll.
@@ -362,14 +374,14 @@ void TFrmFornecedor::DoDelete()
 
 bool TFrmFornecedor::historicoEditando() const
 {
-    return editando(DM()->QuHistoricoFor);
+    return DM()->QuHistoricoFor->Editing();
 }
 
 void TFrmFornecedor::GravaHistorico()
 {
     TADOQuery* h = DM()->QuHistoricoFor;
     ChecaDireito(rights().edit, h);
-    if (!editando(h))
+    if (!h->Editing())
         return;
     if (DM()->QuFornecedor->IsEmpty() || DM()->QuFornecedor->FieldByName(QStringLiteral("CODFOR"))->IsNull())
         Refuse(QStringLiteral("É necessário selecionar um fornecedor!"));
@@ -404,19 +416,7 @@ void TFrmFornecedor::InsereHistorico()
 
 void TFrmFornecedor::ExcluiHistorico()
 {
-    TADOQuery* h = DM()->QuHistoricoFor;
-    ChecaDireito(rights().remove, h);
-    if (!h->Active() || h->IsEmpty())
-        return;
-    if (MessageBox(QStringLiteral("Confirma exclusão ?"), QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-        return;
-    if (h->State() == dsInsert) {
-        h->Cancel();
-        return;
-    }
-    if (editando(h))
-        h->Cancel();
-    h->Delete();
+    excluiLinhaDetalhe(DM()->QuHistoricoFor);
 }
 
 void TFrmFornecedor::mostraHistorico()
@@ -685,7 +685,7 @@ void TFrmFornecedor::FormClose(TCloseAction& action)
 {
     GravaFiltro();
     CancelaEdicao();
-    if (editando(DM()->QuHistoricoFor))
+    if (DM()->QuHistoricoFor->Editing())
         DM()->QuHistoricoFor->Cancel();
     DM()->DsFornecedor->setAutoEdit(true);
     if (flagCidade_ == QLatin1String("N"))

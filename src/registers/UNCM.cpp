@@ -511,14 +511,14 @@ void TFrmNCM::cxButton15Click()
 void TFrmNCM::cxButton23Click()
 {
     TADOQuery* q = DM()->QuICMSPadrao;
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (q->Editing())
         q->Cancel();
 }
 
 void TFrmNCM::cxButton9Click()
 {
     TADOQuery* q = DM()->QuICMSPadrao;
-    if (q->State() == dsEdit || q->State() == dsInsert) {
+    if (q->Editing()) {
         DM()->DsICMSPadrao->notifyUpdateData();
         q->Post();
     }

@@ -368,7 +368,7 @@ public:
     bool editing() const
     {
         TADOQuery* q = ds();
-        return q && (q->State() == dsEdit || q->State() == dsInsert);
+        return q && q->Editing();
     }
 
     QStringList readCurrent() const
@@ -985,7 +985,7 @@ void TFrmProdutoConfig::narrowFields(bool narrow)
 void TFrmProdutoConfig::postPending()
 {
     TADOQuery* q = produto();
-    if (q->State() == dsEdit || q->State() == dsInsert)
+    if (q->Editing())
         q->Post();
 }
 
@@ -1490,7 +1490,7 @@ void TFrmProdutoConfig::CellEdited(int row, int column, const QVariant& value)
             break;
         }
     } catch (...) {
-        if (q->State() == dsEdit || q->State() == dsInsert)
+        if (q->Editing())
             q->Cancel();
         throw;
     }

@@ -1,5 +1,7 @@
 #include "registers/USecao.h"
 
+#include "registers/RegisterForm.h"
+
 #include "platform/forms/FormCatalog.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
@@ -176,20 +178,7 @@ TFrmSecao::~TFrmSecao() = default;
 TDBNavigator* TFrmSecao::criaNavegador(QWidget* parent, const QString& name, TDataSource* source)
 {
     auto* row = new QHBoxLayout(parent);
-    auto* nav = new TDBNavigator(parent, name);
-    nav->setDataSource(source);
-    nav->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
-                            TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
-                            TDBNavigator::nbCancel});
-    nav->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    nav->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    nav->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    nav->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    nav->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo"));
-    nav->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir"));
-    nav->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar"));
-    nav->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar"));
-    nav->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar"));
+    TDBNavigator* nav = TRegisterForm::recordNavigator(parent, name, source, false);
     row->addWidget(nav);
     row->addStretch(1);
     return nav;

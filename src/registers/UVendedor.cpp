@@ -502,20 +502,7 @@ void TFrmVendedor::ImprimeEtiqueta()
 
 void TFrmVendedor::cxButton8Click()
 {
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"),
-                   mb::YesNo + mb::IconQuestion)
-        != MsgResult::Yes)
-        return;
-    if (!Session::current().administrator()) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    // The seed templates ship in the program's folder, not in a zip of a Windows path.
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso "
-                               "de erro é possível adquirir os relatórios padrões do sistema que encontram-se dentro da "
-                               "pasta ")
-                + QDir::toNativeSeparators(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Relatorios_Padrao"))));
-    FormCatalog::instance().editReport(QStringLiteral("EtiquetaVendedor.rtm"));
+    PersonalizaRelatorio(QStringLiteral("EtiquetaVendedor.rtm"));
 }
 
 void TFrmVendedor::ZERuCEP1BuscaEfetuada(bool encontrado, const QString& logradouro, const QString& bairro,

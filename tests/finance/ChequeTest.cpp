@@ -18,6 +18,7 @@
 #include "reports/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +224,9 @@ TEST_F(Cheques, ThePostDatedFormStartsANewChequeAndSearchesByDate)
     auto* form = abre<TFrmChequePredatado>("PrDatados1", "TFrmChequePredatado");
     ASSERT_TRUE(form);
     EXPECT_EQ(dm->QuCheque->State(), dsInsert) << "a new cheque is started at once";
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == form->Registro->CmbCliente || form->Registro->CmbCliente->isAncestorOf(foco))
+        << "the cursor starts on the customer, not on " << (foco ? foco->objectName().toStdString() : "nothing");
     test::FinanceFixture::picture(form, QStringLiteral("cheque-predatado"));
     press(form, Qt::Key_Escape);
     press(form, Qt::Key_F12);

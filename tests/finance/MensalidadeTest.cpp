@@ -12,9 +12,14 @@
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
+#include "reports/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -121,6 +126,42 @@ TEST_F(Mensalidades, TheRegisterChecksEveryFieldAndKeepsItsSide)
     press(pagar, Qt::Key_F5);
     press(pagar, Qt::Key_F6);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Informe o Fornecedor!"));
+}
+
+TEST_F(Mensalidades, LabelsOfOpenFeesOfThePeriod)
+{
+    exec("insert into receber (NUMREC, CONREC, TIPREC, CODCLI, CODPLA, VENREC, VLRREC, VLRMEN, CODBAN) values"
+         " ('30/06 - 1', 'N', 'Mensalidade', 1, 10, '2026-06-10', 150, 150, 1),"
+         " ('30/06 - 2', 'N', 'Mensalidade', 2, 10, '2026-06-20', 90, 90, 1),"
+         " ('30/06 - 3', 'S', 'Mensalidade', 2, 10, '2026-06-21', 90, 90, 1),"
+         " ('VENDA', 'N', 'A VISTA', 1, 5, '2026-06-11', 70, 70, 1),"
+         " ('30/07 - 1', 'N', 'Mensalidade', 1, 10, '2026-07-10', 150, 150, 1)");
+    exec("insert into pagar (NUMPAG, CONPAG, TIPPAG, CODFOR, CODPLA, VENPAG, VLRPAG, VLRAGO, CODBAN) values"
+         " ('30/06 - 1', 'N', 'Aluguel', 7, 9, '2026-06-30', 1200, 1200, 1)");
+    auto* form = abre<TFrmGeraMensalidadeEtiqueta>("EtiquetaspCobranadeMensalidade1", "TFrmGeraMensalidadeEtiqueta");
+    ASSERT_TRUE(form);
+    QList<print::RenderedDocument> docs;
+    form->PreviewRelatorio = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
+    EXPECT_EQ(form->DataInicial->date(), QDate(2026, 6, 1));
+    picture(form, QStringLiteral("etiquetas-mensalidade"));
+
+    form->ChkTodos->setChecked(true);
+    form->BtnImprimir->click();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtNome")), (QStringList{"ANA MARIA", "AUTO PECAS SILVA"}));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtDocumento")), (QStringList{"30/06 - 1", "30/06 - 2"}));
+
+    form->ChkTodos->setChecked(false);
+    QTest::keyClicks(form->EditDescricao, QStringLiteral("AUTO"));
+    form->BtnImprimir->click();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("txtNome")), QStringList{"AUTO PECAS SILVA"});
+
+    form->RadioPagar->setChecked(true);
+    form->ChkTodos->setChecked(true);
+    form->BtnImprimir->click();
+    ASSERT_EQ(docs.size(), 3);
+    EXPECT_EQ(test::printed(docs[2], QStringLiteral("txtFantasia")), QStringList{"ACME"});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
+#include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
 #include "support/ScriptedDialogs.h"
@@ -64,6 +65,9 @@ TEST_F(Planilhas, RowsTotalsAndMarginsOfTheMonth)
     press(form, Qt::Key_F6);
     EXPECT_EQ(rows("select MARGEMACRESCER, MARGEMCALCULADANOVA from planilha"), QStringList({"-6|40"}));
     test::FinanceFixture::picture(form, QStringLiteral("planilha-custo"));
+    const QString dia = form->DBGrid1->CellText(0, 0);
+    EXPECT_EQ(dia, QStringLiteral("30/06/2026"));
+    EXPECT_GE(form->DBGrid1->columnWidth(0), form->DBGrid1->fontMetrics().horizontalAdvance(dia) + 8) << "the date is not cut at 1366 px";
 
     // Opening the month again finds the same sheet; deleting it gives a fresh one.
     form->cxButton2Click();

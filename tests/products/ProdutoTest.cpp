@@ -31,6 +31,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace zedmar;
@@ -646,6 +648,14 @@ TEST_F(Produto, EveryTabFitsAt1366x768WithItsButtonsInSight)
         if (tab == form->TabSheet1) {
             inteiro("cxDBNavigator1");
             inteiro("cxButton37");
+            // Short fields share rows: the whole product shows without scrolling.
+            for (QWidget* w = form->DBEditDESPRO; w; w = w->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the main tab scrolls";
+                }
+            }
+            inteiro("DBEditULTALTPREPRO");
+            inteiro("DBMemo1");
         }
         if (tab == form->TabSheet3) {
             inteiro("cxButton7");

@@ -206,7 +206,7 @@ void TFrmCaixaAbre::FormActivate()
 
 void TFrmCaixaAbre::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (key == Qt::Key_Escape && (DM()->QuCaixa->State() == dsInsert || DM()->QuCaixa->State() == dsEdit)) {
+    if (key == Qt::Key_Escape && (DM()->QuCaixa->Editing())) {
         DM()->QuCaixa->Cancel();
         key = 0;
     } else if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
@@ -217,7 +217,7 @@ void TFrmCaixaAbre::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TFrmCaixaAbre::FormClose(TCloseAction& action)
 {
-    if (DM()->QuCaixa->State() == dsInsert || DM()->QuCaixa->State() == dsEdit)
+    if (DM()->QuCaixa->Editing())
         DM()->QuCaixa->Cancel();
     reabre(DM()->QuBanco, {QStringLiteral("select * from banco"), QStringLiteral("order by nomban")});
     restaura(DM()->QuCaixa);

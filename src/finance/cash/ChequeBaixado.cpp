@@ -126,8 +126,8 @@ TFrmChequeBaixado::TFrmChequeBaixado(QWidget* owner) : TForm(owner, QStringLiter
 
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
     bind(BtnAjuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("chequebaixado.mp4")); });
-    bind(BtnEditar1, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("ChequePredatado.rtm")); });
-    bind(BtnEditar2, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("ChequeBaixado.rtm")); });
+    bind(BtnEditar1, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("ChequePredatado.rtm")); });
+    bind(BtnEditar2, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("ChequeBaixado.rtm")); });
     bind(BtnCalcular, &QPushButton::clicked, this, [this] { Calcula(); });
     bind(EditRecebido, &QLineEdit::returnPressed, this, [this] { Calcula(); });
     bind(BtnVerificar, &QPushButton::clicked, this, [this] { VerificaEstorno(); });

@@ -8,6 +8,7 @@
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Binding.h"
+#include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
 
@@ -20,7 +21,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zedmar {
 
@@ -135,6 +139,11 @@ void TFrmChequePredatado::DefineDoReceber(const DoReceber& conta)
 
 void TFrmChequePredatado::FormActivate()
 {
+    // The new cheque's focus was given before the window could take it, and the child window's
+    // own activation passes it on afterwards: once that is done the cursor goes where a cheque
+    // starts, on its customer.
+    if (std::exchange(primeiraAtivacao_, false) && PageControl1->currentIndex() == 0)
+        QTimer::singleShot(0, Registro->CmbCliente, [cliente = Registro->CmbCliente] { cliente->setFocus(); });
     if (contaPendente())
         guarded([this] { recebeConta(); });
 }

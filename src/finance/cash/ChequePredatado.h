@@ -58,6 +58,7 @@ protected:
 
 private:
     void todos(const QString& ordem);
+    bool primeiraAtivacao_ = true;
     void recebeConta();
 };
 

@@ -142,7 +142,7 @@ TFrmFluxoDeCaixa::TFrmFluxoDeCaixa(QWidget* owner) : TForm(owner, QStringLiteral
     layout->addLayout(rodape);
 
     bind(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
-    bind(BtnEditar, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("FluxoDeCaixa.rtm")); });
+    bind(BtnEditar, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("FluxoDeCaixa.rtm")); });
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
     bind(EditBusca, &QLineEdit::textChanged, this, [this](const QString& t) { buscaConta(t); });
     bind(DBGrid1, &QAbstractItemView::clicked, this, [this] { escolheConta(); });

@@ -49,7 +49,7 @@ QString configIni()
 
 bool editando(TADOQuery* q)
 {
-    return q->State() == dsEdit || q->State() == dsInsert;
+    return q->Editing();
 }
 
 } // namespace
@@ -113,7 +113,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     DBGrid1->setOddRowTint(true);
     // The grid shares the width with the month panel on its left.
     const int w = 1366 - 70 - 330;
-    const int pct[] = {8, 17, 22, 20, 11, 11, 10};
+    const int pct[] = {11, 17, 19, 20, 11, 11, 10};
     const char* titulos[] = {"Data", "Cliente/Fornecedor", "Despesa", "Serviço", "V. Custo", "V. Recebido", "V. Lucro"};
     TIniFile ini(configIni());
     const bool medidas = !ini.ReadString(QStringLiteral("MEDIDAPLA"), QStringLiteral("DATA")).isEmpty();
@@ -175,7 +175,7 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     corpo->addLayout(direita, 1);
 
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
-    bind(BtnEditar, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("PlanilhaCusto.rtm")); });
+    bind(BtnEditar, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("PlanilhaCusto.rtm")); });
     bind(BtnSelecionar, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     bind(Calendario, &QCalendarWidget::clicked, this, [this] { cxButton2Click(); });
     bind(BtnReajustar, &QPushButton::clicked, this, [this] { cxButton3Click(); });

@@ -134,7 +134,7 @@ TFrmTransferencia::TFrmTransferencia(QWidget* owner) : TForm(owner, QStringLiter
     bind(BtnExtornar, &QPushButton::clicked, this, [this] { BtnExtornarClick(); });
     bind(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     bind(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
-    bind(BtnEditar, &QPushButton::clicked, this, [] { editaRelatorio(QStringLiteral("Transferencia.rtm")); });
+    bind(BtnEditar, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("Transferencia.rtm")); });
     bind(BtnAjuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("transferencia.mp4")); });
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
     bind(DM()->DsTransferencia, &TDataSource::recordMoved, this, [this] { mostraContas(); });

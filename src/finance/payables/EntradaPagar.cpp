@@ -237,7 +237,7 @@ EntradaPagar::~EntradaPagar() = default;
 
 bool EntradaPagar::Editando() const
 {
-    return qp()->State() == dsEdit || qp()->State() == dsInsert;
+    return qp()->Editing();
 }
 
 void EntradaPagar::AtualizaStatus()

@@ -189,7 +189,7 @@ void TFrmPagamento::regrasDaEdicao()
 void TFrmPagamento::gravaEdicaoLista(Lista& lista)
 {
     Q_UNUSED(lista);
-    if (qp()->State() == dsEdit || qp()->State() == dsInsert)
+    if (qp()->Editing())
         qp()->Post();
 }
 

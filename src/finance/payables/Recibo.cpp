@@ -238,7 +238,7 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
                 return;
             }
         }
-        editaRelatorio(QStringLiteral("Recibo2.rtm"));
+        PersonalizaRelatorio(QStringLiteral("Recibo2.rtm"));
     });
     bind(selecionar, &QPushButton::clicked, this, [this] { PageControl1->setCurrentIndex(0); });
     bind(DBGrid1, &TDBGrid::cellDoubleClicked, this, [this] { PageControl1->setCurrentIndex(0); });

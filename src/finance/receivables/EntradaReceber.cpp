@@ -154,7 +154,7 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
 
 bool EntradaReceber::Editando() const
 {
-    return qr()->State() == dsEdit || qr()->State() == dsInsert;
+    return qr()->Editing();
 }
 
 void EntradaReceber::AtualizaStatus()

@@ -241,7 +241,7 @@ void TFrmRecebimento::gravaEdicaoLista(Lista& lista)
     Q_UNUSED(lista);
     if (qr()->State() == dsEdit && PageControl1->currentWidget() != TabSheet1)
         qr()->Post(); // BeforePost applies the list's rules
-    else if (qr()->State() == dsEdit || qr()->State() == dsInsert)
+    else if (qr()->Editing())
         qr()->Post();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Parameters.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -17,8 +18,12 @@
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/Report.h"
+#include "reports/UDmRel.h"
 #include "platform/services/Session.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,11 +43,6 @@ namespace {
 
 TADOQuery* mensalidade() { return DM()->QuMensalidade; }
 TField* campo(const char* nome) { return mensalidade()->FieldByName(QLatin1String(nome)); }
-
-const QStringList Meses = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"), QStringLiteral("Abril"),
-                           QStringLiteral("Maio"), QStringLiteral("Junho"), QStringLiteral("Julho"), QStringLiteral("Agosto"),
-                           QStringLiteral("Setembro"), QStringLiteral("Outubro"), QStringLiteral("Novembro"),
-                           QStringLiteral("Dezembro")};
 
 } // namespace
 
@@ -439,10 +439,10 @@ TFrmGeraMensalidade::TFrmGeraMensalidade(QWidget* owner) : TForm(owner, QStringL
     layout->addWidget(BtnGerar, 0, Qt::AlignLeft);
     layout->addStretch(1);
 
-    bind(SpinMes, &QSpinBox::valueChanged, this, [this](int m) { LblMes->setText(Meses.value(m - 1)); });
+    bind(SpinMes, &QSpinBox::valueChanged, this, [this](int m) { LblMes->setText(nomeMes(m)); });
     const QDate hoje = Clock::today();
     SpinMes->setValue(hoje.month());
-    LblMes->setText(Meses.value(hoje.month() - 1));
+    LblMes->setText(nomeMes(hoje.month()));
     SpinAno->setValue(financeiro::anoMensalidade(hoje));
     bind(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     bind(BtnAjuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("mensalreceber.mp4")); });
@@ -465,6 +465,130 @@ void TFrmGeraMensalidade::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
         Close();
     }
+}
+
+// ------------------------------------------------------------------ labels
+
+TFrmGeraMensalidadeEtiqueta::TFrmGeraMensalidadeEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmGeraMensalidadeEtiqueta"))
+{
+    setFormStyle(fsMDIChild);
+    setCaption(QStringLiteral("Imprimir - Etiquetas para Cobrança"));
+    KeyPreview = true;
+    auto* layout = new QVBoxLayout(this);
+    auto* ajuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
+    BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
+    layout->addLayout(faixaTitulo(this, Caption(), {ajuda, BtnFechar}));
+    auto* lado = new QHBoxLayout;
+    RadioReceber = new QRadioButton(QStringLiteral("&Receber"), this);
+    RadioReceber->setObjectName(QStringLiteral("RadioReceber"));
+    RadioReceber->setChecked(true);
+    RadioPagar = new QRadioButton(QStringLiteral("&Pagar"), this);
+    RadioPagar->setObjectName(QStringLiteral("RadioPagar"));
+    lado->addWidget(RadioReceber);
+    lado->addWidget(RadioPagar);
+    lado->addSpacing(20);
+    lado->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
+    EditDescricao = new QLineEdit(this);
+    EditDescricao->setObjectName(QStringLiteral("EditDescricao"));
+    lado->addWidget(EditDescricao, 1);
+    layout->addLayout(lado);
+    GridCliente = new TDBGrid(this, QStringLiteral("GridCliente"));
+    GridCliente->setDataSource(DM()->DsCliente);
+    GridCliente->setReadOnly(true);
+    GridCliente->setColumns({{QStringLiteral("CODCLI"), QStringLiteral("Código"), 80}, {QStringLiteral("NOMCLI"), QStringLiteral("Nome"), 500}});
+    GridFornecedor = new TDBGrid(this, QStringLiteral("GridFornecedor"));
+    GridFornecedor->setDataSource(DM()->DsFornecedor);
+    GridFornecedor->setReadOnly(true);
+    GridFornecedor->setColumns({{QStringLiteral("FANFOR"), QStringLiteral("Nome Fantasia"), 300}, {QStringLiteral("RAZFOR"), QStringLiteral("Razão"), 400}});
+    GridFornecedor->hide();
+    layout->addWidget(GridCliente, 1);
+    layout->addWidget(GridFornecedor, 1);
+    auto* rodape = new QHBoxLayout;
+    ChkTodos = new QCheckBox(QStringLiteral("&Todos Clientes / Fornecedores"), this);
+    ChkTodos->setObjectName(QStringLiteral("ChkTodos"));
+    rodape->addWidget(ChkTodos);
+    rodape->addSpacing(20);
+    const QDate hoje = Clock::today();
+    DataInicial = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), this);
+    DataInicial->setObjectName(QStringLiteral("DataInicial"));
+    DataFinal = new QDateEdit(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), this);
+    DataFinal->setObjectName(QStringLiteral("DataFinal"));
+    for (QDateEdit* d : {DataInicial, DataFinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    for (auto [rotulo, data] : {std::pair{QStringLiteral("Data &Inicial"), DataInicial}, std::pair{QStringLiteral("Data &Final"), DataFinal}}) {
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(data);
+        rodape->addWidget(l);
+        rodape->addWidget(data);
+    }
+    rodape->addStretch(1);
+    auto* editaCli = botao(this, QStringLiteral("BtnEditarCliente"), QStringLiteral("Editar Relatório"));
+    auto* editaFor = botao(this, QStringLiteral("BtnEditarFornecedor"), QStringLiteral("Editar Relatório"));
+    BtnImprimir = botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&Imprimir"));
+    rodape->addWidget(editaCli);
+    rodape->addWidget(editaFor);
+    rodape->addWidget(BtnImprimir);
+    layout->addLayout(rodape);
+
+    reabre(DM()->QuCliente, {QStringLiteral("select * from cliente"), QStringLiteral("order by cliente.nomcli")});
+    bind(RadioReceber, &QRadioButton::toggled, this, [this](bool receber) {
+        GridCliente->setVisible(receber);
+        GridFornecedor->setVisible(!receber);
+        Busca();
+    });
+    bind(EditDescricao, &QLineEdit::textChanged, this, [this] { Busca(); });
+    bind(BtnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    bind(editaCli, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("EtiquetaMensalidadeCli.rtm")); });
+    bind(editaFor, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("EtiquetaMensalidadeFor.rtm")); });
+    bind(ajuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("ImprimirEtiquetaMensal.htm")); });
+    bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
+    Show();
+    setWindowState(wsMaximized);
+}
+
+void TFrmGeraMensalidadeEtiqueta::Busca()
+{
+    const bool receber = RadioReceber->isChecked();
+    reabre(receber ? DM()->QuCliente : DM()->QuFornecedor,
+           receber ? QStringLiteral("select * from cliente where nomcli like :t order by nomcli")
+                   : QStringLiteral("select * from fornecedor where fanfor like :t order by fanfor"),
+           QVariantMap{{QStringLiteral("t"), data::likePrefix(EditDescricao->text())}});
+}
+
+void TFrmGeraMensalidadeEtiqueta::Imprime()
+{
+    const bool receber = RadioReceber->isChecked();
+    TADOQuery* parte = receber ? DM()->QuCliente : DM()->QuFornecedor;
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(receber ? QStringLiteral("EtiquetaMensalidadeCli.rtm") : QStringLiteral("EtiquetaMensalidadeFor.rtm")));
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    const QString chave = receber ? QStringLiteral("codcli") : QStringLiteral("codfor");
+    const bool todos = ChkTodos->isChecked() || parte->IsEmpty();
+    preencheBusca(r, chave, todos ? QString() : parte->FieldByName(chave)->AsString());
+    preencheBusca(r, receber ? QStringLiteral("venrec") : QStringLiteral("venpag"),
+                  TDMRel::dateText(DataInicial->date()) + u',' + TDMRel::dateText(DataFinal->date()));
+    r.print(this);
+}
+
+void TFrmGeraMensalidadeEtiqueta::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
+        key = 0;
+        Close();
+    }
+}
+
+void TFrmGeraMensalidadeEtiqueta::FormClose(TCloseAction& action)
+{
+    reabre(DM()->QuCliente, {QStringLiteral("select * from cliente"), QStringLiteral("order by nomcli")});
+    reabre(DM()->QuFornecedor, {QStringLiteral("select * from fornecedor"), QStringLiteral("order by fanfor")});
+    action = caFree;
 }
 
 } // namespace zedmar

@@ -1,10 +1,13 @@
 #pragma once
 // Recurring monthly fees: the twin registers of the fees customers pay (TFrmMensalReceber) and
-// the fees paid to suppliers (TFrmMensalPagar), and the generation of a month's receivables and
-// payables from them (TFrmGeraMensalidade).
+// the fees paid to suppliers (TFrmMensalPagar), the generation of a month's receivables and
+// payables from them (TFrmGeraMensalidade) and the collection labels (TFrmGeraMensalidadeEtiqueta).
 
 #include "platform/forms/TForm.h"
 
+#include <functional>
+
+class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -20,6 +23,9 @@ class TDBGrid;
 class TDBLookupComboBox;
 class TDBMemo;
 class TDBNavigator;
+namespace print {
+class RenderedDocument;
+}
 
 /// The register of one side's fees ("R" customers, "P" suppliers).
 class TFrmMensalidade : public TForm {
@@ -90,6 +96,33 @@ public:
     QPushButton* BtnFechar = nullptr;
 
 protected:
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+};
+
+/// "Imprimir - Etiquetas para Cobrança": labels of the open fee receivables or payables.
+class TFrmGeraMensalidadeEtiqueta : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmGeraMensalidadeEtiqueta(QWidget* owner);
+
+    void Imprime();
+    void Busca();
+
+    QRadioButton* RadioReceber = nullptr;
+    QRadioButton* RadioPagar = nullptr;
+    QLineEdit* EditDescricao = nullptr;
+    TDBGrid* GridCliente = nullptr;
+    TDBGrid* GridFornecedor = nullptr;
+    QCheckBox* ChkTodos = nullptr;
+    QDateEdit* DataInicial = nullptr;
+    QDateEdit* DataFinal = nullptr;
+    QPushButton* BtnImprimir = nullptr;
+    QPushButton* BtnFechar = nullptr;
+    /// Replaces the report preview (tests read the pages).
+    std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
+
+protected:
+    void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
 };
 

@@ -46,6 +46,8 @@ public:
     bool Active() const { return state_ != dsInactive; }
     void setActive(bool active) { active ? Open() : Close(); }
     TDataSetState State() const { return state_; }
+    /// A record being edited or inserted (what a save would post).
+    bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
     /// Reads the rows again, keeping the cursor on the same record number when it can.
     void Refresh();
 

@@ -52,7 +52,7 @@ TField* FieldDataLink::field() const
 bool FieldDataLink::editing() const
 {
     TDataSet* ds = dataSet();
-    return ds && (ds->State() == dsEdit || ds->State() == dsInsert);
+    return ds && ds->Editing();
 }
 
 bool FieldDataLink::canModify() const

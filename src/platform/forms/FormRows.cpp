@@ -18,51 +18,89 @@ FormRows::FormRows(QWidget* parent, QFormLayout* layout, TDataSource* source)
 {
 }
 
+QWidget* FormRows::control(const FieldRow& r)
+{
+    const QString name = QString::fromLatin1(r.name);
+    const QString field = QString::fromLatin1(r.field);
+    const FieldOptions& o = r.options;
+    if (!o.mask.isEmpty() && source_ && source_->DataSet())
+        if (TField* f = source_->DataSet()->FindField(field))
+            f->setEditMask(o.mask);
+    QWidget* control = nullptr;
+    if (!o.items.isEmpty()) {
+        auto* c = new TDBComboBox(parent_, name);
+        c->setItems(o.items);
+        c->setDataSource(source_);
+        c->setDataField(field);
+        if (r.combo)
+            *r.combo = c;
+        control = c;
+    } else if (o.memo) {
+        auto* m = new TDBMemo(parent_, name);
+        m->setDataSource(source_);
+        m->setDataField(field);
+        m->setMaximumHeight(80);
+        m->setReadOnly(o.readOnly);
+        if (r.memo)
+            *r.memo = m;
+        control = m;
+    } else {
+        auto* e = new TDBEdit(parent_, name, source_, field);
+        if (o.maxLength > 0)
+            e->setMaxLength(o.maxLength);
+        if (o.readOnly) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        if (o.width > 0)
+            e->setMaximumWidth(e->fontMetrics().averageCharWidth() * o.width + 12);
+        if (r.edit)
+            *r.edit = e;
+        control = e;
+    }
+    if (!o.hint.isEmpty())
+        control->setToolTip(o.hint);
+    return control;
+}
+
 FormRows& FormRows::add(std::initializer_list<FieldRow> rows)
 {
-    for (const FieldRow& r : rows) {
-        const QString name = QString::fromLatin1(r.name);
-        const QString field = QString::fromLatin1(r.field);
-        const FieldOptions& o = r.options;
-        if (!o.mask.isEmpty() && source_ && source_->DataSet())
-            if (TField* f = source_->DataSet()->FindField(field))
-                f->setEditMask(o.mask);
-        QWidget* control = nullptr;
-        if (!o.items.isEmpty()) {
-            auto* c = new TDBComboBox(parent_, name);
-            c->setItems(o.items);
-            c->setDataSource(source_);
-            c->setDataField(field);
-            if (r.combo)
-                *r.combo = c;
-            control = c;
-        } else if (o.memo) {
-            auto* m = new TDBMemo(parent_, name);
-            m->setDataSource(source_);
-            m->setDataField(field);
-            m->setMaximumHeight(80);
-            m->setReadOnly(o.readOnly);
-            if (r.memo)
-                *r.memo = m;
-            control = m;
+    for (const FieldRow& r : rows)
+        layout_->addRow(QString::fromUtf8(r.label), control(r));
+    return *this;
+}
+
+FormRows& FormRows::addSideBySide(std::initializer_list<FieldRow> fields)
+{
+    auto* row = new QWidget(parent_);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    bool anyStretches = false;
+    QLabel* first = nullptr;
+    for (const FieldRow& r : fields) {
+        QWidget* c = control(r);
+        const QString labelName = QStringLiteral("Label") + QString::fromLatin1(r.field);
+        if (!first) {
+            first = new QLabel(QString::fromUtf8(r.label), parent_);
+            first->setObjectName(labelName);
+            first->setBuddy(c);
         } else {
-            auto* e = new TDBEdit(parent_, name, source_, field);
-            if (o.maxLength > 0)
-                e->setMaxLength(o.maxLength);
-            if (o.readOnly) {
-                e->setReadOnly(true);
-                e->setFocusPolicy(Qt::NoFocus);
-            }
-            if (o.width > 0)
-                e->setMaximumWidth(e->fontMetrics().averageCharWidth() * o.width + 12);
-            if (r.edit)
-                *r.edit = e;
-            control = e;
+            auto* l = new QLabel(QString::fromUtf8(r.label), row);
+            l->setObjectName(labelName);
+            l->setBuddy(c);
+            h->addSpacing(8);
+            h->addWidget(l);
         }
-        if (!o.hint.isEmpty())
-            control->setToolTip(o.hint);
-        layout_->addRow(QString::fromUtf8(r.label), control);
+        c->setParent(row);
+        if (r.options.width > 0)
+            c->setMinimumWidth(c->maximumWidth());
+        const bool stretches = r.options.width == 0;
+        anyStretches = anyStretches || stretches;
+        h->addWidget(c, stretches ? 1 : 0);
     }
+    if (!anyStretches)
+        h->addStretch(1);
+    layout_->addRow(first, row);
     return *this;
 }
 

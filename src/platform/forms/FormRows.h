@@ -56,6 +56,10 @@ public:
 
     /// Adds the rows in order.
     FormRows& add(std::initializer_list<FieldRow> rows);
+    /// Adds one row holding the fields side by side, each after its label (the first's is the
+    /// row's label); fields without a width share the free width. Each label is named "Label"
+    /// and its field ("LabelQTDPRO"), so settings can hide it with its field.
+    FormRows& addSideBySide(std::initializer_list<FieldRow> fields);
     /// Adds one row holding `widgets` side by side, the first taking the free width.
     FormRows& addWidgets(const QString& label, const QList<QWidget*>& widgets, const QString& name = {});
 
@@ -70,6 +74,8 @@ public:
     TDataSource* source() const { return source_; }
 
 private:
+    QWidget* control(const FieldRow& row);
+
     QWidget* parent_;
     QFormLayout* layout_;
     TDataSource* source_;

@@ -159,7 +159,7 @@ public:
     bool isLive(int row) const
     {
         TDataSet* ds = dataSet();
-        return ds && (ds->State() == dsEdit || ds->State() == dsInsert) && row == currentRow();
+        return ds && ds->Editing() && row == currentRow();
     }
 
     QString text(int row, int column) const

@@ -145,7 +145,7 @@ void TDBNavigator::updateButtons()
 {
     TDataSet* ds = source_ ? source_->DataSet() : nullptr;
     const bool active = ds && ds->Active() && (!source_ || source_->Enabled());
-    const bool editing = active && (ds->State() == dsEdit || ds->State() == dsInsert);
+    const bool editing = active && ds->Editing();
     const bool empty = !active || ds->IsEmpty();
     const bool atStart = !active || ds->Bof() || ds->RecNo() <= 1;
     const bool atEnd = !active || ds->Eof() || ds->RecNo() >= ds->RecordCount();

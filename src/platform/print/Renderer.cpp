@@ -432,7 +432,7 @@ private:
         const int page = pagesStarted();
         double total = 0;
         for (const Band& b : layout_.bands) {
-            if (b.kind != BandKind::PageFooter || !b.visible)
+            if (b.kind != BandKind::PageFooter || !b.visible || (b.firstPageOnly && page > 1))
                 continue;
             if (!canGrow(b)) {
                 total += b.height;
@@ -460,7 +460,7 @@ private:
         resetVariables(nullptr, QStringLiteral("page"));
         inPageFrame_ = true;
         for (Band& b : layout_.bands)
-            if (b.kind == BandKind::PageHeader)
+            if (b.kind == BandKind::PageHeader && !(b.firstPageOnly && pagesStarted() > 1))
                 emitBand(b, 0);
         pageHasTitle_ = false;
         if (pagesStarted() == 1)
@@ -495,7 +495,7 @@ private:
         std::vector<std::pair<Band*, Placed>> footers;
         double footerTotal = 0;
         for (Band& b : layout_.bands) {
-            if (b.kind != BandKind::PageFooter)
+            if (b.kind != BandKind::PageFooter || (b.firstPageOnly && pagesStarted() > 1))
                 continue;
             if (std::optional<Placed> placed = prepareBand(b, 0)) {
                 footerTotal += placed->height;

@@ -207,6 +207,9 @@ struct Band {
     bool visible = true;
     bool alignToBottom = false; ///< printed at the bottom of the page's body (slips, receipts)
     bool newPageAfter = false;  ///< the next band starts a new page
+    /// Page headers and footers printed on the first page only; later pages keep no room for
+    /// them, so their body runs down to the bottom margin.
+    bool firstPageOnly = false;
     /// Detail bands: rows side by side, across then down (label sheets). Each column is
     /// (printable width - spacings) / columns wide, components placed from its left edge; a row
     /// of columns is as high as its tallest band, and any other band starts below it.

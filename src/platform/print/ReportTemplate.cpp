@@ -589,6 +589,8 @@ QJsonObject ReportTemplate::layoutToJson(const ReportLayout& layout)
             bo[QStringLiteral("alignToBottom")] = true;
         if (b.newPageAfter)
             bo[QStringLiteral("newPageAfter")] = true;
+        if (b.firstPageOnly)
+            bo[QStringLiteral("firstPageOnly")] = true;
         if (b.columns != 1)
             bo[QStringLiteral("columns")] = b.columns;
         if (b.columnSpacing != 0)
@@ -633,6 +635,7 @@ ReportLayout ReportTemplate::layoutFromJson(const QJsonObject& o)
         b.visible = bo.value(QStringLiteral("visible")).toBool(true);
         b.alignToBottom = bo.value(QStringLiteral("alignToBottom")).toBool();
         b.newPageAfter = bo.value(QStringLiteral("newPageAfter")).toBool();
+        b.firstPageOnly = bo.value(QStringLiteral("firstPageOnly")).toBool();
         if (const QJsonValue columns = bo.value(QStringLiteral("columns")); !columns.isUndefined()) {
             b.columns = columns.toInt(0); // 0 unless a whole number
             if (b.columns < 1 || b.columns > 100)

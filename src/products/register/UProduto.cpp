@@ -2,6 +2,9 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/history/UProdutoDetalhe.h"
+#include "products/stock/MovimentoEstoque.h"
+#include "products/lookup/UConsultaProduto.h"
 
 #include "app/FrmLogin.h"
 #include "app/Funcoes.h"
@@ -361,13 +364,9 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
         l->setVisible(deposito);
     if (auto* l = findChild<QLabel*>(QStringLiteral("LabelQTDPRO")))
         l->setText(deposito ? QStringLiteral("Estoque:") : QStringLiteral("Qtd. Atual | Estoque:"));
-    if (flag(QStringLiteral("PRODUTO4")) == QLatin1String("S")) {
-        for (QWidget* w : {static_cast<QWidget*>(DBEditCUSPRO), static_cast<QWidget*>(DBEditLUCPRO)})
-            w->setVisible(false);
-        for (const char* l : {"LabelCUSPRO", "LabelLUCPRO"})
-            if (auto* label = findChild<QLabel*>(QLatin1String(l)))
-                label->setVisible(false);
-    }
+    // Cost and margin share a row, hidden whole for users who may not see costs.
+    if (flag(QStringLiteral("PRODUTO4")) == QLatin1String("S"))
+        editForm()->setRowVisible(DBEditCUSPRO->parentWidget(), false);
     TIniFile ini(ProgramHome::resolve(kConfigIni));
     validaCodigo_ = ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PRODUTOVALIDACOD")) != QLatin1String("S");
     validaDescricao_ = ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PRODUTOVALIDADES")) != QLatin1String("S");
@@ -418,12 +417,17 @@ void TFrmProduto::buildMain()
 {
     TDataSource* ds = DM()->DsProduto;
     FormRows rows(editArea(), editForm(), ds);
-    rows.add({
-        {"DBEditCODPRO", "Código:", "CODPRO", readOnly(), &DBEditCODPRO},
-        {"DBEditIDEPRO", "Cód. de Barras/Fáb.:", "IDEPRO", upTo(18), &DBEditIDEPRO},
+    // Short fields side by side, so the whole product fits the window without scrolling.
+    FieldOptions codigo = readOnly();
+    codigo.width = 9;
+    FieldOptions barras = upTo(18);
+    barras.width = 20;
+    rows.addSideBySide({
+        {"DBEditCODPRO", "Código:", "CODPRO", codigo, &DBEditCODPRO},
+        {"DBEditIDEPRO", "Cód. de Barras/Fáb.:", "IDEPRO", barras, &DBEditIDEPRO},
         {"DBEditCODIGO", "Código Interno:", "CODIGO", upTo(75), &DBEditCODIGO},
-        {"DBEditDESPRO", "Descrição:", "DESPRO", upTo(120), &DBEditDESPRO},
     });
+    rows.add({{"DBEditDESPRO", "Descrição:", "DESPRO", upTo(120), &DBEditDESPRO}});
     auto lookup = [&](const char* nome, TDataSource* lista, const char* chave, const char* mostra, const char* coluna) {
         auto* c = new TDBLookupComboBox(editArea(), QLatin1String(nome));
         c->setDataSource(ds);
@@ -458,24 +462,34 @@ void TFrmProduto::buildMain()
             campo("CODGRU")->setValue(g->FieldByName(QStringLiteral("CODGRU"))->Value());
     });
 
-    rows.add({
+    FieldOptions numero;
+    numero.width = 12;
+    FieldOptions numeroMostrado = numero;
+    numeroMostrado.readOnly = true;
+    FieldOptions data = readOnly();
+    data.width = 11;
+    rows.addSideBySide({
         {"DBEditMARPRO", "Marca:", "MARPRO", upTo(35), &DBEditMARPRO},
         {"DBEditPARTILEIRA", "Localização:", "PARTILEIRA", upTo(75), &DBEditPARTILEIRA},
-        {"DBEditADMPRO", "Cadastro:", "ADMPRO", readOnly(), &DBEditADMPRO},
-        {"DBEditQTDPRO", "Qtd. Atual | Estoque:", "QTDPRO", {}, &DBEditQTDPRO},
-        {"DBEditQTDDEP", "Est. Depósito:", "QTDDEP", readOnly(), &DBEditQTDDEP},
-        {"DBEditQTMPRO", "Estoque Mínimo:", "QTMPRO", {}, &DBEditQTMPRO},
-        {"DBEditQTDMPRO", "Estoque Máximo:", "QTDMPRO", {}, &DBEditQTDMPRO},
-        {"DBEditCUSPRO", "Custo:", "CUSPRO", {}, &DBEditCUSPRO},
-        {"DBEditLUCPRO", "Margem de Lucro:", "LUCPRO", {}, &DBEditLUCPRO},
-        {"DBEditPREPRO", "Preço de Venda:", "PREPRO", {}, &DBEditPREPRO},
-        {"DBEditATAPRO", "Preço de Atacado:", "ATAPRO", {}, &DBEditATAPRO},
-        {"DBEditULTALTPREPRO", "Últ.Alt.Preço:", "ULTALTPREPRO", readOnly(), &DBEditULTALTPREPRO},
     });
-    // The labels that settings hide name their field.
-    for (TDBEdit* e : {DBEditQTDPRO, DBEditQTDDEP, DBEditCUSPRO, DBEditLUCPRO, DBEditATAPRO})
-        if (auto* l = qobject_cast<QLabel*>(editForm()->labelForField(e)))
-            l->setObjectName(QStringLiteral("Label") + e->DataField());
+    rows.addSideBySide({
+        {"DBEditQTDPRO", "Qtd. Atual | Estoque:", "QTDPRO", numero, &DBEditQTDPRO},
+        {"DBEditQTDDEP", "Est. Depósito:", "QTDDEP", numeroMostrado, &DBEditQTDDEP},
+        {"DBEditQTMPRO", "Estoque Mínimo:", "QTMPRO", numero, &DBEditQTMPRO},
+        {"DBEditQTDMPRO", "Estoque Máximo:", "QTDMPRO", numero, &DBEditQTDMPRO},
+    });
+    rows.addSideBySide({
+        {"DBEditCUSPRO", "Custo:", "CUSPRO", numero, &DBEditCUSPRO},
+        {"DBEditLUCPRO", "Margem de Lucro:", "LUCPRO", numero, &DBEditLUCPRO},
+    });
+    rows.addSideBySide({
+        {"DBEditPREPRO", "Preço de Venda:", "PREPRO", numero, &DBEditPREPRO},
+        {"DBEditATAPRO", "Preço de Atacado:", "ATAPRO", numero, &DBEditATAPRO},
+    });
+    rows.addSideBySide({
+        {"DBEditADMPRO", "Cadastro:", "ADMPRO", data, &DBEditADMPRO},
+        {"DBEditULTALTPREPRO", "Últ.Alt.Preço:", "ULTALTPREPRO", data, &DBEditULTALTPREPRO},
+    });
 
     DBCheckBoxINVISIVEL = new TDBCheckBox(editArea(), QStringLiteral("DBCheckBox1"));
     DBCheckBoxINVISIVEL->setText(QStringLiteral("Inativo"));
@@ -494,7 +508,7 @@ void TFrmProduto::buildMain()
     DBMemo1 = new TDBMemo(obs, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSPRO"));
-    DBMemo1->setMaximumHeight(90);
+    DBMemo1->setMinimumHeight(90);
     obsLayout->addWidget(DBMemo1, 1);
     Image2 = new QLabel(obs);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -1287,7 +1301,7 @@ void TFrmProduto::Detalhes()
         return;
     g_codProdutoAtual = texto("CODPRO");
     g_resumoProdutoAtual = QStringLiteral("Cód.: ") + texto("IDEPRO") + QStringLiteral("  |  Desc.: ") + texto("DESPRO") + QStringLiteral("  |  Qtd. Atual: ") + numero(campo("QTDPRO")->AsFloat()) + QStringLiteral("  |  Preço: R$") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), campo("PREPRO")->AsFloat()) + (campo("PREPRO")->AsFloat() < 0 ? QStringLiteral("\t") : QString());
-    // The movement history window reads both through the getters once it is built.
+    TFrmProdutoDetalhe::Mostra();
 }
 
 void TFrmProduto::Imprimir()
@@ -1915,8 +1929,10 @@ TFrmFotoProduto::TFrmFotoProduto(QWidget* owner) : TForm(owner, QStringLiteral("
 void TFrmFotoProduto::FormActivate()
 {
     TADOQuery* q = DM()->QuProduto;
-    const QString fotpro = q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString() : QString();
-    const QString arquivo = ProgramHome::resolve(fotpro);
+    const QString fotpro = !Arquivo.isEmpty() ? Arquivo
+                           : q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("FOTPRO"))->AsString()
+                                                          : QString();
+    const QString arquivo = Arquivo.isEmpty() ? ProgramHome::resolve(fotpro) : Arquivo;
     if (!fotpro.trimmed().isEmpty() && QFileInfo::exists(arquivo)) {
         QPixmap p(arquivo);
         if (p.isNull()) {
@@ -1933,6 +1949,8 @@ void TFrmFotoProduto::FormActivate()
 void registerProductForms()
 {
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
+    registerStockForms();
+    registerLookupForms();
 }
 
 } // namespace zedmar

@@ -221,6 +221,8 @@ class TFrmFotoProduto : public TForm {
 public:
     explicit TFrmFotoProduto(QWidget* owner);
     QLabel* Image1 = nullptr;
+    /// The photo file to show; empty: the photo of the current row of QuProduto.
+    QString Arquivo;
 
 protected:
     void FormActivate() override;

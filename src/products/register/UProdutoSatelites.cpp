@@ -31,10 +31,6 @@ namespace {
 
 const QString kConfigIni = QStringLiteral("c:\\Zedmar\\config.ini");
 
-bool editando(TDataSet* ds)
-{
-    return ds->State() == dsEdit || ds->State() == dsInsert;
-}
 
 } // namespace
 
@@ -87,7 +83,7 @@ void TFrmProdutoDescricao::LimpaPar(int par)
     TADOQuery* q = DM()->QuProduto;
     if (Session::current().value(QStringLiteral("PRODUTO2")) == QLatin1String("N")) {
         ShowMessage(QStringLiteral("Usuário sem permissão."));
-        if (editando(q))
+        if (q->Editing())
             q->Cancel();
         Abort();
     }
@@ -95,7 +91,7 @@ void TFrmProdutoDescricao::LimpaPar(int par)
         return;
     if (MessageBox(QStringLiteral("Confirma exclusão da descrição ?"), QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) != MsgResult::Yes)
         return;
-    if (!editando(q))
+    if (!q->Editing())
         q->Edit();
     q->FieldByName(QStringLiteral("CODIGO%1").arg(par))->Clear();
     q->FieldByName(QStringLiteral("DESCRICAO%1").arg(par))->Clear();
@@ -107,7 +103,7 @@ void TFrmProdutoDescricao::LimpaPar(int par)
 void TFrmProdutoDescricao::cxButton21Click()
 {
     TADOQuery* q = DM()->QuProduto;
-    if (editando(q)) {
+    if (q->Editing()) {
         DM()->DsProduto->notifyUpdateData();
         q->Post();
     }
@@ -156,7 +152,7 @@ void TFrmProdutoConfig2::FormShow()
     TADOQuery* cfg = DM()->QuConfig;
     const bool producao = cfg->Active() && !cfg->IsEmpty() && cfg->FieldByName(QStringLiteral("PRODUCAO"))->AsString() == QLatin1String("S");
     GroupBox2->setVisible(producao);
-    if (producao && !editando(cfg))
+    if (producao && !cfg->Editing())
         cfg->Edit();
     TIniFile ini(ProgramHome::resolve(kConfigIni));
     CheckBox4->setChecked(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PRODUTOVALIDACOD")) == QLatin1String("S"));
@@ -166,7 +162,7 @@ void TFrmProdutoConfig2::FormShow()
 void TFrmProdutoConfig2::cxButton12Click()
 {
     TADOQuery* cfg = DM()->QuConfig;
-    if (editando(cfg)) {
+    if (cfg->Editing()) {
         DM()->DsConfig->notifyUpdateData();
         cfg->Post();
     }

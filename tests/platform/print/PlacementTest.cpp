@@ -12,6 +12,7 @@
 #include "platform/print/TextMetrics.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -576,14 +577,18 @@ TEST(Placement, ShippedTemplatesStillLoadAndPrint)
         SCOPED_TRACE(file.toStdString());
         Report report;
         EXPECT_NO_THROW(report.loadFromFile(file));
-        // Saved again and read back, nothing changes: still version 1, and no band gained the
-        // optional detail-column keys.
+        // Saved again and read back, nothing changes: still version 1, and a band has the
+        // optional detail-column keys only where the shipped file has them (label sheets).
         const QJsonObject once = ReportTemplate::toJson(report);
         EXPECT_EQ(once.value("version").toInt(), 1);
-        for (const QJsonValue& band : once.value("layout").toObject().value("bands").toArray()) {
-            EXPECT_FALSE(band.toObject().contains("columns"));
-            EXPECT_FALSE(band.toObject().contains("columnSpacing"));
-        }
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QJsonArray shipped = QJsonDocument::fromJson(source.readAll()).object().value("layout").toObject().value("bands").toArray();
+        const QJsonArray saved = once.value("layout").toObject().value("bands").toArray();
+        ASSERT_EQ(saved.size(), shipped.size());
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            for (const char* key : {"columns", "columnSpacing"})
+                EXPECT_EQ(saved[i].toObject().contains(key), shipped[i].toObject().contains(key)) << key << " in band " << i;
         Report again;
         ReportTemplate::fromJson(once, again);
         EXPECT_EQ(ReportTemplate::toJson(again), once);

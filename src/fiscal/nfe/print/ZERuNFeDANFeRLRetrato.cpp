@@ -339,7 +339,6 @@ void TfrlDANFeRLRetrato::BuildLayout()
     }
 
     // ---- 1-2. receipt stub and cut line (page 1 only)
-    auto pageOneOnly = [](PrintContext& ctx) { ctx.printBand = ctx.pageNumber() == 1; };
     const bool stubAtBottom = c.PosCanhoto == TPosRecibo::prRodape;
     const BandKind stubKind = stubAtBottom ? BandKind::PageFooter : BandKind::PageHeader;
     auto addStub = [&] {
@@ -355,7 +354,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
             const double rule = pxToMm(c.ExibeResumoCanhoto ? 25 : 15);
             const double height = rule + 6.5;
             Band& b = L.addBand(stubKind, height + 0.5, QStringLiteral("rlbReciboHeader"));
-            b.beforePrint = pageOneOnly;
+            b.firstPageOnly = true;
             Kit k(b, QStringLiteral("rlStub"), fonts, X0);
             const double right = W - 32;
             k.frame(0, 0, W, height, QStringLiteral("rlsStubFrame"));
@@ -385,7 +384,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         } else {
             const double height = pxToMm(c.ExibeResumoCanhoto ? 85 : 65);
             Band& b = L.addBand(stubKind, height + 0.5, QStringLiteral("rlbReciboHeaderBarra"));
-            b.beforePrint = pageOneOnly;
+            b.firstPageOnly = true;
             Kit k(b, QStringLiteral("rlStubB"), fonts, X0);
             const double split = pxToMm(450) * W / pxToMm(742);
             const double summaryTop = pxToMm(16);
@@ -414,7 +413,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
     };
     auto addCutLine = [&] {
         Band& b = L.addBand(stubKind, 4, QStringLiteral("rlbDivisaoRecibo"));
-        b.beforePrint = pageOneOnly;
+        b.firstPageOnly = true;
         Kit k(b, QStringLiteral("rlCut"), fonts, X0);
         k.hline(0, W, 2, LineStyle::Dashed).name = QStringLiteral("rliDivisao");
         preprinted << QStringLiteral("rliDivisao");
@@ -1080,7 +1079,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
         k.field(q, boxTop, q, h, QStringLiteral("VALOR TOTAL DOS SERVIÇOS"), money(nfe.total.ISSQNtot.vServ), Alignment::Right);
         k.field(2 * q, boxTop, q, h, QStringLiteral("BASE DE CÁLCULO DO ISSQN"), money(nfe.total.ISSQNtot.vBC), Alignment::Right);
         k.field(3 * q, boxTop, q, h, QStringLiteral("VALOR DO ISSQN"), money(nfe.total.ISSQNtot.vISS), Alignment::Right);
-        b.beforePrint = pageOneOnly;
+        b.firstPageOnly = true;
     }
     {
         Band& b = L.addBand(BandKind::PageFooter, 3 + addH + 4, QStringLiteral("rlbDadosAdicionais"));
@@ -1124,7 +1123,7 @@ void TfrlDANFeRLRetrato::BuildLayout()
                                          Alignment::Right);
             sys.shiftWith = frame.name;
         }
-        b.beforePrint = pageOneOnly;
+        b.firstPageOnly = true;
     }
     if (stubAtBottom && !land) {
         addCutLine();

@@ -78,6 +78,20 @@ TEST(DanfePortrait, ItemsOverSeveralPagesContinueUnderTheirOwnHeader)
     zedmar::Clock::reset();
 }
 
+TEST(DanfePortrait, MiddlePagesRunTheirItemsDownToTheBottomMargin)
+{
+    // The stub and the additional data print on page one only: later pages keep no room for them.
+    Danfe d(QStringLiteral("danfe-meio"), 150);
+    const RenderedDocument doc = d.render();
+    ASSERT_GE(doc.pageCount(), 3);
+    const RenderedPage& middle = doc.pages[1];
+    double lowest = 0;
+    for (const PageItem& item : middle.items)
+        if (item.kind == PageItem::Kind::Text && item.text.startsWith(QStringLiteral("PRODUTO ")))
+            lowest = std::max(lowest, item.rect.bottom());
+    EXPECT_GT(lowest, middle.size.height() - 20.0) << "rows stop " << middle.size.height() - lowest << " mm above the edge";
+}
+
 TEST(DanfePortrait, KeyBarcodeReadsBackAsTheAccessKey)
 {
     if (!printfix::haveTool(QStringLiteral("zbarimg")) || !printfix::haveTool(QStringLiteral("pdftoppm")))
