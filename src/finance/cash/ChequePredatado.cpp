@@ -250,12 +250,6 @@ void TFrmChequePredatado::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         else
             EditBusca->setFocus();
         break;
-    case Qt::Key_F4:
-        if (shift & Qt::AltModifier) {
-            key = 0;
-            Close();
-        }
-        return;
     default:
         return;
     }

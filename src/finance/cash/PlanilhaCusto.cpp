@@ -421,12 +421,6 @@ void TFrmPlanilhaCusto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         if (editando(linhas()))
             linhas()->Cancel();
         break;
-    case Qt::Key_F4:
-        if (shift & Qt::AltModifier) {
-            key = 0;
-            Close();
-        }
-        return;
     default:
         return;
     }

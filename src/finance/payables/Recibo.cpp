@@ -569,12 +569,6 @@ void TFrmRecibo2::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             EditBusca->setFocus();
         }
         break;
-    case Qt::Key_F4:
-        if (shift & Qt::AltModifier) {
-            key = 0;
-            Close();
-        }
-        return;
     default:
         return;
     }

@@ -84,7 +84,8 @@ TFrmControleDeHorario::TFrmControleDeHorario(QWidget* owner) : TForm(owner, QStr
     MonthCalendar1->setToolTip(QStringLiteral("Selecione o mês"));
     MonthCalendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    MonthCalendar1->setMaximumSize(260, 190);
+    MonthCalendar1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    MonthCalendar1->setFixedSize(320, 215); // six weeks with their day names whole
     mes->addWidget(MonthCalendar1);
     topo->addLayout(mes);
     auto* botoes = new QVBoxLayout;

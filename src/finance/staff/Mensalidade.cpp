@@ -377,12 +377,6 @@ void TFrmMensalidade::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             EditBusca->setFocus();
         }
         break;
-    case Qt::Key_F4:
-        if (shift & Qt::AltModifier) {
-            key = 0;
-            Close();
-        }
-        return;
     default:
         return;
     }

@@ -779,12 +779,6 @@ void TFrmPagamentoFun::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             EditBusca[aba]->setFocus();
         }
         break;
-    case Qt::Key_F4:
-        if (shift & Qt::AltModifier)
-            Close();
-        else
-            return;
-        break;
     default: return;
     }
     key = 0;

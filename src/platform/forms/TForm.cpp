@@ -451,6 +451,11 @@ bool TForm::dispatchKey(QKeyEvent* event)
     const HandlerOutcome down = guarded([&] { FormKeyDown(key, event->modifiers()); });
     if (down != HandlerOutcome::Completed || key == 0)
         return true;
+    // Alt+F4 the window did not take for itself closes it, through its close checks.
+    if (key == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
+        Close();
+        return true;
+    }
     const QString text = event->text();
     if (text.size() == 1) {
         QChar ch = text.at(0);

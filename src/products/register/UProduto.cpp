@@ -2,12 +2,16 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/batches/LotesProduto.h"
+#include "products/batches/ProducaoProduto.h"
+#include "products/labels/UEtiqueta.h"
 #include "products/history/UProdutoDetalhe.h"
 #include "products/stock/MovimentoEstoque.h"
 #include "products/lookup/UConsultaProduto.h"
 
 #include "app/FrmLogin.h"
 #include "app/Funcoes.h"
+#include "app/ListasFiscais.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
@@ -93,45 +97,6 @@ const QStringList kChavesLargura = {QStringLiteral("CODPRO"), QStringLiteral("CO
                                     QStringLiteral("DESPRO"), QStringLiteral("QTDPRO"), QStringLiteral("PREPRO"),
                                     QStringLiteral("ATAPRO"), QStringLiteral("MARPRO"), QStringLiteral("PARTILEIRA")};
 
-const QStringList kListaCST = {
-    QStringLiteral("00 - Tributada integralmente;"),
-    QStringLiteral("10 - Tributada e com cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("20 - Com redução de base de cálculo;"),
-    QStringLiteral("30 - Isenta ou não tributada e com cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("40 - Isenta;"),
-    QStringLiteral("41 - Não tributada;"),
-    QStringLiteral("50 - Suspensão;"),
-    QStringLiteral("51 - Diferimento;"),
-    QStringLiteral("60 - ICMS cobrado anteriormente por substituição tributária;"),
-    QStringLiteral("61 - Tributação monofásica sobre combustíveis com ICMS cobrado anteriormente;"),
-    QStringLiteral("70 - Com redução de base de cálculo e cobrança do ICMS por substituição tributária;"),
-    QStringLiteral("90 - Outros.")};
-const QStringList kListaCSOSN = {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"),
-                                 QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"),
-                                 QStringLiteral("300"), QStringLiteral("400"), QStringLiteral("500"),
-                                 QStringLiteral("900")};
-const QStringList kListaPIS = {
-    QStringLiteral("01 Op.Trib. (BC = valor da op. alíq. normal (cumulativo/não cumulativo)"),
-    QStringLiteral("02 Op.Trib. (BC = valor da op. (alíq. diferenciada))."),
-    QStringLiteral("03 Op.Trib. (BC = quantidade vendida x alíq. por unidade de produto)."),
-    QStringLiteral("04 Op.Trib. (tributação monofásica (alíquota zero))."),
-    QStringLiteral("06 Op.Trib. (alíquota zero)."),
-    QStringLiteral("07 Op. Isenta da Contribuição."),
-    QStringLiteral("08 Op. Sem Incidência da Contribuição."),
-    QStringLiteral("09 Op. com Suspensão da Contribuição."),
-    QStringLiteral("49 Transferência de mercadorias ou remessas para depósito."),
-    QStringLiteral("99 Outras Operações")};
-const QStringList kListaCOFINS = {
-    QStringLiteral("01 Op. Trib. (BC = valor da op. (alíq. normal (cumulativo/não cumulativo)"),
-    QStringLiteral("02 Op. Trib. (BC = valor da operação (alíquota diferenciada))."),
-    QStringLiteral("03 Op. Trib. (BC = quantidade vendida (alíq. por unidade de produto))."),
-    QStringLiteral("04 Op. Trib. (tributação monofásica (alíquota zero))."),
-    QStringLiteral("06 Operação Tributável (alíquota zero)."),
-    QStringLiteral("07 Operação Isenta da Contribuição."),
-    QStringLiteral("08 Operação Sem Incidência da Contribuição."),
-    QStringLiteral("09 Operação com Suspensão da Contribuição."),
-    QStringLiteral("49 Transferência de mercadorias ou remessas para depósito."),
-    QStringLiteral("99 Outras Operações")};
 const QStringList kListaIPI = {QString(),
                                QStringLiteral("00 - Entrada com Recuperação de Crédito"),
                                QStringLiteral("01 - Entrada Tributável com Alíquota Zero"),
@@ -291,6 +256,7 @@ TFrmProduto::TFrmProduto(QWidget* owner) : TRegisterForm(owner, QStringLiteral("
     buildMain();
     buildAplicacoes();
     buildAdicionais();
+    buildLotesProducao();
     buildSearch();
 
     // Keys of the form.
@@ -618,6 +584,62 @@ void TFrmProduto::buildAplicacoes()
     PageControl1->insertTab(1, TabSheet6, QStringLiteral("Aplicações"));
 }
 
+void TFrmProduto::buildLotesProducao()
+{
+    using products::OrigemExclusao;
+    TabSheet4 = new products::TabLotesProduto;
+    TabSheet4->PostaProduto = [this] { postaSemVerificacao(); };
+    TabSheet4->AbreEtiquetas = [this] {
+        manterLista_ = true;
+        FormCatalog::instance().openItem(QStringLiteral("GerarEtiquetasdePreo1"));
+    };
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet2), TabSheet4, QStringLiteral("Controle de &Lotes"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4), config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S"));
+    onPage(
+        TabSheet4, [this] { TabSheet4->Entrar(); }, [this] { TabSheet4->Sair(); });
+    onKey(
+        Qt::Key_F5, [this] { TabSheet4->NovoLote(); }, TabSheet4);
+    onKey(
+        Qt::Key_F6, [this] { TabSheet4->Gravar(false); }, TabSheet4);
+    onKey(
+        Qt::Key_F7, [this] { TabSheet4->AlteraLote(); }, TabSheet4);
+    onKey(
+        Qt::Key_F8, [this] { TabSheet4->ExcluiLote(OrigemExclusao::Tecla); }, TabSheet4);
+    onKey(
+        Qt::Key_Escape, [this] {
+        TabSheet4->CancelaLote();
+        CancelaEdicao(); },
+        TabSheet4);
+    onKeyWhen(
+        Qt::Key_Return, [this] { return TabSheet4->LoteEmEdicao(); }, [this] {
+        TabSheet4->DBEditDIASLOT->UpdateRecord();
+        TabSheet4->GravaLote(); },
+        TabSheet4, TabSheet4->DBEditDIASLOT);
+
+    TabSheet5 = new products::TabProducaoProduto;
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet2), TabSheet5, QStringLiteral("&Produção"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), flag(QStringLiteral("PRODUCAO")) == QLatin1String("S") &&
+                                                                      config(QStringLiteral("PRODUCAO")) == QLatin1String("S"));
+    onPage(
+        TabSheet5, [this] { TabSheet5->Entrar(); }, [this] { TabSheet5->Sair(); });
+    onKey(
+        Qt::Key_F5, [this] { TabSheet5->NovoItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F6, [this] { TabSheet5->GravaItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F7, [this] { TabSheet5->AlteraItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_F8, [this] { TabSheet5->ExcluiItem(OrigemExclusao::Tecla); }, TabSheet5);
+    onKey(
+        Qt::Key_Escape, [this] { TabSheet5->CancelaItem(); }, TabSheet5);
+    onKey(
+        Qt::Key_Return, [this] {
+        TabSheet5->DBEditUN->UpdateRecord();
+        TabSheet5->GravaItem();
+        TabSheet5->NovoItem(); },
+        TabSheet5, TabSheet5->DBEditUN);
+}
+
 void TFrmProduto::buildAdicionais()
 {
     TDataSource* ds = DM()->DsProduto;
@@ -673,14 +695,14 @@ void TFrmProduto::buildAdicionais()
     auto* fornecedor = lookup("DBLookupComboBox4", "CODFOR", DM()->DsFornecedor, "CODFOR", "FANFOR");
     rows.addWidgets(QStringLiteral("Fornecedor:"),
                     {fornecedor, limpa({"cxButton17", "Confirma exclusão do Fornecedor vinculado?", false, {"CODFOR"}})});
-    DBComboCST = combo("DBComboBox1", "CST", kListaCST);
+    DBComboCST = combo("DBComboBox1", "CST", itensCSTICMS());
     rows.addWidgets(QStringLiteral("CST ICMS:"), {DBComboCST, limpa({"cxButton14", "Confirma exclusão do campo CST ICMS ?", false, {"CST"}})});
-    DBComboCSOSN = combo("DBComboBox2", "CSOSN", kListaCSOSN);
+    DBComboCSOSN = combo("DBComboBox2", "CSOSN", itensCSOSN());
     rows.addWidgets(QStringLiteral("CSOSN:"), {DBComboCSOSN, limpa({"cxButton13", "Confirma exclusão do campo CSOSN ?", false, {"CSOSN"}})});
-    DBComboPIS = combo("DBComboBox3", "PIS", kListaPIS);
+    DBComboPIS = combo("DBComboBox3", "PIS", itensCSTPIS());
     rows.addWidgets(QStringLiteral("CST PIS:"), {DBComboPIS, new QLabel(QStringLiteral("Alíq.:")), edit("DBEditALIPIS", "ALIPIS"),
                                                  limpa({"cxButton15", "Confirma exclusão do campo CST PIS ?", false, {"PIS", "ALIPIS"}})});
-    DBComboCOFINS = combo("DBComboBox4", "COFINS", kListaCOFINS);
+    DBComboCOFINS = combo("DBComboBox4", "COFINS", itensCSTCOFINS());
     rows.addWidgets(QStringLiteral("CST COFINS:"),
                     {DBComboCOFINS, new QLabel(QStringLiteral("Alíq.:")), edit("DBEditALICOFINS", "ALICOFINS"),
                      limpa({"cxButton16", "Confirma exclusão do campo CST COFINS ?", false, {"COFINS", "ALICOFINS"}})});
@@ -995,6 +1017,11 @@ void TFrmProduto::FormActivate()
             abrePeloCodigo(codigo);
         }
     }
+    if (PageControl1->currentWidget() == TabSheet4 && config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S") &&
+        DM()->QuProdutoLote->Active()) {
+        DM()->QuProdutoLote->Close();
+        DM()->QuProdutoLote->Open();
+    }
     MostraProduto();
 }
 
@@ -1029,6 +1056,8 @@ void TFrmProduto::FormClose(TCloseAction& action)
         }
     }
     CancelaEdicao();
+    if (config(QStringLiteral("CONTROLELOTE")) == QLatin1String("S"))
+        products::TabLotesProduto::RestauraLista();
     fechando_ = true;
     reabreProduto(QStringLiteral("select * from produto\nwhere invisivel = \"N\"\norder by produto.despro"));
     DM()->DsProduto->setAutoEdit(false);
@@ -1951,6 +1980,7 @@ void registerProductForms()
     FormCatalog::instance().add<TFrmProduto>(QStringLiteral("Produtos1"), QStringLiteral("TFrmProduto"));
     registerStockForms();
     registerLookupForms();
+    registerLabelForms();
 }
 
 } // namespace zedmar

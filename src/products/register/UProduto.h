@@ -28,6 +28,10 @@ class TDBComboBox;
 class TDBEdit;
 class TDBLookupComboBox;
 class TDBMemo;
+namespace products {
+class TabLotesProduto;
+class TabProducaoProduto;
+} // namespace products
 
 /// Adds the product register to the main window's form catalogue (menu item Produtos1).
 void registerProductForms();
@@ -137,6 +141,8 @@ public:
 
     QWidget* TabSheet6 = nullptr;
     QWidget* TabSheet3 = nullptr;
+    products::TabLotesProduto* TabSheet4 = nullptr;    ///< "Controle de &Lotes"
+    products::TabProducaoProduto* TabSheet5 = nullptr; ///< "&Produção"
     TDBEdit* DBEditAplicacao[20] = {};
     TDBEdit* DBEditAno[20] = {};
     QGroupBox* GroupBoxAplicacoes = nullptr;
@@ -188,6 +194,7 @@ private:
     void buildAplicacoes();
     void buildAdicionais();
     void buildSearch();
+    void buildLotesProducao();
     void captura();
     bool inserindo() const;
     bool editando() const;

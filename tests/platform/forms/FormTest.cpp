@@ -359,6 +359,43 @@ TEST(Form, KeyPreviewSeesKeysFirstAndConsumesThem)
 
 namespace {
 
+/// A form that leaves Alt+F4 to the platform and may refuse to close.
+class PlainForm : public TForm {
+public:
+    PlainForm() : TForm(nullptr, "FrmPlain")
+    {
+        KeyPreview = true;
+        auto* e = new QLineEdit(this);
+        e->setObjectName("DBEdit1");
+        resize(400, 300);
+    }
+    bool refuse = false;
+
+protected:
+    void FormCloseQuery(bool& canClose) override { canClose = !refuse; }
+};
+
+} // namespace
+
+TEST(Form, AltF4ClosesAWindowThroughItsCloseCheckWhenItDoesNotTakeTheKey)
+{
+    PlainForm form;
+    activate(&form);
+    auto* e1 = form.component<QLineEdit>("DBEdit1");
+    e1->setFocus();
+    QCoreApplication::processEvents();
+    form.refuse = true;
+    QTest::keyClick(e1, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(form.isVisible()) << "the close check refused";
+    QTest::keyClick(e1, Qt::Key_F4);
+    EXPECT_TRUE(form.isVisible()) << "F4 alone closes nothing";
+    form.refuse = false;
+    QTest::keyClick(e1, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
 /// A form whose field handlers note whether they ran after the form had begun to go.
 class GoingForm : public TForm {
 public:
