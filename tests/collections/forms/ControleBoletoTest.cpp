@@ -57,7 +57,7 @@ protected:
     void exec(const QString& texto) { BoletoFormsFixture::exec(sql(texto)); }
     QString scalar(const QString& texto) { return BoletoFormsFixture::scalar(sql(texto)); }
     double numero(const QString& texto) { return BoletoFormsFixture::numero(sql(texto)); }
-    TADOQuery* q() const { return perfil() == 2 ? q() : dm->QuBoleto; }
+    TADOQuery* q() const { return perfil() == 2 ? dm->QuBoleto3 : dm->QuBoleto; }
 
     void SetUp() override
     {
