@@ -643,14 +643,14 @@ QWidget* TFrmControleBoleto::criaRetorno()
 
 // ---------------------------------------------------------------- helpers
 
-TField* TFrmControleBoleto::config(const QString& base)
+TField* TFrmControleBoleto::config(const QString& base, bool comum)
 {
     TADOQuery* q = DM()->QuConfig;
     if (q->State() == dsBrowse || !q->Active()) {
         q->Close();
         q->Open();
     }
-    return q->FieldByName(col(base));
+    return q->FieldByName(comum ? base : col(base));
 }
 
 QString TFrmControleBoleto::empresa(const QString& base) const
@@ -1621,7 +1621,7 @@ void TFrmControleBoleto::EnviaEmail()
     }
     impressao_->SetNomeArquivo(arquivo);
     impressao_->SaveAsPdf();
-    if (config(QStringLiteral("EMAILPADRAO"))->AsString() != QLatin1String("S"))
+    if (config(QStringLiteral("EMAILPADRAO"), true)->AsString() != QLatin1String("S"))
         FormCatalog::instance().openItem(QStringLiteral("MandaEmailInv1"));
     else if (JanelasBoleto::EmailPadrao)
         JanelasBoleto::EmailPadrao(grupo ? QStringLiteral("BoletoZip") : QStringLiteral("Boleto"),

@@ -212,7 +212,8 @@ private:
     QWidget* criaRetorno();
     QString col(const QString& base) const { return perfil_.coluna(base); }
     QString tabela() const { return perfil_.tabela; }
-    TField* config(const QString& base);
+    /// The profile's own setting (suffix 3 on profile 2); `comum` reads one both profiles share.
+    TField* config(const QString& base, bool comum = false);
     QString empresa(const QString& base) const;
     bool editando() const;
     void lista(const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params = {});
