@@ -7,6 +7,7 @@
 #include "finance/staff/Cartao.h"
 #include "finance/staff/ControleDeHorario.h"
 #include "finance/staff/Horario.h"
+#include "platform/print/PagePainter.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
@@ -280,6 +281,7 @@ TEST_F(Horas, TheIndividualAndSummaryReportsShowTheMonthsTotals)
     EXPECT_TRUE(test::printed(docs[0], QStringLiteral("txtCol5")).contains(QStringLiteral("09:30:00")));
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblTotalHoras")), QStringList{QStringLiteral("Total de Horas: 09:30:00")});
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblExtra")), QStringList{QStringLiteral("Extra: 01:30:00 / R$: R$ 15,00")});
+    print::PagePainter::toImage(docs[0].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/controle-horario-individual.png"));
 
     exec("update funcionario set horatotal = null");
     form->BtnResumido->click();

@@ -12,6 +12,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/PagePainter.h"
 #include "platform/print/RenderedDocument.h"
 #include "reports/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
@@ -196,6 +197,7 @@ TEST_F(PagamentoFun, StatementListAndChangeCalculator)
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("varTotalDescontos")), QStringList{QStringLiteral("R$ 80,00")});
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtAPagar")), QStringList{QStringLiteral("R$ 920,00")});
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("varMes")), QStringList{QStringLiteral("03/2026")});
+    print::PagePainter::toImage(docs[1].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/pagamento-fun-meia-folha.png"));
 
     // The change over VLRAGO, whatever the lines did to the amount to pay.
     press(form, Qt::Key_F4);

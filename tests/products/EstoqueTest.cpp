@@ -22,6 +22,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/PagePainter.h"
 #include "platform/print/Report.h"
 #include "platform/services/Session.h"
 #include "reports/UDmRel.h"
@@ -487,6 +488,10 @@ TEST_F(Estoque, WindowsFitAt1366x768WithTheirButtonsInSight)
         item(QStringLiteral("P1"), QStringLiteral("2"));
         item(QStringLiteral("A1"), QStringLiteral("3"));
         const QString nome = saida ? QStringLiteral("saida") : QStringLiteral("entrada");
+        // The size a 1366×768 screen gives the window, whatever the offscreen screen is.
+        form->QWidget::setWindowState(Qt::WindowNoState);
+        form->resize(1366, 768);
+        QCoreApplication::processEvents();
         for (QWidget* aba : {form->TabSheet1, form->TabSheet2, form->TabSheet3}) {
             press(form, aba == form->TabSheet1 ? Qt::Key_F9 : aba == form->TabSheet2 ? Qt::Key_F10 : Qt::Key_F12);
             QCoreApplication::processEvents();
@@ -530,6 +535,7 @@ TEST_F(Estoque, ProductionPrintListsEachItemsComponentsForItsQuantity)
     for (const char* esperado : {"PAO CASEIRO", "5,000", "FARINHA", "10,000", "R$ 10,00", "SAL", "1,250", "R$ 0,75"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << ": " << textos.toStdString();
     EXPECT_TRUE(impressos.front().texts(print::BandKind::GroupHeader).join(u'|').contains(QStringLiteral("DISTRIBUIDORA SUL")));
+    print::PagePainter::toImage(impressos.front().pages.front(), 100).save(home + QStringLiteral("/producao.png"));
 
     // The register's recipe print: the components of one unit.
     print::Report receita;

@@ -4,6 +4,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/ShellFixture.h"
 #include "data/DM.h"
+#include "platform/print/PagePainter.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -242,6 +243,9 @@ TEST_F(Agenda, TheQueryPrintsTheListedRowsByGroupOrByProfessional)
     ASSERT_TRUE(form);
     exec("update controlesala set codcli1 = 2, codtip1 = 2, codpro1 = 1 where data = '2026-06-10' and horario = '09:00'");
     exec("update controlesala set codcli3 = 1, codtip3 = 2 where data = '2026-06-12' and horario = '14:00'");
+    dm->QuProduto->Close(); // the procedures and customers read again, as after registering them
+    dm->QuProduto->Open();
+    form->cxButton2->click();
     QList<print::RenderedDocument> docs;
     form->PreviewRelatorio = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
     // What a component printed, its empty cells left out.
@@ -260,6 +264,7 @@ TEST_F(Agenda, TheQueryPrintsTheListedRowsByGroupOrByProfessional)
     EXPECT_EQ(impresso(0, "cli3"), QStringList{"ANA MARIA"});
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("ppLabel2")), QStringList{"01/06/2026"});
     EXPECT_EQ(test::printed(docs[0], QStringLiteral("varRegistro")), QStringList{"2"});
+    print::PagePainter::toImage(docs[0].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/agenda-consulta.png"));
 
     // The third group's professional (names in order: DANIEL, PAULA, RITA): only its bookings show.
     form->RxDBLookupCombo4->setCurrentIndex(form->RxDBLookupCombo4->findText(QStringLiteral("RITA")));

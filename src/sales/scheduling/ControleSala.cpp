@@ -366,7 +366,7 @@ void TFrmControleSala::ImprimeConsulta()
     } else {
         r.component(QStringLiteral("ppLabel5")).text = grupo > 0 ? titulos_.value(grupo - 1) : QString();
         for (int g = 1; g <= agenda::Grupos; ++g)
-            for (const char* item : {"tip", "cli", "pro", "OBS"})
+            for (const char* item : {"sit", "cli", "pro", "OBS"})
                 r.component(QLatin1String(item) + QString::number(g)).visible = g == grupo;
     }
     const bool periodo = DateEdit1->date().isValid() || DateEdit2->date().isValid();
