@@ -1393,8 +1393,9 @@ void TFrmVenda::GravaItem()
         dxDBSpinEdit1->setFocus();
         Abort();
     }
-    if (!sim(prod.FieldByName(QStringLiteral("ESTNEGATIVO"))->AsString()) && !naoMove) {
-        const auto r = memoria_.Confere(QString::number(codpro), q, estoque, edicao ? qtdAnterior_ : 0);
+    const bool confereEstoque = !sim(prod.FieldByName(QStringLiteral("ESTNEGATIVO"))->AsString()) && !naoMove;
+    if (confereEstoque) {
+        const auto r = memoria_.Confere(QString::number(codpro), q, estoque, edicao ? qtdAnterior_ : 0, false);
         if (r != venda::MemoriaEstoque::Resultado::Disponivel) {
             if (estoque > 0 && DM()->QuProduto->Active())
                 DM()->QuProduto->Refresh();
@@ -1486,6 +1487,8 @@ void TFrmVenda::GravaItem()
         MessageBox(kErroItem, QStringLiteral("Informação"), mb::OK + mb::IconInformation);
         Abort();
     }
+    if (confereEstoque)
+        memoria_.Confere(QString::number(codpro), q, estoque, edicao ? qtdAnterior_ : 0, true);
     if (lote && DM()->QuProdutoLote->Active())
         DM()->QuProdutoLote->Refresh();
     contaItens();

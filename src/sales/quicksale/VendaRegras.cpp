@@ -65,13 +65,14 @@ int MemoriaEstoque::Ocupados() const
     return n;
 }
 
-MemoriaEstoque::Resultado MemoriaEstoque::Confere(const QString& codpro, double quantidade, double estoque, double anterior)
+MemoriaEstoque::Resultado MemoriaEstoque::Confere(const QString& codpro, double quantidade, double estoque, double anterior, bool registra)
 {
     for (Slot& s : slots_) {
         if (s.codigo == codpro) {
             if (s.estoque - (quantidade + s.retirado) < -kTolerancia)
                 return Resultado::FaltaNaMemoria;
-            s.retirado += quantidade;
+            if (registra)
+                s.retirado += quantidade;
             return Resultado::Disponivel;
         }
         if (s.codigo.isEmpty()) {
@@ -80,9 +81,11 @@ MemoriaEstoque::Resultado MemoriaEstoque::Confere(const QString& codpro, double 
             // A refused item leaves the slot free, so correcting the quantity is weighed afresh.
             if (round3(estoque) - quantidade < -kTolerancia)
                 return Resultado::FaltaNoEstoque;
-            s.codigo = codpro;
-            s.retirado = quantidade;
-            s.estoque = round3(estoque);
+            if (registra) {
+                s.codigo = codpro;
+                s.retirado = quantidade;
+                s.estoque = round3(estoque);
+            }
             return Resultado::Disponivel;
         }
     }

@@ -42,8 +42,10 @@ public:
 
     void Limpa();
     /// Weighs `quantidade` of `codpro` whose current stock is `estoque`; `anterior` is the
-    /// item's quantity before an edit (0 for a new item). Records the quantity when it fits.
-    Resultado Confere(const QString& codpro, double quantidade, double estoque, double anterior);
+    /// item's quantity before an edit (0 for a new item). With `registra` it records the
+    /// quantity when it fits; a save checks first and records once the item is stored, so a
+    /// save refused by a later check leaves nothing taken.
+    Resultado Confere(const QString& codpro, double quantidade, double estoque, double anterior, bool registra = true);
     /// Slots in use.
     int Ocupados() const;
 

@@ -41,6 +41,9 @@ TEST(MemoriaEstoque, RepeatedItemsAreWeighedAgainstTheStockSeenFirst)
 {
     MemoriaEstoque m;
     using R = MemoriaEstoque::Resultado;
+    // Checking alone takes nothing: a save refused by a later check leaves the memo as it was.
+    EXPECT_EQ(m.Confere(QStringLiteral("7"), 4, 5, 0, false), R::Disponivel);
+    EXPECT_EQ(m.Ocupados(), 0);
     EXPECT_EQ(m.Confere(QStringLiteral("7"), 3, 5, 0), R::Disponivel);
     // The product list still says 5; the memo knows 3 were taken.
     EXPECT_EQ(m.Confere(QStringLiteral("7"), 3, 5, 0), R::FaltaNaMemoria);

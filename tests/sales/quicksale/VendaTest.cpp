@@ -387,13 +387,13 @@ TEST_F(Venda, BatchesAndComponentsMoveByTheChange)
     digita(f->dxDBSpinEdit1, QStringLiteral("2"));
     press(Qt::Key_F6);
     EXPECT_EQ(linhas("select CODLOT, NUMLOT, CUSTOPRO, PMCLOT, QTDLOT from vendaprod"), QStringLiteral("2|L-NOVO|12|45|5"));
-    EXPECT_EQ(linhas("select QTDPRO from produtolote order by codlot"), QStringLiteral("4;3;0"));
+    EXPECT_EQ(linhas("select QTDLOT from produtolote order by codlot"), QStringLiteral("4;3;0"));
     EXPECT_EQ(linhas("select QTDPRO from produto order by codpro"), QStringLiteral("8;96"));
     // 2 → 3 takes one more from the batch, the component and the product.
     press(Qt::Key_F7);
     digita(f->dxDBSpinEdit1, QStringLiteral("3"));
     press(Qt::Key_F6);
-    EXPECT_EQ(linhas("select QTDPRO from produtolote order by codlot"), QStringLiteral("4;2;0"));
+    EXPECT_EQ(linhas("select QTDLOT from produtolote order by codlot"), QStringLiteral("4;2;0"));
     EXPECT_EQ(linhas("select QTDPRO from produto order by codpro"), QStringLiteral("7;94"));
 
     // Deleting the sale asks twice; No to the second changes nothing.
@@ -410,7 +410,7 @@ TEST_F(Venda, BatchesAndComponentsMoveByTheChange)
     dialogs.answer(MsgResult::Yes);
     dialogs.answer(MsgResult::Yes);
     f->cxButton1->click();
-    EXPECT_EQ(linhas("select QTDPRO from produtolote order by codlot"), QStringLiteral("4;5;0"));
+    EXPECT_EQ(linhas("select QTDLOT from produtolote order by codlot"), QStringLiteral("4;5;0"));
     EXPECT_EQ(linhas("select QTDPRO from produto order by codpro"), QStringLiteral("10;100"));
     EXPECT_EQ(scalar("select count(*) from vendaprod") + scalar("select count(*) from vendavenc") + scalar("select count(*) from receber")
                   + scalar("select count(*) from venda"),
