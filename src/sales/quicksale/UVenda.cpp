@@ -21,9 +21,14 @@
 #include "platform/forms/TDBNavigator.h"
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
+#include "platform/core/ProgramHome.h"
 #include "products/lookup/PickerResults.h"
+#include "products/register/UProduto.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QUrl>
 #include <QGridLayout>
@@ -303,6 +308,34 @@ void TFrmVenda::buildCabecalho(QWidget* pai)
     DBEdit3->installEventFilter(this);
 }
 
+bool TFrmVenda::podeRedatar() const
+{
+    const Session& s = Session::current();
+    return s.granted(QStringLiteral("VENDARAPIDA2")) && s.granted(QStringLiteral("FATURADO"));
+}
+
+void TFrmVenda::MostraFotoDoMenu(bool sistema)
+{
+    TADOQuery* p = DM()->QuProduto;
+    if (!RxDBGridProduto->isVisible() && DM()->QuVendaProd->Active() && !DM()->QuVendaProd->IsEmpty()) {
+        restauraListaProdutos();
+        p->Locate(QStringLiteral("CODPRO"), itf(QStringLiteral("CODPRO"))->AsInteger());
+    }
+    const QString fotpro = p->Active() && !p->IsEmpty() ? pf(QStringLiteral("FOTPRO"))->AsString().trimmed() : QString();
+    const QString arquivo = fotpro.isEmpty() ? QString() : ProgramHome::resolve(fotpro);
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) {
+        MessageBox(QStringLiteral("Foto não encontrada."), QStringLiteral("Informação"), mb::OK + mb::IconInformation);
+        return;
+    }
+    if (sistema || sim(pf(QStringLiteral("FOTCONFPRO"))->AsString())) {
+        SystemServices::instance().openUrl(QUrl::fromLocalFile(arquivo));
+        return;
+    }
+    TFrmFotoProduto visor(this);
+    visor.Arquivo = arquivo;
+    visor.ShowModal();
+}
+
 void TFrmVenda::buildItens(QWidget* pai)
 {
     TDM* dm = DM();
@@ -315,7 +348,7 @@ void TFrmVenda::buildItens(QWidget* pai)
     RxDBGrid55->setDataSource(dm->DsVendaProd);
     RxDBGrid55->setReadOnly(true);
     RxDBGrid55->setColumns({{QStringLiteral("IDENPRO"), QStringLiteral("Cód. Fábrica"), 150},
-                            {QStringLiteral("DESPRO"), QStringLiteral("Descrição  « Clique »"), 460},
+                            {QStringLiteral("DESPRO"), QStringLiteral("Descrição  « Clique »"), 760},
                             {QStringLiteral("QTDPRO"), QStringLiteral("Qtd."), 80},
                             {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 95},
                             {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 95},
@@ -328,7 +361,7 @@ void TFrmVenda::buildItens(QWidget* pai)
     RxDBGridProduto->setReadOnly(true);
     RxDBGridProduto->setSelectionBehavior(QAbstractItemView::SelectRows);
     RxDBGridProduto->setColumns({{QStringLiteral("IDEPRO"), QStringLiteral("Cód. Fáb/Barras"), 150},
-                                 {QStringLiteral("DESPRO"), QStringLiteral("Descrição"), 430},
+                                 {QStringLiteral("DESPRO"), QStringLiteral("Descrição"), 560},
                                  {QStringLiteral("Unidade"), QStringLiteral("UN"), 45},
                                  {QStringLiteral("QTDPRO"), QStringLiteral("Qtd."), 80},
                                  {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 95},
@@ -341,6 +374,17 @@ void TFrmVenda::buildItens(QWidget* pai)
     RxDBGridProduto->installEventFilter(this);
     bind(RxDBGridProduto, &TDBGrid::cellDoubleClicked, this, [this](int, int) { ProdutoEscolhido(true); });
     mg->addWidget(RxDBGridProduto, 0, 0);
+    for (TDBGrid* grade : {RxDBGrid55, RxDBGridProduto}) {
+        grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* mostrar = new QAction(QStringLiteral("Mostrar Foto"), grade);
+        mostrar->setObjectName(QStringLiteral("MostrarFoto1"));
+        auto* sistema = new QAction(QStringLiteral("Mostrar Foto no Windows"), grade);
+        sistema->setObjectName(QStringLiteral("MostrarFotonoWindows1"));
+        grade->addAction(mostrar);
+        grade->addAction(sistema);
+        bind(mostrar, &QAction::triggered, this, [this] { MostraFotoDoMenu(false); });
+        bind(sistema, &QAction::triggered, this, [this] { MostraFotoDoMenu(true); });
+    }
     Image1 = new QLabel(meio);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
@@ -478,7 +522,10 @@ void TFrmVenda::buildItens(QWidget* pai)
     };
     int col = 0;
     for (const auto& [rotulo, w] : campos) {
-        rg->addWidget(new QLabel(rotulo, rodape), 0, col);
+        auto* l = new QLabel(rotulo, rodape);
+        if (w == DBEditEstoque)
+            lblEstoque_ = l;
+        rg->addWidget(l, 0, col);
         rg->addWidget(w, 1, col);
         rg->setColumnStretch(col, col < 4 ? 3 : 1);
         ++col;
@@ -634,6 +681,7 @@ void TFrmVenda::modoBusca(bool busca)
     RxDBGridProduto->setVisible(busca);
     cxButtonSetaBaixo->setVisible(busca);
     DBEditEstoque->setVisible(busca || DM()->QuVendaProd->State() == dsInsert);
+    lblEstoque_->setVisible(DBEditEstoque->isVisibleTo(DBEditEstoque->parentWidget()));
     if (busca) {
         const QSignalBlocker b1(EditIDEPRO);
         const QSignalBlocker b2(EditDESPRO);
@@ -880,6 +928,26 @@ void TFrmVenda::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 bool TFrmVenda::eventFilter(QObject* watched, QEvent* event)
 {
     const auto tipo = event->type();
+    if (watched == DBEdit3 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
+        // The sale date changes only for users who may delete and change closed sales.
+        guarded([this, tipo] {
+            if (tipo == QEvent::FocusIn) {
+                if (itemEditando())
+                    CancelaItem();
+                if (podeRedatar() && temVenda()) {
+                    DBEdit3->setReadOnly(false);
+                    if (DM()->QuVenda->State() == dsBrowse)
+                        DM()->QuVenda->Edit();
+                }
+            } else if (podeRedatar() && !DBEdit3->ReadOnly()) {
+                DBEdit3->UpdateRecord();
+                if (DM()->QuVenda->State() == dsEdit)
+                    DM()->QuVenda->Post();
+                DBEdit3->setReadOnly(true);
+            }
+        });
+        return false;
+    }
     if (tipo == QEvent::FocusIn) {
         if (watched == EditIDEPRO || watched == EditDESPRO) {
             listaCompleta_ = false;
@@ -1826,7 +1894,7 @@ TFrmVendaTelaLote* TFrmVendaTelaLote::instance()
 TFrmVendaTelaLote::TFrmVendaTelaLote(QWidget* owner) : TForm(owner, QStringLiteral("FrmVendaTelaLote"))
 {
     setWindowTitle(QStringLiteral("Selecione o Lote Disponível"));
-    resize(720, 360);
+    resize(960, 400);
     auto* v = new QVBoxLayout(this);
     LblTitulo = new QLabel(this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));

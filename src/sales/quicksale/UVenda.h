@@ -85,6 +85,7 @@ public:
     void ProdutoEscolhido(bool duplo); ///< Enter (false) or double click (true) in the product grid
     void ListaCompleta();             ///< "Todos"
     void BuscaPendente();             ///< runs a search the typing scheduled, now
+    void MostraFotoDoMenu(bool sistema); ///< "Mostrar Foto" / "Mostrar Foto no Windows"
 
     bool AlteracaoPendente() const;
     bool TotaisSoltos() const { return soltos_; }
@@ -169,8 +170,10 @@ private:
     void produtoNaoEncontrado(const QString& codigo, QLineEdit* volta);
     void movimentaComponentes(int codpro, double q, int sinal, const QString& data);
     void leConfiguracoes();
+    bool podeRedatar() const;
     void restauraListaProdutos();
 
+    QLabel* lblEstoque_ = nullptr;
     venda::MemoriaEstoque memoria_;
     QTimer* busca_ = nullptr;
     bool buscaPorCodigo_ = true;

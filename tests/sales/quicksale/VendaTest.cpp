@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -485,6 +486,27 @@ TEST_F(Venda, ClosingCallsTheClosingDialogAfterFixingItemTotals)
     EXPECT_EQ(f->cxButton7->text(), QStringLiteral("Fechada"));
     press(Qt::Key_F5);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta venda já encontra-se fechada."));
+}
+
+TEST_F(Venda, OnlyPrivilegedUsersRedateASale)
+{
+    produto(1, QStringLiteral("A1"), QStringLiteral("ARROZ"), 100, 3);
+    TFrmVenda* f = abre();
+    press(Qt::Key_F1);
+    item(f, QStringLiteral("A1"), QStringLiteral("1"));
+    f->DBEdit3->setFocus();
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+    f->DbIDEPRO->setFocus();
+    direitos("FATURADO = 'S'");
+    digita(f->DBEdit3, QStringLiteral("01032026"));
+    f->DbIDEPRO->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar("select DATVEN from venda"), QStringLiteral("01/03/2026"));
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+
+    // The photo menu on an item without a photo file.
+    f->RxDBGrid55->findChild<QAction*>(QStringLiteral("MostrarFoto1"))->trigger();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Foto não encontrada."));
 }
 
 TEST_F(Venda, TheMainWindowDeletesAnOpenSaleBeforeTheTaxWindow)
