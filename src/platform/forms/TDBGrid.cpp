@@ -374,6 +374,11 @@ QString TDBGrid::CellText(int row, int column) const
 
 QColor TDBGrid::RowColor(int row) const
 {
+    // Where several rows can be chosen, the data set's row is not one of them by itself: it
+    // still shows where the cursor is.
+    const bool varias = selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection;
+    if (varias && row == model_->currentRow() && selectionModel() && !selectionModel()->isRowSelected(row, {}))
+        return QApplication::palette().color(QPalette::Highlight).lighter(170);
     // Record numbers count from 1: the first row is odd.
     if (!tint_ || model_->rowCount() == 0 || (row + 1) % 2 == 0)
         return {};
@@ -439,14 +444,20 @@ void TDBGrid::syncCursorFromDataSet()
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const int column = qMax(0, currentIndex().column());
+        // A grid of several selectable rows keeps the user's choice while the data set moves
+        // (a loop over the chosen rows moves it too); only a plain grid marks its current row.
+        const bool varias = selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection;
         if (currentIndex().row() != row)
             selectionModel()->setCurrentIndex(model_->index(row, column),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                              varias ? QItemSelectionModel::NoUpdate
+                                                     : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->clearCurrentIndex();
     }
     syncing_ = false;
     model_->rowChanged(row);
+    if (selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection)
+        viewport()->update(); // the cursor's tint leaves the row it was on
 }
 
 void TDBGrid::rowChosen(const QModelIndex& current)
