@@ -24,9 +24,11 @@
 #include "platform/core/ProgramHome.h"
 #include "products/lookup/PickerResults.h"
 #include "products/register/UProduto.h"
+#include "sales/shared/FinalizaVendas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -133,7 +135,14 @@ private:
 
 } // namespace
 
-std::function<bool(TFrmVenda&)> TFrmVenda::Fechamento;
+int TFrmVenda::EsperaStatusMs = 1300;
+
+std::function<bool(TFrmVenda&)> TFrmVenda::Fechamento = [](TFrmVenda& venda) {
+    TFrmVendaFecha::DefineFormularioVenda(&venda);
+    TFrmVendaFecha* fecha = TFrmVendaFecha::instance();
+    fecha->ShowModal();
+    return fecha->PegaVendaFechada() == QLatin1String("S");
+};
 std::function<int()> TFrmVenda::TotalProdutos = [] { return TFrmLogin::TotalProdutos(); };
 
 // ---------------------------------------------------------------- what other forms ask
@@ -148,10 +157,48 @@ QString TFrmVenda::PegaWhatsApp() { return estado().pedidoWhatsApp; }
 void TFrmVenda::DefineImprimeCompleto(const QString& flag) { estado().imprimeCompleto = flag; }
 QString TFrmVenda::PegaImprimeCompleto() { return estado().imprimeCompleto; }
 
-QString TFrmVenda::DefineVendaFechada(const QString& flag)
+QString TFrmVenda::PegaVendaFechada() const { return estado().vendaFechada; }
+void TFrmVenda::DefineVendaFechada(const QString& valor) { estado().vendaFechada = valor; }
+
+void TFrmVenda::DefineConsultaParcelas(const QString& consulta, const QString& retorno)
 {
-    estado().vendaFechada = flag;
-    return flag;
+    estado().consultaParcelas = consulta;
+    retornoParcelas_ = retorno;
+}
+
+bool TFrmVenda::ListaVisivel() const { return PageControl1->currentWidget() == TabSheet2; }
+QString TFrmVenda::VendaFechada() const { return vendaFechada() ? QStringLiteral("S") : QStringLiteral("N"); }
+QString TFrmVenda::LegendaFechar() const { return cxButton7->text(); }
+QString TFrmVenda::TransmiteNFCe() const { return transmiteNFCe_; }
+
+void TFrmVenda::MostraStatus(const QString& titulo, const QString& mensagem)
+{
+    QWidget janela(this, Qt::Tool | Qt::FramelessWindowHint);
+    janela.setObjectName(QStringLiteral("FrmStatus"));
+    auto* v = new QVBoxLayout(&janela);
+    auto* t = new QLabel(titulo, &janela);
+    t->setObjectName(QStringLiteral("LblTitulo"));
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    auto* m = new QLabel(mensagem, &janela);
+    m->setObjectName(QStringLiteral("LblStatus"));
+    v->addWidget(t);
+    v->addWidget(m);
+    janela.show();
+    janela.raise();
+    QCoreApplication::processEvents();
+    if (EsperaStatusMs > 0) {
+        QEventLoop espera;
+        QTimer::singleShot(EsperaStatusMs, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TFrmVenda::AtualizaLista()
+{
+    if (ListaVisivel() && DM()->QuVenda->Active())
+        DM()->QuVenda->Refresh();
 }
 
 QString TFrmVenda::PegaCodVendedor()
@@ -227,6 +274,11 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     TDM* dm = DM();
     dm->QuConfig->Close();
     dm->QuConfig->Open();
+    const QString transmite = TIniFile(kIni).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VENDATRANSNFC"), QString());
+    if (!transmite.isEmpty() && transmite != QLatin1String("S"))
+        transmiteNFCe_ = QStringLiteral("N");
+    else
+        transmiteNFCe_ = cfg(QStringLiteral("NSERIE")).isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
     prefixoAproximado_ = sim(cfg(QStringLiteral("VENDAAPROX"))) ? QStringLiteral("%") : QString();
     filtroEstoque_ = sim(cfg(QStringLiteral("LISTAVEN"))) ? QStringLiteral(" and qtdpro > 0") : QString();
     const int total = TotalProdutos ? TotalProdutos() : 0;
@@ -247,6 +299,7 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
 
 TFrmVenda::~TFrmVenda()
 {
+    TFrmVendaFecha::DefineFormularioVenda(nullptr);
     if (TDM* dm = DM()) {
         for (TADOQuery* q : {dm->QuVendaProd, dm->QuVenda})
             if (q->State() == dsInsert || q->State() == dsEdit)
@@ -297,12 +350,18 @@ void TFrmVenda::buildCabecalho(QWidget* pai)
     cxButton1 = botao(cab, "cxButton1", QStringLiteral("Excluir"), QStringLiteral("Excluir Venda"));
     cxSelecionar = botao(cab, "cxSelecionar", QStringLiteral("&Abrir (F1)"));
     cxButton7 = botao(cab, "cxButton7", QStringLiteral("&Fechar (F2)"), QStringLiteral("&Fechar (F2)"));
-    for (QPushButton* b : {cxNFC, cxNFe})
-        b->setEnabled(false); // the hand-over to the NF-e desk comes with the desk's issue
     for (QPushButton* b : {cxNFC, cxNFe, cxButton1, cxSelecionar, cxButton7})
         g->addWidget(b, 1, col++);
     static_cast<QVBoxLayout*>(pai->layout())->addWidget(cab);
     bind(cxButton1, &QPushButton::clicked, this, [this] { ExcluiVenda(); });
+    bind(cxNFe, &QPushButton::clicked, this, [this] {
+        CancelaItem();
+        repasse::GeraNFe(*this);
+    });
+    bind(cxNFC, &QPushButton::clicked, this, [this] {
+        CancelaItem();
+        repasse::GeraNFCe(*this);
+    });
     bind(cxSelecionar, &QPushButton::clicked, this, [this] { NovaVenda(); });
     bind(cxButton7, &QPushButton::clicked, this, [this] { FechaVenda(); });
     DBEdit3->installEventFilter(this);
@@ -1278,9 +1337,22 @@ void TFrmVenda::FechaVenda()
     DM()->QuVendaProd->Refresh();
     soltos_ = true;
     religa(true, false);
+    // The closing dialog finds the sale in edit, as it posts the row itself.
+    TADOQuery* v = DM()->QuVenda;
+    if (v->State() == dsBrowse)
+        v->Edit();
     const bool fechou = Fechamento ? Fechamento(*this) : false;
+    if (v->State() == dsEdit || v->State() == dsInsert) {
+        try {
+            v->Post();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            v->Cancel();
+        }
+    }
     if (temVenda())
-        DM()->QuVenda->Refresh();
+        v->Refresh();
     if (fechou)
         estado().vendaFechada = QStringLiteral("S");
     AtualizaSituacao();
@@ -1950,6 +2022,7 @@ void TFrmVendaTelaLote::FormShow()
 void registerQuickSaleForms()
 {
     FormCatalog::instance().add<TFrmVenda>(QStringLiteral("VendaRpida1"), QStringLiteral("TFrmVenda"));
+    TFrmFinalizaVendas::DefineReceptor(QStringLiteral("Venda"), [](const QString& codigo) { TFrmVenda::DefineAcaoFinal(codigo); });
 }
 
 } // namespace zedmar

@@ -55,13 +55,13 @@ struct Venda : test::ShellFixture {
         direitos("VENDARAPIDA = 'S', VENDARAPIDA2 = 'S', VENDARAPIDA3 = 'S', ALTERAPRECOVENDA = 'S', LIMDESCPROD = 'N', "
                  "LIMDESCPRODVALOR = 0, FATURADO = 'N', CODVEN = NULL");
         TFrmVenda::TotalProdutos = [] { return 10; };
-        TFrmVenda::Fechamento = nullptr;
-        TFrmVenda::DefineVendaFechada(QStringLiteral("N"));
+        TFrmVenda::EsperaStatusMs = 0;
         registerQuickSaleForms();
         recarregaConfig();
     }
     void TearDown() override
     {
+        TFrmVenda::Fechamento = fechamentoPadrao_;
         ShellFixture::TearDown();
         Clock::reset();
     }
@@ -162,6 +162,7 @@ struct Venda : test::ShellFixture {
 
     ScriptedDialogs dialogs;
     QPointer<TFrmVenda> form_;
+    std::function<bool(TFrmVenda&)> fechamentoPadrao_ = TFrmVenda::Fechamento;
 };
 
 TEST_F(Venda, WorkstationRuleAndSaleNumber)
