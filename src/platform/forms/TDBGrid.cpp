@@ -13,7 +13,10 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zedmar {
@@ -284,6 +287,14 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     setProperty(KeyNavigation::KeepsEnter, true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChosen(current); });
+    // A width the user drags stays through reopened rows as one the form set does (a reset
+    // model gives its columns the default width).
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { resetting_ = false; });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!resetting_ && !applying_ && shares_.isEmpty() && width > 0)
+            widths_.insert(column, width);
+    });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& idx) { emit cellDoubleClicked(idx.row(), idx.column()); });
 }
@@ -340,7 +351,22 @@ void TDBGrid::setDataSource(TDataSource* source)
 void TDBGrid::setColumns(const QList<TColumn>& columns)
 {
     columns_ = columns;
+    widths_.clear();
     Refresh();
+}
+
+void TDBGrid::setColumnWidth(int column, int width)
+{
+    if (column < 0)
+        return;
+    widths_.insert(column, width);
+    QTableView::setColumnWidth(column, width);
+}
+
+void TDBGrid::setColumnShares(const QList<double>& shares)
+{
+    shares_ = shares;
+    applyColumnWidths();
 }
 
 void TDBGrid::setReadOnly(bool readOnly)
@@ -408,13 +434,32 @@ void TDBGrid::follow()
 
 void TDBGrid::applyColumnWidths()
 {
-    for (int i = 0; i < columns_.size() && i < model_->columnCount(); ++i) {
+    const QScopedValueRollback<bool> aplicando(applying_, true);
+    if (!shares_.isEmpty()) {
+        // Measured on every reset and resize: widths computed once by the form would be lost
+        // to the next reopened list, or outgrow a narrower grid and make it scroll sideways.
+        double total = 0;
+        for (double s : shares_)
+            total += std::max(0.0, s);
+        const double scale = total > 1.0 ? 1.0 / total : 1.0;
+        const int available = viewport()->width();
+        for (int i = 0; i < shares_.size() && i < model_->columnCount(); ++i)
+            QTableView::setColumnWidth(i, int(std::floor(available * std::max(0.0, shares_[i]) * scale)));
+        return;
+    }
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (const auto set = widths_.constFind(i); set != widths_.constEnd()) {
+            QTableView::setColumnWidth(i, *set);
+            continue;
+        }
+        if (i >= columns_.size())
+            break;
         int width = columns_[i].Width;
         if (width <= 0)
             if (TField* f = model_->field(i))
                 width = qMin(400, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8);
         if (width > 0)
-            setColumnWidth(i, width);
+            QTableView::setColumnWidth(i, width);
     }
 }
 
@@ -436,6 +481,15 @@ void TDBGrid::changeEvent(QEvent* event)
         fitRowsToFont();
         applyColumnWidths(); // widths taken from the fields' lengths grow with the font too
     }
+}
+
+bool TDBGrid::viewportEvent(QEvent* event)
+{
+    // The viewport, not the grid: a vertical scroll bar coming or going changes the width the
+    // shares divide.
+    if (event->type() == QEvent::Resize && !shares_.isEmpty())
+        applyColumnWidths();
+    return QTableView::viewportEvent(event);
 }
 
 void TDBGrid::syncCursorFromDataSet()
