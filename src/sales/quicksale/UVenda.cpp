@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -414,6 +415,8 @@ void TFrmVenda::buildItens(QWidget* pai)
                             {QStringLiteral("NUMLOT"), QStringLiteral("Nº Lote"), 110},
                             {QStringLiteral("VALLOT"), QStringLiteral("Validade"), 95}});
     RxDBGrid55->installEventFilter(this);
+    RxDBGrid55->horizontalHeader()->setSectionsClickable(true);
+    bind(RxDBGrid55->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaItens(c); });
     mg->addWidget(RxDBGrid55, 0, 0);
     RxDBGridProduto = new TDBGrid(meio, QStringLiteral("RxDBGridProduto"));
     RxDBGridProduto->setDataSource(dm->DsProduto);
@@ -1736,6 +1739,29 @@ void TFrmVenda::EnterNoPreco()
         modoBusca(true);
         RxDBGridProduto->setFocus();
     }
+}
+
+void TFrmVenda::OrdenaItens(int coluna)
+{
+    // Ascending on the first click, then alternating; only the sale's own items, whatever
+    // the order.
+    static const char* const ordens[] = {
+        "order by (select produto.idepro from produto where produto.codpro = vendaprod.codpro)",
+        "order by (select produto.despro from produto where produto.codpro = vendaprod.codpro)",
+        "order by vendaprod.qtdpro", "order by vendaprod.prepro", "order by vendaprod.totpro"};
+    if (coluna < 0 || coluna > 4)
+        return;
+    if (itemEditando())
+        CancelaItem();
+    static bool descendente = true;
+    descendente = !descendente;
+    TADOQuery* it = DM()->QuVendaProd;
+    it->Close();
+    it->SQL.Clear();
+    it->SQL.Add(QStringLiteral("select vendaprod.* from vendaprod"));
+    it->SQL.Add(QStringLiteral("where vendaprod.codven = :codven"));
+    it->SQL.Add(QLatin1String(ordens[coluna]) + (descendente ? QStringLiteral(" desc") : QString()));
+    it->Open();
 }
 
 // ---------------------------------------------------------------- product entry

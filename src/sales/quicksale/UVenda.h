@@ -93,6 +93,7 @@ public:
     void ExcluiItem();   ///< F8
     void CancelaItem();  ///< Esc
     void EnterNoPreco(); ///< Enter in the price edit
+    void OrdenaItens(int coluna); ///< a click on a title of the item grid
 
     // ---- product entry
     void CodigoEnter();               ///< Enter in the code edit

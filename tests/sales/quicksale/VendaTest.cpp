@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -487,6 +488,33 @@ TEST_F(Venda, ClosingCallsTheClosingDialogAfterFixingItemTotals)
     EXPECT_EQ(f->cxButton7->text(), QStringLiteral("Fechada"));
     press(Qt::Key_F5);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta venda já encontra-se fechada."));
+}
+
+TEST_F(Venda, ItemTitlesSortTheSaleItemsBothWays)
+{
+    produto(1, QStringLiteral("B1"), QStringLiteral("ARROZ"), 100, 3);
+    produto(2, QStringLiteral("A1"), QStringLiteral("FEIJAO"), 100, 5);
+    exec("insert into venda (CODVEN, DATVEN, FECHADA, CODCLI, NOMEPC) values (7, '2026-03-01', 'N', 1, 'OUTRO')");
+    exec("insert into vendaprod (CODVEN, CODPRO, IDENPRO, DESPRO, QTDPRO, PREPRO, TOTPRO) values (7, 1, 'B1', 'ARROZ', 9, 3, 27)");
+    TFrmVenda* f = abre();
+    press(Qt::Key_F1);
+    item(f, QStringLiteral("B1"), QStringLiteral("2"));
+    item(f, QStringLiteral("A1"), QStringLiteral("1"));
+    auto codigos = [&] {
+        QStringList out;
+        for (int r = 0; r < f->RxDBGrid55->model()->rowCount(); ++r)
+            out << f->RxDBGrid55->CellText(r, 0);
+        return out.join(u',');
+    };
+    struct Caso {
+        int coluna;
+        const char* esperado;
+    } casos[] = {{0, "A1,B1"}, {0, "B1,A1"}, {2, "A1,B1"}, {2, "B1,A1"}, {1, "B1,A1"}};
+    for (const Caso& c : casos) {
+        f->RxDBGrid55->horizontalHeader()->sectionClicked(c.coluna);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(codigos(), QLatin1String(c.esperado)) << c.coluna;
+    }
 }
 
 TEST_F(Venda, OnlyPrivilegedUsersRedateASale)
