@@ -323,7 +323,8 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     const bool atacado = configText(QStringLiteral("ATACADO")) == QLatin1String("S");
     ocultas_ = {atacado ? 0 : 9};
     leLarguras();
-    PickerResults::of(kind_).reset();
+    if (opcoes.devolveEscolha)
+        PickerResults::of(kind_).reset();
 }
 
 void TFrmConsultaProdutoBase::leLarguras()
@@ -634,7 +635,7 @@ bool TFrmConsultaProdutoBase::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == RxDBGrid2 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            guarded([&] { Escolhe(); });
+            guarded([&] { Escolhe(true); });
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Image1
@@ -759,8 +760,9 @@ void TFrmConsultaProdutoBase::Copiar1Click()
                                                 + QStringLiteral(" / R$: ") + FloatToStr(preco));
 }
 
-void TFrmConsultaProdutoBase::Escolhe()
+void TFrmConsultaProdutoBase::Escolhe(bool porTecla)
 {
+    Q_UNUSED(porTecla);
     GuardaResultado();
     Close();
 }
