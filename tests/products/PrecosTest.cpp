@@ -48,6 +48,15 @@ using namespace zedmar::test;
 
 namespace {
 
+// The window as a 1366 x 768 screen shows it.
+void retrato(QWidget* w, const QString& nome)
+{
+    w->showNormal();
+    w->resize(1366, 768);
+    QCoreApplication::processEvents();
+    w->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + u'/' + nome);
+}
+
 // ---------------------------------------------------------------- scale records
 
 TEST(ArquivoBalanca, RecordsAreFixedLengthAndWhatDoesNotFitIsListedNotCut)
@@ -163,7 +172,7 @@ TEST_F(Precos, TheScaleFileWritesTheListedProductsInTheirOrderAndNamesThoseLeftO
     auto* form = new TFrmGeraArqToledo(nullptr);
     form->resize(1366, 768);
     activate(form);
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/GeraArqToledo.png"));
+    retrato(form, QStringLiteral("GeraArqToledo.png"));
     EXPECT_EQ(form->RxDBGrid2->model()->rowCount(), 5);
 
     // A quote in the search is searched as itself; hidden products are listed.
@@ -265,7 +274,7 @@ protected:
 
 TEST_F(AlteraPreco, OnlyTheListedProductsAreAdjustedAndOnlyByTheAdministrator)
 {
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/AlteraPreco.png"));
+    retrato(form, QStringLiteral("AlteraPreco.png"));
     typeInto(form->Edit1, QStringLiteral("CANETA"));
     ASSERT_EQ(form->RxDBGrid2->model()->rowCount(), 2);
     reajusta(1, 10);
@@ -385,7 +394,7 @@ TEST_F(Manutencao, TheMergeRepointsTheNineItemTablesTogetherAndDeletesOnlyAfterY
     auto* form = new TFrmProdutoManutencao(nullptr);
     form->resize(1366, 768);
     activate(form);
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/ProdutoManutencao.png"));
+    retrato(form, QStringLiteral("ProdutoManutencao.png"));
     dialogs.clear();
     dialogs.answer(MsgResult::Yes).type(QStringLiteral("31")).type(QStringLiteral("100")).answer(MsgResult::Yes).answer(MsgResult::No);
     form->cxButton2->click();
@@ -601,7 +610,7 @@ TEST_F(JanelaDeposito, TheLookupReadsTheStoredDepotOrElseTheMainServer)
     ASSERT_EQ(form->RxDBGrid2->model()->rowCount(), 2);
     EXPECT_EQ(form->RxDBGrid2->CellText(0, 4), QStringLiteral("PARAFUSO DO DEPOSITO"));
     form->cxButtonLoc->click();
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/DepositoConsulta.png"));
+    retrato(form, QStringLiteral("DepositoConsulta.png"));
     EXPECT_FALSE(form->RxDBGridLocal->isHidden());
 
     // Enter on the depot's product: both stocks added up, and its line collected.
@@ -624,7 +633,7 @@ TEST_F(JanelaDeposito, AnAddressThatCouldAddAnOptionIsRefusedAndNotStored)
     reg.WriteString(QStringLiteral("EndereçoIPDep"), QStringLiteral("deposito.local"));
     auto* janela = new TFrmDepositoIP(nullptr);
     activate(janela);
-    janela->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/DepositoIP.png"));
+    retrato(janela, QStringLiteral("DepositoIP.png"));
     EXPECT_EQ(janela->Edit1->text(), QStringLiteral("deposito.local"));
     for (const char* ruim : {"\"deposito", "deposito\"", "COMPUTADOR/SERVIDOR", "x;PORT=1"}) {
         dialogs.clear();
@@ -653,7 +662,7 @@ TEST_F(Precos, TheSellersLookupAddsPricesAndCollectsLinesWithoutChoosing)
     auto* form = new TFrmConsultaPreco(nullptr);
     form->resize(1366, 768);
     activate(form);
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/ConsultaPreco.png"));
+    retrato(form, QStringLiteral("ConsultaPreco.png"));
     ASSERT_EQ(form->RxDBGrid2->model()->rowCount(), 2);
     form->Escolhe(false);
     form->RxDBGrid2->setFocus();
@@ -680,7 +689,7 @@ TEST_F(Precos, APriceListGetsEachProductOnceAndItsPercentage)
     auto* form = new TFrmListagem(nullptr);
     form->resize(1366, 768);
     activate(form);
-    form->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/Listagem.png"));
+    retrato(form, QStringLiteral("Listagem.png"));
     dialogs.type(QStringLiteral("Balcao"));
     form->cxNovaLista->click();
     EXPECT_EQ(scalar(QStringLiteral("select DESCRICAO from listagem")), QStringLiteral("1 - 01/02/25 09:05 - BALCAO"));

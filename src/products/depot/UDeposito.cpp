@@ -61,24 +61,9 @@ void gravaChave(const QString& nome, const QString& valor)
 OpcoesLista opcoesDeposito()
 {
     OpcoesLista o;
-    o.colunas = {
-        {"secao", "Seção", .07, {}, nullptr},
-        {"grupo", "Grupo", .07, {}, nullptr},
-        {"IDEPRO", "Cód. Fáb.", .10, {}, nullptr},
-        {"CODIGO", "Cód. Interno", .08, {}, nullptr},
-        {"DESPRO", "Descrição", .38, {}, nullptr},
-        {"MARPRO", "Marca", .07, {}, nullptr},
-        {"Unidade", "UN", .03, Qt::AlignHCenter, nullptr},
-        {"QTDPRO", "Qtd.", .08, Qt::AlignHCenter, nullptr},
-        {"PREPRO", "Preço", .08, Qt::AlignRight, nullptr},
-        {"PARTILEIRA", "Localização", .15, {}, nullptr},
-    };
-    o.radios = {{"cxRadioButton1", QStringLiteral("Cód &Fábrica"), "produto.idepro"},
-                {"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},
-                {"cxRadioButton3", QStringLiteral("&Marca"), "produto.marpro"},
-                {"cxRadioButton4", QStringLiteral("&Qtd"), "produto.qtdpro"},
-                {"cxRadioButton5", QStringLiteral("&Preço"), "produto.prepro"},
-                {"cxRadioButton6", QStringLiteral("Cód. &Interno"), "produto.codigo"}};
+    o.colunas = ColunasConsulta();
+    o.colunas.removeAt(9); // no wholesale price
+    o.radios = RadiosComuns();
     o.lista = DMDep()->QuProduto;
     o.secoes = DMDep()->QuSecao;
     o.grupos = DMDep()->QuGrupo;

@@ -12,6 +12,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
+#include "products/lookup/FiltrosConsulta.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
@@ -184,13 +185,8 @@ void TFrmProdutoManutencao::FormShow()
 
 void TFrmProdutoManutencao::restauraConfiguracao()
 {
-    TADOQuery usuario(nullptr, DM()->Connect);
-    usuario.SQL.Add(QStringLiteral("select AUXSECAO, AUXGRUPO from usuario where CODUSU = :codusu"));
-    usuario.ParamByName(QStringLiteral("codusu")).setValue(Session::current().user());
-    usuario.Open();
-    if (!usuario.IsEmpty()) {
-        const QString secao = usuario.FieldByName(QStringLiteral("AUXSECAO"))->AsString();
-        const QString grupo = usuario.FieldByName(QStringLiteral("AUXGRUPO"))->AsString();
+    {
+        const auto [secao, grupo] = FiltrosDoUsuario();
         const int s = secao == kTodos ? -1 : RxDBLookupCombo1->findText(secao, Qt::MatchFixedString);
         const int g = grupo == kTodos ? -1 : RxDBLookupCombo2->findText(grupo, Qt::MatchFixedString);
         if (s >= 0) {

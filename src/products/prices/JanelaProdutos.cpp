@@ -9,6 +9,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/os/SystemServices.h"
 #include "platform/print/DataSetRowSource.h"
+#include "products/lookup/FiltrosConsulta.h"
 #include "platform/services/Session.h"
 #include "platform/print/Report.h"
 #include "reports/ReportMenus.h"
@@ -33,6 +34,34 @@ namespace zedmar {
 using namespace products;
 
 namespace products {
+
+const QList<RadioLista>& RadiosComuns()
+{
+    static const QList<RadioLista> radios = {{"cxRadioButton1", QStringLiteral("Cód &Fábrica"), "produto.idepro"},
+                                             {"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},
+                                             {"cxRadioButton3", QStringLiteral("&Marca"), "produto.marpro"},
+                                             {"cxRadioButton4", QStringLiteral("&Qtd"), "produto.qtdpro"},
+                                             {"cxRadioButton5", QStringLiteral("&Preço"), "produto.prepro"},
+                                             {"cxRadioButton6", QStringLiteral("Cód. &Interno"), "produto.codigo"}};
+    return radios;
+}
+
+QList<ColunaLista> ColunasConsulta()
+{
+    return {
+        {"secao", "Seção", .07, {}, nullptr},
+        {"grupo", "Grupo", .07, {}, nullptr},
+        {"IDEPRO", "Cód. Fáb.", .10, {}, nullptr},
+        {"CODIGO", "Cód. Interno", .08, {}, nullptr},
+        {"DESPRO", "Descrição", .38, {}, nullptr},
+        {"MARPRO", "Marca", .07, {}, nullptr},
+        {"Unidade", "UN", .03, Qt::AlignHCenter, nullptr},
+        {"QTDPRO", "Qtd.", .08, Qt::AlignHCenter, nullptr},
+        {"PREPRO", "Preço", .08, Qt::AlignRight, nullptr},
+        {"ATAPRO", "P. Atacado", .08, Qt::AlignRight, nullptr},
+        {"PARTILEIRA", "Localização", .15, {}, nullptr},
+    };
+}
 
 Instrucao ListaTodos()
 {
@@ -64,21 +93,6 @@ QString campo(TDataSet* q, const char* nome)
         return {};
     TField* f = q->FindField(QLatin1String(nome));
     return f ? f->AsString() : QString();
-}
-
-void enche(QComboBox* combo, TADOQuery* q, const char* codigo, const char* descricao)
-{
-    combo->clear();
-    for (int row = 0; row < q->RecordCount(); ++row) {
-        RowReader leitor(*q, row);
-        combo->addItem(q->FieldByName(QLatin1String(descricao))->AsString(), q->FieldByName(QLatin1String(codigo))->Value());
-    }
-    combo->setCurrentIndex(-1);
-}
-
-void reescreve(TADOQuery* q, const QString& tabela, const QString& ordem)
-{
-    Instrucao{{QStringLiteral("select * from ") + tabela, QStringLiteral("order by ") + ordem}, {}}.abre(q);
 }
 
 } // namespace
@@ -335,15 +349,12 @@ void TFrmListaProdutosBase::unidadeEscolhida()
 
 void TFrmListaProdutosBase::carregaFiltros()
 {
-    reescreve(secoes_, QStringLiteral("secao"), QStringLiteral("dessec"));
-    reescreve(grupos_, QStringLiteral("grupo"), QStringLiteral("desgru"));
-    enche(RxDBLookupCombo1, secoes_, "CODSEC", "DESSEC");
-    enche(RxDBLookupCombo2, grupos_, "CODGRU", "DESGRU");
+    CarregaSecoesGrupos(secoes_, grupos_, RxDBLookupCombo1, RxDBLookupCombo2);
     if (RxDBLookupCombo3) {
         TADOQuery* unidades = DM()->QuUnidade;
         if (!unidades->Active())
             unidades->Open();
-        enche(RxDBLookupCombo3, unidades, "CODUNI", "DESUNI");
+        EncheLista(RxDBLookupCombo3, unidades, "CODUNI", "DESUNI");
     }
 }
 
@@ -390,14 +401,7 @@ void TFrmListaProdutosBase::FormActivate()
 
 void TFrmListaProdutosBase::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (key == Qt::Key_Escape) {
-        Edit1->setFocus();
-        Edit1->selectAll();
-        key = 0;
-    } else if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
-        key = 0;
-        Close();
-    }
+    TeclaDaConsulta(this, Edit1, key, shift);
 }
 
 bool TFrmListaProdutosBase::eventFilter(QObject* watched, QEvent* event)

@@ -59,6 +59,12 @@ struct OpcoesLista {
     bool abreAoCriar = true;
 };
 
+/// The six column buttons of the product lists: factory code, description, brand, stock,
+/// price, internal code.
+const QList<RadioLista>& RadiosComuns();
+/// The eleven columns of the lookup screens' grid (section ... location), without sorting.
+QList<ColunaLista> ColunasConsulta();
+
 /// The shared list text other windows expect back: every product by description.
 Instrucao ListaTodos();
 

@@ -31,25 +31,8 @@ const QString kConfirmacao = QStringLiteral("Confirmação");
 OpcoesLista opcoesListagem()
 {
     OpcoesLista o;
-    o.colunas = {
-        {"secao", "Seção", .07, {}, nullptr},
-        {"grupo", "Grupo", .07, {}, nullptr},
-        {"IDEPRO", "Cód. Fáb.", .10, {}, nullptr},
-        {"CODIGO", "Cód. Interno", .08, {}, nullptr},
-        {"DESPRO", "Descrição", .38, {}, nullptr},
-        {"MARPRO", "Marca", .07, {}, nullptr},
-        {"Unidade", "UN", .03, Qt::AlignHCenter, nullptr},
-        {"QTDPRO", "Qtd.", .08, Qt::AlignHCenter, nullptr},
-        {"PREPRO", "Preço", .08, Qt::AlignRight, nullptr},
-        {"ATAPRO", "P. Atacado", .08, Qt::AlignRight, nullptr},
-        {"PARTILEIRA", "Localização", .15, {}, nullptr},
-    };
-    o.radios = {{"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},
-                {"cxRadioButton1", QStringLiteral("Cód &Fábrica"), "produto.idepro"},
-                {"cxRadioButton6", QStringLiteral("Cód. &Interno"), "produto.codigo"},
-                {"cxRadioButton3", QStringLiteral("&Marca"), "produto.marpro"},
-                {"cxRadioButton4", QStringLiteral("&Qtd"), "produto.qtdpro"},
-                {"cxRadioButton5", QStringLiteral("&Preço"), "produto.prepro"}};
+    o.colunas = ColunasConsulta();
+    o.radios = RadiosComuns();
     return o;
 }
 

@@ -42,12 +42,7 @@ OpcoesLista opcoesReajuste()
         {"PREPRO", "Preço", .08, Qt::AlignRight, "produto.prepro"},
         {"ATAPRO", "P. Atacado", .08, Qt::AlignRight, nullptr},
     };
-    o.radios = {{"cxRadioButton1", QStringLiteral("Cód &Fábrica"), "produto.idepro"},
-                {"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},
-                {"cxRadioButton3", QStringLiteral("&Marca"), "produto.marpro"},
-                {"cxRadioButton4", QStringLiteral("&Qtd"), "produto.qtdpro"},
-                {"cxRadioButton5", QStringLiteral("&Preço"), "produto.prepro"},
-                {"cxRadioButton6", QStringLiteral("Cód. &Interno"), "produto.codigo"}};
+    o.radios = RadiosComuns();
     return o;
 }
 
@@ -64,11 +59,7 @@ OpcoesLista opcoesBalanca()
         {"QTDPRO", "Qtd.", .06, Qt::AlignHCenter, "produto.qtdpro"},
         {"PREPRO", "Preço", .08, Qt::AlignRight, "produto.prepro"},
     };
-    o.radios = {{"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},
-                {"cxRadioButton1", QStringLiteral("Cód &Fábrica"), "produto.idepro"},
-                {"cxRadioButton3", QStringLiteral("&Marca"), "produto.marpro"},
-                {"cxRadioButton4", QStringLiteral("&Qtd"), "produto.qtdpro"},
-                {"cxRadioButton5", QStringLiteral("&Preço"), "produto.prepro"}};
+    o.radios = RadiosComuns().mid(0, 5);
     o.unidade = true;
     return o;
 }
