@@ -1,7 +1,9 @@
 #include "app/FrmStatusNFe.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TFrmStatusNFe::TFrmStatusNFe(QWidget* owner) : TForm(owner, QStringLiteral("FrmStatusNFe"))
@@ -33,6 +35,15 @@ void TFrmStatusNFe::Mostra(const QString& title, const QString& status)
 void TFrmStatusNFe::Esconde()
 {
     hide();
+}
+
+void TFrmStatusNFe::MostraPorUmInstante(const QString& title, const QString& status, int ms)
+{
+    Mostra(title, status);
+    QEventLoop espera;
+    QTimer::singleShot(ms, &espera, &QEventLoop::quit);
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    Esconde();
 }
 
 ProgressoAguarde::ProgressoAguarde(QWidget* owner, const QString& title) : janela_(new TFrmStatusNFe(owner))

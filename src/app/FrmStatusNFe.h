@@ -13,6 +13,9 @@ public:
     /// Shows the window with `title` and `status` and paints it.
     void Mostra(const QString& title, const QString& status);
     void Esconde();
+    /// Shows the texts for a moment, then hides: a step's outcome the user need not answer.
+    /// Window events keep running meanwhile; keys and clicks wait.
+    void MostraPorUmInstante(const QString& title, const QString& status, int ms = 1300);
     QLabel* LblTitulo = nullptr;
     QLabel* LblStatus = nullptr;
 };

@@ -110,7 +110,8 @@ TEST_F(DMRelTest, EveryReportHasItsBuiltInDesignAndEverySeedTemplateRoundTrips)
     EXPECT_THROW(rel->report("NaoExiste"), PrintError);
     const QDir seeds(TDMRel::seedFolder());
     const QStringList files = seeds.entryList({"*.rtm"}, QDir::Files);
-    EXPECT_EQ(files.size(), 42);
+    // Every area adds its own built-in designs to this folder: none of today's may go missing.
+    EXPECT_GE(files.size(), 42);
     for (const QString& f : files) {
         Report r;
         ASSERT_NO_THROW(r.loadFromFile(seeds.filePath(f))) << f.toStdString();

@@ -371,4 +371,25 @@ bool IsReturnOccurrence(TZERuOccurrenceType kind)
     return kind >= 91 && kind < OccurrenceTypeCount && kind != toeTipoOcorrenciaNenhum;
 }
 
+bool IsLiquidationOccurrence(TZERuOccurrenceType kind)
+{
+    switch (kind) {
+    case toeRetornoLiquidado:
+    case toeRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toeRetornoLiquidadoEmCartorio:
+    case toeRetornoLiquidadoOnLine:
+    case toeRetornoLiquidadoParcialmente:
+    case toeRetornoLiquidadoPorConta:
+    case toeRetornoLiquidadoSaldoRestante:
+    case toeRetornoLiquidadoSemRegistro:
+    case toeRetornoLiquidacaoDeTituloDescontado:
+    case toeRetornoLiquidacaoEmCondicionalEmCartorioComChequeDoProprioDevedor:
+    case toeRetornoBaixaLiquidadoEdital:
+    case toeRetornoBaixaPorTerSidoLiquidado:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace zedmar

@@ -364,5 +364,9 @@ QString OccurrenceTypeDescription(TZERuOccurrenceType kind);
 bool IsRemittanceCommand(TZERuOccurrenceType kind);
 /// Return kinds are two runs around the empty kind 302.
 bool IsReturnOccurrence(TZERuOccurrenceType kind);
+/// A return kind by which the bank says it received the money of the title (in full, in part,
+/// at the notary, after a write-off, on line...): what settles a boleto, whatever text the bank
+/// gives its code.
+bool IsLiquidationOccurrence(TZERuOccurrenceType kind);
 
 } // namespace zedmar

@@ -39,6 +39,7 @@ void registerBoletoForms()
     auto& catalog = FormCatalog::instance();
     catalog.add<TFrmCobrancaBoleto>(QStringLiteral("Boleto1"), QStringLiteral("TFrmCobrancaBoleto"));
     catalog.add<TFrmCobrancaPIX>(QStringLiteral("PIX1"), QStringLiteral("TFrmCobrancaPIX"));
+    catalog.add<TFrmBoleto2>(QStringLiteral("GeraBoleto11"), QStringLiteral("TFrmBoleto2"));
     catalog.add<TFrmBoleto3>(QStringLiteral("GeraBoleto21"), QStringLiteral("TFrmBoleto3"));
     // "Controle de Boletos": the profile's control form, asking which one when both are active;
     // a chooser closed without a choice opens nothing.

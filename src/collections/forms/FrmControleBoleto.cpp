@@ -30,8 +30,19 @@
 #include "platform/forms/TDBNavigator.h"
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
+#include "platform/core/RoundABNT.h"
+#include "platform/print/DataSetRowSource.h"
+#include "platform/print/Report.h"
+#include "reports/UDmRel.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -90,31 +101,6 @@ static TituloLinha linhaAtual(TADOQuery* q)
     return l;
 }
 
-namespace {
-
-/// A return occurrence that means the bank received the money for the title.
-bool liquidou(TZERuOccurrenceType kind)
-{
-    switch (kind) {
-    case toeRetornoLiquidado:
-    case toeRetornoLiquidadoAposBaixaOuNaoRegistro:
-    case toeRetornoLiquidadoEmCartorio:
-    case toeRetornoLiquidadoOnLine:
-    case toeRetornoLiquidadoParcialmente:
-    case toeRetornoLiquidadoPorConta:
-    case toeRetornoLiquidadoSaldoRestante:
-    case toeRetornoLiquidadoSemRegistro:
-    case toeRetornoLiquidacaoDeTituloDescontado:
-    case toeRetornoLiquidacaoEmCondicionalEmCartorioComChequeDoProprioDevedor:
-    case toeRetornoBaixaLiquidadoEdital:
-    case toeRetornoBaixaPorTerSidoLiquidado:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TFrmControleBoleto::TFrmControleBoleto(QWidget* owner, int numero, const QString& name)
     : TForm(owner, name), perfil_(perfil(numero)), boleto_(std::make_unique<TZERuBoleto>()),
@@ -148,10 +134,15 @@ TFrmControleBoleto::TFrmControleBoleto(QWidget* owner, int numero, const QString
     cxButton12->setObjectName(QStringLiteral("cxButton12"));
     cxButton6 = new QPushButton(QStringLiteral("Fechar"), this);
     cxButton6->setObjectName(QStringLiteral("cxButton6"));
+    cxButton11 = new QPushButton(QStringLiteral("Ajuda"), this);
+    cxButton11->setObjectName(QStringLiteral("cxButton11"));
+    cabecalho->addWidget(cxButton11);
     cabecalho->addWidget(cxButton12);
     cabecalho->addWidget(cxButton6);
     main->addLayout(cabecalho);
     bind(cxButton6, &QPushButton::clicked, this, [this] { Close(); });
+    bind(cxButton11, &QPushButton::clicked, this,
+         [] { SystemServices::instance().openUrl(QUrl(QStringLiteral("https://www.youtube.com/results?search_query=zedmar+boletos"))); });
     bind(cxButton12, &QPushButton::clicked, this, [this] {
         if (perfil_.numero == 2)
             FrmBoleto3Config()->ShowModal();
@@ -224,8 +215,12 @@ QWidget* TFrmControleBoleto::criaCadastro()
     DBLookupCliente->setListField(QStringLiteral("NOMCLI"));
     DBLookupCliente->setDataSource(ds_);
     DBLookupCliente->setDataField(QStringLiteral("CODCLI"));
-    rotulo(QStringLiteral("Sacado:"), DBLookupCliente);
-    grid->addWidget(DBLookupCliente, row++, 1, 1, 3);
+    rotulo(QStringLiteral("Cliente:"), DBLookupCliente);
+    grid->addWidget(DBLookupCliente, row, 1, 1, 2);
+    cxButton4 = new QPushButton(QStringLiteral("Consulta Cliente"), conteudo);
+    cxButton4->setObjectName(QStringLiteral("cxButton4"));
+    grid->addWidget(cxButton4, row++, 3);
+    bind(cxButton4, &QPushButton::clicked, this, [this] { consultaCliente(); });
     DBEdit4 = edit(QStringLiteral("DBEdit4"), QStringLiteral("NUMBOL"));
     rotulo(QStringLiteral("Seu Número:"), DBEdit4);
     DBEditNOSBOL = edit(QStringLiteral("DBEditNOSBOL"), QStringLiteral("NOSBOL"));
@@ -258,13 +253,22 @@ QWidget* TFrmControleBoleto::criaCadastro()
     DBMemo2->setDataField(QStringLiteral("INSBOL"));
     DBMemo2->setMaximumHeight(70);
     rotulo(QStringLiteral("Instruções:"), DBMemo2);
-    grid->addWidget(DBMemo2, row++, 1, 1, 3);
+    grid->addWidget(DBMemo2, row, 1, 1, 2);
+    cxButton5 = new QPushButton(QStringLiteral("Alterar Instruções Padrão"), conteudo);
+    cxButton5->setObjectName(QStringLiteral("cxButton5"));
+    grid->addWidget(cxButton5, row++, 3, Qt::AlignTop);
+    bind(cxButton5, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Boleto1")); });
     DBMemo1 = new TDBMemo(conteudo, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds_);
     DBMemo1->setDataField(QStringLiteral("OBSBOL"));
     DBMemo1->setMaximumHeight(70);
     rotulo(QStringLiteral("Obs. Interna:"), DBMemo1);
-    grid->addWidget(DBMemo1, row++, 1, 1, 3);
+    grid->addWidget(DBMemo1, row, 1, 1, 2);
+    cxButtonWhats = new QPushButton(QStringLiteral("WhatsApp"), conteudo);
+    cxButtonWhats->setObjectName(QStringLiteral("cxButtonWhats"));
+    cxButtonWhats->setToolTip(QStringLiteral("Enviar Mensagem WhatsApp"));
+    grid->addWidget(cxButtonWhats, row++, 3, Qt::AlignTop);
+    bind(cxButtonWhats, &QPushButton::clicked, this, [this] { EnviaWhatsApp(); });
     DBEditLINHADIG = edit(QStringLiteral("DBEditLINHADIG"), QStringLiteral("LINHADIG"));
     DBEditLINHADIG->setReadOnly(true);
     rotulo(QStringLiteral("Linha Digitável:"), DBEditLINHADIG);
@@ -305,15 +309,42 @@ QWidget* TFrmControleBoleto::criaCadastro()
         }
     };
     bind(ds_, &TDataSource::recordMoved, this, [this] { mostraRegistro(); });
+    bind(ds_, &TDataSource::recordChanged, this, [this](TField* campo) {
+        if (!campo || !editando())
+            return;
+        const QString nome = campo->FieldName().toUpper();
+        if (nome == QLatin1String("VLRBOL") && PageControl1->currentWidget() == TabSheet1)
+            mostraJuros();
+        else if (nome == QLatin1String("VENBOL") && PageControl1->currentWidget() == TabSheet1)
+            mostraLimite();
+        else if (nome == QLatin1String("CONFREMESSA") && PageControl1->currentWidget() == TabSheet5 && !aplicaTodos_ && !perguntouTodos_) {
+            perguntouTodos_ = true;
+            if (MessageBox(QStringLiteral("Gostaria de efetuar esta ação para os demais boletos listados abaixo ?"), QStringLiteral("Aviso"),
+                           mb::YesNo)
+                == MsgResult::Yes) {
+                aplicaTodos_ = true;
+                valorTodos_ = campo->AsString();
+                QTimer::singleShot(0, this, [this] { aplicaATodos(); });
+            }
+        }
+    });
     rodape->addWidget(cxDBNavigator1);
     GroupBox5 = new QLabel(pagina);
     GroupBox5->setObjectName(QStringLiteral("GroupBox5"));
     rodape->addWidget(GroupBox5);
     rodape->addStretch(1);
+    cxExportar = new QPushButton(QStringLiteral("Exportar"), pagina);
+    cxExportar->setObjectName(QStringLiteral("cxExportar"));
+    bind(cxExportar, &QPushButton::clicked, this, [this] { Exporta(); });
+    rodape->addWidget(cxExportar);
     auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), pagina);
     imprimir->setObjectName(QStringLiteral("cxImprimir"));
-    bind(imprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    bind(imprimir, &QPushButton::clicked, this, [this] { ImprimeGrupo(); });
     rodape->addWidget(imprimir);
+    cxEmail = new QPushButton(QStringLiteral("Envia por E-mail"), pagina);
+    cxEmail->setObjectName(QStringLiteral("cxEmail"));
+    bind(cxEmail, &QPushButton::clicked, this, [this] { EnviaEmail(); });
+    rodape->addWidget(cxEmail);
     cxButton8 = new QPushButton(QStringLiteral("Atualizar"), pagina);
     cxButton8->setObjectName(QStringLiteral("cxButton8"));
     bind(cxButton8, &QPushButton::clicked, this, [this] { AtualizaJuros(); });
@@ -322,48 +353,169 @@ QWidget* TFrmControleBoleto::criaCadastro()
     return pagina;
 }
 
-QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool abertos)
+namespace {
+
+/// Column widths as fractions of the list's width (the form's width less its margins), never
+/// narrower than the column's caption, so no amount column is cut at 1366 pixels.
+QList<TColumn> larguras(QWidget* grid, QList<TColumn> colunas, const QList<double>& fracoes)
 {
+    const int base = 1366 - 70;
+    const QFontMetrics fm(grid->font());
+    for (int i = 0; i < colunas.size() && i < fracoes.size(); ++i)
+        colunas[i].Width = std::max(int(std::lround(fracoes[i] * base)), fm.horizontalAdvance(colunas[i].Title) + 18);
+    return colunas;
+}
+
+QRadioButton* opcao(QWidget* pai, QLayout* l, const QString& texto, const char* nome)
+{
+    auto* r = new QRadioButton(texto, pai);
+    r->setObjectName(QLatin1String(nome));
+    l->addWidget(r);
+    return r;
+}
+
+QPushButton* botao(QWidget* pai, const QString& texto, const char* nome)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    return b;
+}
+
+QDateEdit* campoData(QWidget* pai, const char* nome, const QString& dica)
+{
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QLatin1String(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setToolTip(dica);
+    d->setDate(Clock::today());
+    return d;
+}
+
+} // namespace
+
+QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool ab)
+{
+    Busca& b = ab ? abertos : baixados;
     auto* pagina = new QWidget(this);
     pagina->setObjectName(nome);
     auto* layout = new QVBoxLayout(pagina);
-    auto* busca = new QHBoxLayout();
-    auto* edit = new QLineEdit(pagina);
-    edit->setObjectName(abertos ? QStringLiteral("Edit2") : QStringLiteral("Edit1"));
-    busca->addWidget(new QLabel(QStringLiteral("Descrição:"), pagina));
-    busca->addWidget(edit, 1);
-    auto* atualizar = new QPushButton(QStringLiteral("Atualizar {F5}"), pagina);
-    atualizar->setObjectName(abertos ? QStringLiteral("cxButton2") : QStringLiteral("cxButton7"));
-    busca->addWidget(atualizar);
-    layout->addLayout(busca);
-    grid = new TDBGrid(pagina, abertos ? QStringLiteral("dxDBGrid1") : QStringLiteral("dxDBGrid2"));
+    auto* linha = new QHBoxLayout();
+    b.texto = new QLineEdit(pagina);
+    b.texto->setObjectName(ab ? QStringLiteral("Edit2") : QStringLiteral("Edit1"));
+    linha->addWidget(new QLabel(QStringLiteral("Descrição:"), pagina));
+    linha->addWidget(b.texto, 1);
+    b.aproximada = new QCheckBox(QStringLiteral("Consulta Aproximada"), pagina);
+    b.aproximada->setObjectName(ab ? QStringLiteral("cxCheckBox1") : QStringLiteral("cxCheckBox2"));
+    linha->addWidget(b.aproximada);
+    auto* por = new QGroupBox(QStringLiteral("Por"), pagina);
+    auto* porLayout = new QHBoxLayout(por);
+    porLayout->setContentsMargins(4, 0, 4, 0);
+    b.codigo = opcao(por, porLayout, QStringLiteral("Código"), ab ? "cxRadioButton7" : "cxRadioButton8");
+    b.cliente = opcao(por, porLayout, QStringLiteral("C&liente"), ab ? "cxRadioButton2" : "cxRadioButton4");
+    b.seuNumero = opcao(por, porLayout, QStringLiteral("&Seu Nº"), ab ? "cxRadioButton1" : "cxRadioButton3");
+    b.nossoNumero = opcao(por, porLayout, QStringLiteral("Nosso Nº"), ab ? "cxRadioButton9" : "cxRadioButton10");
+    b.valor = opcao(por, porLayout, QStringLiteral("Valor"), ab ? "cxRadioButton5" : "cxRadioButton6");
+    b.cliente->setChecked(true);
+    linha->addWidget(por);
+    if (ab) {
+        CheckBox1 = new QCheckBox(QStringLiteral("Pendências de Hoje"), pagina);
+        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        linha->addWidget(CheckBox1);
+        bind(CheckBox1, &QCheckBox::clicked, this, [this](bool marcado) { PendenciasDeHoje(marcado); });
+    }
+    layout->addLayout(linha);
+
+    auto* linha2 = new QHBoxLayout();
+    auto* periodo = new QGroupBox(QStringLiteral("Período"), pagina);
+    periodo->setObjectName(ab ? QStringLiteral("GroupBox7") : QStringLiteral("GroupBox14"));
+    auto* perLayout = new QHBoxLayout(periodo);
+    perLayout->setContentsMargins(4, 0, 4, 0);
+    b.de = campoData(periodo, ab ? "DateEdit1" : "DateEdit2", QStringLiteral("Data Inicial"));
+    b.ate = campoData(periodo, ab ? "DateEdit5" : "DateEdit6", QStringLiteral("Data Final"));
+    perLayout->addWidget(b.de);
+    perLayout->addWidget(new QLabel(QStringLiteral("à"), periodo));
+    perLayout->addWidget(b.ate);
+    b.porVencimento = opcao(periodo, perLayout, ab ? QStringLiteral("Vencimento") : QStringLiteral("Baixado em"), ab ? "RBVencimento" : "RBBaixado1");
+    b.porEmissao = opcao(periodo, perLayout, ab ? QStringLiteral("Emissão") : QStringLiteral("Pago em"), ab ? "RBEmissao" : "RBPago1");
+    b.porVencimento->setChecked(true);
+    b.periodo = botao(periodo, QStringLiteral("Pesquisar"), ab ? "cxButton20" : "cxButton19");
+    perLayout->addWidget(b.periodo);
+    linha2->addWidget(periodo);
+    linha2->addStretch(1);
+    layout->addLayout(linha2);
+
+    grid = new TDBGrid(pagina, ab ? QStringLiteral("dxDBGrid1") : QStringLiteral("dxDBGrid2"));
     grid->setDataSource(ds_);
     grid->setReadOnly(true);
-    grid->setColumns({{QStringLiteral("CODBOL"), QStringLiteral("Cód."), 60},
-                      {QStringLiteral("cliente"), QStringLiteral("Cliente"), 260},
-                      {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº"), 80},
-                      {QStringLiteral("EMIBOL"), QStringLiteral("Emissão"), 105},
-                      {QStringLiteral("VENBOL"), QStringLiteral("Vencimento"), 105},
-                      {QStringLiteral("VLRBOL"), QStringLiteral("Valor Título"), 100},
-                      {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº"), 100},
-                      {abertos ? QStringLiteral("OBSBOL") : QStringLiteral("RECBOL"), abertos ? QStringLiteral("Observação") : QStringLiteral("Baixado em"), 160}});
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (ab)
+        grid->setColumns(larguras(grid,
+                                  {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
+                                   {QStringLiteral("cliente"), QStringLiteral("Cliente")},
+                                   {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
+                                   {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
+                                   {QStringLiteral("EMIBOL"), QStringLiteral("Emissão")},
+                                   {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
+                                   {QStringLiteral("VLRBOL"), QStringLiteral("Valor Título")},
+                                   {QStringLiteral("CONBOL"), QStringLiteral("Baixa")},
+                                   {QStringLiteral("OBSBOL"), QStringLiteral("Observação")}},
+                                  {0.05, 0.30, 0.08, 0.10, 0.08, 0.08, 0.10, 0.03, 0.25}));
+    else
+        grid->setColumns(larguras(grid,
+                                  {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
+                                   {QStringLiteral("cliente"), QStringLiteral("Cliente")},
+                                   {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
+                                   {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
+                                   {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
+                                   {QStringLiteral("RECBOL"), QStringLiteral("Baixado em")},
+                                   {QStringLiteral("RETPAGOEM"), QStringLiteral("Pago em")},
+                                   {QStringLiteral("VLRBOL"), QStringLiteral("Valor do Título")},
+                                   {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido")},
+                                   {QStringLiteral("CONBOL"), QStringLiteral("Baixa")},
+                                   {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
+                                   {QStringLiteral("OBSBOL"), QStringLiteral("Observação")},
+                                   {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
+                                  {0.05, 0.20, 0.07, 0.07, 0.07, 0.07, 0.07, 0.08, 0.08, 0.03, 0.05, 0.15, 0.20}));
     layout->addWidget(grid, 1);
-    if (abertos) {
-        Edit2 = edit;
-        cxButton2 = atualizar;
+
+    auto* rodape = new QHBoxLayout();
+    b.imprimir = botao(pagina, QStringLiteral("Imprimir"), ab ? "cxButton17" : "cxButton9");
+    b.imprimir->setToolTip(QStringLiteral("Imprimir"));
+    b.atualizar = botao(pagina, QStringLiteral("Atualizar {F5}"), ab ? "cxButton2" : "cxButton7");
+    b.selecionar = botao(pagina, QStringLiteral("&Selecionar"), ab ? "cxSelecionar" : "cxButton1");
+    b.varios = botao(pagina, QStringLiteral("&Imprimir Vários Boletos"), ab ? "cxButton13" : "cxButton14");
+    auto* cliente = botao(pagina, QStringLiteral("Consulta Cliente"), ab ? "cxClienteAbertos" : "cxClienteBaixados");
+    rodape->addWidget(b.imprimir);
+    rodape->addWidget(cliente);
+    rodape->addStretch(1);
+    for (QPushButton* p : {b.atualizar, b.selecionar, b.varios})
+        rodape->addWidget(p);
+    layout->addLayout(rodape);
+    if (ab) {
+        Edit2 = b.texto;
+        cxButton2 = b.atualizar;
     }
-    const QString flag = abertos ? QStringLiteral("N") : QStringLiteral("S");
-    bind(atualizar, &QPushButton::clicked, this, [this, abertos] { abertos ? ListaAbertos() : ListaBaixados(); });
-    bind(edit, &QLineEdit::textChanged, this, [this, flag](const QString& texto) {
-        if (texto.isEmpty())
-            return flag == QLatin1String("N") ? ListaAbertos() : ListaBaixados();
-        lista(QStringLiteral("select %1.* from %1 join cliente on cliente.codcli = %1.codcli "
-                             "where %1.conbol = :flag and (cliente.nomcli like :texto or %1.numbol like :texto) "
-                             "order by %1.codbol desc")
-                  .arg(tabela()),
-              {{QStringLiteral("flag"), flag}, {QStringLiteral("texto"), data::likeAnywhere(texto)}});
-    });
+
+    bind(b.atualizar, &QPushButton::clicked, this, [this, ab] { ab ? ListaAbertos() : ListaBaixados(); });
+    bind(b.texto, &QLineEdit::textChanged, this, [this, ab](const QString&) { busca(ab); });
+    for (QRadioButton* r : {b.codigo, b.cliente, b.seuNumero, b.nossoNumero, b.valor})
+        bind(r, &QRadioButton::clicked, this, [t = b.texto] { t->setFocus(); });
+    bind(b.aproximada, &QCheckBox::clicked, this, [t = b.texto] { t->setFocus(); });
+    bind(b.periodo, &QPushButton::clicked, this, [this, ab] { ab ? FiltraPeriodoAbertos() : FiltraPeriodoBaixados(); });
+    bind(b.imprimir, &QPushButton::clicked, this, [this] { ImprimeLista(); });
+    bind(b.selecionar, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    bind(b.varios, &QPushButton::clicked, this, [this, grid] { ImprimeVarios(grid); });
+    bind(cliente, &QPushButton::clicked, this, [this] { consultaCliente(); });
     bind(grid, &TDBGrid::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    if (ab) {
+        bind(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaListaAberta(c); });
+        bind(grid, &TDBGrid::clicked, this, [this, grid](const QModelIndex& i) {
+            if (TField* f = grid->ColumnField(i.column()); f && f->FieldName().compare(QLatin1String("CONBOL"), Qt::CaseInsensitive) == 0)
+                AlternaBaixa();
+        });
+    }
     return pagina;
 }
 
@@ -403,6 +555,11 @@ QWidget* TFrmControleBoleto::criaRemessa()
     bind(cxButton15, &QPushButton::clicked, this, [this] { MostraRemessa(); });
     topo->addWidget(cxButton15);
     topo->addStretch(1);
+    cxButton16 = new QPushButton(QStringLiteral("Imprimir"), pagina);
+    cxButton16->setObjectName(QStringLiteral("cxButton16"));
+    cxButton16->setToolTip(QStringLiteral("Imprimir"));
+    bind(cxButton16, &QPushButton::clicked, this, [this] { ImprimeLista(); });
+    topo->addWidget(cxButton16);
     cxButton10 = new QPushButton(QStringLiteral("&Gerar Remessa"), pagina);
     cxButton10->setObjectName(QStringLiteral("cxButton10"));
     bind(cxButton10, &QPushButton::clicked, this, [this] { GeraRemessa(); });
@@ -418,7 +575,13 @@ QWidget* TFrmControleBoleto::criaRemessa()
                            {QStringLiteral("VLRBOL"), QStringLiteral("Valor"), 100, true},
                            {QStringLiteral("CONFREMESSA"), QStringLiteral("Enviar"), 60},
                            {QStringLiteral("ENVIADO"), QStringLiteral("Enviado"), 60, true}});
+    dxDBGrid3->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dxDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid3, 1);
+    bind(dxDBGrid3, &TDBGrid::doubleClicked, this, [this] {
+        if (titulos_->Active() && !titulos_->IsEmpty() && titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt() > 0)
+            PageControl1->setCurrentWidget(TabSheet1);
+    });
     cxLabel1 = new QPushButton(pagina);
     cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
     cxLabel1->setFlat(true);
@@ -447,21 +610,30 @@ QWidget* TFrmControleBoleto::criaRetorno()
             LeRetorno(*caminho);
     });
     topo->addWidget(cxButtonRetorno);
+    cxButton18 = new QPushButton(QStringLiteral("Imprimir"), pagina);
+    cxButton18->setObjectName(QStringLiteral("cxButton18"));
+    cxButton18->setToolTip(QStringLiteral("Imprimir"));
+    bind(cxButton18, &QPushButton::clicked, this, [this] { ImprimeLista(); });
+    topo->addWidget(cxButton18);
     layout->addLayout(topo);
     dxDBGrid4 = new TDBGrid(pagina, QStringLiteral("dxDBGrid4"));
     dxDBGrid4->setDataSource(ds_);
     dxDBGrid4->setReadOnly(true);
-    dxDBGrid4->setColumns({{QStringLiteral("CODBOL"), QStringLiteral("Cód."), 60},
-                           {QStringLiteral("cliente"), QStringLiteral("Cliente"), 240},
-                           {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº"), 80},
-                           {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº"), 90},
-                           {QStringLiteral("VENBOL"), QStringLiteral("Vencimento"), 105},
-                           {QStringLiteral("RECBOL"), QStringLiteral("Baixado em"), 105},
-                           {QStringLiteral("RETPAGOEM"), QStringLiteral("Pago em"), 105},
-                           {QStringLiteral("VLRBOL"), QStringLiteral("Valor do Título"), 100},
-                           {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido"), 100},
-                           {QStringLiteral("RETJUROS"), QStringLiteral("Juros"), 80},
-                           {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno"), 160}});
+    dxDBGrid4->setColumns(larguras(dxDBGrid4,
+                                   {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
+                                    {QStringLiteral("cliente"), QStringLiteral("Cliente")},
+                                    {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
+                                    {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
+                                    {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
+                                    {QStringLiteral("RECBOL"), QStringLiteral("Baixado em")},
+                                    {QStringLiteral("RETPAGOEM"), QStringLiteral("Pago em")},
+                                    {QStringLiteral("VLRBOL"), QStringLiteral("Valor do Título")},
+                                    {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido")},
+                                    {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
+                                    {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
+                                   {0.05, 0.22, 0.06, 0.07, 0.07, 0.07, 0.07, 0.09, 0.09, 0.06, 0.13}));
+    dxDBGrid4->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dxDBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid4, 1);
     PanelRegistro = new QLabel(pagina);
     PanelRegistro->setObjectName(QStringLiteral("PanelRegistro"));
@@ -471,14 +643,14 @@ QWidget* TFrmControleBoleto::criaRetorno()
 
 // ---------------------------------------------------------------- helpers
 
-TField* TFrmControleBoleto::config(const QString& base)
+TField* TFrmControleBoleto::config(const QString& base, bool comum)
 {
     TADOQuery* q = DM()->QuConfig;
     if (q->State() == dsBrowse || !q->Active()) {
         q->Close();
         q->Open();
     }
-    return q->FieldByName(col(base));
+    return q->FieldByName(comum ? base : col(base));
 }
 
 QString TFrmControleBoleto::empresa(const QString& base) const
@@ -759,7 +931,17 @@ void TFrmControleBoleto::preencheDados(TituloLinha& l, bool remessa)
         largura = 8;
     else if (banco == QLatin1String("001"))
         largura = 10;
-    t.StoreNossoNumero(QStringLiteral("%1").arg(l.nosbol.toLongLong(), largura, 10, QLatin1Char('0')));
+    const QString nosso = QStringLiteral("%1").arg(l.nosbol.toLongLong(), largura, 10, QLatin1Char('0'));
+    try {
+        t.StoreNossoNumero(nosso);
+    } catch (const BoletoException&) {
+        // Banco do Brasil's ten digits are too many for a shorter convênio: the number goes
+        // without its leading zeros (the title pads it to what the convênio allows); a number
+        // really too long is still refused.
+        if (banco != QLatin1String("001"))
+            throw;
+        t.StoreNossoNumero(QString::number(l.nosbol.toLongLong()));
+    }
     t.StoreAmount(Currency::fromDouble(l.vlrbol));
     TZERuSacado& s = t.Sacado();
     s.Name = cli("NOMCLI");
@@ -844,21 +1026,35 @@ void TFrmControleBoleto::PreencheTitulo()
 void TFrmControleBoleto::Imprime()
 {
     PreencheTitulo();
-    impressao_->Print();
+    JanelasBoleto::Imprime ? JanelasBoleto::Imprime(*impressao_) : impressao_->Print();
 }
 
 void TFrmControleBoleto::Exporta()
 {
-    PreencheTitulo();
+    atualizaSePendente();
     const QString proposto = QStringLiteral("Boleto_") + titulos_->FieldByName(QStringLiteral("NOSBOL"))->AsString().trimmed();
-    const auto caminho = SaveFileDialog(QStringLiteral("Gravar boleto em"), QStringLiteral("*.pdf"), {}, proposto, QStringLiteral("pdf"));
+    if (!emGrupo()) {
+        PreencheTitulo();
+    } else {
+        const qint64 codbol = titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+        abreGrupo(titulos_->FieldByName(QStringLiteral("MODTIP"))->AsString().trimmed(),
+                  titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt());
+        try {
+            montaVarios(true);
+        } catch (...) {
+            voltaAosAbertos(codbol);
+            throw;
+        }
+        voltaAosAbertos(codbol);
+    }
+    const auto caminho = SaveFileDialog(QStringLiteral("Gravar remessa em"), QStringLiteral("*.pdf"), {}, proposto, QStringLiteral("pdf"));
     if (!caminho)
         return;
     QString arquivo = *caminho;
     if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".pdf");
     impressao_->SetNomeArquivo(arquivo);
-    impressao_->GeneratePdf();
+    impressao_->SaveAsPdf();
 }
 
 void TFrmControleBoleto::AtualizaJuros()
@@ -893,6 +1089,11 @@ void TFrmControleBoleto::AtualizaJuros()
     const int prazodev = config(QStringLiteral("PRAZODEV"))->AsInteger();
     const double valor = taxa + v + j * double(d) + v * p / 100.0;
     TADOConnection& conn = *DM()->Connect;
+    atualizandoJuros_ = true;
+    struct Fim {
+        bool& f;
+        ~Fim() { f = false; }
+    } fim{atualizandoJuros_};
     TransactionGuard grava(conn);
     const qint64 numero = data::nextCounter(conn, col(QStringLiteral("NUMEROBOLETO"))) - 1;
     const QDate vencimento = hoje.addDays(d);
@@ -941,6 +1142,8 @@ void TFrmControleBoleto::ListaBaixados()
 
 void TFrmControleBoleto::MostraRemessa()
 {
+    perguntouTodos_ = false;
+    aplicaTodos_ = false;
     const QDate de = DateEdit3->date(), ate = DateEdit4->date();
     DM()->Connect->Execute(QStringLiteral("update %1 set confremessa = 'S' where confremessa is null and conbol = 'N' "
                                           "and emibol between :de and :ate")
@@ -1118,7 +1321,7 @@ int TFrmControleBoleto::processaRetorno(const QString& nome, QDate& hoje)
     const TListadeBoletos& lista = boleto_->ListadeBoletos();
     for (int i = 0; i < lista.Count(); ++i) {
         const TZERuTitulo& t = lista[i];
-        if (!liquidou(t.Occurrence.Kind))
+        if (!IsLiquidationOccurrence(t.Occurrence.Kind))
             continue;
         // One open title: by the bank's number, else by "Seu Número".
         const QString campos = QStringLiteral("select codbol, vlrbol, modtip, modcod, numeroped, tipodocenv, geradadevariasven from %1 ")
@@ -1239,6 +1442,482 @@ int TFrmControleBoleto::processaRetorno(const QString& nome, QDate& hoje)
     return pagos;
 }
 
+// ---------------------------------------------------------------- output of several titles
+
+std::function<void(int)> JanelasBoleto::WhatsApp;
+std::function<void(const QString&, const QString&)> JanelasBoleto::EmailPadrao;
+std::function<void(TZERuBoletoFCFortes&)> JanelasBoleto::Imprime;
+std::function<void(print::Report&)> JanelasBoleto::Relatorio;
+
+namespace {
+
+struct ContextoWhatsApp {
+    QString flag, linha;
+};
+
+ContextoWhatsApp& contextoWhats(int perfil)
+{
+    static ContextoWhatsApp contextos[2];
+    return contextos[perfil == 2 ? 1 : 0];
+}
+
+const QStringList& tiposDocumento()
+{
+    static const QStringList tipos = {QStringLiteral("NFE"), QStringLiteral("PED"), QStringLiteral("VEN"), QStringLiteral("PED2"),
+                                      QStringLiteral("OS")};
+    return tipos;
+}
+
+bool soDigitos(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+/// Several titles in the component for one output; the mode ends with the output, also when it fails.
+class Acumula {
+public:
+    explicit Acumula(bool& modo) : modo_(modo) { modo_ = true; }
+    ~Acumula() { modo_ = false; }
+
+private:
+    bool& modo_;
+};
+
+} // namespace
+
+void DefineWhatsAppBoleto(int perfil, const QString& valor) { contextoWhats(perfil).flag = valor; }
+QString PegaWhatsAppBoleto(int perfil) { return contextoWhats(perfil).flag; }
+QString PegaLinhaDigitavelBoleto(int perfil) { return contextoWhats(perfil).linha; }
+
+QString TFrmControleBoleto::caminhoExportado(const QStringList& pastas, const QString& numero) const
+{
+    for (const QString& p : pastas + QStringList{numero})
+        if (!soDigitos(p) && !(p != numero && tiposDocumento().contains(p))) {
+            ShowMessage(QStringLiteral("Não foi possível gravar o PDF do boleto: identificação inválida (%1).").arg(p));
+            Abort();
+        }
+    const QString pasta = QDir::cleanPath(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\exportado")));
+    QStringList partes = pastas;
+    partes << QStringLiteral("Boleto_") + numero + QStringLiteral(".pdf");
+    const QString caminho = QDir::cleanPath(pasta + QLatin1Char('/') + partes.join(QLatin1Char('/')));
+    if (!caminho.startsWith(pasta + QLatin1Char('/'))) {
+        ShowMessage(QStringLiteral("Não foi possível gravar o PDF do boleto fora da pasta de exportação."));
+        Abort();
+    }
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    return caminho;
+}
+
+void TFrmControleBoleto::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    atualizaPendente_ = true;
+}
+
+void TFrmControleBoleto::atualizaSePendente()
+{
+    if (!atualizaPendente_)
+        return;
+    atualizaPendente_ = false;
+    if (titulos_->Active())
+        titulos_->Refresh();
+}
+
+bool TFrmControleBoleto::emGrupo()
+{
+    if (!titulos_->Active() || titulos_->IsEmpty())
+        return false;
+    const qint64 modcod = titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt();
+    if (modcod <= 0)
+        return false;
+    const qint64 codbol = titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+    const int aqui = titulos_->RecNo();
+    bool grupo = false;
+    for (int vizinho : {aqui + 1, aqui - 1}) {
+        if (vizinho < 1 || vizinho > titulos_->RecordCount())
+            continue;
+        titulos_->setRecNo(vizinho);
+        if (titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt() == modcod
+            && titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt() != codbol)
+            grupo = true;
+    }
+    titulos_->setRecNo(aqui);
+    return grupo;
+}
+
+void TFrmControleBoleto::abreGrupo(const QString& modtip, qint64 modcod)
+{
+    lista(QStringLiteral("select %1.* from %1 where %1.modcod = :modcod and %1.modtip = :modtip and %1.conbol = 'N' order by %1.codbol")
+              .arg(tabela()),
+          {{QStringLiteral("modcod"), modcod}, {QStringLiteral("modtip"), modtip}});
+}
+
+void TFrmControleBoleto::voltaAosAbertos(qint64 codbol)
+{
+    lista(QStringLiteral("select * from %1 where conbol = 'N' order by codbol").arg(tabela()));
+    if (!titulos_->Locate(QStringLiteral("CODBOL"), codbol))
+        titulos_->First();
+    mostraRegistro();
+}
+
+void TFrmControleBoleto::montaVarios(bool desdeInicio)
+{
+    boleto_->ListadeBoletos().Clear();
+    Acumula modo(acumulaTitulos_);
+    if (desdeInicio)
+        titulos_->First();
+    for (; !titulos_->Eof(); titulos_->Next())
+        PreencheTitulo();
+}
+
+void TFrmControleBoleto::ImprimeGrupo()
+{
+    atualizaSePendente();
+    if (!emGrupo()) {
+        PreencheTitulo();
+    } else {
+        const qint64 codbol = titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+        abreGrupo(titulos_->FieldByName(QStringLiteral("MODTIP"))->AsString().trimmed(),
+                  titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt());
+        try {
+            montaVarios(true);
+        } catch (...) {
+            voltaAosAbertos(codbol);
+            throw;
+        }
+        voltaAosAbertos(codbol);
+    }
+    JanelasBoleto::Imprime ? JanelasBoleto::Imprime(*impressao_) : impressao_->Print();
+}
+
+void TFrmControleBoleto::EnviaEmail()
+{
+    atualizaSePendente();
+    const bool grupo = emGrupo();
+    QString arquivo;
+    if (!grupo) {
+        PreencheTitulo();
+        arquivo = caminhoExportado({}, titulos_->FieldByName(QStringLiteral("NOSBOL"))->AsString().trimmed());
+    } else {
+        const qint64 codbol = titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+        const QString modtip = titulos_->FieldByName(QStringLiteral("MODTIP"))->AsString().trimmed();
+        const qint64 modcod = titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt();
+        const QString modnfe = titulos_->FieldByName(QStringLiteral("MODNFE"))->AsString().trimmed();
+        const QString numero = (!modnfe.isEmpty() && modnfe != QLatin1String("0")) ? modnfe : QString::number(modcod);
+        arquivo = caminhoExportado({modtip, numero}, numero);
+        abreGrupo(modtip, modcod);
+        try {
+            montaVarios(true);
+        } catch (...) {
+            voltaAosAbertos(codbol);
+            throw;
+        }
+        voltaAosAbertos(codbol);
+    }
+    impressao_->SetNomeArquivo(arquivo);
+    impressao_->SaveAsPdf();
+    if (config(QStringLiteral("EMAILPADRAO"), true)->AsString() != QLatin1String("S"))
+        FormCatalog::instance().openItem(QStringLiteral("MandaEmailInv1"));
+    else if (JanelasBoleto::EmailPadrao)
+        JanelasBoleto::EmailPadrao(grupo ? QStringLiteral("BoletoZip") : QStringLiteral("Boleto"),
+                                   perfil_.numero == 2 ? QStringLiteral("3") : QStringLiteral("1"));
+}
+
+void TFrmControleBoleto::EnviaWhatsApp()
+{
+    atualizaSePendente();
+    ShowMessage(QStringLiteral("O Boleto original pode ser anexado manualmente no Whatsapp"));
+    if (titulos_->IsEmpty())
+        Abort();
+    ContextoWhatsApp& contexto = contextoWhats(perfil_.numero);
+    const qint64 codbol = titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+    const qint64 modcod = titulos_->FieldByName(QStringLiteral("MODCOD"))->AsLargeInt();
+    const QString modtip = titulos_->FieldByName(QStringLiteral("MODTIP"))->AsString().trimmed();
+    auto linhaDe = [this] {
+        const TZERuTitulo& t = *boleto_->ListadeBoletos().Last();
+        return boleto_->Banco().BuildDigitableLine(boleto_->Banco().BuildBarcode(t), t);
+    };
+    if (modcod <= 0 || !tiposDocumento().contains(modtip)) {
+        PreencheTitulo();
+        contexto.linha = linhaDe();
+        if (const auto escolhido = SaveFileDialog(QStringLiteral("Gravar remessa em"), QStringLiteral("*.pdf"), {},
+                                                  QStringLiteral("Boleto_") + QString::number(codbol))) {
+            impressao_->SetNomeArquivo(*escolhido + QStringLiteral(".pdf"));
+            impressao_->SaveAsPdf();
+        }
+    } else {
+        abreGrupo(modtip, modcod);
+        if (!titulos_->Locate(QStringLiteral("CODBOL"), codbol))
+            titulos_->First();
+        const auto escolhido = SaveFileDialog(QStringLiteral("Gravar remessa em"), QStringLiteral("*.pdf"), {},
+                                              QStringLiteral("Boleto_") + QString::number(codbol));
+        contexto.linha.clear();
+        try {
+            for (int n = titulos_->RecNo(); !titulos_->Eof(); titulos_->Next(), ++n) {
+                PreencheTitulo();
+                if (contexto.linha.isEmpty())
+                    contexto.linha = linhaDe();
+                if (escolhido) {
+                    impressao_->SetNomeArquivo(*escolhido + QStringLiteral("_") + QString::number(n) + QStringLiteral(".pdf"));
+                    impressao_->SaveAsPdf();
+                }
+            }
+        } catch (...) {
+            voltaAosAbertos(codbol);
+            throw;
+        }
+        voltaAosAbertos(codbol);
+    }
+    contexto.flag = QStringLiteral("S");
+    if (JanelasBoleto::WhatsApp)
+        JanelasBoleto::WhatsApp(perfil_.numero);
+}
+
+void TFrmControleBoleto::ImprimeVarios(TDBGrid* grid)
+{
+    QList<int> linhas;
+    if (grid->selectionModel())
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            linhas << i.row();
+    if (linhas.isEmpty()) {
+        ShowMessage(QStringLiteral("É necessário selecionar ao menos um boleto para imprimir.\nPode-se segurar pressionado CTRL ou SHIFT no "
+                                   "teclado e ir clicando / selecionando os boletos que gostaria de imprimir."));
+        Abort();
+    }
+    std::sort(linhas.begin(), linhas.end());
+    boleto_->ListadeBoletos().Clear();
+    {
+        Acumula modo(acumulaTitulos_);
+        for (int linha : linhas) {
+            titulos_->setRecNo(linha + 1);
+            PreencheTitulo();
+        }
+        JanelasBoleto::Imprime ? JanelasBoleto::Imprime(*impressao_) : impressao_->Print();
+    }
+    const auto escolhido = SaveFileDialog(QStringLiteral("Gravar remessa em"), QStringLiteral("*.pdf"), {},
+                                          QStringLiteral("Boleto_") + titulos_->FieldByName(QStringLiteral("CODBOL"))->AsString());
+    if (!escolhido)
+        return;
+    impressao_->SetNomeArquivo(*escolhido + QStringLiteral(".pdf"));
+    impressao_->SaveAsPdf();
+}
+
+void TFrmControleBoleto::ImprimeLista()
+{
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    r.loadFromFile(TDMRel::templatePath(perfil_.numero == 2 ? QStringLiteral("boleto3.rtm") : QStringLiteral("boleto.rtm")));
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    r.setPipeline(QStringLiteral("DBBOLETO"), std::make_shared<print::DataSetRowSource>(titulos_));
+    QWidget* aba = PageControl1->currentWidget();
+    QString titulo = QStringLiteral("Boletos Gerados");
+    if (aba == TabSheet2) {
+        titulo = QStringLiteral("Boletos em Aberto");
+        r.component(QStringLiteral("ppDBText5")).font.bold = true;
+    } else if (aba == TabSheet3) {
+        titulo = QStringLiteral("Boletos Baixados");
+        r.component(QStringLiteral("ppDBText4")).font.bold = true;
+    } else if (aba == TabSheet4) {
+        titulo = QStringLiteral("Relatório de Retorno");
+    } else if (aba == TabSheet5) {
+        titulo = QStringLiteral("Relatório de Remessas");
+    }
+    r.component(QStringLiteral("ppLabel6")).text = titulo;
+    if (JanelasBoleto::Relatorio)
+        JanelasBoleto::Relatorio(r);
+    else
+        r.print(this);
+}
+
+// ---------------------------------------------------------------- list tools
+
+QString TFrmControleBoleto::colunaBusca(const Busca& b) const
+{
+    if (b.codigo->isChecked())
+        return tabela() + QStringLiteral(".codbol");
+    if (b.seuNumero->isChecked())
+        return tabela() + QStringLiteral(".numbol");
+    if (b.nossoNumero->isChecked())
+        return tabela() + QStringLiteral(".nosbol");
+    if (b.valor->isChecked())
+        return tabela() + QStringLiteral(".vlrbol");
+    return QStringLiteral("cliente.nomcli");
+}
+
+void TFrmControleBoleto::busca(bool ab, const QString& ordem)
+{
+    const Busca& b = ab ? abertos : baixados;
+    if (editando()) {
+        if (PageControl1->currentWidget() == TabSheet1)
+            titulos_->Cancel();
+        else
+            titulos_->Post();
+    }
+    const QString flag = ab ? QStringLiteral("N") : QStringLiteral("S");
+    const QString texto = b.texto->text();
+    if (texto.isEmpty() && ordem.isEmpty()) {
+        lista(QStringLiteral("select * from %1 where conbol = :flag order by codbol desc").arg(tabela()), {{QStringLiteral("flag"), flag}});
+        return;
+    }
+    // The column comes from the choice of the "Por" box, never from what was typed.
+    lista(QStringLiteral("select %1.* from %1 join cliente on cliente.codcli = %1.codcli where %2 like :texto and %1.conbol = :flag "
+                         "order by %3")
+              .arg(tabela(), colunaBusca(b), ordem.isEmpty() ? tabela() + QStringLiteral(".codbol desc") : ordem),
+          {{QStringLiteral("texto"), b.aproximada->isChecked() ? data::likeAnywhere(texto) : data::likePrefix(texto)},
+           {QStringLiteral("flag"), flag}});
+}
+
+void TFrmControleBoleto::OrdenaListaAberta(int coluna)
+{
+    const QList<TColumn> colunas = dxDBGrid1->Columns();
+    if (coluna < 0 || coluna >= colunas.size())
+        return;
+    static const QHash<QString, QString> chaves = {
+        {QStringLiteral("CODBOL"), QStringLiteral("codbol")}, {QStringLiteral("CLIENTE"), QStringLiteral("nomcli")},
+        {QStringLiteral("OBSBOL"), QStringLiteral("obsbol")}, {QStringLiteral("NUMBOL"), QStringLiteral("numbol")},
+        {QStringLiteral("VENBOL"), QStringLiteral("VENBOL")}, {QStringLiteral("VLRBOL"), QStringLiteral("VLRBOL")},
+        {QStringLiteral("EMIBOL"), QStringLiteral("EMIBOL")}};
+    const QString chave = chaves.value(colunas[coluna].FieldName.toUpper());
+    if (chave.isEmpty())
+        return;
+    const QString qualificada = chave == QLatin1String("nomcli") ? QStringLiteral("cliente.nomcli") : tabela() + QLatin1Char('.') + chave;
+    busca(true, qualificada + (ordem_ == QLatin1String("desc") ? QStringLiteral(" desc") : QString()));
+    ordem_ = ordem_ == QLatin1String("desc") ? QString() : QStringLiteral("desc");
+}
+
+void TFrmControleBoleto::FiltraPeriodoAbertos()
+{
+    const QString coluna = abertos.porVencimento->isChecked() ? QStringLiteral("VENBOL") : QStringLiteral("EMIBOL");
+    lista(QStringLiteral("select * from %1 where conbol = 'N' and %2 between :de and :ate order by %2").arg(tabela(), coluna),
+          {{QStringLiteral("de"), abertos.de->date()}, {QStringLiteral("ate"), abertos.ate->date()}});
+}
+
+void TFrmControleBoleto::FiltraPeriodoBaixados()
+{
+    const QString coluna = baixados.porVencimento->isChecked() ? QStringLiteral("RECBOL") : QStringLiteral("RETPAGOEM");
+    lista(QStringLiteral("select * from %1 where conbol = 'S' and %2 between :de and :ate order by %2").arg(tabela(), coluna),
+          {{QStringLiteral("de"), baixados.de->date()}, {QStringLiteral("ate"), baixados.ate->date()}});
+}
+
+void TFrmControleBoleto::PendenciasDeHoje(bool marcado)
+{
+    if (marcado)
+        lista(QStringLiteral("select %1.* from %1 join cliente on cliente.codcli = %1.codcli where %1.venbol = :hoje and %1.conbol = 'N'")
+                  .arg(tabela()),
+              {{QStringLiteral("hoje"), Clock::today()}});
+    else
+        lista(QStringLiteral("select * from %1 where %1.conbol = 'N' order by %1.venbol").arg(tabela()));
+}
+
+void TFrmControleBoleto::ExcluiSelecionados(TDBGrid* grid)
+{
+    if (titulos_->IsEmpty())
+        return;
+    if (DM()->QuUsuario->FieldByName(perfil_.permissao)->AsString() == QLatin1String("N")) {
+        ShowMessage(QStringLiteral("Usuário sem permissão para exclusão."));
+        Abort();
+    }
+    if (editando())
+        titulos_->Post();
+    QList<int> linhas;
+    if (grid->selectionModel())
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            linhas << i.row() + 1;
+    if (linhas.isEmpty())
+        linhas << titulos_->RecNo();
+    const int aqui = titulos_->RecNo();
+    QList<qint64> codigos;
+    bool baixado = false;
+    for (int linha : linhas) {
+        titulos_->setRecNo(linha);
+        codigos << titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt();
+        baixado = baixado || titulos_->FieldByName(QStringLiteral("CONBOL"))->AsString() == QLatin1String("S");
+    }
+    titulos_->setRecNo(aqui);
+    // Every row to delete is checked, not only the current one.
+    if (baixado) {
+        ShowMessage(QStringLiteral("Remova a \"Baixa\" antes de prosseguir."));
+        Abort();
+    }
+    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
+        Abort();
+    TADOConnection& conn = *DM()->Connect;
+    TransactionGuard exclui(conn);
+    for (qint64 codbol : codigos)
+        conn.Execute(QStringLiteral("delete from %1 where codbol = :codbol and conbol <> 'S'").arg(tabela()), {{QStringLiteral("codbol"), codbol}});
+    exclui.commit();
+    titulos_->Requery();
+    mostraRegistro();
+}
+
+void TFrmControleBoleto::AlternaBaixa()
+{
+    if (!titulos_->Active() || titulos_->IsEmpty() || PageControl1->currentWidget() != TabSheet2)
+        return;
+    if (DM()->QuUsuario->FieldByName(perfil_.permissao)->AsString() == QLatin1String("N")) {
+        ShowMessage(QStringLiteral("Usuário sem permissão para alteração."));
+        Abort();
+    }
+    const bool baixado = titulos_->FieldByName(QStringLiteral("CONBOL"))->AsString() == QLatin1String("S");
+    titulos_->Edit();
+    titulos_->FieldByName(QStringLiteral("CONBOL"))->setAsString(baixado ? QStringLiteral("N") : QStringLiteral("S"));
+    titulos_->FieldByName(QStringLiteral("RECBOL"))->setAsDate(Clock::today());
+    titulos_->Post();
+}
+
+void TFrmControleBoleto::aplicaATodos()
+{
+    if (!aplicaTodos_)
+        return;
+    if (editando())
+        titulos_->Post();
+    TADOConnection& conn = *DM()->Connect;
+    TransactionGuard todos(conn);
+    for (titulos_->First(); !titulos_->Eof(); titulos_->Next())
+        conn.Execute(QStringLiteral("update %1 set CONFREMESSA = :valor where codbol = :codbol").arg(tabela()),
+                     {{QStringLiteral("valor"), valorTodos_}, {QStringLiteral("codbol"), titulos_->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt()}});
+    todos.commit();
+    titulos_->Requery();
+    aplicaTodos_ = false;
+}
+
+void TFrmControleBoleto::consultaCliente()
+{
+    if (!titulos_->Active() || titulos_->IsEmpty() || titulos_->FieldByName(QStringLiteral("CODCLI"))->IsNull())
+        return;
+    TADOQuery* c = DM()->QuCliente;
+    c->Close();
+    c->setParamCheck(true);
+    c->SQL.Clear();
+    c->SQL.Add(QStringLiteral("select * from cliente where codcli = :codcli"));
+    c->ParamByName(QStringLiteral("codcli")).setValue(titulos_->FieldByName(QStringLiteral("CODCLI"))->AsLargeInt());
+    c->Open();
+    FormCatalog::instance().openItem(QStringLiteral("Clientes1"));
+}
+
+void TFrmControleBoleto::mostraJuros()
+{
+    const double taxa = DM()->QuEmpresa->FieldByName(col(QStringLiteral("BOLETOJUROS")))->AsFloat();
+    if (atualizandoJuros_ || !(taxa > 0))
+        return;
+    const double valor = titulos_->FieldByName(QStringLiteral("VLRBOL"))->AsFloat();
+    titulos_->FieldByName(QStringLiteral("JURBOL"))->setAsFloat(round2(taxa * valor / 100.0));
+}
+
+void TFrmControleBoleto::mostraLimite()
+{
+    const int dias = config(QStringLiteral("PRAZODEV"))->AsInteger();
+    TField* venc = titulos_->FieldByName(QStringLiteral("VENBOL"));
+    if (dias >= 2 && !venc->IsNull())
+        titulos_->FieldByName(QStringLiteral("PRAZODEV"))->setAsDate(venc->AsDate().addDays(dias));
+}
+
 // ---------------------------------------------------------------- form
 
 void TFrmControleBoleto::FormClose(TCloseAction& action)
@@ -1266,6 +1945,11 @@ void TFrmControleBoleto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     }
     QWidget* aba = PageControl1->currentWidget();
+    if (key == Qt::Key_Delete && (QApplication::focusWidget() == dxDBGrid1 || QApplication::focusWidget() == dxDBGrid3)) {
+        key = 0;
+        ExcluiSelecionados(static_cast<TDBGrid*>(QApplication::focusWidget()));
+        return;
+    }
     switch (key) {
     case Qt::Key_F9:
         key = 0;
@@ -1317,6 +2001,7 @@ void TFrmControleBoleto::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         break;
     case Qt::Key_F1:
         key = 0;
+        atualizaSePendente();
         Imprime();
         break;
     default: break;

@@ -14,6 +14,8 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zedmar {
@@ -340,7 +342,22 @@ void TDBGrid::setDataSource(TDataSource* source)
 void TDBGrid::setColumns(const QList<TColumn>& columns)
 {
     columns_ = columns;
+    widths_.clear();
     Refresh();
+}
+
+void TDBGrid::setColumnWidth(int column, int width)
+{
+    if (column < 0)
+        return;
+    widths_.insert(column, width);
+    QTableView::setColumnWidth(column, width);
+}
+
+void TDBGrid::setColumnShares(const QList<double>& shares)
+{
+    shares_ = shares;
+    applyColumnWidths();
 }
 
 void TDBGrid::setReadOnly(bool readOnly)
@@ -374,6 +391,11 @@ QString TDBGrid::CellText(int row, int column) const
 
 QColor TDBGrid::RowColor(int row) const
 {
+    // Where several rows can be chosen, the data set's row is not one of them by itself: it
+    // still shows where the cursor is.
+    const bool varias = selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection;
+    if (varias && row == model_->currentRow() && selectionModel() && !selectionModel()->isRowSelected(row, {}))
+        return QApplication::palette().color(QPalette::Highlight).lighter(170);
     // Record numbers count from 1: the first row is odd.
     if (!tint_ || model_->rowCount() == 0 || (row + 1) % 2 == 0)
         return {};
@@ -403,13 +425,31 @@ void TDBGrid::follow()
 
 void TDBGrid::applyColumnWidths()
 {
-    for (int i = 0; i < columns_.size() && i < model_->columnCount(); ++i) {
+    if (!shares_.isEmpty()) {
+        // Measured on every reset and resize: widths computed once by the form would be lost
+        // to the next reopened list, or outgrow a narrower grid and make it scroll sideways.
+        double total = 0;
+        for (double s : shares_)
+            total += std::max(0.0, s);
+        const double scale = total > 1.0 ? 1.0 / total : 1.0;
+        const int available = viewport()->width();
+        for (int i = 0; i < shares_.size() && i < model_->columnCount(); ++i)
+            QTableView::setColumnWidth(i, int(std::floor(available * std::max(0.0, shares_[i]) * scale)));
+        return;
+    }
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (const auto set = widths_.constFind(i); set != widths_.constEnd()) {
+            QTableView::setColumnWidth(i, *set);
+            continue;
+        }
+        if (i >= columns_.size())
+            break;
         int width = columns_[i].Width;
         if (width <= 0)
             if (TField* f = model_->field(i))
                 width = qMin(400, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8);
         if (width > 0)
-            setColumnWidth(i, width);
+            QTableView::setColumnWidth(i, width);
     }
 }
 
@@ -433,20 +473,35 @@ void TDBGrid::changeEvent(QEvent* event)
     }
 }
 
+bool TDBGrid::viewportEvent(QEvent* event)
+{
+    // The viewport, not the grid: a vertical scroll bar coming or going changes the width the
+    // shares divide.
+    if (event->type() == QEvent::Resize && !shares_.isEmpty())
+        applyColumnWidths();
+    return QTableView::viewportEvent(event);
+}
+
 void TDBGrid::syncCursorFromDataSet()
 {
     const int row = model_->currentRow();
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const int column = qMax(0, currentIndex().column());
+        // A grid of several selectable rows keeps the user's choice while the data set moves
+        // (a loop over the chosen rows moves it too); only a plain grid marks its current row.
+        const bool varias = selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection;
         if (currentIndex().row() != row)
             selectionModel()->setCurrentIndex(model_->index(row, column),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                              varias ? QItemSelectionModel::NoUpdate
+                                                     : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->clearCurrentIndex();
     }
     syncing_ = false;
     model_->rowChanged(row);
+    if (selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection)
+        viewport()->update(); // the cursor's tint leaves the row it was on
 }
 
 void TDBGrid::rowChosen(const QModelIndex& current)

@@ -228,6 +228,20 @@ TEST(OccurrenceKinds, DescriptionsAndRanges)
     EXPECT_FALSE(IsRemittanceCommand(toeRetornoAbatimentoCancelado));
 }
 
+// What settles a boleto is the kind, never the bank's code text: one bank's "06" is another's
+// change of the company's use field.
+TEST(OccurrenceKinds, OnlyTheKindsOfMoneyReceivedAreLiquidations)
+{
+    for (TZERuOccurrenceType k : {toeRetornoLiquidado, toeRetornoLiquidadoParcialmente, toeRetornoLiquidadoEmCartorio,
+                                  toeRetornoLiquidadoAposBaixaOuNaoRegistro, toeRetornoLiquidadoOnLine, toeRetornoLiquidadoSemRegistro,
+                                  toeRetornoBaixaPorTerSidoLiquidado, toeRetornoLiquidacaoDeTituloDescontado})
+        EXPECT_TRUE(IsLiquidationOccurrence(k)) << OccurrenceTypeDescription(k).toStdString();
+    for (TZERuOccurrenceType k : {toeRetornoAlteracaoUsoCedente, toeRetornoRegistroConfirmado, toeRetornoBaixaSimples,
+                                  toeRetornoEstornoBaixaLiquidacao, toeRetornoEstornoLiquidacaoOnLine, toeRetornoTituloPagamentoCancelado,
+                                  toeRetornoTituloPagoEmCheque, toeTipoOcorrenciaNenhum, toeRemessaRegistrar})
+        EXPECT_FALSE(IsLiquidationOccurrence(k)) << OccurrenceTypeDescription(k).toStdString();
+}
+
 TEST(Configuracoes, WebServiceSettingsKeepTheirDefaultsAndTextReplacesTheFiles)
 {
     TZERuBoleto boleto;

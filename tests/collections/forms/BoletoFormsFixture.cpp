@@ -35,10 +35,12 @@ void BoletoFormsFixture::TearDown()
         if (q && q->Active() && q->State() != dsBrowse)
             q->Cancel();
     // The control form's lists bind values the next test's start would not give.
-    dm->QuBoleto3->Close();
-    dm->QuBoleto3->SQL.Clear();
-    dm->QuBoleto3->setParamCheck(false);
-    dm->RestoreDesignSQL(QStringLiteral("QuBoleto3"));
+    for (auto [q, nome] : {std::pair{dm->QuBoleto, "QuBoleto"}, std::pair{dm->QuBoleto3, "QuBoleto3"}}) {
+        q->Close();
+        q->SQL.Clear();
+        q->setParamCheck(false);
+        dm->RestoreDesignSQL(QLatin1String(nome));
+    }
     ShellFixture::TearDown();
     SecretStore::resetForTesting();
 }

@@ -1,4 +1,5 @@
-// The control form of profile 2 over the shell: numbering, the save's checks, the slip's
+// The control form of both profiles over the shell (every case runs on profile 1, table boleto,
+// and on profile 2, table boleto3): numbering, the save's checks, the slip's
 // digitable line, the remittance file, the bank's return with the receivables, the late fee.
 
 #include "BoletoFormsFixture.h"
@@ -8,20 +9,28 @@
 #include "collections/boleto/ZERuBanco.h"
 #include "collections/boleto/ZERuBoleto.h"
 #include "collections/boleto/ZERuTitulo.h"
+#include "collections/boletoprint/ZERuBoletoFCFortes.h"
 #include "collections/forms/FrmControleBoleto.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/print/Report.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace zedmar;
@@ -31,9 +40,24 @@ namespace {
 
 const QDate Hoje(2026, 10, 5);
 
-class ControleBoleto : public BoletoFormsFixture {
+class ControleBoleto : public BoletoFormsFixture, public ::testing::WithParamInterface<int> {
 protected:
     ControleBoleto() : BoletoFormsFixture(QStringLiteral("controleboleto")) {}
+
+    int perfil() const { return GetParam(); }
+    /// The statement written for profile 2, for the profile under test: profile 1's columns and
+    /// table have no suffix 3.
+    QString sql(const QString& texto) const
+    {
+        if (perfil() == 2)
+            return texto;
+        static const QRegularExpression sufixo(QStringLiteral("(?<=[A-Za-z_])3\\b"));
+        return QString(texto).replace(sufixo, QString());
+    }
+    void exec(const QString& texto) { BoletoFormsFixture::exec(sql(texto)); }
+    QString scalar(const QString& texto) { return BoletoFormsFixture::scalar(sql(texto)); }
+    double numero(const QString& texto) { return BoletoFormsFixture::numero(sql(texto)); }
+    TADOQuery* q() const { return perfil() == 2 ? dm->QuBoleto3 : dm->QuBoleto; }
 
     void SetUp() override
     {
@@ -66,15 +90,20 @@ protected:
 
     void TearDown() override
     {
+        JanelasBoleto::WhatsApp = {};
+        JanelasBoleto::EmailPadrao = {};
+        JanelasBoleto::Imprime = {};
+        JanelasBoleto::Relatorio = {};
         BoletoFormsFixture::TearDown();
         Clock::reset();
     }
 
     TFrmControleBoleto* abre()
     {
-        principal->MenuItem(QStringLiteral("GeraBoleto21"))->Click();
+        principal->MenuItem(perfil() == 2 ? QStringLiteral("GeraBoleto21") : QStringLiteral("GeraBoleto11"))->Click();
         QCoreApplication::processEvents();
-        return static_cast<TFrmControleBoleto*>(FormCatalog::instance().openForm(QStringLiteral("TFrmBoleto3")));
+        return static_cast<TFrmControleBoleto*>(
+            FormCatalog::instance().openForm(perfil() == 2 ? QStringLiteral("TFrmBoleto3") : QStringLiteral("TFrmBoleto2")));
     }
 
     /// A title typed on the edit tab as a user does: F5, the payer, the value, F6.
@@ -83,7 +112,7 @@ protected:
         f->PageControl1->setCurrentWidget(f->TabSheet1);
         f->fcCalcEdit4->setFocus();
         press(Qt::Key_F5);
-        dm->QuBoleto3->FieldByName(QStringLiteral("CODCLI"))->setAsLargeInt(codcli);
+        q()->FieldByName(QStringLiteral("CODCLI"))->setAsLargeInt(codcli);
         digita(f->fcCalcEdit4, valor);
         press(Qt::Key_F6);
     }
@@ -110,11 +139,11 @@ protected:
     QString pasta;
 };
 
-TEST_F(ControleBoleto, ANewTitleTakesTheCounterAndTheFeeOnce)
+TEST_P(ControleBoleto, ANewTitleTakesTheCounterAndTheFeeOnce)
 {
     TFrmControleBoleto* f = abre();
     ASSERT_NE(f, nullptr);
-    screenshot(f, QStringLiteral("controle-boletos"));
+    screenshot(f, QStringLiteral("controle-boletos-%1").arg(perfil()));
     novo(f, 901, QStringLiteral("100"));
     EXPECT_EQ(dialogs.messages(), QStringList());
     const QString onde = QStringLiteral("codcli = 901");
@@ -132,7 +161,7 @@ TEST_F(ControleBoleto, ANewTitleTakesTheCounterAndTheFeeOnce)
     EXPECT_EQ(titulo(QStringLiteral("NUMBOL"), onde), QStringLiteral("57-B"));
 }
 
-TEST_F(ControleBoleto, TheSaveRefusesInOrderAndADuplicateBeforeWritingIt)
+TEST_P(ControleBoleto, TheSaveRefusesInOrderAndADuplicateBeforeWritingIt)
 {
     TFrmControleBoleto* f = abre();
     struct Case {
@@ -149,12 +178,12 @@ TEST_F(ControleBoleto, TheSaveRefusesInOrderAndADuplicateBeforeWritingIt)
         f->fcCalcEdit4->setFocus();
         press(Qt::Key_F5);
         if (c.codcli)
-            dm->QuBoleto3->FieldByName(QStringLiteral("CODCLI"))->setAsLargeInt(c.codcli);
-        dm->QuBoleto3->FieldByName(QStringLiteral("NUMBOL"))->setAsString(QLatin1String(c.numero));
+            q()->FieldByName(QStringLiteral("CODCLI"))->setAsLargeInt(c.codcli);
+        q()->FieldByName(QStringLiteral("NUMBOL"))->setAsString(QLatin1String(c.numero));
         digita(f->fcCalcEdit4, QLatin1String(c.valor));
         press(Qt::Key_F6);
         EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.mensagem)});
-        EXPECT_EQ(dm->QuBoleto3->State(), dsInsert) << "what was typed stays";
+        EXPECT_EQ(q()->State(), dsInsert) << "what was typed stays";
         press(Qt::Key_Escape);
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from boleto3")), QStringLiteral("0"));
@@ -176,7 +205,7 @@ TEST_F(ControleBoleto, TheSaveRefusesInOrderAndADuplicateBeforeWritingIt)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from boleto3")), QStringLiteral("2"));
 }
 
-TEST_F(ControleBoleto, DeletingGivesBackOnlyTheLastNumberTheBankNeverSaw)
+TEST_P(ControleBoleto, DeletingGivesBackOnlyTheLastNumberTheBankNeverSaw)
 {
     struct Case {
         const char* nosbol;
@@ -189,7 +218,7 @@ TEST_F(ControleBoleto, DeletingGivesBackOnlyTheLastNumberTheBankNeverSaw)
         insere(QLatin1String(c.nosbol), 901, Hoje, Hoje.addDays(10), 10, QStringLiteral("ENVIADO = '%1'").arg(QLatin1String(c.enviado)));
         TFrmControleBoleto* f = abre();
         f->PageControl1->setCurrentWidget(f->TabSheet1);
-        dm->QuBoleto3->Last();
+        q()->Last();
         dialogs.clear();
         dialogs.answer(MsgResult::OK);
         f->DBEdit4->setFocus();
@@ -202,11 +231,11 @@ TEST_F(ControleBoleto, DeletingGivesBackOnlyTheLastNumberTheBankNeverSaw)
     }
 }
 
-TEST_F(ControleBoleto, TheSlipStoresItsDigitableLineAndNeedsThePayersDocument)
+TEST_P(ControleBoleto, TheSlipStoresItsDigitableLineAndNeedsThePayersDocument)
 {
     const qint64 com = insere(QStringLiteral("45"), 901, Hoje, Hoje.addDays(30), 100);
     TFrmControleBoleto* f = abre();
-    ASSERT_TRUE(dm->QuBoleto3->Locate(QStringLiteral("CODBOL"), com));
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), com));
     f->PreencheTitulo();
     TZERuBoleto& b = f->Boleto();
     ASSERT_EQ(b.ListadeBoletos().Count(), 1);
@@ -220,28 +249,28 @@ TEST_F(ControleBoleto, TheSlipStoresItsDigitableLineAndNeedsThePayersDocument)
 
     const qint64 sem = insere(QStringLiteral("46"), 902, Hoje, Hoje.addDays(30), 100);
     f->ListaAbertos();
-    ASSERT_TRUE(dm->QuBoleto3->Locate(QStringLiteral("CODBOL"), sem));
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), sem));
     dialogs.clear();
     guarded([f] { f->PreencheTitulo(); });
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Não é possível gerar o boleto sem CPF ou CNPJ do cliente cadastrado.")});
     EXPECT_EQ(titulo(QStringLiteral("coalesce(LINHADIG, '')"), QStringLiteral("codbol = %1").arg(sem)), QString());
 }
 
-TEST_F(ControleBoleto, AnUnknownBankIsRefusedByName)
+TEST_P(ControleBoleto, AnUnknownBankIsRefusedByName)
 {
     exec(QStringLiteral("update empresa set BancoCodigo3 = '999', BancoNome3 = 'cobNenhum'"));
     dm->QuEmpresa->Close();
     dm->QuEmpresa->Open();
     insere(QStringLiteral("45"), 901, Hoje, Hoje.addDays(30), 100);
     TFrmControleBoleto* f = abre();
-    dm->QuBoleto3->Last();
+    q()->Last();
     guarded([f] { f->PreencheTitulo(); });
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().first().contains(QStringLiteral("999"))) << dialogs.messages().first().toStdString();
     EXPECT_EQ(f->Boleto().ListadeBoletos().Count(), 0);
 }
 
-TEST_F(ControleBoleto, ARemittanceMarksExactlyTheTitlesItWrote)
+TEST_P(ControleBoleto, ARemittanceMarksExactlyTheTitlesItWrote)
 {
     exec(QStringLiteral("update empresa set BancoCodigo3 = '341', BancoNome3 = 'cobItau', BancoCarteira3 = '109', "
                         "BancoNumeroConta3 = '12345', BancoDigitoConta3 = '6'"));
@@ -254,7 +283,7 @@ TEST_F(ControleBoleto, ARemittanceMarksExactlyTheTitlesItWrote)
     TFrmControleBoleto* f = abre();
     f->PageControl1->setCurrentWidget(f->TabSheet5);
     QCoreApplication::processEvents();
-    screenshot(f, QStringLiteral("controle-remessa"));
+    screenshot(f, QStringLiteral("controle-remessa-%1").arg(perfil()));
     dialogs.chooseFile(pasta + QStringLiteral("/Rem8.Rem"));
     f->cxButton10->click();
     QCoreApplication::processEvents();
@@ -267,14 +296,14 @@ TEST_F(ControleBoleto, ARemittanceMarksExactlyTheTitlesItWrote)
     for (qint64 c : {baixado, fora})
         EXPECT_EQ(titulo(QStringLiteral("ENVIADO"), QStringLiteral("codbol = %1").arg(c)), QStringLiteral("N"));
     EXPECT_TRUE(TIniFile(QStringLiteral("c:\\Zedmar\\Config.ini"))
-                    .ReadString(QStringLiteral("BOLETOREMDIR"), QStringLiteral("DIRETORIO3"))
+                    .ReadString(QStringLiteral("BOLETOREMDIR"), sql(QStringLiteral("DIRETORIO3")))
                     .endsWith(QStringLiteral("Rem8.Rem")));
     f->cxLabel1->click();
     ASSERT_FALSE(services->opened.isEmpty());
     EXPECT_EQ(services->opened.last().toLocalFile(), QDir(pasta).absolutePath());
 }
 
-TEST_F(ControleBoleto, SicrediNamesItsFileByTheDayAndNeverWritesOverIt)
+TEST_P(ControleBoleto, SicrediNamesItsFileByTheDayAndNeverWritesOverIt)
 {
     exec(QStringLiteral("update empresa set BancoCodigo3 = '748', BancoNome3 = 'cobSicred', BancoCarteira3 = '1', "
                         "BancoCodigoAge3 = '0101', BancoNumeroConta3 = '12345', BancoCedenteCodigo3 = '12345'"));
@@ -307,7 +336,7 @@ TEST_F(ControleBoleto, SicrediNamesItsFileByTheDayAndNeverWritesOverIt)
     EXPECT_EQ(scalar(QStringLiteral("select NUMREMESSA3 from config")), QStringLiteral("8"));
 }
 
-TEST_F(ControleBoleto, APaidReturnSettlesOneOpenTitleAndItsReceivableOnce)
+TEST_P(ControleBoleto, APaidReturnSettlesOneOpenTitleAndItsReceivableOnce)
 {
     exec(QStringLiteral("update empresa set BancoCodigoAge3 = '1234', BancoNumeroConta3 = '56789'"));
     const qint64 pago = insere(QStringLiteral("123"), 901, Hoje, Hoje.addDays(30), 70, QStringLiteral("MODTIP = 'VEN', MODCOD = 555"));
@@ -343,7 +372,7 @@ TEST_F(ControleBoleto, APaidReturnSettlesOneOpenTitleAndItsReceivableOnce)
     dialogs.chooseFile(caminho);
     f->cxButtonRetorno->click();
     QCoreApplication::processEvents();
-    screenshot(f, QStringLiteral("controle-retorno"));
+    screenshot(f, QStringLiteral("controle-retorno-%1").arg(perfil()));
     EXPECT_EQ(titulo(QStringLiteral("CONBOL"), QStringLiteral("codbol = %1").arg(pago)), QStringLiteral("S"));
     EXPECT_EQ(titulo(QStringLiteral("ARQRETBOL"), QStringLiteral("codbol = %1").arg(pago)), QStringLiteral("CB051001.RET"));
     EXPECT_EQ(titulo(QStringLiteral("CONBOL"), QStringLiteral("codbol = %1").arg(outro)), QStringLiteral("N"));
@@ -375,7 +404,7 @@ TEST_F(ControleBoleto, APaidReturnSettlesOneOpenTitleAndItsReceivableOnce)
     EXPECT_EQ(scalar(QStringLiteral("select NOMERETORNO3 from config")), QStringLiteral("CB051001.RET"));
 }
 
-TEST_F(ControleBoleto, TheLateFeeCountsOnlyDaysLateAndRefusesSettledTitles)
+TEST_P(ControleBoleto, TheLateFeeCountsOnlyDaysLateAndRefusesSettledTitles)
 {
     struct Case {
         int diasVencido;
@@ -393,7 +422,7 @@ TEST_F(ControleBoleto, TheLateFeeCountsOnlyDaysLateAndRefusesSettledTitles)
         TFrmControleBoleto* f = abre();
         if (QLatin1String(c.conbol) == QLatin1String("S"))
             f->ListaBaixados();
-        ASSERT_TRUE(dm->QuBoleto3->Locate(QStringLiteral("CODBOL"), velho));
+        ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), velho));
         dialogs.clear();
         dialogs.answer(MsgResult::Yes);
         f->cxButton8->click();
@@ -414,5 +443,284 @@ TEST_F(ControleBoleto, TheLateFeeCountsOnlyDaysLateAndRefusesSettledTitles)
         QCoreApplication::processEvents();
     }
 }
+
+TEST_P(ControleBoleto, ADocumentsOpenTitlesTravelTogetherByEmailAndWhatsApp)
+{
+    exec(QStringLiteral("update config set EMAILPADRAO = 'S'"));
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    const QString venda = QStringLiteral("MODTIP = 'VEN', MODCOD = 555");
+    insere(QStringLiteral("101"), 901, Hoje, Hoje.addDays(30), 100, venda);
+    const qint64 segundo = insere(QStringLiteral("102"), 901, Hoje, Hoje.addDays(60), 200, venda);
+    insere(QStringLiteral("103"), 901, Hoje, Hoje.addDays(90), 300, venda);
+    const qint64 avulso = insere(QStringLiteral("104"), 901, Hoje, Hoje.addDays(30), 400);
+    QStringList emails;
+    JanelasBoleto::EmailPadrao = [&emails](const QString& tipo, const QString& origem) { emails << tipo + u'|' + origem; };
+    QStringList whats;
+    JanelasBoleto::WhatsApp = [&whats](int p) { whats << PegaWhatsAppBoleto(p) + u'|' + PegaLinhaDigitavelBoleto(p); };
+    const QString origem = perfil() == 2 ? QStringLiteral("3") : QStringLiteral("1");
+
+    TFrmControleBoleto* f = abre();
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), segundo));
+    f->cxEmail->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    const QString pdf = ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\exportado\\VEN\\555\\Boleto_555.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString conteudo = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* valor : {"100,00", "200,00", "300,00"})
+        EXPECT_TRUE(conteudo.contains(QLatin1String(valor))) << valor;
+    EXPECT_FALSE(conteudo.contains(QStringLiteral("400,00"))) << "a title of no document stays out";
+    EXPECT_EQ(emails, QStringList{QStringLiteral("BoletoZip|") + origem});
+    EXPECT_EQ(q()->FieldByName(QStringLiteral("CODBOL"))->AsLargeInt(), segundo) << "back on the row it started from";
+
+    // WhatsApp on the second instalment: copies of the second and the third, the second's line.
+    dialogs.clear();
+    dialogs.chooseFile(pasta + QStringLiteral("/zap"));
+    f->cxButtonWhats->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("O Boleto original pode ser anexado manualmente no Whatsapp")});
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/zap_1.pdf")));
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/zap_2.pdf")));
+    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/zap_3.pdf")));
+    const QString linha = titulo(QStringLiteral("LINHADIG"), QStringLiteral("codbol = %1").arg(segundo));
+    EXPECT_FALSE(linha.isEmpty());
+    EXPECT_EQ(whats, QStringList{QStringLiteral("S|") + linha});
+
+    // A title of its own goes alone, under its nosso número.
+    emails.clear();
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), avulso));
+    f->cxEmail->click();
+    EXPECT_TRUE(QFile::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\exportado\\Boleto_104.pdf"))));
+    EXPECT_EQ(emails, QStringList{QStringLiteral("Boleto|") + origem});
+
+    // A document kind that is a path never leaves the export folder.
+    const qint64 estranho = insere(QStringLiteral("105"), 901, Hoje, Hoje.addDays(30), 10, QStringLiteral("MODTIP = '..', MODCOD = 7"));
+    insere(QStringLiteral("106"), 901, Hoje, Hoje.addDays(30), 20, QStringLiteral("MODTIP = '..', MODCOD = 7"));
+    f->ListaAbertos();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    emails.clear();
+    dialogs.clear();
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), estranho));
+    f->cxEmail->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Não foi possível gravar o PDF do boleto: identificação inválida (..).")});
+    EXPECT_TRUE(emails.isEmpty());
+    EXPECT_FALSE(QFile::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Boleto_7.pdf"))));
+}
+
+TEST_P(ControleBoleto, UntickingOneTitleToSendCanUntickTheWholeList)
+{
+    for (const char* n : {"601", "602", "603"})
+        insere(QLatin1String(n), 901, Hoje, Hoje.addDays(30), 100);
+    TFrmControleBoleto* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(q()->RecordCount(), 3);
+    dialogs.answer(MsgResult::Yes);
+    q()->Edit();
+    q()->FieldByName(QStringLiteral("CONFREMESSA"))->setAsString(QStringLiteral("N"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Gostaria de efetuar esta ação para os demais boletos listados abaixo ?")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from boleto3 where CONFREMESSA = 'N'")), QStringLiteral("3"));
+    dialogs.clear();
+    f->cxButton10->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Nenhum título encontrado em aberto ou neste período.")});
+}
+
+TEST_P(ControleBoleto, PrintingSeveralTakesTheSelectedRowsAsOneJob)
+{
+    const qint64 a = insere(QStringLiteral("301"), 901, Hoje, Hoje.addDays(30), 100);
+    insere(QStringLiteral("302"), 901, Hoje, Hoje.addDays(30), 200);
+    const qint64 c = insere(QStringLiteral("303"), 901, Hoje, Hoje.addDays(30), 300);
+    QList<int> trabalhos;
+    JanelasBoleto::Imprime = [&trabalhos](TZERuBoletoFCFortes& impressao) {
+        trabalhos << impressao.GetZERuBoleto()->ListadeBoletos().Count();
+    };
+    TFrmControleBoleto* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->abertos.varios->click();
+    EXPECT_TRUE(dialogs.messages().value(0).startsWith(QStringLiteral("É necessário selecionar ao menos um boleto para imprimir.")));
+    EXPECT_TRUE(trabalhos.isEmpty());
+
+    for (qint64 codbol : {a, c}) {
+        ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), codbol));
+        f->dxDBGrid1->selectionModel()->select(f->dxDBGrid1->model()->index(q()->RecNo() - 1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    dialogs.clear();
+    dialogs.chooseFile(pasta + QStringLiteral("/varios"));
+    f->abertos.varios->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(trabalhos, QList<int>{2});
+    ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/varios.pdf")));
+}
+
+TEST_P(ControleBoleto, DeletingSelectedRowsChecksEveryOneForTheSettlement)
+{
+    const qint64 a = insere(QStringLiteral("401"), 901, Hoje, Hoje.addDays(30), 100);
+    const qint64 b = insere(QStringLiteral("402"), 901, Hoje, Hoje.addDays(30), 200);
+    const qint64 c = insere(QStringLiteral("403"), 901, Hoje, Hoje.addDays(30), 300);
+    TFrmControleBoleto* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    screenshot(f, QStringLiteral("controle-abertos-%1").arg(perfil()));
+    auto seleciona = [&](std::initializer_list<qint64> codigos) {
+        f->dxDBGrid1->clearSelection();
+        for (qint64 codbol : codigos) {
+            ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), codbol));
+            f->dxDBGrid1->selectionModel()->select(f->dxDBGrid1->model()->index(q()->RecNo() - 1, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    };
+    // Settled by hand in the list: the row stays listed until the list is refreshed.
+    ASSERT_TRUE(q()->Locate(QStringLiteral("CODBOL"), b));
+    f->AlternaBaixa();
+    EXPECT_EQ(titulo(QStringLiteral("CONBOL"), QStringLiteral("codbol = %1").arg(b)), QStringLiteral("S"));
+    EXPECT_EQ(titulo(QStringLiteral("date_format(RECBOL, '%Y-%m-%d')"), QStringLiteral("codbol = %1").arg(b)), Hoje.toString(Qt::ISODate));
+
+    // The settled row is not the current one: it is refused all the same.
+    seleciona({b, a});
+    f->dxDBGrid1->setFocus();
+    dialogs.clear();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Remova a \"Baixa\" antes de prosseguir.")});
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from boleto3")), QStringLiteral("3"));
+
+    seleciona({a, c});
+    f->dxDBGrid1->setFocus();
+    dialogs.clear();
+    dialogs.answer(MsgResult::OK);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Confirma Exclusão?")});
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(codbol) from boleto3")), QString::number(b));
+}
+
+TEST_P(ControleBoleto, TheListsSearchSortAndFilterWithWhatWasTypedAsText)
+{
+    insere(QStringLiteral("500"), 901, Hoje.addDays(-3), Hoje, 105.5);
+    insere(QStringLiteral("501"), 901, Hoje, Hoje.addDays(10), 250);
+    insere(QStringLiteral("502"), 902, Hoje, Hoje.addDays(5), 10.25);
+    TFrmControleBoleto* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    auto numeros = [this] {
+        QStringList r;
+        for (q()->First(); !q()->Eof(); q()->Next())
+            r << q()->FieldByName(QStringLiteral("NUMBOL"))->AsString();
+        return r;
+    };
+    struct Case {
+        QRadioButton* por;
+        bool aproximada;
+        const char* texto;
+        QStringList esperado;
+    };
+    for (const Case& c : {Case{f->abertos.valor, false, "10", {"502", "500"}}, Case{f->abertos.valor, true, "5", {"502", "501", "500"}},
+                          Case{f->abertos.nossoNumero, false, "501", {"501"}}, Case{f->abertos.cliente, false, "sem", {"502"}},
+                          Case{f->abertos.seuNumero, true, "x' or '1'='1", {}}, Case{f->abertos.codigo, false, "0", {}}}) {
+        SCOPED_TRACE(c.texto);
+        c.por->click();
+        f->abertos.aproximada->setChecked(c.aproximada);
+        digita(f->Edit2, QLatin1String(c.texto));
+        EXPECT_EQ(numeros(), c.esperado);
+    }
+    f->Edit2->clear();
+
+    QHeaderView* cabecalho = f->dxDBGrid1->horizontalHeader();
+    int vencimento = -1;
+    for (int i = 0; i < f->dxDBGrid1->Columns().size(); ++i)
+        if (f->dxDBGrid1->Columns()[i].FieldName == QLatin1String("VENBOL"))
+            vencimento = i;
+    ASSERT_GE(vencimento, 0);
+    const QPoint ponto(cabecalho->sectionViewportPosition(vencimento) + 5, cabecalho->height() / 2);
+    QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(numeros(), (QStringList{"500", "502", "501"}));
+    QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(numeros(), (QStringList{"501", "502", "500"}));
+
+    f->CheckBox1->click();
+    EXPECT_EQ(numeros(), QStringList{"500"});
+    f->CheckBox1->click();
+    EXPECT_EQ(numeros(), (QStringList{"500", "502", "501"}));
+
+    f->abertos.porEmissao->click();
+    f->abertos.de->setDate(Hoje.addDays(-5));
+    f->abertos.ate->setDate(Hoje.addDays(-1));
+    f->abertos.periodo->click();
+    EXPECT_EQ(numeros(), QStringList{"500"});
+
+    // The list report of the tab shown, with its title.
+    QString titulo;
+    QStringList linhas;
+    JanelasBoleto::Relatorio = [&](print::Report& r) {
+        titulo = r.component(QStringLiteral("ppLabel6")).text;
+        linhas = r.render().texts(print::BandKind::Detail);
+    };
+    f->abertos.imprimir->click();
+    EXPECT_EQ(titulo, QStringLiteral("Boletos em Aberto"));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("500"))) << linhas.join(u'|').toStdString();
+    f->PageControl1->setCurrentWidget(f->TabSheet4);
+    f->cxButton18->click();
+    EXPECT_EQ(titulo, QStringLiteral("Relatório de Retorno"));
+}
+
+TEST_P(ControleBoleto, TheValueGivesTheDailyInterestAndTheDueDateThePaymentLimit)
+{
+    exec(QStringLiteral("update empresa set BOLETOJUROS3 = 0.33"));
+    exec(QStringLiteral("update config set PRAZODEV3 = 5"));
+    dm->QuEmpresa->Close();
+    dm->QuEmpresa->Open();
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    TFrmControleBoleto* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    f->fcCalcEdit4->setFocus();
+    press(Qt::Key_F5);
+    q()->FieldByName(QStringLiteral("CODCLI"))->setAsLargeInt(901);
+    digita(f->fcCalcEdit4, QStringLiteral("100"));
+    digita(f->DBDateEdit1, Hoje.addDays(20).toString(QStringLiteral("dd/MM/yyyy")));
+    f->DBEdit4->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_DOUBLE_EQ(numero(QStringLiteral("select JURBOL from boleto3 where codcli = 901")), 0.33);
+    EXPECT_EQ(titulo(QStringLiteral("date_format(PRAZODEV, '%Y-%m-%d')"), QStringLiteral("codcli = 901")),
+              Hoje.addDays(25).toString(Qt::ISODate));
+}
+
+TEST_P(ControleBoleto, BancoDoBrasilHandsItsNumberToEveryConvenio)
+{
+    struct Case {
+        const char* convenio;
+        const char* nosso;
+    };
+    for (const Case& c : {Case{"1234567", "0000000123"}, Case{"1234", "0000123"}}) {
+        SCOPED_TRACE(c.convenio);
+        exec(QStringLiteral("update empresa set BancoCodigo3 = '001', BancoNome3 = 'cobBancoDoBrasil', BancoCarteira3 = '17', "
+                            "BANCOCONVENIO3 = '%1'")
+                 .arg(QLatin1String(c.convenio)));
+        dm->QuEmpresa->Close();
+        dm->QuEmpresa->Open();
+        exec(QStringLiteral("delete from boleto3"));
+        insere(QStringLiteral("123"), 901, Hoje, Hoje.addDays(30), 100);
+        TFrmControleBoleto* f = abre();
+        q()->Last();
+        dialogs.clear();
+        guarded([f] { f->PreencheTitulo(); });
+        EXPECT_EQ(dialogs.messages(), QStringList());
+        ASSERT_EQ(f->Boleto().ListadeBoletos().Count(), 1);
+        EXPECT_EQ(f->Boleto().ListadeBoletos()[0].NossoNumero(), QLatin1String(c.nosso));
+        f->Close();
+        QCoreApplication::processEvents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Perfis, ControleBoleto, ::testing::Values(1, 2), [](const auto& info) {
+    return "Perfil" + std::to_string(info.param);
+});
 
 } // namespace

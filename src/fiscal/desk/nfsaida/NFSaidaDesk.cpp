@@ -1127,6 +1127,20 @@ void NFSaidaDesk::ExcluiNota()
     TDataSet& nota = *dm_.QuNFSaida;
     if (nota.FieldByName(QStringLiteral("PROTOCOLONFE"))->AsString().size() > 3)
         recusa(QStringLiteral("Está NF já foi transmitida a SEFAZ não sendo possível a exclusão."));
+    // A sent invoice whose answer never came back may be authorised after all: ask the
+    // authority before its number is given away. A number shared by two rows is left alone, as
+    // the answer could belong to the other one.
+    if (nota.FieldByName(QStringLiteral("CHAVENFS"))->AsString().size() < 5 && nota.FieldByName(QStringLiteral("ARQXML"))->AsString().size() > 5) {
+        const Linha mesmoNumero =
+            leLinha(conn_, QStringLiteral("select count(*) as QUANTAS from nfsaida where tipodoc = :t and numenfs = :n"),
+                     {{QStringLiteral("t"), nota.FieldByName(QStringLiteral("TIPODOC"))->AsString()},
+                      {QStringLiteral("n"), nota.FieldByName(QStringLiteral("NUMENFS"))->Value()}});
+        if (inteiro(mesmoNumero, QStringLiteral("QUANTAS")) <= 1 && autorizar) {
+            autorizar();
+            if (nota.FieldByName(QStringLiteral("CHAVENFS"))->AsString().size() > 5)
+                return;
+        }
+    }
     if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
         return;
     const Contexto ctx = leContexto();
@@ -1349,6 +1363,14 @@ void NFSaidaDesk::AbreNota(qint64 codnfs)
     nota.SQL.Add(QStringLiteral("select * from nfsaida where codnfs = :codnfs"));
     nota.ParamByName(QStringLiteral("codnfs")).setValue(codnfs);
     nota.Open();
+}
+
+std::optional<FiltroLista> NFSaidaDesk::LeFiltroLista(const FiltroLista& atual)
+{
+    if (filtroCarregado_)
+        return std::nullopt;
+    filtroCarregado_ = true;
+    return FiltroLista::le(atual);
 }
 
 } // namespace zedmar::nfsaida

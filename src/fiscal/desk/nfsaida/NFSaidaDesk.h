@@ -17,6 +17,8 @@
 
 #include "fiscal/desk/nfsaida/ICMSItem.h"
 
+#include "fiscal/desk/nfsaida/VisaoNFSaida.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -66,7 +68,8 @@ public:
 
     /// Opens the product's registration (the item save asks for it when the NCM is missing).
     std::function<void()> abreCadastroProduto;
-    /// Consults the authority about a sent invoice without an answer ("Autorizar").
+    /// Consults the authority about a sent invoice without an answer ("Autorizar"): from its
+    /// stored XML, writing the access key, protocol and XML name it learns into the row.
     std::function<void()> autorizar;
 
     // ---- items ----------------------------------------------------------------------------
@@ -116,7 +119,12 @@ public:
 
     Somas somas(qint64 codnfs) const;
 
+    /// Entering the invoice list: its remembered search options, read once per desk; nothing
+    /// on later entries, so what the user chose since stays.
+    std::optional<FiltroLista> LeFiltroLista(const FiltroLista& atual);
+
 private:
+    bool filtroCarregado_ = false;
     struct Contexto;
     Contexto leContexto() const;
     Linha ncmDoProduto(const Linha& produto) const;

@@ -485,6 +485,53 @@ TEST_F(NFSaidaDeskTest, DeletingAnInvoiceTakesItsChildrenUnlessAReceivableIsRece
     EXPECT_NEAR(number("select qtdpro from produto where codpro = 10"), 10, 1e-9);
 }
 
+TEST_F(NFSaidaDeskTest, SentInvoiceWithoutAnAnswerIsAskedAboutBeforeItIsDeleted)
+{
+    // The authority answers for the stored XML: the key it gives keeps the invoice.
+    const QString xml = QStringLiteral("arqxml = '<NFe><infNFe/></NFe>', chavenfs = null");
+    const QString chave = QStringLiteral("35250111222333000181550010000001011000001015");
+    int consultas = 0;
+    QString resposta;
+    desk->autorizar = [&] {
+        ++consultas;
+        TDataSet& n = *dm->QuNFSaida;
+        if (resposta.isEmpty())
+            return;
+        n.Edit();
+        n.FieldByName("CHAVENFS")->setAsString(resposta);
+        n.FieldByName("PROTOCOLONFE")->setAsString(QStringLiteral("135250000000001"));
+        n.Post();
+    };
+    resposta = chave;
+    const qint64 autorizada = nota("NFE", 1, 9001, xml);
+    consultas = 0; // opening may already have asked once
+    desk->ExcluiNota();
+    EXPECT_EQ(consultas, 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no question once the authority knows it";
+    EXPECT_EQ(scalar(QStringLiteral("select chavenfs from nfsaida where codnfs = %1").arg(autorizada)), chave);
+
+    // Unknown to the authority: the ordinary delete goes on.
+    resposta.clear();
+    const qint64 desconhecida = nota("NFE", 1, 9001, xml);
+    consultas = 0;
+    dialogs.answer(MsgResult::OK);
+    desk->ExcluiNota();
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfsaida where codnfs = %1").arg(desconhecida)), "0");
+
+    // Two rows sharing the number: the answer could be the other's, so nobody is asked.
+    const qint64 repetida = nota("NFE", 1, 9001, xml);
+    exec(QStringLiteral("insert into nfsaida (numenfs, codcli, emisnfs, codcof, codven, tiponfs, tipodoc) "
+                        "select numenfs, codcli, emisnfs, codcof, codven, tiponfs, tipodoc from nfsaida where codnfs = %1")
+             .arg(repetida));
+    desk->AbreNota(repetida);
+    consultas = 0;
+    dialogs.answer(MsgResult::OK);
+    desk->ExcluiNota();
+    EXPECT_EQ(consultas, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfsaida where codnfs = %1").arg(repetida)), "0");
+}
+
 TEST_F(NFSaidaDeskTest, FinishedOrPartlyReceivedInvoiceRefusesChanges)
 {
     const qint64 codnfs = nota();
@@ -561,3 +608,14 @@ TEST_F(NFSaidaDeskTest, RefusedHandOverKeepsItemsAndMarker)
 }
 
 } // namespace
+
+TEST_F(NFSaidaDeskTest, TheListsSearchOptionsAreReadOncePerDesk)
+{
+    FiltroLista gravado;
+    gravado.coluna = 2;
+    gravado.grava();
+    const auto primeira = desk->LeFiltroLista(FiltroLista{});
+    ASSERT_TRUE(primeira.has_value());
+    EXPECT_EQ(primeira->coluna, 2);
+    EXPECT_FALSE(desk->LeFiltroLista(FiltroLista{}).has_value()) << "re-entering keeps what the user chose since";
+}
