@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -54,13 +55,13 @@ struct Venda : test::ShellFixture {
         direitos("VENDARAPIDA = 'S', VENDARAPIDA2 = 'S', VENDARAPIDA3 = 'S', ALTERAPRECOVENDA = 'S', LIMDESCPROD = 'N', "
                  "LIMDESCPRODVALOR = 0, FATURADO = 'N', CODVEN = NULL");
         TFrmVenda::TotalProdutos = [] { return 10; };
-        TFrmVenda::Fechamento = nullptr;
-        TFrmVenda::DefineVendaFechada(QStringLiteral("N"));
+        TFrmVenda::EsperaStatusMs = 0;
         registerQuickSaleForms();
         recarregaConfig();
     }
     void TearDown() override
     {
+        TFrmVenda::Fechamento = fechamentoPadrao_;
         ShellFixture::TearDown();
         Clock::reset();
     }
@@ -161,6 +162,7 @@ struct Venda : test::ShellFixture {
 
     ScriptedDialogs dialogs;
     QPointer<TFrmVenda> form_;
+    std::function<bool(TFrmVenda&)> fechamentoPadrao_ = TFrmVenda::Fechamento;
 };
 
 TEST_F(Venda, WorkstationRuleAndSaleNumber)
@@ -485,6 +487,27 @@ TEST_F(Venda, ClosingCallsTheClosingDialogAfterFixingItemTotals)
     EXPECT_EQ(f->cxButton7->text(), QStringLiteral("Fechada"));
     press(Qt::Key_F5);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta venda já encontra-se fechada."));
+}
+
+TEST_F(Venda, OnlyPrivilegedUsersRedateASale)
+{
+    produto(1, QStringLiteral("A1"), QStringLiteral("ARROZ"), 100, 3);
+    TFrmVenda* f = abre();
+    press(Qt::Key_F1);
+    item(f, QStringLiteral("A1"), QStringLiteral("1"));
+    f->DBEdit3->setFocus();
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+    f->DbIDEPRO->setFocus();
+    direitos("FATURADO = 'S'");
+    digita(f->DBEdit3, QStringLiteral("01032026"));
+    f->DbIDEPRO->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar("select DATVEN from venda"), QStringLiteral("01/03/2026"));
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+
+    // The photo menu on an item without a photo file.
+    f->RxDBGrid55->findChild<QAction*>(QStringLiteral("MostrarFoto1"))->trigger();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Foto não encontrada."));
 }
 
 TEST_F(Venda, TheMainWindowDeletesAnOpenSaleBeforeTheTaxWindow)
