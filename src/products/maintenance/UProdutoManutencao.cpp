@@ -114,14 +114,18 @@ TFrmProdutoManutencao::TFrmProdutoManutencao(QWidget* owner)
     linha1->addSpacing(20);
     linha1->addWidget(ComboBox1, 1);
     linha1->addWidget(cxButton9);
-    linha1->addSpacing(20);
-    linha1->addWidget(cxButton2);
+    // Two rows of bulk buttons, so the window fits a 1366-pixel screen.
     auto* linha2 = new QHBoxLayout;
-    for (QPushButton* b : {cxButton4, cxButton6, cxButton1, cxButton3})
+    for (QPushButton* b : {cxButton4, cxButton6})
         linha2->addWidget(b);
     linha2->addStretch(1);
+    auto* linha3 = new QHBoxLayout;
+    for (QPushButton* b : {cxButton1, cxButton3, cxButton2})
+        linha3->addWidget(b);
+    linha3->addStretch(1);
     Rodape->addLayout(linha1);
     Rodape->addLayout(linha2);
+    Rodape->addLayout(linha3);
 
     bind(cxCheckBox4, &QCheckBox::clicked, this, [this] { Edit1->setFocus(); });
     bind(cxButton9, &QPushButton::clicked, this, [this] { Verificar(); });
