@@ -2,6 +2,11 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/depot/UDeposito.h"
+#include "products/maintenance/UProdutoManutencao.h"
+#include "products/prices/UConsultaPreco.h"
+#include "products/prices/UListagem.h"
+#include "products/prices/UPrecos.h"
 #include "products/batches/LotesProduto.h"
 #include "products/batches/ProducaoProduto.h"
 #include "products/labels/UEtiqueta.h"
@@ -1988,6 +1993,11 @@ void registerProductForms()
     registerStockForms();
     registerLookupForms();
     registerLabelForms();
+    registerPriceForms();
+    registerMaintenanceForms();
+    registerDepotForms();
+    registerPriceListForms();
+    registerSellerLookupForms();
 }
 
 } // namespace zedmar
