@@ -9,6 +9,7 @@
 #include "platform/services/Session.h"
 
 #include <QDir>
+#include <QPixmap>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -618,4 +619,10 @@ void ValidaCPF(const QString& texto, QWidget* edit)
 void ValidaCNPJ(const QString& texto, QWidget* edit)
 {
     validate(texto, edit, 14, zedmar::isValidCnpj, "CNPJ Inválido");
+}
+
+QIcon GlifoDaAjuda(const QString& nome)
+{
+    const QPixmap figura(zedmar::ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Ajuda\\Colorido\\") + nome));
+    return figura.isNull() ? QIcon() : QIcon(figura);
 }

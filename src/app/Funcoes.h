@@ -5,6 +5,7 @@
 // digits. No routine keeps state; the character replacers return a new text.
 
 #include <QDate>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -69,6 +70,9 @@ bool RedimensionaFoto(const QString& arquivo, int largura);
 void RedimensionaBitmap(const QImage& origem, QImage& destino);
 /// The address of the help pages ("…/videos/" + page).
 QString EnderecoVideos();
+/// A button picture of the installation's help folder (c:\Zedmar\Ajuda\Colorido\`nome`); an
+/// empty icon when the file is missing or cannot be read.
+QIcon GlifoDaAjuda(const QString& nome);
 
 // ---- mail through the user's mail client (-1: no client; 0: handed over)
 int EnviaEmail(const QString& remetente, const QString& destinatario, const QString& assunto, QWidget* janela,

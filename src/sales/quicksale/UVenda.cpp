@@ -1,4 +1,6 @@
 #include "sales/quicksale/UVenda.h"
+
+#include "app/Funcoes.h"
 #include "sales/quicksale/QuickSaleForms.h"
 
 #include "app/FrmLogin.h"
@@ -731,6 +733,7 @@ void TFrmVenda::AtualizaSituacao()
         w->setStyleSheet(cor);
     cxButton7->setText(aberta ? QStringLiteral("&Fechar (F2)") : QStringLiteral("Fechada"));
     cxButton7->setToolTip(cxButton7->text());
+    cxButton7->setIcon(aberta ? QIcon() : GlifoDaAjuda(QStringLiteral("Check4.bmp")));
     mostraTotais();
 }
 

@@ -490,6 +490,7 @@ void TFrmVendaFecha::AparenciaFechada(bool fechada)
 {
     cxButton7->setText(fechada ? QStringLiteral("Finalizada") : kFinalizar);
     cxButton7->setToolTip(cxButton7->text());
+    cxButton7->setIcon(GlifoDaAjuda(fechada ? QStringLiteral("Check4.bmp") : QStringLiteral("Check5.bmp")));
     fcCalcEdit3->setStyleSheet(fechada ? QStringLiteral("color: red") : QStringLiteral("color: green"));
 }
 
@@ -497,6 +498,7 @@ void TFrmVendaFecha::RestauraBotao()
 {
     cxButton7->setText(kFinalizar);
     cxButton7->setToolTip(kFinalizar);
+    cxButton7->setIcon(GlifoDaAjuda(QStringLiteral("Check5.bmp")));
 }
 
 void TFrmVendaFecha::FormShow()
