@@ -126,7 +126,7 @@ TFrmDepositoIP::TFrmDepositoIP(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     raiz->addStretch(1);
     bind(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
     bind(cxButton3, &QPushButton::clicked, this,
-         [] { SystemServices::instance().openUrl(QUrl(QStringLiteral("https://www.zedmar.com.br/videos/rede"))); });
+         [] { SystemServices::instance().openUrl(QUrl(QStringLiteral("https://zedmar.com.br/video-rede"))); });
 }
 
 void TFrmDepositoIP::FormShow()
