@@ -22,6 +22,7 @@
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -127,6 +128,7 @@ TFrmExportaXML::TFrmExportaXML(QWidget* owner)
     : TForm(owner, QStringLiteral("FrmExportaXML")), nfe_(std::make_unique<TZERuNFe>())
 {
     setFormStyle(fsMDIChild);
+    setWindowState(wsMaximized);
     KeyPreview = true;
     setCaption(QStringLiteral("Exporta Notas (XML)"));
     nfe_->Configuracoes().Arquivos().PathNFe = QStringLiteral("c:\\Zedmar\\nfe");
@@ -207,6 +209,7 @@ TFrmExportaXML::TFrmExportaXML(QWidget* owner)
     PanelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
     PanelMensagem->setFrameShape(QFrame::StyledPanel);
     PanelMensagem->setMargin(6);
+    PanelMensagem->setWordWrap(true);
     direita->addWidget(PanelMensagem);
     corpo->addLayout(direita, 1);
     root->addLayout(corpo, 1);
@@ -218,6 +221,8 @@ TFrmExportaXML::TFrmExportaXML(QWidget* owner)
     entradas->setObjectName(QStringLiteral("QuEntradas"));
     RxDBGrid2->setDataSource(new TDataSource(this, notas));
     RxDBGrid1->setDataSource(new TDataSource(this, entradas));
+    RxDBGrid2->viewport()->installEventFilter(this);
+    RxDBGrid1->viewport()->installEventFilter(this);
 
     // Documents never given a state arrive as not cancelled.
     DM()->Connect->Execute(QStringLiteral("update nfsaida set cancelada = 'N' where cancelada is null"));
@@ -324,6 +329,7 @@ void TFrmExportaXML::escolhe(TipoXML tipo)
                                {QStringLiteral("fanfor"), QStringLiteral("Fornecedor"), 0},
                                {QStringLiteral("EMISNFE"), QStringLiteral("Entrada"), 0},
                                {QStringLiteral("TOTNFE"), QStringLiteral("Total"), 0}});
+        ajustaColunas();
         return;
     }
     RxDBGrid1->hide();
@@ -346,10 +352,30 @@ void TFrmExportaXML::escolhe(TipoXML tipo)
                            {QStringLiteral("TOTNFS"), QStringLiteral("Total"), 0},
                            {QStringLiteral("TIPODOC"), QStringLiteral("Tipo"), 0},
                            {QStringLiteral("CANCELADA"), QStringLiteral("Canc."), 0}});
-    const int largura = RxDBGrid2->viewport()->width() > 100 ? RxDBGrid2->viewport()->width() : 900;
-    int c = 0;
-    for (int pct : {9, 31, 12, 15, 6, 4})
-        RxDBGrid2->setColumnWidth(c++, largura * pct / 100);
+    ajustaColunas();
+}
+
+void TFrmExportaXML::ajustaColunas()
+{
+    // The lists' columns share the grid's width in fixed parts, whatever the window's size.
+    const auto reparte = [](TDBGrid* grid, std::initializer_list<int> partes) {
+        const int largura = grid->viewport()->width();
+        if (largura < 100 || grid->model() == nullptr)
+            return;
+        int c = 0;
+        for (int pct : partes)
+            if (c < grid->model()->columnCount())
+                grid->setColumnWidth(c++, largura * pct / 100);
+    };
+    reparte(RxDBGrid2, {9, 31, 12, 15, 6, 4});
+    reparte(RxDBGrid1, {9, 35, 12, 12});
+}
+
+bool TFrmExportaXML::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == RxDBGrid2->viewport() || watched == RxDBGrid1->viewport()))
+        ajustaColunas();
+    return TForm::eventFilter(watched, event);
 }
 
 bool TFrmExportaXML::temDocumentos(TipoXML tipo)

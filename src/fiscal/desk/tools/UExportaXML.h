@@ -89,8 +89,10 @@ protected:
     void FormShow() override;
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ajustaColunas();
     void contaNotas(bool aoMostrar);
     void escolhe(TipoXML tipo);
     bool exportaSaidas(TipoXML tipo);
