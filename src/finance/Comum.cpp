@@ -4,10 +4,15 @@
 #include "platform/services/Session.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DecimalText.h"
+#include "platform/core/Format.h"
+#include "app/Funcoes.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/Field.h"
 #include "platform/data/Parameters.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
 #include "platform/forms/TMenuItem.h"
 
 #include "platform/core/ProgramHome.h"
@@ -18,6 +23,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace zedmar::financas {
@@ -105,6 +111,56 @@ TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir)
     return n;
 }
 
+void ligaNavegador(TDBNavigator* navegador, TADOQuery* query, AcoesNavegador acoes)
+{
+    navegador->OnButtonClick = [query, acoes = std::move(acoes)](int button, bool& handled) {
+        handled = true;
+        guarded([&] {
+            switch (button) {
+            case TDBNavigator::nbInsert: acoes.novo(); break;
+            case TDBNavigator::nbDelete: acoes.exclui(); break;
+            case TDBNavigator::nbEdit:
+                if (!query->IsEmpty())
+                    query->Edit();
+                break;
+            case TDBNavigator::nbPost: acoes.grava(); break;
+            case TDBNavigator::nbCancel: acoes.cancela(); break;
+            default:
+                acoes.cancela();
+                if (button == TDBNavigator::nbFirst)
+                    query->First();
+                else if (button == TDBNavigator::nbPrior)
+                    query->Prior();
+                else if (button == TDBNavigator::nbNext)
+                    query->Next();
+                else
+                    query->Last();
+            }
+            if (acoes.depois)
+                acoes.depois();
+        });
+    };
+}
+
+void entregaRecibo(bool baixado, const QVariant& origem, const std::function<void(TADOQuery* recibo)>& preenche)
+{
+    if (!baixado) {
+        ShowMessage(QStringLiteral("É necessário confirmar \"Baixa\" antes de imprimir o recibo."));
+        return;
+    }
+    TADOQuery* recibo = DM()->QuRecibo;
+    if (!recibo->Active())
+        recibo->Open();
+    if (recibo->State() != dsBrowse)
+        recibo->Cancel();
+    recibo->Append();
+    // The source's code only marks the receipt until the receipts window numbers it.
+    recibo->FieldByName(QStringLiteral("SEQREC"))->setValue(origem);
+    recibo->FieldByName(QStringLiteral("DATREC"))->setValue(Clock::today());
+    preenche(recibo);
+    FrmPrincipal()->MenuItem(QStringLiteral("Recibos1"))->Click();
+}
+
 QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initializer_list<QPushButton*> botoes)
 {
     auto* faixa = new QHBoxLayout;
@@ -118,6 +174,59 @@ QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initialize
     for (QPushButton* b : botoes)
         faixa->addWidget(b);
     return faixa;
+}
+
+CalculadoraTroco calculadoraTroco(QWidget* parent)
+{
+    CalculadoraTroco c;
+    c.layout = new QHBoxLayout;
+    c.layout->addWidget(new QLabel(QStringLiteral("Valor Recebido {Press.: F4}"), parent));
+    c.recebido = new QLineEdit(parent);
+    c.recebido->setObjectName(QStringLiteral("EditRecebido"));
+    c.recebido->setMaximumWidth(140);
+    c.layout->addWidget(c.recebido);
+    c.calcular = botao(parent, QStringLiteral("BtnCalcular"), QStringLiteral("Calcular"));
+    c.layout->addWidget(c.calcular);
+    c.layout->addWidget(new QLabel(QStringLiteral("Troco"), parent));
+    c.troco = new QLineEdit(parent);
+    c.troco->setObjectName(QStringLiteral("EditTroco"));
+    c.troco->setReadOnly(true);
+    c.troco->setMaximumWidth(140);
+    c.layout->addWidget(c.troco);
+    c.layout->addStretch(1);
+    return c;
+}
+
+QStringList decompoeTroco(double troco)
+{
+    static const std::pair<int, const char*> especies[] = {
+        {20000, "Nota"}, {10000, "Nota"}, {5000, "Nota"}, {2000, "Nota"}, {1000, "Nota"}, {500, "Nota"}, {200, "Nota"},
+        {100, "Moeda"},  {50, "Moeda"},   {25, "Moeda"},   {10, "Moeda"},   {5, "Moeda"},    {1, "Moeda"}};
+    qint64 resto = qRound64(troco * 100);
+    QStringList linhas;
+    for (const auto& [centavos, tipo] : especies) {
+        const qint64 n = resto / centavos;
+        resto %= centavos;
+        if (n > 0)
+            linhas << QStringLiteral("%1 %2 de R$ %3").arg(n).arg(QLatin1String(tipo), FormatFloat(QStringLiteral("#,##0.00"), centavos / 100.0));
+    }
+    return linhas;
+}
+
+void calculaTroco(const CalculadoraTroco& c, double total)
+{
+    const double recebido = plainDecimal(c.recebido->text()).toDouble();
+    const double troco = Arredonda(recebido - total, 2);
+    if (troco < 0) {
+        c.troco->clear();
+        ShowMessage(QStringLiteral("Valor inválido"));
+        Abort();
+    }
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    c.troco->setText(FormatFloat(dinheiro, troco));
+    ShowMessage(QStringLiteral("Recebido: ") + FormatFloat(dinheiro, recebido) + QStringLiteral("\r\n      Total: R$ ") + FormatFloat(dinheiro, total)
+                + QStringLiteral("\r\n\r\n     Troco: ") + FormatFloat(dinheiro, troco) + QStringLiteral("\r\n\r\n")
+                + decompoeTroco(troco).join(QStringLiteral("\r\n")));
 }
 
 void preencheBusca(print::Report& r, const QString& field, const QString& value, const QString& pipeline)

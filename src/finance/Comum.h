@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class TADOQuery;
@@ -42,6 +44,20 @@ void restaura(TADOQuery* query);
 /// button when `imprimir`; deletion asks nothing of its own (the window asks its question).
 zedmar::TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir = false);
 
+/// What a register's navigator runs instead of its own actions: new, delete, save and cancel
+/// are the window's; edit puts a listed row into edit; the moves first drop a pending change
+/// (`cancela`); `depois` follows every button (the record counter).
+struct AcoesNavegador {
+    std::function<void()> novo, exclui, grava, cancela, depois;
+};
+void ligaNavegador(zedmar::TDBNavigator* navegador, TADOQuery* query, AcoesNavegador acoes);
+
+/// The receipt of a settled row handed to the receipts window (Recibos1): an open row is
+/// refused with "É necessário confirmar "Baixa" antes de imprimir o recibo."; otherwise a new
+/// `QuRecibo` row, marked by `origem` and dated today, is filled by `preenche` and shown there,
+/// and that window gives it the next receipt number.
+void entregaRecibo(bool baixado, const QVariant& origem, const std::function<void(TADOQuery* recibo)>& preenche);
+
 /// The like-conditions of a search on `coluna` (fixed by the window, never typed): the text at
 /// the start, anywhere, or, approximate with several words (`palavras`), each of the first
 /// five words anywhere; the values go into `params` as p0, p1...
@@ -54,6 +70,21 @@ QPushButton* botao(QWidget* parent, const QString& name, const QString& caption)
 
 /// The window's heading in large bold type, with its buttons on the right ("Ajuda", "Fechar"...).
 QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initializer_list<QPushButton*> botoes);
+
+/// The change calculator of a heading: "Valor Recebido {Press.: F4}" (`EditRecebido`),
+/// "Calcular" (`BtnCalcular`) and "Troco" (`EditTroco`, read-only), in `layout`.
+struct CalculadoraTroco {
+    QLineEdit* recebido = nullptr;
+    QPushButton* calcular = nullptr;
+    QLineEdit* troco = nullptr;
+    QHBoxLayout* layout = nullptr;
+};
+CalculadoraTroco calculadoraTroco(QWidget* parent);
+/// "Calcular": the change of what was received over `total` into the box and a message with the
+/// notes and coins that make it up; below the total, "Valor inválido" and the silent stop.
+void calculaTroco(const CalculadoraTroco& calculadora, double total);
+/// Notes and coins of a change, largest first ("2 Nota de R$ 50,00").
+QStringList decompoeTroco(double troco);
 
 /// Fills every search field of `field` (the column's name without regard to case, in any data
 /// view, or only in `pipeline` when given) with `value`; an empty value shows all values.

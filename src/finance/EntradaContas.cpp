@@ -10,6 +10,8 @@
 #include "platform/forms/Binding.h"
 #include "platform/services/Session.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/data/ADOConnection.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,10 +22,69 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zedmar {
 
 using namespace financas;
+
+bool EntradaContas::Editando() const
+{
+    return query_->Editing();
+}
+
+void EntradaContas::Altera()
+{
+    if (!query_->IsEmpty() && !Editando())
+        query_->Edit();
+}
+
+void EntradaContas::Cancela()
+{
+    if (Editando())
+        query_->Cancel();
+    verificaDuplicidade();
+    AtualizaStatus();
+}
+
+void EntradaContas::criaNavegador(TDataSource* source)
+{
+    GroupBoxNavegador = new QGroupBox(this);
+    GroupBoxNavegador->setObjectName(QStringLiteral("GroupBoxNavegador"));
+    auto* nav = new QHBoxLayout(GroupBoxNavegador);
+    DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSource(source);
+    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
+    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"}, {2, "Anterior"}, {3, "Próximo"}, {5, "Último"}, {6, "Novo {F5}"}, {7, "Excluir {F8}"}, {8, "Alterar {F7}"}, {9, "Gravar {F6}"}, {10, "Cancelar {Esc}"}};
+    for (const auto& [b, dica] : dicas)
+        DBNavigator1->setHint(b, QString::fromUtf8(dica));
+    nav->addWidget(DBNavigator1);
+    nav->addStretch(1);
+    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
+        handled = true;
+        switch (button) {
+        case TDBNavigator::nbInsert: Novo(); break;
+        case TDBNavigator::nbDelete: Exclui(); break;
+        case TDBNavigator::nbEdit: Altera(); break;
+        case TDBNavigator::nbPost: Grava(); break;
+        case TDBNavigator::nbCancel: Cancela(); break;
+        default:
+            if (Editando())
+                query_->Cancel();
+            handled = false;
+        }
+    };
+}
+
+void EntradaContas::excluiAtual(const QString& statement, const QVariant& key)
+{
+    DM()->Connect->Execute(statement, {{QStringLiteral("c"), key}});
+    const int registro = query_->RecNo();
+    query_->Requery();
+    if (query_->RecordCount() > 0)
+        query_->setRecNo(std::min(registro, query_->RecordCount()));
+    AtualizaStatus();
+}
 
 void EntradaContas::Tecla(int& key)
 {

@@ -6,9 +6,11 @@
 #include "platform/forms/TForm.h"
 
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -19,20 +21,41 @@ class TDataSource;
 namespace zedmar {
 
 class TDBGrid;
+class TDBNavigator;
 
 class EntradaContas : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    /// `query`: the shared query whose current row the entry shows.
+    EntradaContas(QWidget* parent, TADOQuery* query) : QWidget(parent), query_(query) {}
     virtual void Novo() = 0;
     virtual void Grava() = 0;
-    virtual void Altera() = 0;
     virtual void Exclui() = 0;
-    virtual void Cancela() = 0;
-    virtual bool Editando() const = 0;
+    /// The record counter and what follows the current row.
+    virtual void AtualizaStatus() = 0;
+    /// Puts a listed row into edit.
+    void Altera();
+    /// Drops a pending change, then the number check runs for the row shown.
+    void Cancela();
+    bool Editando() const;
 
     /// F5, F6, F7, F8 and Esc of an entry tab (key = 0 when taken).
     void Tecla(int& key);
+
+    QGroupBox* GroupBoxNavegador = nullptr; ///< its title is the record counter
+    TDBNavigator* DBNavigator1 = nullptr;
+
+protected:
+    /// The navigator in its group box, every button with its key as hint: new, delete, edit,
+    /// save and cancel are the entry's; a move first drops a pending change.
+    void criaNavegador(TDataSource* source);
+    /// Deletes the current row by `statement` (its key bound as :c), reads the rows again and
+    /// stays at the same position.
+    void excluiAtual(const QString& statement, const QVariant& key);
+    /// The open row's document number repeats another open one: back into edit with the message.
+    virtual void verificaDuplicidade() = 0;
+
+    TADOQuery* query_;
 };
 
 /// What differs between TFrmReceber and TFrmPagar.

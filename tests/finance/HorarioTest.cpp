@@ -7,11 +7,14 @@
 #include "finance/staff/Cartao.h"
 #include "finance/staff/ControleDeHorario.h"
 #include "finance/staff/Horario.h"
+#include "platform/print/PagePainter.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/RenderedDocument.h"
+#include "reports/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCalendarWidget>
@@ -255,6 +258,38 @@ TEST_F(Horas, TheHoursWindowSumsTheMonthAndRecalculatesAnEditedDay)
     form->BtnSelecionar->click();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Nenhum banco de horas foi criado neste mês de Fevereiro \nDeseja criar um agora ?"));
     EXPECT_EQ(h->RecordCount(), 29);
+    form->Close();
+}
+
+// The individual report lists the employee's month with the totals just summed; the summary
+// sums every built month again and lists each employee's stored totals.
+TEST_F(Horas, TheIndividualAndSummaryReportsShowTheMonthsTotals)
+{
+    ScriptedDialogs dialogs;
+    principal->MenuItem(QStringLiteral("ControldedeHorrios1"))->Click();
+    auto* form = dynamic_cast<TFrmControleDeHorario*>(FormCatalog::instance().openForm(QStringLiteral("TFrmControleDeHorario")));
+    ASSERT_TRUE(form);
+    QList<print::RenderedDocument> docs;
+    form->PreviewRelatorio = [&](print::RenderedDocument& d, QWidget*) { docs << d; };
+    exec("update controledehorario set entrada = '08:00:00', intervaloinicio = '12:00:00', intervalofim = '13:00:00', "
+         "saida = '18:30:00' where codfun = 1 and datadescrita like '29/06/26%'");
+    recalculaLinha(conn(), rows("select codcon from controledehorario where codfun = 1 and datadescrita like '29/06/26%'").first().toLongLong());
+
+    form->BtnIndividual->click();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtCol0")).size(), 30) << "one line a day of June";
+    EXPECT_TRUE(test::printed(docs[0], QStringLiteral("txtCol5")).contains(QStringLiteral("09:30:00")));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblTotalHoras")), QStringList{QStringLiteral("Total de Horas: 09:30:00")});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblExtra")), QStringList{QStringLiteral("Extra: 01:30:00 / R$: R$ 15,00")});
+    print::PagePainter::toImage(docs[0].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/controle-horario-individual.png"));
+
+    exec("update funcionario set horatotal = null");
+    form->BtnResumido->click();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("lblPeriodo")), QStringList{QStringLiteral("Junho")});
+    EXPECT_TRUE(test::printed(docs[1], QStringLiteral("txtRes1")).contains(QStringLiteral("09:30:00")))
+        << test::printed(docs[1], QStringLiteral("txtRes1")).join(u'|').toStdString();
+    EXPECT_EQ(rows("select horatotal from funcionario where codfun = 1"), QStringList{"09:30:00"});
     form->Close();
 }
 

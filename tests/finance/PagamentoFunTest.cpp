@@ -12,6 +12,9 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/RenderedDocument.h"
+#include "reports/PrintedTexts.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -163,6 +167,63 @@ TEST_F(PagamentoFun, TheWindowsGenerateLineSettleAndHandTheReceiptOver)
     recibo->Close();
     form->ChkBaixa[2]->click();
     EXPECT_EQ(balance(2), "500");
+}
+
+// The statement on A4 (F1) or on its own half sheet (F2), the lists of both tabs with the date
+// column of each, and the change over the payment's initial amount.
+TEST_F(PagamentoFun, StatementListAndChangeCalculator)
+{
+    ScriptedDialogs dialogs;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    geraPagamentosFuncionarios(conn(), 10, 3, QStringLiteral("Cheque"), 2, QDate(2026, 3, 2));
+    principal->MenuItem(QStringLiteral("ControledePagamentos1"))->Click();
+    auto* form = dynamic_cast<TFrmPagamentoFun*>(FormCatalog::instance().openForm(QStringLiteral("TFrmPagamentoFun")));
+    ASSERT_TRUE(form);
+    activate();
+    QList<print::RenderedDocument> docs;
+    form->PreviewRelatorio = [&](print::RenderedDocument& d, QWidget*) { docs << d; };
+    TADOQuery* q = dm->QuPagarFun;
+    for (q->First(); !q->Eof() && q->FieldByName(QStringLiteral("CODFUN"))->AsInteger() != 1;)
+        q->Next();
+    form->EditValorLinha->setFocus(); // the INSS line
+
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F2);
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0].pages.front().size, QSizeF(210, 297));
+    EXPECT_EQ(docs[1].pages.front().size, QSizeF(210, 148.5));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtFuncionario")), QStringList{QStringLiteral("MARCOS")});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("linDescricao")), QStringList{QStringLiteral("INSS")});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("varTotalDescontos")), QStringList{QStringLiteral("R$ 80,00")});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtAPagar")), QStringList{QStringLiteral("R$ 920,00")});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("varMes")), QStringList{QStringLiteral("03/2026")});
+    print::PagePainter::toImage(docs[1].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/pagamento-fun-meia-folha.png"));
+
+    // The change over VLRAGO, whatever the lines did to the amount to pay.
+    press(form, Qt::Key_F4);
+    QTest::keyClicks(form->EditRecebido, QStringLiteral("1050,00"));
+    QTest::keyClick(form->EditRecebido, Qt::Key_Return);
+    EXPECT_EQ(form->EditTroco->text(), QStringLiteral("50,00"));
+    EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("1 Nota de R$ 50,00"))) << dialogs.last().text.toStdString();
+    form->EditRecebido->setText(QStringLiteral("999"));
+    form->BtnCalcular->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Valor inválido"));
+
+    docs.clear();
+    form->PageControl1->setCurrentIndex(1);
+    form->BtnImprimir[1]->click();
+    form->PageControl1->setCurrentIndex(2);
+    form->BtnImprimir[2]->click();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("lblTitulo")), QStringList{QStringLiteral("Funcionários a Pagar")});
+    QStringList nomes = test::printed(docs[0], QStringLiteral("txtFuncionario"));
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("ALICE"), QStringLiteral("BEATRIZ"), QStringLiteral("MARCOS")}));
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtVencimento")).value(0), QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(test::printed(docs[0], QStringLiteral("txtBaixa")).isEmpty());
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("lblTitulo")), QStringList{QStringLiteral("Funcionários a Pagos")});
+    EXPECT_TRUE(test::printed(docs[1], QStringLiteral("txtFuncionario")).isEmpty());
+    picture(form, QStringLiteral("pagamento-funcionario-pagos"));
 }
 
 } // namespace

@@ -22,11 +22,15 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/Report.h"
 #include "platform/services/Session.h"
+#include "reports/UDmRel.h"
 #include "support/RecordingSystemServices.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -484,11 +488,20 @@ TEST_F(Estoque, WindowsFitAt1366x768WithTheirButtonsInSight)
         item(QStringLiteral("P1"), QStringLiteral("2"));
         item(QStringLiteral("A1"), QStringLiteral("3"));
         const QString nome = saida ? QStringLiteral("saida") : QStringLiteral("entrada");
+        // The size a 1366×768 screen gives the window, whatever the offscreen screen is.
+        form->QWidget::setWindowState(Qt::WindowNoState);
+        form->resize(1366, 768);
+        QCoreApplication::processEvents();
         for (QWidget* aba : {form->TabSheet1, form->TabSheet2, form->TabSheet3}) {
             press(form, aba == form->TabSheet1 ? Qt::Key_F9 : aba == form->TabSheet2 ? Qt::Key_F10 : Qt::Key_F12);
             QCoreApplication::processEvents();
             form->grab().save(pasta + QStringLiteral("/%1-%2.png").arg(nome, aba->objectName()));
         }
+        // Reopened lists keep their columns inside the grid: no grid scrolls sideways.
+        typeInto(form->Edit1, QStringLiteral("dist"));
+        QCoreApplication::processEvents();
+        for (TDBGrid* grade : {form->RxDBGrid1, form->RxDBGrid2, form->RxDBGrid3})
+            EXPECT_LE(grade->horizontalHeader()->length(), grade->viewport()->width()) << grade->objectName().toStdString();
         for (const char* botao : {"cxDBNavigator1", "cxDBNavigator2", "cxSelecionar", "cxFiltro"}) {
             auto* w = form->findChild<QWidget*>(QLatin1String(botao));
             ASSERT_NE(w, nullptr) << botao;
@@ -498,6 +511,51 @@ TEST_F(Estoque, WindowsFitAt1366x768WithTheirButtonsInSight)
         delete form;
         form = nullptr;
     }
+}
+
+TEST_F(Estoque, ProductionPrintListsEachItemsComponentsForItsQuantity)
+{
+    config(QStringLiteral("PRODUCAO = 'S'"));
+    produto(3, QStringLiteral("S1"), QStringLiteral("SAL"), 100, 0.6);
+    exec(QStringLiteral("insert into producao (CODPRO, CODPRODUCAO, QTDPRO, UN) values (1, 2, 2, 'KG'), (1, 3, 0.25, 'KG')"));
+    TDMRel::installSeedTemplates();
+    std::vector<print::RenderedDocument> impressos;
+    TFrmMovimentoEstoque::Imprime = [&impressos](print::Report& r) { impressos.push_back(r.render()); };
+    struct Limpa {
+        ~Limpa() { TFrmMovimentoEstoque::Imprime = nullptr; }
+    } limpa;
+    abre<TFrmEntEstoque>();
+    EXPECT_TRUE(form->BotaoImprimeProducao1->isVisibleTo(form));
+    gravaCabecalho();
+    item(QStringLiteral("P1"), QStringLiteral("5"));
+    form->BotaoImprimeProducao2->click();
+    ASSERT_EQ(impressos.size(), 1u) << dialogs.messages().join(u'|').toStdString();
+    const QString textos = impressos.front().texts(print::BandKind::Detail).join(u'|');
+    // Quantity and cost of each component for the 5 units entered.
+    for (const char* esperado : {"PAO CASEIRO", "5,000", "FARINHA", "10,000", "R$ 10,00", "SAL", "1,250", "R$ 0,75"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << ": " << textos.toStdString();
+    EXPECT_TRUE(impressos.front().texts(print::BandKind::GroupHeader).join(u'|').contains(QStringLiteral("DISTRIBUIDORA SUL")));
+    print::PagePainter::toImage(impressos.front().pages.front(), 100).save(home + QStringLiteral("/producao.png"));
+
+    // The register's recipe print: the components of one unit.
+    print::Report receita;
+    receita.loadFromFile(TDMRel::templatePath(QStringLiteral("Producao.rtm")));
+    receita.setConnection(DM()->Connect);
+    receita.autoSearchField(QStringLiteral("codpro")).searchExpression = QStringLiteral("1");
+    const QString daReceita = receita.render().texts(print::BandKind::Detail).join(u'|');
+    for (const char* esperado : {"PAO CASEIRO", "FARINHA", "2,000", "R$ 2,00", "SAL", "0,250", "R$ 0,15"})
+        EXPECT_TRUE(daReceita.contains(QString::fromUtf8(esperado))) << esperado << ": " << daReceita.toStdString();
+
+    // Without production the header button hides; stock-out has none.
+    delete form;
+    form = nullptr;
+    config(QStringLiteral("PRODUCAO = 'N'"));
+    abre<TFrmEntEstoque>();
+    EXPECT_FALSE(form->BotaoImprimeProducao1->isVisibleTo(form));
+    delete form;
+    form = nullptr;
+    abre<TFrmSaiEstoque>();
+    EXPECT_EQ(form->BotaoImprimeProducao1, nullptr);
 }
 
 } // namespace

@@ -6,14 +6,22 @@
 #include "products/labels/FilaEtiquetas.h"
 #include "products/labels/UEtiqueta.h"
 
+#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/Report.h"
+#include "reports/UDmRel.h"
+
+#include "../platform/print/PrintTestSupport.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 using namespace zedmar;
 using namespace zedmar::test;
@@ -92,11 +100,29 @@ protected:
             DM()->RestoreDesignSQL(QLatin1String(query));
             DM()->Query(QLatin1String(query))->Open();
         }
+        // The shipped designs, never a copy an earlier run left in the test's home.
+        for (const char* modelo : {"Etiqueta.rtm", "Etiqueta1.rtm", "Etiqueta2.rtm", "Etiqueta3.rtm", "Etiqueta4.rtm"})
+            QFile::remove(ProgramHome::resolve(TDMRel::templatePath(QLatin1String(modelo))));
+        TDMRel::installSeedTemplates();
+        // The built-in designs show a preview: the tests keep what would be printed instead.
+        impressos.clear();
+        TFrmEtiqueta::Imprime = [this](print::Report& r) { impressos.push_back({r.name, r.render()}); };
         form = new TFrmEtiqueta(nullptr);
         form->resize(1366, 768);
         activate(form);
     }
 
+    void TearDown() override
+    {
+        TFrmEtiqueta::Imprime = nullptr;
+        RegisterTest::TearDown();
+    }
+
+    struct Impresso {
+        QString modelo;
+        print::RenderedDocument documento;
+    };
+    std::vector<Impresso> impressos;
     TFrmEtiqueta* form = nullptr;
 };
 
@@ -144,6 +170,72 @@ TEST_F(JanelaEtiquetas, ProductsAreQueuedOnceWithTheirStockAsCountAndPrintedByTh
     for (QWidget* w : {static_cast<QWidget*>(form->cxSelecionar), static_cast<QWidget*>(form->cxButton5)}) {
         const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
         EXPECT_TRUE(form->rect().contains(r)) << w->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every built-in design prints one label per print-list row, across then down; the barcodes
+// read back as the codes queued, EAN-13 only where the code is a valid one.
+TEST_F(JanelaEtiquetas, EveryDesignPrintsItsLabelsAndTheBarcodesReadBack)
+{
+    if (!printtest::haveTool(QStringLiteral("zbarimg")))
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: the printed barcodes cannot be read back";
+    exec(QStringLiteral("delete from empresa"));
+    exec(QStringLiteral("insert into empresa (NOMEMP) values ('LOJA TESTE')"));
+    // The Code 39 designs print the code at its own narrow bar, so their codes are the short
+    // factory codes those sheets are for; the EAN designs get 13, 12 and 14 digits.
+    const struct {
+        int modelo;
+        QStringList codigos;
+        QStringList lidos; ///< zbarimg's "SYMBOLOGY:data" lines
+    } casos[] = {
+        {0, {"7891234567895", "AB-12", "X9"}, {}},
+        {1, {"AB-12", "PF35", "7788"}, {"CODE-39:AB-12", "CODE-39:PF35", "CODE-39:7788"}},
+        {2, {"AB-12", "PF35", "7788"}, {"CODE-39:AB-12", "CODE-39:PF35", "CODE-39:7788"}},
+        {3, {"7891234567895", "789123456789", "78912345678950"}, {"EAN-13:7891234567895", "CODE-128:789123456789", "CODE-128:78912345678950"}},
+        {4, {"7891234567895", "789123456789", "78912345678950"}, {"EAN-13:7891234567895", "CODE-128:789123456789", "CODE-128:78912345678950"}},
+    };
+    const QString pasta = printtest::workDir(QStringLiteral("etiquetas"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modelo);
+        exec(QStringLiteral("delete from etiqueta"));
+        const char* descricoes[] = {"PARAFUSO 3.5 MM", "ARRUELA", "PORCA"};
+        for (int i = 0; i < 3; ++i)
+            exec(QStringLiteral("insert into etiqueta (CODETI, CODPRO, IDEPRO, DESPRO, PREPRO, QTDPRO) values (%1, %1, '%2', '%3', 1.25, 1)")
+                     .arg(i + 1)
+                     .arg(c.codigos[i], QLatin1String(descricoes[i])));
+        form->PesquisaFila();
+        form->Modelos[c.modelo]->setChecked(true);
+        impressos.clear();
+        form->cxSelecionar->click();
+        ASSERT_EQ(impressos.size(), 1u);
+        const print::RenderedDocument& doc = impressos.front().documento;
+        EXPECT_EQ(impressos.front().modelo, QStringLiteral("Etiqueta%1").arg(c.modelo == 0 ? QString() : QString::number(c.modelo)));
+        // One label a print-list row; the roll of two a row needs a second page for the third.
+        EXPECT_EQ(doc.pageCount(), c.modelo == 3 ? 2 : 1);
+        const auto etiquetas = std::count_if(doc.records.begin(), doc.records.end(),
+                                             [](const print::BandRecord& b) { return b.kind == print::BandKind::Detail; });
+        EXPECT_EQ(etiquetas, 3);
+        const QStringList textos = doc.texts(print::BandKind::Detail);
+        for (const char* descricao : {"PARAFUSO 3.5 MM", "ARRUELA", "PORCA"})
+            EXPECT_TRUE(textos.join(u'|').contains(QLatin1String(descricao))) << textos.join(u'|').toStdString();
+        if (c.modelo == 0) {
+            EXPECT_TRUE(textos.contains(QStringLiteral("LOJA TESTE"))) << textos.join(u'|').toStdString();
+            continue;
+        }
+        QStringList lidos;
+        for (std::size_t pagina = 0; pagina < doc.pages.size(); ++pagina) {
+            const QString imagem = pasta + QStringLiteral("/modelo%1-%2.png").arg(c.modelo + 1).arg(pagina + 1);
+            ASSERT_TRUE(print::PagePainter::toImage(doc.pages[pagina], 600).save(imagem));
+            lidos << printtest::run(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), imagem}).split(u'\n', Qt::SkipEmptyParts);
+        }
+        lidos.sort();
+        QStringList esperados = c.lidos;
+        esperados.sort();
+        EXPECT_EQ(lidos, esperados);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/FrmPrincipal.h"
 #include "app/ShellFixture.h"
 #include "data/DM.h"
+#include "platform/print/PagePainter.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -232,6 +233,47 @@ TEST_F(Agenda, TheReportByCustomerPrintsThisRunGroupedAndDropsItsRows)
     EXPECT_EQ(form->cxButton4->text(), QStringLiteral("Imprimir"));
     EXPECT_EQ(dm->QuControleSala->RecordCount(), 3) << "the grid shows the rows reported";
     EXPECT_EQ(rows("select EXECUCAO, CLIENTE from relatoriosala"), QStringList{"99|DE OUTRO CAIXA"});
+}
+
+// The query's print: every group's bookings of the listed rows, or only the chosen professional's.
+TEST_F(Agenda, TheQueryPrintsTheListedRowsByGroupOrByProfessional)
+{
+    ScriptedDialogs dialogs;
+    auto* form = abre(dialogs, MsgResult::Yes);
+    ASSERT_TRUE(form);
+    exec("update controlesala set codcli1 = 2, codtip1 = 2, codpro1 = 1 where data = '2026-06-10' and horario = '09:00'");
+    exec("update controlesala set codcli3 = 1, codtip3 = 2 where data = '2026-06-12' and horario = '14:00'");
+    dm->QuProduto->Close(); // the procedures and customers read again, as after registering them
+    dm->QuProduto->Open();
+    form->cxButton2->click();
+    QList<print::RenderedDocument> docs;
+    form->PreviewRelatorio = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
+    // What a component printed, its empty cells left out.
+    const auto impresso = [&docs](int doc, const char* componente) {
+        QStringList t = test::printed(docs[doc], QLatin1String(componente));
+        t.removeAll(QString());
+        return t;
+    };
+    form->DateEdit1->setDate(QDate(2026, 6, 1));
+    form->DateEdit2->setDate(QDate(2026, 6, 30));
+    form->cxButton3->click();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("txtData")), (QStringList{"10/06/2026", "12/06/2026"}));
+    EXPECT_EQ(impresso(0, "cli1"), QStringList{"JOSE, O FILHO"});
+    EXPECT_EQ(impresso(0, "pro1"), QStringList{"CORTE"});
+    EXPECT_EQ(impresso(0, "cli3"), QStringList{"ANA MARIA"});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("ppLabel2")), QStringList{"01/06/2026"});
+    EXPECT_EQ(test::printed(docs[0], QStringLiteral("varRegistro")), QStringList{"2"});
+    print::PagePainter::toImage(docs[0].pages.front(), 100).save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/agenda-consulta.png"));
+
+    // The third group's professional (names in order: DANIEL, PAULA, RITA): only its bookings show.
+    form->RxDBLookupCombo4->setCurrentIndex(form->RxDBLookupCombo4->findText(QStringLiteral("RITA")));
+    form->cxButton3->click();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("ppLabel5")), QStringList{"RITA"});
+    EXPECT_EQ(impresso(1, "cli3"), QStringList{"ANA MARIA"});
+    EXPECT_TRUE(test::printed(docs[1], QStringLiteral("cli1")).isEmpty());
+    EXPECT_EQ(test::printed(docs[1], QStringLiteral("txtData")), QStringList{"12/06/2026"});
 }
 
 } // namespace

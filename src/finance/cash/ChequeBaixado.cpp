@@ -49,22 +49,6 @@ QString filtroIni()
     return ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini"));
 }
 
-/// Notes and coins of a change, largest first: "2 nota(s) de R$ 50,00"-like lines.
-QStringList decomposeTroco(double troco)
-{
-    static const std::pair<int, const char*> especies[] = {
-        {20000, "Nota"}, {10000, "Nota"}, {5000, "Nota"}, {2000, "Nota"}, {1000, "Nota"}, {500, "Nota"}, {200, "Nota"}, {100, "Moeda"}, {50, "Moeda"}, {25, "Moeda"}, {10, "Moeda"}, {5, "Moeda"}, {1, "Moeda"}};
-    qint64 resto = qRound64(troco * 100);
-    QStringList linhas;
-    for (const auto& [centavos, tipo] : especies) {
-        const qint64 n = resto / centavos;
-        resto %= centavos;
-        if (n > 0)
-            linhas << QStringLiteral("%1 %2 de R$ %3").arg(n).arg(QLatin1String(tipo), FormatFloat(QStringLiteral("#,##0.00"), centavos / 100.0));
-    }
-    return linhas;
-}
-
 } // namespace
 
 TFrmChequeBaixado::TFrmChequeBaixado(QWidget* owner) : TForm(owner, QStringLiteral("FrmChequeBaixado"))
@@ -82,22 +66,11 @@ TFrmChequeBaixado::TFrmChequeBaixado(QWidget* owner) : TForm(owner, QStringLiter
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
     layout->addLayout(faixaTitulo(this, QStringLiteral("Controle de Cheques"), {BtnEditar1, BtnEditar2, BtnAjuda, BtnFechar}));
 
-    auto* calculadora = new QHBoxLayout;
-    calculadora->addWidget(new QLabel(QStringLiteral("Valor Recebido {Press.: F4}"), this));
-    EditRecebido = new QLineEdit(this);
-    EditRecebido->setObjectName(QStringLiteral("EditRecebido"));
-    EditRecebido->setMaximumWidth(140);
-    calculadora->addWidget(EditRecebido);
-    BtnCalcular = botao(this, QStringLiteral("BtnCalcular"), QStringLiteral("Calcular"));
-    calculadora->addWidget(BtnCalcular);
-    calculadora->addWidget(new QLabel(QStringLiteral("Troco"), this));
-    EditTroco = new QLineEdit(this);
-    EditTroco->setObjectName(QStringLiteral("EditTroco"));
-    EditTroco->setReadOnly(true);
-    EditTroco->setMaximumWidth(140);
-    calculadora->addWidget(EditTroco);
-    calculadora->addStretch(1);
-    layout->addLayout(calculadora);
+    calculadora_ = calculadoraTroco(this);
+    EditRecebido = calculadora_.recebido;
+    BtnCalcular = calculadora_.calcular;
+    EditTroco = calculadora_.troco;
+    layout->addLayout(calculadora_.layout);
 
     // The lists and the register show the customers' names.
     restaura(DM()->QuCliente);
@@ -437,17 +410,7 @@ void TFrmChequeBaixado::Imprime(Lista& lista)
 void TFrmChequeBaixado::Calcula()
 {
     TADOQuery* q = DM()->QuCheque;
-    const double recebido = plainDecimal(EditRecebido->text()).toDouble();
-    const double valor = q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("VLRCHE"))->AsFloat();
-    const double troco = Arredonda(recebido - valor, 2);
-    if (troco < 0) {
-        EditTroco->clear();
-        ShowMessage(QStringLiteral("Valor inválido"));
-        Abort();
-    }
-    const QString dinheiro = QStringLiteral("#,##0.00");
-    EditTroco->setText(FormatFloat(dinheiro, troco));
-    ShowMessage(QStringLiteral("Recebido: ") + FormatFloat(dinheiro, recebido) + QStringLiteral("\r\n      Total: R$ ") + FormatFloat(dinheiro, valor) + QStringLiteral("\r\n\r\n     Troco: ") + FormatFloat(dinheiro, troco) + QStringLiteral("\r\n\r\n") + decomposeTroco(troco).join(QStringLiteral("\r\n")));
+    calculaTroco(calculadora_, q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("VLRCHE"))->AsFloat());
 }
 
 void TFrmChequeBaixado::GravaCheque()

@@ -4,6 +4,7 @@
 // list with reversal, and the change calculator.
 
 #include "platform/forms/TForm.h"
+#include "finance/Comum.h"
 
 #include <QList>
 
@@ -86,6 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    financas::CalculadoraTroco calculadora_;
     void montaLista(Lista& lista, QWidget* pagina);
     QString colunaBusca(const Lista& lista) const;
     void abreTodos(const Lista& lista, const QString& ordem);

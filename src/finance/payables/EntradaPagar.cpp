@@ -73,7 +73,7 @@ QString nomeDoArquivo(const QString& caminho)
 
 } // namespace
 
-EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent), daLista_(daLista)
+EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent, qp()), daLista_(daLista)
 {
     setObjectName(QStringLiteral("EntradaPagar"));
     TDataSource* ds = DM()->DsPagar;
@@ -182,37 +182,13 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
     colunas->addSpacing(24);
     colunas->addLayout(direita, 2);
 
-    GroupBoxNavegador = new QGroupBox(this);
-    GroupBoxNavegador->setObjectName(QStringLiteral("GroupBoxNavegador"));
-    auto* nav = new QHBoxLayout(GroupBoxNavegador);
-    DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(ds);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"}, {2, "Anterior"}, {3, "Próximo"}, {5, "Último"}, {6, "Novo {F5}"}, {7, "Excluir {F8}"}, {8, "Alterar {F7}"}, {9, "Gravar {F6}"}, {10, "Cancelar {Esc}"}};
-    for (const auto& [b, dica] : dicas)
-        DBNavigator1->setHint(b, QString::fromUtf8(dica));
-    nav->addWidget(DBNavigator1);
-    nav->addStretch(1);
+    criaNavegador(ds);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBoxNavegador);
     layout->addLayout(colunas);
     layout->addStretch(1);
 
-    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        switch (button) {
-        case 6: Novo(); break;
-        case 7: Exclui(); break;
-        case 8: Altera(); break;
-        case 9: Grava(); break;
-        case 10: Cancela(); break;
-        default:
-            if (Editando())
-                qp()->Cancel();
-            handled = false;
-        }
-    };
     bind(ds, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
     bind(ds, &TDataSource::dataChanged, this, [this] { AtualizaStatus(); });
     bind(ds, &TDataSource::recordChanged, this, [this](TField* f) { mudouCampo(f); });
@@ -234,11 +210,6 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
 }
 
 EntradaPagar::~EntradaPagar() = default;
-
-bool EntradaPagar::Editando() const
-{
-    return qp()->Editing();
-}
 
 void EntradaPagar::AtualizaStatus()
 {
@@ -361,12 +332,6 @@ void EntradaPagar::Novo()
     SpinParcelas->setValue(1);
     DBEditEMIPAG->setFocus();
     AtualizaStatus();
-}
-
-void EntradaPagar::Altera()
-{
-    if (!qp()->IsEmpty() && !Editando())
-        qp()->Edit();
 }
 
 void EntradaPagar::Grava()
@@ -497,21 +462,7 @@ void EntradaPagar::Exclui()
         return;
     if (Editando())
         qp()->Cancel();
-    DM()->Connect->Execute(QStringLiteral("delete from pagar where pagar.codpag = :c"),
-                           {{QStringLiteral("c"), campo("CODPAG")->Value()}});
-    const int registro = qp()->RecNo();
-    qp()->Requery();
-    if (qp()->RecordCount() > 0)
-        qp()->setRecNo(std::min(registro, qp()->RecordCount()));
-    AtualizaStatus();
-}
-
-void EntradaPagar::Cancela()
-{
-    if (Editando())
-        qp()->Cancel();
-    verificaDuplicidade();
-    AtualizaStatus();
+    excluiAtual(QStringLiteral("delete from pagar where pagar.codpag = :c"), campo("CODPAG")->Value());
 }
 
 // ------------------------------------------------------------------ attached document

@@ -31,11 +31,8 @@ public:
 
     void Novo() override;
     void Grava() override;
-    void Altera() override;
     void Exclui() override;
-    void Cancela() override;
-    bool Editando() const override;
-    void AtualizaStatus();
+    void AtualizaStatus() override;
     /// "Anexar Doc.": attaches a document or opens the kept copy.
     void AnexarClick();
     /// "Remover Anexo".
@@ -70,12 +67,10 @@ public:
     TDBEdit* DBEditPAGAGO = nullptr;
     QPushButton* BtnAnexar = nullptr;
     QPushButton* BtnRemoverAnexo = nullptr;
-    QGroupBox* GroupBoxNavegador = nullptr;
-    TDBNavigator* DBNavigator1 = nullptr;
 
 private:
     void divide(int parcelas);
-    void verificaDuplicidade();
+    void verificaDuplicidade() override;
     void mudouCampo(::TField* field);
     void mostraAdicional();
     void percentualMudou(double p);

@@ -45,7 +45,7 @@ TField* campo(const char* nome) { return qr()->FieldByName(QLatin1String(nome));
 
 } // namespace
 
-EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(parent), daLista_(daLista)
+EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(parent, qr()), daLista_(daLista)
 {
     setObjectName(QStringLiteral("EntradaReceber"));
     TDataSource* ds = DM()->DsReceber;
@@ -107,37 +107,13 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     form->addRow(QStringLiteral("Gerar Parcelas (Nº):"), SpinParcelas);
     form->addRow(QStringLiteral("Observação:"), DBMemoOBSREC);
 
-    GroupBoxNavegador = new QGroupBox(this);
-    GroupBoxNavegador->setObjectName(QStringLiteral("GroupBoxNavegador"));
-    auto* nav = new QHBoxLayout(GroupBoxNavegador);
-    DBNavigator1 = new TDBNavigator(GroupBoxNavegador, QStringLiteral("DBNavigator1"));
-    DBNavigator1->setDataSource(ds);
-    DBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
-    const std::pair<int, const char*> dicas[] = {{0, "Primeiro"}, {2, "Anterior"}, {3, "Próximo"}, {5, "Último"}, {6, "Novo {F5}"}, {7, "Excluir {F8}"}, {8, "Alterar {F7}"}, {9, "Gravar {F6}"}, {10, "Cancelar {Esc}"}};
-    for (const auto& [b, dica] : dicas)
-        DBNavigator1->setHint(b, QString::fromUtf8(dica));
-    nav->addWidget(DBNavigator1);
-    nav->addStretch(1);
+    criaNavegador(ds);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(GroupBoxNavegador);
     layout->addStretch(1);
 
-    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        switch (button) {
-        case 6: Novo(); break;
-        case 7: Exclui(); break;
-        case 8: Altera(); break;
-        case 9: Grava(); break;
-        case 10: Cancela(); break;
-        default:
-            if (Editando())
-                qr()->Cancel();
-            handled = false;
-        }
-    };
     bind(ds, &TDataSource::recordMoved, this, [this] { AtualizaStatus(); });
     bind(ds, &TDataSource::dataChanged, this, [this] { AtualizaStatus(); });
     bind(BtnConsultaCliente, &QPushButton::clicked, this, [] {
@@ -150,11 +126,6 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     bind(BtnConsultaPlano, &QPushButton::clicked, this,
          [] { FrmPrincipal()->MenuItem(QStringLiteral("PlanodeContas1"))->Click(); });
     AtualizaStatus();
-}
-
-bool EntradaReceber::Editando() const
-{
-    return qr()->Editing();
 }
 
 void EntradaReceber::AtualizaStatus()
@@ -192,12 +163,6 @@ void EntradaReceber::Novo()
     SpinParcelas->setValue(1);
     DBEditEMIREC->setFocus();
     AtualizaStatus();
-}
-
-void EntradaReceber::Altera()
-{
-    if (!qr()->IsEmpty() && !Editando())
-        qr()->Edit();
 }
 
 void EntradaReceber::Grava()
@@ -335,21 +300,7 @@ void EntradaReceber::Exclui()
         return;
     if (Editando())
         qr()->Cancel();
-    DM()->Connect->Execute(QStringLiteral("delete from receber where receber.codrec = :c"),
-                           {{QStringLiteral("c"), campo("CODREC")->Value()}});
-    const int registro = qr()->RecNo();
-    qr()->Requery();
-    if (qr()->RecordCount() > 0)
-        qr()->setRecNo(std::min(registro, qr()->RecordCount()));
-    AtualizaStatus();
-}
-
-void EntradaReceber::Cancela()
-{
-    if (Editando())
-        qr()->Cancel();
-    verificaDuplicidade();
-    AtualizaStatus();
+    excluiAtual(QStringLiteral("delete from receber where receber.codrec = :c"), campo("CODREC")->Value());
 }
 
 } // namespace zedmar

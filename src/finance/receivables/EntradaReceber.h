@@ -26,11 +26,8 @@ public:
 
     void Novo() override;
     void Grava() override;
-    void Altera() override;
     void Exclui() override;
-    void Cancela() override;
-    bool Editando() const override;
-    void AtualizaStatus();
+    void AtualizaStatus() override;
     /// The message naming the document of the current row; empty for a row entered by hand.
     QString Documento() const;
 
@@ -46,12 +43,10 @@ public:
     QPushButton* BtnConsultaPlano = nullptr;
     QSpinBox* SpinParcelas = nullptr;
     TDBMemo* DBMemoOBSREC = nullptr;
-    QGroupBox* GroupBoxNavegador = nullptr;
-    TDBNavigator* DBNavigator1 = nullptr;
 
 private:
     void divide(int parcelas);
-    void verificaDuplicidade();
+    void verificaDuplicidade() override;
     void releAbertas(bool ultimo);
 
     bool daLista_;

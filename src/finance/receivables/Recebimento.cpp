@@ -349,27 +349,15 @@ void TFrmRecebimento::ReciboClick()
 {
     if (qr()->IsEmpty())
         return;
-    if (campo("CONREC")->AsString() != QLatin1String("S")) {
-        ShowMessage(QStringLiteral("É necessário confirmar \"Baixa\" antes de imprimir o recibo."));
-        return;
-    }
-    TADOQuery* recibo = DM()->QuRecibo;
-    if (!recibo->Active())
-        recibo->Open();
-    if (recibo->State() != dsBrowse)
-        recibo->Cancel();
-    recibo->Append();
-    // The receipts window gives it the next receipt number; the receivable's code only marks it
-    // until then.
-    recibo->FieldByName(QStringLiteral("SEQREC"))->setValue(campo("CODREC")->Value());
-    recibo->FieldByName(QStringLiteral("DATREC"))->setValue(Clock::today());
-    TFrmRecibo2::PreencheCliente(QStringLiteral("codcli"), campo("CODCLI")->Value());
-    const QString plano = DM()->QuPlano->Lookup(QStringLiteral("CODPLA"), campo("CODPLA")->Value(), QStringLiteral("DESPLA")).toString();
-    recibo->FieldByName(QStringLiteral("REFREC"))
-        ->setValue((QStringLiteral("Ref. Recebimento-> Nº Doc:") + campo("NUMREC")->AsString() + QStringLiteral(" - Tipo:") + campo("TIPREC")->AsString() + QStringLiteral(" - ") + plano + QStringLiteral(" - ") + campo("OBSREC")->AsString())
-                       .left(200));
-    recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRMEN")->AsFloat());
-    FrmPrincipal()->MenuItem(QStringLiteral("Recibos1"))->Click();
+    entregaRecibo(campo("CONREC")->AsString() == QLatin1String("S"), campo("CODREC")->Value(), [](TADOQuery* recibo) {
+        TFrmRecibo2::PreencheCliente(QStringLiteral("codcli"), campo("CODCLI")->Value());
+        const QString plano = DM()->QuPlano->Lookup(QStringLiteral("CODPLA"), campo("CODPLA")->Value(), QStringLiteral("DESPLA")).toString();
+        recibo->FieldByName(QStringLiteral("REFREC"))
+            ->setValue((QStringLiteral("Ref. Recebimento-> Nº Doc:") + campo("NUMREC")->AsString() + QStringLiteral(" - Tipo:")
+                        + campo("TIPREC")->AsString() + QStringLiteral(" - ") + plano + QStringLiteral(" - ") + campo("OBSREC")->AsString())
+                           .left(200));
+        recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRMEN")->AsFloat());
+    });
 }
 
 void TFrmRecebimento::CadastraChequeClick()

@@ -14,6 +14,8 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/Report.h"
+#include "reports/UDmRel.h"
 
 #include <QCalendarWidget>
 #include <QFormLayout>
@@ -93,7 +95,9 @@ TFrmControleDeHorario::TFrmControleDeHorario(QWidget* owner) : TForm(owner, QStr
     BtnAtualizar = botao(this, QStringLiteral("BtnAtualizar"), QStringLiteral("Atualizar {F5}"));
     BtnAnterior = botao(this, QStringLiteral("BtnAnterior"), QStringLiteral("Anterior"));
     BtnProximo = botao(this, QStringLiteral("BtnProximo"), QStringLiteral("Próximo"));
-    for (QPushButton* b : {BtnSelecionar, BtnAtualizar, BtnAnterior, BtnProximo})
+    BtnIndividual = botao(this, QStringLiteral("BtnIndividual"), QStringLiteral("Relatório Individual"));
+    BtnResumido = botao(this, QStringLiteral("BtnResumido"), QStringLiteral("&Relatório Resumido"));
+    for (QPushButton* b : {BtnSelecionar, BtnAtualizar, BtnAnterior, BtnProximo, BtnIndividual, BtnResumido})
         botoes->addWidget(b);
     botoes->addStretch(1);
     topo->addLayout(botoes);
@@ -140,6 +144,8 @@ TFrmControleDeHorario::TFrmControleDeHorario(QWidget* owner) : TForm(owner, QStr
     bind(GridFuncionario, &TDBGrid::cellDoubleClicked, this, [this] { Selecionar(); });
     bind(BtnAnterior, &QPushButton::clicked, this, [this] { Vizinho(false); });
     bind(BtnProximo, &QPushButton::clicked, this, [this] { Vizinho(true); });
+    bind(BtnIndividual, &QPushButton::clicked, this, [this] { RelatorioIndividual(); });
+    bind(BtnResumido, &QPushButton::clicked, this, [this] { RelatorioResumido(); });
     bind(BtnFechar, &QPushButton::clicked, this, [this] { Close(); });
     bind(ajuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("controledehorario.mp4")); });
     MonthCalendar1->setSelectedDate(Clock::today());
@@ -260,6 +266,54 @@ void TFrmControleDeHorario::Vizinho(bool proximo)
     zeraTotais();
     if (!funcionarios()->IsEmpty())
         listaMes(funcionarios()->FieldByName(QStringLiteral("CODFUN"))->AsInteger());
+}
+
+void TFrmControleDeHorario::RelatorioIndividual()
+{
+    Selecionar();
+    if (!horas()->Active() || horas()->IsEmpty())
+        return;
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ControleDeHorario.rtm")));
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    preencheBusca(r, QStringLiteral("codfun"), horas()->FieldByName(QStringLiteral("CODFUN"))->AsString());
+    preencheBusca(r, QStringLiteral("dataupdate"), horas()->FieldByName(QStringLiteral("DATAUPDATE"))->AsString());
+    r.component(QStringLiteral("lblTotalHoras")).text = QStringLiteral("Total de Horas: ") + EditTotal->text();
+    r.component(QStringLiteral("lblExtra")).text = QStringLiteral("Extra: ") + EditExtra->text() + QStringLiteral(" / R$: ") + EditValorExtra->text();
+    r.component(QStringLiteral("lblExtra100")).text =
+        QStringLiteral("E. 100%: ") + EditExtra100->text() + QStringLiteral(" / R$: ") + EditValorExtra100->text();
+    r.component(QStringLiteral("lblFalta")).text = QStringLiteral("Falta: ") + EditFalta->text();
+    r.component(QStringLiteral("lblFalta100")).text = QStringLiteral("F. 100%: ") + EditFalta100->text();
+    r.print(this);
+}
+
+void TFrmControleDeHorario::RelatorioResumido()
+{
+    if (horas()->Active() && horas()->Editing())
+        horas()->Post();
+    const QString mes = horario::rotuloMes(MonthCalendar1->selectedDate());
+    // Only months already built are summed: the summary creates none.
+    TADOQuery comMes(nullptr, DM()->Connect);
+    comMes.SQL.Add(QStringLiteral("select distinct codfun from controledehorario where dataupdate = :mes"));
+    comMes.ParamByName(QStringLiteral("mes")).setValue(mes);
+    comMes.Open();
+    for (comMes.First(); !comMes.Eof(); comMes.Next())
+        horario::totalizaMes(*DM()->Connect, comMes.Fields(0)->AsInteger(), mes);
+    funcionarios()->Close();
+    funcionarios()->Open();
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ControleDeHorario2.rtm")));
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    r.component(QStringLiteral("lblPeriodo")).text = nomeMes(MonthCalendar1->selectedDate().month());
+    r.print(this);
 }
 
 void TFrmControleDeHorario::FormKeyDown(int& key, Qt::KeyboardModifiers shift)

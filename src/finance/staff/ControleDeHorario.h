@@ -4,6 +4,8 @@
 
 #include "platform/forms/TForm.h"
 
+#include <functional>
+
 class QCalendarWidget;
 class QLineEdit;
 class QPushButton;
@@ -11,6 +13,9 @@ class QPushButton;
 namespace zedmar {
 
 class TDBGrid;
+namespace print {
+class RenderedDocument;
+}
 
 class TFrmControleDeHorario : public TForm {
     Q_OBJECT
@@ -22,6 +27,12 @@ public:
     void Selecionar();
     /// "Anterior" / "Próximo": the neighbour employee's rows of the month, totals cleared.
     void Vizinho(bool proximo);
+    /// "Relatório Individual": the current employee's month ("ControleDeHorario.rtm") with the
+    /// totals just summed.
+    void RelatorioIndividual();
+    /// "&Relatório Resumido": every employee's totals of the calendar's month, summed again and
+    /// stored, one line each ("ControleDeHorario2.rtm").
+    void RelatorioResumido();
 
     TDBGrid* GridFuncionario = nullptr;
     QCalendarWidget* MonthCalendar1 = nullptr;
@@ -37,7 +48,12 @@ public:
     QLineEdit* EditFalta100 = nullptr;
     QLineEdit* EditValorExtra = nullptr;
     QLineEdit* EditValorExtra100 = nullptr;
+    QPushButton* BtnIndividual = nullptr;
+    QPushButton* BtnResumido = nullptr;
     QPushButton* BtnFechar = nullptr;
+
+    /// Replaces the preview (tests read the pages).
+    std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
 
 protected:
     void FormShow() override;

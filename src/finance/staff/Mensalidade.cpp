@@ -106,36 +106,13 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
     f->addRow(QStringLiteral("Observação:"), MemoObs);
     cl->addLayout(f);
     DBNavigator1 = navegadorRegistro(cadastro, ds);
-    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        guarded([&] {
-            switch (button) {
-            case 6: NovaMensalidade(); break;
-            case 7: ExcluiMensalidade(); break;
-            case 8:
-                if (!mensalidade()->IsEmpty())
-                    mensalidade()->Edit();
-                break;
-            case 9: GravaMensalidade(); break;
-            case 10:
-                if (editando())
-                    mensalidade()->Cancel();
-                break;
-            default:
-                if (editando())
-                    mensalidade()->Cancel();
-                if (button == 0)
-                    mensalidade()->First();
-                else if (button == 2)
-                    mensalidade()->Prior();
-                else if (button == 3)
-                    mensalidade()->Next();
-                else
-                    mensalidade()->Last();
-            }
-            MostraRegistro();
-        });
-    };
+    ligaNavegador(DBNavigator1, mensalidade(),
+                  {[this] { NovaMensalidade(); }, [this] { ExcluiMensalidade(); }, [this] { GravaMensalidade(); },
+                   [this] {
+                       if (editando())
+                           mensalidade()->Cancel();
+                   },
+                   [this] { MostraRegistro(); }});
     cl->addWidget(DBNavigator1);
     LblRegistro = new QLabel(cadastro);
     LblRegistro->setObjectName(QStringLiteral("LblRegistro"));

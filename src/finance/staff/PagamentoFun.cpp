@@ -18,7 +18,10 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/DataSetRowSource.h"
+#include "platform/print/Report.h"
 #include "platform/services/Session.h"
+#include "reports/UDmRel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +175,16 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
     auto* layout = new QVBoxLayout(this);
     auto* ajuda = botao(this, QStringLiteral("BtnAjuda"), QStringLiteral("Ajuda"));
     BtnFechar = botao(this, QStringLiteral("BtnFechar"), QStringLiteral("Fechar"));
-    layout->addLayout(faixaTitulo(this, Caption(), {ajuda, BtnFechar}));
+    BtnEditarLista = botao(this, QStringLiteral("BtnEditarLista"), QStringLiteral("Editar Relatório"));
+    BtnEditarLista->setToolTip(QStringLiteral("Lista de Pagamentos"));
+    BtnEditarPagamento = botao(this, QStringLiteral("BtnEditarPagamento"), QStringLiteral("Editar Relatório"));
+    BtnEditarPagamento->setToolTip(QStringLiteral("Pagamento"));
+    layout->addLayout(faixaTitulo(this, Caption(), {BtnEditarLista, BtnEditarPagamento, ajuda, BtnFechar}));
+    calculadora_ = calculadoraTroco(this);
+    EditRecebido = calculadora_.recebido;
+    BtnCalcular = calculadora_.calcular;
+    EditTroco = calculadora_.troco;
+    layout->addLayout(calculadora_.layout);
 
     reabre(DM()->QuFuncionario, {QStringLiteral("select * from funcionario"), QStringLiteral("order by nomfun")});
     reabrePlano(QStringLiteral("Pagamento"));
@@ -271,33 +283,17 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
     cl->addWidget(GroupLinhas, 1);
 
     DBNavigator1 = navegadorRegistro(cadastro, ds);
-    DBNavigator1->OnButtonClick = [this](int button, bool& handled) {
-        handled = true;
-        guarded([&] {
-            switch (button) {
-            case 6: NovoPagamento(); break;
-            case 7: ExcluiPagamento(); break;
-            case 8:
-                if (!pagar()->IsEmpty())
-                    pagar()->Edit();
-                break;
-            case 9: GravaPagamento(); break;
-            case 10: CancelaEdicao(); break;
-            default:
-                CancelaEdicao();
-                if (button == 0)
-                    pagar()->First();
-                else if (button == 2)
-                    pagar()->Prior();
-                else if (button == 3)
-                    pagar()->Next();
-                else
-                    pagar()->Last();
-            }
-            MostraRegistro();
-        });
-    };
-    cl->addWidget(DBNavigator1);
+    ligaNavegador(DBNavigator1, pagar(),
+                  {[this] { NovoPagamento(); }, [this] { ExcluiPagamento(); }, [this] { GravaPagamento(); },
+                   [this] { CancelaEdicao(); }, [this] { MostraRegistro(); }});
+    auto* navegacao = new QHBoxLayout;
+    navegacao->addWidget(DBNavigator1);
+    BtnImprimeA4 = botao(cadastro, QStringLiteral("BtnImprimeA4"), QStringLiteral("Imprime Folha A4 {F1}"));
+    BtnImprimeMeia = botao(cadastro, QStringLiteral("BtnImprimeMeia"), QStringLiteral("Imprime Meia Folha {F2}"));
+    navegacao->addWidget(BtnImprimeA4);
+    navegacao->addWidget(BtnImprimeMeia);
+    navegacao->addStretch(1);
+    cl->addLayout(navegacao);
     LblRegistro = new QLabel(cadastro);
     LblRegistro->setObjectName(QStringLiteral("LblRegistro"));
     cl->addWidget(LblRegistro);
@@ -340,8 +336,10 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
         BtnRecibo[aba] = botao(pagina, QStringLiteral("BtnRecibo%1").arg(aba), QStringLiteral("Recibo"));
         auto* selecionar = botao(pagina, QStringLiteral("BtnSelecionar%1").arg(aba), QStringLiteral("Selecionar"));
         auto* atualizar = botao(pagina, QStringLiteral("BtnAtualizar%1").arg(aba), QStringLiteral("Atualizar {F5}"));
+        BtnImprimir[aba] = botao(pagina, QStringLiteral("BtnImprimir%1").arg(aba), QStringLiteral("Imprimir"));
         rodape->addWidget(ChkBaixa[aba]);
         rodape->addStretch(1);
+        rodape->addWidget(BtnImprimir[aba]);
         rodape->addWidget(BtnRecibo[aba]);
         rodape->addWidget(atualizar);
         rodape->addWidget(selecionar);
@@ -354,6 +352,7 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
             bind(b, &QAbstractButton::toggled, this, [this, aba] { Busca(aba); });
         bind(ChkBaixa[aba], &QCheckBox::clicked, this, [this](bool marcado) { Baixa(marcado); });
         bind(BtnRecibo[aba], &QPushButton::clicked, this, [this] { Recibo(); });
+        bind(BtnImprimir[aba], &QPushButton::clicked, this, [this, aba] { ImprimeLista(aba); });
         bind(selecionar, &QPushButton::clicked, this, [this] { PageControl1->setCurrentIndex(0); });
         bind(Grid[aba], &TDBGrid::cellDoubleClicked, this, [this] { PageControl1->setCurrentIndex(0); });
         bind(atualizar, &QPushButton::clicked, this, [this, aba] { lista(aba); });
@@ -366,6 +365,12 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
         Close();
     });
     bind(ajuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("PagamentoFun.mp4")); });
+    bind(BtnEditarLista, &QPushButton::clicked, this, [] { FrmPrincipal()->EditaRelatorio(QStringLiteral("ContaPagaFuncionario3.rtm")); });
+    bind(BtnEditarPagamento, &QPushButton::clicked, this, [] { FrmPrincipal()->EditaRelatorio(QStringLiteral("PagamentoFun.rtm")); });
+    bind(BtnImprimeA4, &QPushButton::clicked, this, [this] { ImprimeFolhaA4(); });
+    bind(BtnImprimeMeia, &QPushButton::clicked, this, [this] { ImprimeMeiaFolha(); });
+    bind(BtnCalcular, &QPushButton::clicked, this, [this] { Calcula(); });
+    bind(EditRecebido, &QLineEdit::returnPressed, this, [this] { Calcula(); });
     bind(consulta, &QPushButton::clicked, this, [] { FrmPrincipal()->MenuItem(QStringLiteral("Funcionrio1"))->Click(); });
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
         if (aba == 0) {
@@ -678,35 +683,74 @@ void TFrmPagamentoFun::Recibo()
 {
     if (pagar()->IsEmpty())
         return;
-    if (campo("CONPAG")->AsString() != QLatin1String("S")) {
-        ShowMessage(QStringLiteral("É necessário confirmar \"Baixa\" antes de imprimir o recibo."));
+    entregaRecibo(campo("CONPAG")->AsString() == QLatin1String("S"), campo("CODPAG")->Value(), [](TADOQuery* recibo) {
+        TADOQuery q(nullptr, DM()->Connect);
+        q.SQL.Add(QStringLiteral("select f.nomfun, f.endfun, f.numfun, c.nomcid, c.ufcid from funcionario f left join cidade c on c.codcid = f.codcid"
+                                 " where f.codfun = :f"));
+        q.ParamByName(QStringLiteral("f")).setValue(campo("CODFUN")->Value());
+        q.Open();
+        recibo->FieldByName(QStringLiteral("NOMREC"))->setValue(q.Fields(0)->Value());
+        recibo->FieldByName(QStringLiteral("ENDREC"))->setValue(q.Fields(1)->Value());
+        recibo->FieldByName(QStringLiteral("NUMREC"))->setValue(q.Fields(2)->Value());
+        // A leading blank marks a payment: the receipt reads "Pago (mos)".
+        recibo->FieldByName(QStringLiteral("EXTREC"))->setValue(QStringLiteral(" "));
+        if (!q.Fields(3)->IsNull())
+            recibo->FieldByName(QStringLiteral("CIDREC"))->setValue(q.Fields(3)->AsString() + QLatin1Char('/') + q.Fields(4)->AsString());
+        recibo->FieldByName(QStringLiteral("REFREC"))
+            ->setValue(QStringLiteral("Ref. Pagamento-> Nº Doc:") + campo("NUMPAG")->AsString() + QStringLiteral(" - Tipo:") + campo("TIPPAG")->AsString());
+        recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRPAG")->AsFloat());
+    });
+}
+
+void TFrmPagamentoFun::ImprimeFolhaA4() { imprimePagamento(true); }
+
+void TFrmPagamentoFun::ImprimeMeiaFolha() { imprimePagamento(false); }
+
+void TFrmPagamentoFun::imprimePagamento(bool a4)
+{
+    if (!pagar()->Active() || pagar()->IsEmpty())
         return;
+    const QString codigo = campo("CODPAG")->AsString();
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(QStringLiteral("PagamentoFun.rtm")));
+    r.setConnection(DM()->Connect);
+    r.showAutoSearchDialog = false;
+    preencheBusca(r, QStringLiteral("codpag"), codigo);
+    r.output.fileName = QStringLiteral("c:\\Zedmar\\Exportado\\PagamentoFun_") + codigo;
+    if (a4) {
+        r.layout.page.paper = QSizeF(210.0, 297.0);
+        r.layout.page.orientation = print::PageSetup::Orientation::Portrait;
     }
-    TADOQuery q(nullptr, DM()->Connect);
-    q.SQL.Add(QStringLiteral("select f.nomfun, f.endfun, f.numfun, c.nomcid, c.ufcid from funcionario f left join cidade c on c.codcid = f.codcid"
-                             " where f.codfun = :f"));
-    q.ParamByName(QStringLiteral("f")).setValue(campo("CODFUN")->Value());
-    q.Open();
-    TADOQuery* recibo = DM()->QuRecibo;
-    if (!recibo->Active())
-        recibo->Open();
-    if (recibo->State() != dsBrowse)
-        recibo->Cancel();
-    recibo->Append();
-    // The receipts window gives it the next receipt number; the payment's code only marks it
-    // until then.
-    recibo->FieldByName(QStringLiteral("SEQREC"))->setValue(campo("CODPAG")->Value());
-    recibo->FieldByName(QStringLiteral("DATREC"))->setValue(Clock::today());
-    recibo->FieldByName(QStringLiteral("NOMREC"))->setValue(q.Fields(0)->Value());
-    recibo->FieldByName(QStringLiteral("ENDREC"))->setValue(q.Fields(1)->Value());
-    recibo->FieldByName(QStringLiteral("NUMREC"))->setValue(q.Fields(2)->Value());
-    recibo->FieldByName(QStringLiteral("EXTREC"))->setValue(QStringLiteral(" "));
-    if (!q.Fields(3)->IsNull())
-        recibo->FieldByName(QStringLiteral("CIDREC"))->setValue(q.Fields(3)->AsString() + QLatin1Char('/') + q.Fields(4)->AsString());
-    recibo->FieldByName(QStringLiteral("REFREC"))
-        ->setValue(QStringLiteral("Ref. Pagamento-> Nº Doc:") + campo("NUMPAG")->AsString() + QStringLiteral(" - Tipo:") + campo("TIPPAG")->AsString());
-    recibo->FieldByName(QStringLiteral("VLRREC"))->setValue(campo("VLRPAG")->AsFloat());
-    FrmPrincipal()->MenuItem(QStringLiteral("Recibos1"))->Click();
+    r.print(this);
+}
+
+void TFrmPagamentoFun::ImprimeLista(int aba)
+{
+    if (editando())
+        pagar()->Post();
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ContaPagaFuncionario3.rtm")));
+    r.setConnection(DM()->Connect);
+    r.setPipeline(QStringLiteral("DBPagarFun"), std::make_shared<print::DataSetRowSource>(pagar()));
+    r.showAutoSearchDialog = false;
+    const bool pagos = aba == 2;
+    r.component(QStringLiteral("lblTitulo")).text = pagos ? QStringLiteral("Funcionários a Pagos") : QStringLiteral("Funcionários a Pagar");
+    for (const char* nome : {"lblVencimento", "txtVencimento"})
+        r.component(QLatin1String(nome)).visible = !pagos;
+    for (const char* nome : {"lblBaixa", "txtBaixa"})
+        r.component(QLatin1String(nome)).visible = pagos;
+    r.print(this);
+}
+
+void TFrmPagamentoFun::Calcula()
+{
+    calculaTroco(calculadora_, pagar()->Active() && !pagar()->IsEmpty() ? campo("VLRAGO")->AsFloat() : 0.0);
 }
 
 bool TFrmPagamentoFun::eventFilter(QObject* watched, QEvent* event)
@@ -743,6 +787,21 @@ void TFrmPagamentoFun::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     const int aba = PageControl1->currentIndex();
     switch (key) {
     case Qt::Key_F9: PageControl1->setCurrentIndex(0); break;
+    case Qt::Key_F1:
+        if (aba != 0)
+            return;
+        guarded([this] { ImprimeFolhaA4(); });
+        break;
+    case Qt::Key_F2:
+        if (aba != 0)
+            return;
+        guarded([this] { ImprimeMeiaFolha(); });
+        break;
+    case Qt::Key_F4:
+        if (shift & Qt::AltModifier)
+            return;
+        EditRecebido->setFocus();
+        break;
     case Qt::Key_F10:
     case Qt::Key_F12:
         if (editando()) {

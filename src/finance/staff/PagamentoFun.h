@@ -3,7 +3,10 @@
 // the payments one by one with their addition and deduction lines, settling and receipt
 // (TFrmPagamentoFun).
 
+#include "finance/Comum.h"
 #include "platform/forms/TForm.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,10 @@ class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
 class TDBNavigator;
+namespace print {
+class RenderedDocument;
+class Report;
+}
 
 /// "Gera Pagamentos": one open payment per employee, due on a day of a month.
 class TFrmGerarPagamento : public TForm {
@@ -70,6 +77,14 @@ public:
     /// Settles (`baixa`) or reopens the current payment of the list shown.
     void Baixa(bool baixa);
     void Recibo();
+    /// The payment statement ("PagamentoFun.rtm") on A4 paper (F1) or on the template's own
+    /// paper, a half sheet as shipped (F2).
+    void ImprimeFolhaA4();
+    void ImprimeMeiaFolha();
+    /// "Imprimir" of a list tab (1 "a Pagar", 2 "Pagos"): the rows it lists.
+    void ImprimeLista(int aba);
+    /// "Calcular": the change of what was received over the payment's initial amount.
+    void Calcula();
     /// The list of the tab (1 "a Pagar", 2 "Pagos") searched by the typed text.
     void Busca(int aba);
 
@@ -103,6 +118,17 @@ public:
     QCheckBox* ChkBaixa[3] = {};
     QPushButton* BtnRecibo[3] = {};
     QPushButton* BtnFechar = nullptr;
+    QPushButton* BtnImprimeA4 = nullptr;
+    QPushButton* BtnImprimeMeia = nullptr;
+    QPushButton* BtnImprimir[3] = {};
+    QPushButton* BtnEditarLista = nullptr;     ///< "Editar Relatório": ContaPagaFuncionario3.rtm
+    QPushButton* BtnEditarPagamento = nullptr; ///< "Editar Relatório": PagamentoFun.rtm
+    QLineEdit* EditRecebido = nullptr;
+    QLineEdit* EditTroco = nullptr;
+    QPushButton* BtnCalcular = nullptr;
+
+    /// Replaces the preview (tests read the pages).
+    std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
 
 protected:
     void FormShow() override;
@@ -118,7 +144,9 @@ private:
     void atualizaFuncionario();
     void mostraBaixa();
     void carregaCatalogo();
+    void imprimePagamento(bool a4);
     bool linhasVisitadas_ = false;
+    financas::CalculadoraTroco calculadora_;
 };
 
 } // namespace zedmar

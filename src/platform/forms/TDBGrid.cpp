@@ -14,6 +14,8 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace zedmar {
@@ -340,7 +342,22 @@ void TDBGrid::setDataSource(TDataSource* source)
 void TDBGrid::setColumns(const QList<TColumn>& columns)
 {
     columns_ = columns;
+    widths_.clear();
     Refresh();
+}
+
+void TDBGrid::setColumnWidth(int column, int width)
+{
+    if (column < 0)
+        return;
+    widths_.insert(column, width);
+    QTableView::setColumnWidth(column, width);
+}
+
+void TDBGrid::setColumnShares(const QList<double>& shares)
+{
+    shares_ = shares;
+    applyColumnWidths();
 }
 
 void TDBGrid::setReadOnly(bool readOnly)
@@ -408,13 +425,31 @@ void TDBGrid::follow()
 
 void TDBGrid::applyColumnWidths()
 {
-    for (int i = 0; i < columns_.size() && i < model_->columnCount(); ++i) {
+    if (!shares_.isEmpty()) {
+        // Measured on every reset and resize: widths computed once by the form would be lost
+        // to the next reopened list, or outgrow a narrower grid and make it scroll sideways.
+        double total = 0;
+        for (double s : shares_)
+            total += std::max(0.0, s);
+        const double scale = total > 1.0 ? 1.0 / total : 1.0;
+        const int available = viewport()->width();
+        for (int i = 0; i < shares_.size() && i < model_->columnCount(); ++i)
+            QTableView::setColumnWidth(i, int(std::floor(available * std::max(0.0, shares_[i]) * scale)));
+        return;
+    }
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (const auto set = widths_.constFind(i); set != widths_.constEnd()) {
+            QTableView::setColumnWidth(i, *set);
+            continue;
+        }
+        if (i >= columns_.size())
+            break;
         int width = columns_[i].Width;
         if (width <= 0)
             if (TField* f = model_->field(i))
                 width = qMin(400, f->DisplayWidth() * fontMetrics().averageCharWidth() + 8);
         if (width > 0)
-            setColumnWidth(i, width);
+            QTableView::setColumnWidth(i, width);
     }
 }
 
@@ -436,6 +471,15 @@ void TDBGrid::changeEvent(QEvent* event)
         fitRowsToFont();
         applyColumnWidths(); // widths taken from the fields' lengths grow with the font too
     }
+}
+
+bool TDBGrid::viewportEvent(QEvent* event)
+{
+    // The viewport, not the grid: a vertical scroll bar coming or going changes the width the
+    // shares divide.
+    if (event->type() == QEvent::Resize && !shares_.isEmpty())
+        applyColumnWidths();
+    return QTableView::viewportEvent(event);
 }
 
 void TDBGrid::syncCursorFromDataSet()

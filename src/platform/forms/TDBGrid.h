@@ -9,9 +9,11 @@
 // opening 100,000 rows costs nothing here and a change updates the rows it touched (a
 // posted insert, a delete, the record being edited) instead of every row.
 //
-// Columns are the visible fields of the data set unless the form lists its own.
+// Columns are the visible fields of the data set unless the form lists its own. Widths a form
+// sets (in pixels or as shares of the grid's width) stay when the rows are opened again.
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -40,6 +42,15 @@ public:
     /// The columns the form lists; an empty list shows every visible field.
     void setColumns(const QList<TColumn>& columns);
     QList<TColumn> Columns() const { return columns_; }
+    /// A column's width in pixels, kept when the rows are opened again (the column list's
+    /// width or the field's otherwise).
+    void setColumnWidth(int column, int width);
+    /// Column widths as shares of the grid's visible width, in column order, kept through
+    /// resizes and reopened rows. Shares adding up to more than the whole are scaled down
+    /// together, so every column shows without scrolling sideways. An empty list goes back to
+    /// pixel widths.
+    void setColumnShares(const QList<double>& shares);
+    QList<double> ColumnShares() const { return shares_; }
     bool ReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
     /// Tints the rows with an odd record number (the list grids' look).
@@ -64,6 +75,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void syncCursorFromDataSet();
@@ -76,6 +88,8 @@ private:
     FieldDataLink* link_;
     TDBGridModel* model_;
     QList<TColumn> columns_;
+    QHash<int, int> widths_; // set by the form, by column
+    QList<double> shares_;
     bool readOnly_ = false;
     bool tint_ = true;
     bool syncing_ = false;

@@ -118,6 +118,7 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("secao"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("grupo"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
+    RxDBGrid2->setColumnShares({0.21, 0.19, 0.59, 0.19, 0.19, 0.19, 0.25});
     RxDBGrid2->installEventFilter(this);
     esq->addWidget(RxDBGrid2, 1);
     esq->addWidget(new QLabel(QStringLiteral("Selecione os PRODUTOS a serem impressos."), this));
@@ -169,6 +170,7 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("SECAO"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
+    dxDBGrid1->setColumnShares({0.21, 0.40, 0.10, 0.14, 0.19, 0.19, 0.15, 0.15, 0.25});
     dir->addWidget(dxDBGrid1, 1);
     auto* aviso = new QLabel(QStringLiteral("Pode-se alterar os valores (Cod,Desc,Qtd,Preço) acima."), this);
     aviso->setStyleSheet(QStringLiteral("color: red"));
@@ -378,18 +380,6 @@ void TFrmEtiqueta::EditaModelo()
 {
     // Like every template: the main window's designer, for the administrator only.
     FormCatalog::instance().editReport(Modelo());
-}
-
-void TFrmEtiqueta::resizeEvent(QResizeEvent* event)
-{
-    TForm::resizeEvent(event);
-    const int largura = RxDBGrid2->width();
-    const double produtos[] = {0.21, 0.19, 0.59, 0.19, 0.19, 0.19, 0.25};
-    for (int i = 0; i < 7; ++i)
-        RxDBGrid2->setColumnWidth(i, int(largura * produtos[i]));
-    const double fila[] = {0.21, 0.40, 0.10, 0.14, 0.19, 0.19, 0.15, 0.15, 0.25};
-    for (int i = 0; i < 9; ++i)
-        dxDBGrid1->setColumnWidth(i, int(dxDBGrid1->width() * fila[i]));
 }
 
 bool TFrmEtiqueta::eventFilter(QObject* watched, QEvent* event)

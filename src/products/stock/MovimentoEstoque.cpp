@@ -24,6 +24,9 @@
 #include "platform/services/Session.h"
 #include "products/history/UProdutoDetalhe.h"
 #include "products/lookup/PickerResults.h"
+#include "platform/print/Report.h"
+#include "reports/ReportMenus.h"
+#include "reports/UDmRel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -55,6 +58,12 @@ constexpr int kUltimosAbertura = 400;
 QString g_entradaAbrir;
 QString g_saidaAbrir;
 int g_ultimoProduto = 0; // the product lists open on the last saved item's product
+
+} // namespace
+
+std::function<void(print::Report&)> TFrmMovimentoEstoque::Imprime;
+
+namespace {
 
 QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
 {
@@ -104,6 +113,12 @@ TFrmMovimentoEstoque::TFrmMovimentoEstoque(QWidget* owner, const MovimentoDef& d
     titulo->addWidget(lbl, 1);
     auto* ajuda = botao(this, d_.botaoAjuda.toLatin1().constData(), QStringLiteral("?"), QStringLiteral("Ajuda"));
     auto* fechar = botao(this, d_.botaoFechar.toLatin1().constData(), QStringLiteral("X"), QStringLiteral("Fechar"));
+    if (d_.entrada) {
+        cxButton8 = botao(this, "cxButton8", QStringLiteral("Editar Relatório"), QStringLiteral("Editar Relatório"));
+        titulo->addWidget(cxButton8);
+        bind(cxButton8, &QPushButton::clicked, this,
+             [] { FormCatalog::instance().editReport(QStringLiteral("EntEstoqueProducao.rtm")); });
+    }
     titulo->addWidget(ajuda);
     titulo->addWidget(fechar);
     root->addLayout(titulo);
@@ -147,6 +162,8 @@ TFrmMovimentoEstoque::TFrmMovimentoEstoque(QWidget* owner, const MovimentoDef& d
     ScaleToUser(this);
 
     // Opening: the product list, the last N documents and a new document.
+    if (BotaoImprimeProducao1)
+        BotaoImprimeProducao1->setVisible(config(QStringLiteral("PRODUCAO")) == QLatin1String("S"));
     if (config(QStringLiteral("PRODUCAO")) == QLatin1String("S")) {
         listaProdutos(!d_.entrada, QStringLiteral("order by despro"));
     } else if (!dm->QuProduto->Active()) {
@@ -250,6 +267,7 @@ void TFrmMovimentoEstoque::buildCabecalho()
                            {QStringLiteral("QTDPRO"), QStringLiteral("Quantidade"), 90},
                            {QStringLiteral("CUSPRO"), d_.entrada ? QStringLiteral("Unitário") : QStringLiteral("Custo"), 110},
                            {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 110}});
+    RxDBGrid3->setColumnShares(d_.entrada ? QList<double>{0.09, 0.15, 0.40, 0.08, 0.12} : QList<double>{0.09, 0.15, 0.40, 0.08, 0.12, 0.12});
     v->addWidget(RxDBGrid3, 1);
     GroupBoxNavegador = new QGroupBox(TabSheet1);
     GroupBoxNavegador->setObjectName(QStringLiteral("GroupBoxNavegador"));
@@ -258,6 +276,12 @@ void TFrmMovimentoEstoque::buildCabecalho()
     cxDBNavigator1->setDataSource(dsCab_);
     cxDBNavigator1->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
     nh->addWidget(cxDBNavigator1);
+    if (d_.entrada) {
+        BotaoImprimeProducao1 = botao(GroupBoxNavegador, "cxDBNavigator1ImprimeProducao", QStringLiteral("Imprime Produção"),
+                                      QStringLiteral("Imprime Produção"));
+        nh->addWidget(BotaoImprimeProducao1);
+        bind(BotaoImprimeProducao1, &QPushButton::clicked, this, [this] { ImprimeProducao(); });
+    }
     nh->addStretch(1);
     v->addWidget(GroupBoxNavegador);
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
@@ -389,6 +413,8 @@ void TFrmMovimentoEstoque::buildItens()
     if (d_.entrada && lote())
         cols << TColumn{QStringLiteral("NUMLOT"), QStringLiteral("Nº Lote"), 100} << TColumn{QStringLiteral("VALLOT"), QStringLiteral("Validade"), 90};
     RxDBGrid2->setColumns(cols);
+    RxDBGrid2->setColumnShares(d_.entrada && lote() ? QList<double>{0.15, 0.48, 0.08, 0.12, 0.12, 0.10, 0.09}
+                                                    : QList<double>{0.15, 0.48, 0.08, 0.12, 0.12});
     RxDBGrid2->installEventFilter(this);
     v->addWidget(RxDBGrid2, 1);
     auto* baixo = new QHBoxLayout;
@@ -396,6 +422,12 @@ void TFrmMovimentoEstoque::buildItens()
     cxDBNavigator2->setDataSource(dsItens_);
     cxDBNavigator2->setVisibleButtons({0, 2, 3, 5, 6, 7, 8, 9, 10});
     baixo->addWidget(cxDBNavigator2);
+    if (d_.entrada) {
+        BotaoImprimeProducao2 = botao(TabSheet2, "cxDBNavigator2ImprimeProducao", QStringLiteral("Imprime Produção"),
+                                      QStringLiteral("Imprime Produção"));
+        baixo->addWidget(BotaoImprimeProducao2);
+        bind(BotaoImprimeProducao2, &QPushButton::clicked, this, [this] { ImprimeProducao(); });
+    }
     baixo->addStretch(1);
     fcCalcEdit12 = new QLineEdit(TabSheet2);
     fcCalcEdit12->setObjectName(QStringLiteral("fcCalcEdit12"));
@@ -483,6 +515,7 @@ void TFrmMovimentoEstoque::buildLista()
                            {QStringLiteral("celular"), QStringLiteral("Celular"), 120},
                            {d_.data, QStringLiteral("Emissão"), 100},
                            {d_.vlr, QStringLiteral("Valor"), 120}});
+    RxDBGrid1->setColumnShares({0.07, 0.40, 0.12, 0.12, 0.11, 0.13});
     RxDBGrid1->installEventFilter(this);
     v->addWidget(RxDBGrid1, 1);
     auto* baixo = new QHBoxLayout;
@@ -1425,23 +1458,26 @@ void TFrmMovimentoEstoque::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
 }
 
-void TFrmMovimentoEstoque::resizeEvent(QResizeEvent* event)
+void TFrmMovimentoEstoque::ImprimeProducao()
 {
-    TForm::resizeEvent(event);
-    larguras();
-}
-
-void TFrmMovimentoEstoque::larguras()
-{
-    // Grids as wide as the window less 70 pixels, their columns as shares of it.
-    const int w = std::max(width() - 70, 200);
-    const auto aplica = [w](TDBGrid* g, const QList<double>& fracoes) {
-        for (int c = 0; c < fracoes.size(); ++c)
-            g->setColumnWidth(c, int(std::lround(w * fracoes.at(c))));
-    };
-    aplica(RxDBGrid3, d_.entrada ? QList<double>{0.09, 0.15, 0.40, 0.08, 0.12} : QList<double>{0.09, 0.15, 0.40, 0.08, 0.12, 0.12});
-    aplica(RxDBGrid2, d_.entrada && lote() ? QList<double>{0.15, 0.48, 0.08, 0.12, 0.12, 0.10, 0.09} : QList<double>{0.15, 0.48, 0.08, 0.12, 0.12});
-    aplica(RxDBGrid1, {0.07, 0.40, 0.12, 0.12, 0.11, 0.13});
+    if (!cab_->Active() || cab_->IsEmpty())
+        return;
+    const QString codigo = cab_->FieldByName(d_.chave)->AsString();
+    print::Report r;
+    r.name = QStringLiteral("EntEstoqueProducao");
+    DMRel()->printTemplate(
+        r, QStringLiteral("EntEstoqueProducao.rtm"),
+        [&codigo](print::Report& carregado) {
+            carregado.showAutoSearchDialog = false;
+            print::SearchField& busca = carregado.autoSearchField(QStringLiteral("codent"));
+            busca.searchExpression = codigo;
+            busca.showAllValues = false;
+            if (Imprime) {
+                Imprime(carregado);
+                carregado.preview = [](print::RenderedDocument&, QWidget*) {};
+            }
+        },
+        this);
 }
 
 // ---------------------------------------------------------------- the two windows

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -34,6 +35,9 @@ class TDBGrid;
 class TDBLookupComboBox;
 class TDBMemo;
 class TDBNavigator;
+namespace print {
+class Report;
+}
 
 /// Adds the stock documents to the main window's form catalogue (menu items
 /// Movimentaodeentrada1 and MovimentaodeSada1).
@@ -92,6 +96,11 @@ public:
     void CodigoDigitado(); ///< Enter in the code field
     void Procurar();       ///< F3 / cxButton7
     void GeraEtiquetas();  ///< stock-in list: queue the document's items as labels
+    /// Stock-in "Imprime Produção": what the current document's items consume of their
+    /// recipes ("EntEstoqueProducao.rtm").
+    void ImprimeProducao();
+    /// Runs instead of the print's preview (tests): the report as loaded and set up.
+    static std::function<void(print::Report&)> Imprime;
     void Pesquisa();       ///< the list's search as the user types
     void TodasMudou();
     void Listar();
@@ -146,6 +155,9 @@ public:
     QPushButton* cxSelecionar = nullptr;
     QPushButton* cxButton23 = nullptr; ///< "Gerar Etiquetas" (stock-in)
     QPushButton* BotaoProcurar = nullptr;
+    QPushButton* cxButton8 = nullptr;           ///< stock-in: "Editar Relatório" of the production print
+    QPushButton* BotaoImprimeProducao1 = nullptr; ///< stock-in header: "Imprime Produção" (config PRODUCAO "S")
+    QPushButton* BotaoImprimeProducao2 = nullptr; ///< stock-in items: "Imprime Produção"
 
     void FormActivate() override;
 
@@ -154,7 +166,6 @@ protected:
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildCabecalho();
@@ -177,7 +188,6 @@ private:
     void custoDoProduto();
     void movimentaComponentes(int codpro, double q, double sinal, bool comData, const QString& dataDoc);
     void semPermissao(const QString& texto);
-    void larguras();
     void mostraAba(int indice);
     void abreBusca(const QStringList& padroes, bool limita);
     void gravaUltimos(bool todas);

@@ -1,5 +1,6 @@
 #include "sales/scheduling/ControleSala.h"
 
+#include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
@@ -9,6 +10,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/print/DataSetRowSource.h"
 #include "platform/print/Report.h"
 #include "reports/UDmRel.h"
 #include "sales/scheduling/Agenda.h"
@@ -137,8 +139,12 @@ TFrmControleSala::TFrmControleSala(QWidget* owner) : TForm(owner, QStringLiteral
     cg->addWidget(DateEdit2, 2, 3);
     cg->addWidget(new QLabel(QStringLiteral("Funcion.:"), consulta), 3, 0);
     cg->addWidget(RxDBLookupCombo4, 3, 1, 1, 3);
+    cxButton3 = botao(consulta, QStringLiteral("cxButton3"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    cxButton8 = botao(consulta, QStringLiteral("cxButton8"), QStringLiteral("Editar Relatório"), QStringLiteral("Editar Relatório"));
     cg->addWidget(cxButton1, 4, 1);
     cg->addWidget(cxButton6, 4, 3);
+    cg->addWidget(cxButton3, 5, 1);
+    cg->addWidget(cxButton8, 5, 3);
     lado->addWidget(consulta);
 
     auto* relatorio = new QGroupBox(QStringLiteral("Relatório - Agrupado por Cliente"), this);
@@ -155,6 +161,8 @@ TFrmControleSala::TFrmControleSala(QWidget* owner) : TForm(owner, QStringLiteral
     rg->addWidget(DateEdit4, 0, 3);
     rg->addWidget(new QLabel(QStringLiteral("Situação"), relatorio), 1, 0);
     rg->addWidget(RxDBLookupCombo3, 1, 1, 1, 3);
+    cxButton5 = botao(relatorio, QStringLiteral("cxButton5"), QStringLiteral("Editar Relatório"), QStringLiteral("Editar Relatório"));
+    rg->addWidget(cxButton5, 2, 1);
     rg->addWidget(cxButton4, 2, 3);
     lado->addWidget(relatorio);
     lado->addStretch(1);
@@ -205,6 +213,9 @@ TFrmControleSala::TFrmControleSala(QWidget* owner) : TForm(owner, QStringLiteral
     bind(cxButton2, &QPushButton::clicked, this, [this] { guarded([this] { cxButton2Click(); }); });
     bind(cxButton1, &QPushButton::clicked, this, [this] { guarded([this] { cxButton1Click(); }); });
     bind(cxButton4, &QPushButton::clicked, this, [this] { guarded([this] { GeraRelatorioPorCliente(); }); });
+    bind(cxButton3, &QPushButton::clicked, this, [this] { guarded([this] { ImprimeConsulta(); }); });
+    bind(cxButton8, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("ControleSalaPorCliente.rtm")); });
+    bind(cxButton5, &QPushButton::clicked, this, [] { PersonalizaRelatorio(QStringLiteral("TodosOsClientes.rtm")); });
     bind(cxButton9, &QPushButton::clicked, this, [this] { Close(); });
     bind(cxButton6, &QPushButton::clicked, this, [this] {
         RxDBLookupCombo1->setCurrentIndex(0);
@@ -330,6 +341,40 @@ void TFrmControleSala::GeraRelatorioPorCliente()
     r.component(QStringLiteral("ppLabel19")).text = DateEdit4->date().toString(QStringLiteral("dd/MM/yyyy"));
     r.print(this);
     cxButton4->setText(QStringLiteral("Imprimir"));
+}
+
+void TFrmControleSala::ImprimeConsulta()
+{
+    // A professional heading no group leaves the grid as it was, and its rows print.
+    cxButton1Click();
+    int grupo = 0;
+    if (RxDBLookupCombo4->currentIndex() > 0)
+        grupo = int(titulos_.indexOf(RxDBLookupCombo4->currentText().left(75).trimmed())) + 1;
+    const bool porProfissional = RxDBLookupCombo4->currentIndex() > 0;
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    r.loadFromFile(TDMRel::templatePath(porProfissional ? QStringLiteral("ControleSalaPorCliente2.rtm") : QStringLiteral("ControleSalaPorCliente.rtm")));
+    r.setConnection(DM()->Connect);
+    r.setPipeline(QStringLiteral("DBControleSala"), std::make_shared<print::DataSetRowSource>(sala()));
+    r.showAutoSearchDialog = false;
+    if (!porProfissional) {
+        r.component(QStringLiteral("ppLabel12")).text = RxDBLookupCombo1->currentIndex() > 0 ? RxDBLookupCombo1->currentText() : QString();
+        r.component(QStringLiteral("ppLabel5")).text =
+            RxDBLookupCombo1->currentIndex() > 0 ? RxDBLookupCombo1->currentData().toString() : QString();
+    } else {
+        r.component(QStringLiteral("ppLabel5")).text = grupo > 0 ? titulos_.value(grupo - 1) : QString();
+        for (int g = 1; g <= agenda::Grupos; ++g)
+            for (const char* item : {"sit", "cli", "pro", "OBS"})
+                r.component(QLatin1String(item) + QString::number(g)).visible = g == grupo;
+    }
+    const bool periodo = DateEdit1->date().isValid() || DateEdit2->date().isValid();
+    r.component(QStringLiteral("ppLabel2")).text = DateEdit1->date().toString(QStringLiteral("dd/MM/yyyy"));
+    r.component(QStringLiteral("ppLabel3")).text = DateEdit2->date().toString(QStringLiteral("dd/MM/yyyy"));
+    for (const char* nome : {"ppLabel2", "ppLabel3", "ppLabel25", "ppLabel8"})
+        r.component(QLatin1String(nome)).visible = periodo;
+    r.print(this);
 }
 
 int TFrmControleSala::grupoAtual() const

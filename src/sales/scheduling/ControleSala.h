@@ -34,6 +34,9 @@ public:
     bool cxButton1Click();
     /// "Imprimir" of the report by customer: this run's work rows printed and dropped.
     void GeraRelatorioPorCliente();
+    /// "Imprimir" of "Consultar": the rows "&Consultar" lists, every group's bookings or only
+    /// the chosen professional's.
+    void ImprimeConsulta();
     /// The block and clear buttons of group 1..5 on the current row.
     void Bloqueia(int grupo);
     void Limpa(int grupo);
@@ -51,6 +54,9 @@ public:
     QComboBox* RxDBLookupCombo4 = nullptr; ///< employee
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton6 = nullptr;
+    QPushButton* cxButton3 = nullptr; ///< "Imprimir" of the query
+    QPushButton* cxButton8 = nullptr; ///< "Editar Relatório" of the query's print
+    QPushButton* cxButton5 = nullptr; ///< "Editar Relatório" of the report by customer
     QDateEdit* DateEdit3 = nullptr;
     QDateEdit* DateEdit4 = nullptr;
     QComboBox* RxDBLookupCombo3 = nullptr; ///< situation of the report

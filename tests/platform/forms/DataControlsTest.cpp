@@ -20,6 +20,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QDir>
 #include <QFormLayout>
 #include <QLabel>
@@ -499,6 +500,48 @@ TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
     const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath());
     QDir().mkpath(work);
     EXPECT_TRUE(form.grab().save(work + "/grade-fonte-22.png"));
+}
+
+// A form's widths survive the rows being opened again; shares follow the grid's width, and
+// shares adding up to more than the whole are scaled so no column lies beyond the edge.
+TEST_F(DataControls, GridKeepsTheFormsWidthsAndSharesThroughReopenAndResize)
+{
+    TForm form;
+    TADOQuery q(&form, conn.get());
+    q.SQL.Add("select CODCLI, NOMCLI, CPFCLI from cliente");
+    TDataSource ds(&form, &q);
+    auto* grid = new TDBGrid(&form, "RxDBGrid1");
+    grid->setGeometry(0, 0, 600, 300);
+    grid->setDataSource(&ds);
+    grid->setColumns({{"CODCLI", "Código", 50}, {"NOMCLI", "Nome", 400}, {"CPFCLI", "CPF", 300}});
+    q.Open();
+    activate(&form);
+    grid->setColumnWidth(1, 123);
+    q.Close();
+    q.Open();
+    EXPECT_EQ(grid->columnWidth(1), 123) << "reopened rows keep the form's width";
+    EXPECT_EQ(grid->columnWidth(2), 300) << "the others keep the listed width";
+
+    struct {
+        QList<double> shares;
+        int width;
+        QList<double> expected; ///< shares of the visible width
+    } const cases[] = {
+        {{0.2, 0.5, 0.3}, 600, {0.2, 0.5, 0.3}},
+        {{0.1, 0.4, 0.2}, 900, {0.1, 0.4, 0.2}},
+        {{0.5, 1.0, 0.5}, 700, {0.25, 0.5, 0.25}}, // 2.0 in all: halved
+    };
+    for (const auto& c : cases) {
+        grid->setColumnShares(c.shares);
+        grid->resize(c.width, 300);
+        q.Close();
+        q.Open();
+        QCoreApplication::processEvents();
+        const int visible = grid->viewport()->width();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(grid->columnWidth(i), visible * c.expected[i], 1.0) << c.width << " column " << i;
+        EXPECT_LE(grid->horizontalHeader()->length(), visible) << c.width;
+    }
 }
 
 TEST(Navigator, ButtonsShowTheIconThemesPicturesAndKeepTheirNamesHintsAndCaptions)
