@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
 
 using namespace zedmar;

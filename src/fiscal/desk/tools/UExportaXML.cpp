@@ -611,7 +611,9 @@ void TFrmExportaXML::cxButton21Click()
     g_assunto = prefixo + data().toString(QStringLiteral("MM/yyyy")) + QStringLiteral(" | ") + cnpj + QStringLiteral(" | ") + nome;
     if (nomeArquivo_.isEmpty()) {
         cxSelecionarClick();
-        return; // the export ends in this button again once it has an archive
+        // With an account set the export has already shown the dialog for each archive.
+        if (nomeArquivo_.isEmpty() || !DM()->QuConfig->FieldByName(QStringLiteral("EMAILUSER"))->AsString().isEmpty())
+            return;
     }
     QString arquivo = nomeArquivo_;
     if (arquivo.right(4) != QLatin1String(".zip"))
