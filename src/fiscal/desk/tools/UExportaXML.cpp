@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,28 @@ QString cnpjFormatado(const QString& cnpj)
 }
 
 int indice(TipoXML t) { return static_cast<int>(t); }
+
+/// A folder of the NF-e tree read once: finding each of thousands of names by resolving its
+/// whole path would read the folder again for every name that is not there.
+class Pasta {
+public:
+    explicit Pasta(const QString& caminhoDoSistema) : local_(local(caminhoDoSistema))
+    {
+        const QStringList nomes = QDir(local_).entryList(QDir::Files);
+        for (const QString& nome : nomes)
+            nomes_.insert(nome.toLower(), nome);
+    }
+    /// The file's local path (the name as it is on disk when it is there in another case).
+    QString arquivo(const QString& nome) const { return local_ + u'/' + nomes_.value(nome.toLower(), nome); }
+    bool existe(const QString& nome) const { return nomes_.contains(nome.toLower()); }
+    /// A file the export has just written there.
+    void acrescenta(const QString& nome) { nomes_.insert(nome.toLower(), nome); }
+    const QString& caminho() const { return local_; }
+
+private:
+    QString local_;
+    QHash<QString, QString> nomes_;
+};
 
 } // namespace
 
@@ -470,6 +493,8 @@ bool TFrmExportaXML::exportaSaidas(TipoXML tipo)
     const auto naoEncontrado = [&](TDataSet* q) {
         ShowMessage(QStringLiteral("Arquivo XML não encontrado.\n") + prefixo + q->FieldByName(QStringLiteral("NUMENFS"))->AsString());
     };
+    Pasta notas(QStringLiteral("c:\\Zedmar\\nfe"));
+    const Pasta eventos[] = {Pasta(QStringLiteral("c:\\Zedmar\\nfe\\cancelamento")), Pasta(QStringLiteral("c:\\Zedmar\\nfe\\cce"))};
     TDataSet* q = RxDBGrid2->DataSource()->DataSet();
     q->DisableControls();
     try {
@@ -483,33 +508,35 @@ bool TFrmExportaXML::exportaSaidas(TipoXML tipo)
                 continue;
             }
             // The note's files live in the NF-e folder under its key, wherever IDNFE says.
-            const QString base = QStringLiteral("c:\\Zedmar\\nfe\\") + chave;
-            const QString arquivo = local(base + QStringLiteral("-nfe.xml"));
-            const QString proc = local(base + QStringLiteral("-procNfe.xml"));
+            const QString nomeNota = chave + QStringLiteral("-nfe.xml");
+            const QString nomeProc = chave + QStringLiteral("-procNfe.xml");
             const QString arqxml = q->FieldByName(QStringLiteral("ARQXML"))->AsString();
+            const auto refaz = [&] {
+                if (reconstroi(arqxml))
+                    notas.acrescenta(QFileInfo(nfe_->NotasFiscais[0].XmlFileName).fileName());
+            };
             if (q->FieldByName(QStringLiteral("CANCELADA"))->AsString() != QLatin1String("S")) {
-                if (!QFile::exists(proc) && !QFile::exists(arquivo) && !arqxml.isEmpty())
-                    reconstroi(arqxml);
-                if (QFile::exists(proc))
-                    copia(proc, mes + u'/' + chave + QStringLiteral("-procNfe.xml"));
-                else if (QFile::exists(arquivo))
-                    copia(arquivo, mes + u'/' + chave + QStringLiteral("-nfe.xml"));
+                if (!notas.existe(nomeProc) && !notas.existe(nomeNota) && !arqxml.isEmpty())
+                    refaz();
+                if (notas.existe(nomeProc))
+                    copia(notas.arquivo(nomeProc), mes + u'/' + nomeProc);
+                else if (notas.existe(nomeNota))
+                    copia(notas.arquivo(nomeNota), mes + u'/' + nomeNota);
                 else
                     naoEncontrado(q);
                 continue;
             }
             const QString canceladas = mes + QStringLiteral("/Canceladas");
             QDir().mkpath(canceladas);
-            if (!QFile::exists(arquivo) && !arqxml.isEmpty())
-                reconstroi(arqxml);
+            if (!notas.existe(nomeNota) && !arqxml.isEmpty())
+                refaz();
             const QString evento = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
-            for (const char* pasta : {"c:\\Zedmar\\nfe\\cancelamento\\", "c:\\Zedmar\\nfe\\cce\\", "c:\\Zedmar\\nfe\\"}) {
-                const QString origem = local(QLatin1String(pasta) + evento);
-                if (QFile::exists(origem))
-                    copia(origem, canceladas + u'/' + evento);
+            for (const Pasta* pasta : {&eventos[0], &eventos[1], static_cast<const Pasta*>(&notas)}) {
+                if (pasta->existe(evento))
+                    copia(pasta->arquivo(evento), canceladas + u'/' + evento);
             }
-            if (QFile::exists(arquivo))
-                copia(arquivo, canceladas + u'/' + chave + QStringLiteral("-nfe.xml"));
+            if (notas.existe(nomeNota))
+                copia(notas.arquivo(nomeNota), canceladas + u'/' + nomeNota);
             else
                 naoEncontrado(q);
         }
