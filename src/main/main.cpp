@@ -34,6 +34,10 @@
 #include "sales/scheduling/SchedulingForms.h"
 #define ZEDMAR_WITH_SCHEDULING_FORMS 1
 #endif
+#if __has_include("fiscal/desk/tools/UExportaXML.h")
+#include "fiscal/desk/tools/UExportaXML.h"
+#define ZEDMAR_WITH_DESK_TOOLS 1
+#endif
 #if __has_include("sales/quicksale/QuickSaleForms.h")
 #include "sales/quicksale/QuickSaleForms.h"
 #define ZEDMAR_WITH_QUICKSALE_FORMS 1
@@ -70,6 +74,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();
+#endif
+#ifdef ZEDMAR_WITH_DESK_TOOLS
+    zedmar::desktools::registerDeskToolsForms();
 #endif
 #ifdef ZEDMAR_WITH_REPORT_MENUS
     zedmar::registerReportMenus();

@@ -25,6 +25,13 @@ bool RecordingSystemServices::startProgram(const QString& program, const QString
     return startResult;
 }
 
+int RecordingSystemServices::runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    Q_UNUSED(timeoutMs);
+    ran << Started{program, arguments};
+    return onRun ? onRun(ran.last()) : runResult;
+}
+
 bool RecordingSystemServices::setAutostart(const QString& name, const QString& program, const QStringList& arguments)
 {
     autostart.insert(name, Started{program, arguments});

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <functional>
 
 namespace zedmar {
 
@@ -27,6 +28,7 @@ public:
 
     void restartProgram(int waitMs) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
+    int runProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
     bool openUrl(const QUrl& url) override;
     int sendMail(const MailMessage& message) override;
     void beep(int frequency, int durationMs) override;
@@ -41,6 +43,7 @@ public:
     // What was asked, in order.
     QList<int> restarts; ///< the wait of each restart
     QList<Started> started;
+    QList<Started> ran; ///< programs run to their end (runProgram)
     QList<QUrl> opened;
     QList<MailMessage> mails;
     QList<Beep> beeps;
@@ -54,6 +57,10 @@ public:
     QString host = QStringLiteral("estacao-teste");
     int mailResult = mail::Success;
     bool startResult = true;
+    /// What runProgram answers; `onRun`, when set, answers instead (a test may run the real
+    /// program there, or leave the files it would have made).
+    int runResult = 0;
+    std::function<int(const Started&)> onRun;
     bool openResult = true;
 
 private:

@@ -53,6 +53,22 @@ bool DesktopServices::startProgram(const QString& program, const QStringList& ar
     return QProcess::startDetached(program, arguments);
 }
 
+int DesktopServices::runProgram(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForStarted())
+        return process::NotStarted;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return process::TimedOut;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : process::Crashed;
+}
+
 QString DesktopServices::autostartFile(const QString& name)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") + name + QStringLiteral(".desktop");

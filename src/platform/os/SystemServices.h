@@ -29,6 +29,13 @@ inline constexpr int NoClient = -1; ///< no mail client could be reached
 inline constexpr int AttachmentMissing = 11;
 } // namespace mail
 
+/// Results of a program run to its end that are not the program's own exit status.
+namespace process {
+inline constexpr int NotStarted = -1; ///< missing or not executable
+inline constexpr int TimedOut = -2;   ///< still running when the wait ran out: it was ended
+inline constexpr int Crashed = -3;    ///< ended by a signal
+} // namespace process
+
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
@@ -39,6 +46,10 @@ public:
     /// Starts a program detached, with an argument list (never a shell line); false when it
     /// could not be started.
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+    /// Runs a program hidden with an argument list (never a shell line) and waits for it to
+    /// end, at most `timeoutMs` (a program still running then is ended); returns its exit
+    /// status or one of the process:: codes.
+    virtual int runProgram(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
     /// Opens an address or a local file with the desktop's handler.
     virtual bool openUrl(const QUrl& url) = 0;
     /// Hands a message to the user's mail client; returns one of the mail:: codes.
@@ -69,6 +80,7 @@ class DesktopServices : public SystemServices {
 public:
     void restartProgram(int waitMs) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
+    int runProgram(const QString& program, const QStringList& arguments, int timeoutMs) override;
     bool openUrl(const QUrl& url) override;
     int sendMail(const MailMessage& message) override;
     void beep(int frequency, int durationMs) override;
