@@ -1,5 +1,6 @@
 #include "collections/forms/FrmControleBoleto.h"
 
+#include "app/Funcoes.h"
 #include "app/FrmPrincipal.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/ZERuBanco.h"
@@ -142,7 +143,7 @@ TFrmControleBoleto::TFrmControleBoleto(QWidget* owner, int numero, const QString
     main->addLayout(cabecalho);
     bind(cxButton6, &QPushButton::clicked, this, [this] { Close(); });
     bind(cxButton11, &QPushButton::clicked, this,
-         [] { SystemServices::instance().openUrl(QUrl(QStringLiteral("https://www.youtube.com/results?search_query=zedmar+boletos"))); });
+         [] { AbreVideo(QStringLiteral("boletos")); });
     bind(cxButton12, &QPushButton::clicked, this, [this] {
         if (perfil_.numero == 2)
             FrmBoleto3Config()->ShowModal();

@@ -245,7 +245,7 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     titulo->addWidget(cxButton13);
     titulo->addWidget(cxButton9);
     root->addLayout(titulo);
-    bind(cxButton13, &QPushButton::clicked, this, [] { SystemServices::instance().openUrl(QUrl(QStringLiteral("https://www.youtube.com/results?search_query=venda+rapida+pdv"))); });
+    bind(cxButton13, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("venda-rapida")); });
     bind(cxButton9, &QPushButton::clicked, this, [this] {
         CancelaItem();
         Close();

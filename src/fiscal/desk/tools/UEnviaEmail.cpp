@@ -1,5 +1,6 @@
 #include "fiscal/desk/tools/UEnviaEmail.h"
 
+#include "app/Funcoes.h"
 #include "data/DM.h"
 #include "fiscal/desk/nfsaida/ConfiguracoesDesk.h"
 #include "fiscal/desk/nfsaida/Repasse.h"
@@ -52,9 +53,10 @@ constexpr Preset kHotmail{"smtp.live.com", 587, "N", "S"};
 constexpr Preset kHotmailUsuario{"smtp-mail.outlook.com", 587, "N", "S"};
 constexpr Preset kYahoo{"smtp.mail.yahoo.com", 465, "S", "N"};
 
-const char* const kVideoGmail = "https://www.youtube.com/results?search_query=configurar+smtp+gmail+senha+de+app";
-const char* const kVideoHotmail = "https://www.youtube.com/results?search_query=configurar+smtp+outlook+hotmail";
-const char* const kVideoAjuda = "https://www.youtube.com/results?search_query=configurar+conta+de+email+smtp";
+// Pages of the program's help site.
+const char* const kVideoGmail = "email-gmail";
+const char* const kVideoHotmail = "email-outlook";
+const char* const kVideoAjuda = "email";
 
 TADOQuery* config() { return DM()->QuConfig; }
 TField* campoConfig(const char* nome) { return config()->FieldByName(QLatin1String(nome)); }
@@ -269,7 +271,7 @@ TFrmEnviaEmail::TFrmEnviaEmail(QWidget* owner)
     bind(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     bind(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     bind(BtnFechar, &QToolButton::clicked, this, [this] { Close(); });
-    bind(BtnAjuda, &QToolButton::clicked, this, [] { SystemServices::instance().openUrl(QUrl(QLatin1String(kVideoAjuda))); });
+    bind(BtnAjuda, &QToolButton::clicked, this, [] { AbreVideo(QLatin1String(kVideoAjuda)); });
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageControl1->widget(i) == TabConfig)
             mostraConfiguracoes();
@@ -386,7 +388,7 @@ void TFrmEnviaEmail::ofereceVideo(Provedor p)
     if (MessageBox(QStringLiteral("Gostaria de assistir o vídeo explicativo de como configurar seu E-mail no Zdmr ?"),
                    QStringLiteral("Confirmação"), mb::YesNo + mb::IconQuestion)
         == MsgResult::Yes)
-        SystemServices::instance().openUrl(QUrl(QLatin1String(p == Provedor::Gmail ? kVideoGmail : kVideoHotmail)));
+        AbreVideo(QLatin1String(p == Provedor::Gmail ? kVideoGmail : kVideoHotmail));
 }
 
 void TFrmEnviaEmail::saiuDoUsuario()
