@@ -121,7 +121,9 @@ bool CopiaPastaConferida(const QString& origem, const QString& destino, QString&
     return true;
 }
 
-void CopiaSegurancaDados(QWidget* owner)
+namespace {
+
+void ofereceCopia(QWidget* owner, const QString& legendaPergunta, const QString& legendaSucesso)
 {
     if (Session::current().mode() != QLatin1String("L")) {
         ShowMessage(QStringLiteral("Por precaução faça o backup dos dados no SERVIDOR antes de prosseguir, pois os processos aqui executados serão irreversíveis."));
@@ -133,7 +135,7 @@ void CopiaSegurancaDados(QWidget* owner)
     config->Open();
     if (config->FieldByName(QStringLiteral("DATABACKUP"))->AsDateTime().date() == Clock::today())
         return;
-    if (MessageBox(QStringLiteral("Deseja que o ZDMR faça um Backup antes de prosseguir ? \"Recomendado.\""), QString(),
+    if (MessageBox(QStringLiteral("Deseja que o ZDMR faça um Backup antes de prosseguir ? \"Recomendado.\""), legendaPergunta,
                    mb::YesNo)
         != MsgResult::Yes)
         return;
@@ -167,8 +169,20 @@ void CopiaSegurancaDados(QWidget* owner)
         MessageDlg(QStringLiteral("Não foi possível fazer o backup dos dados.\r\n") + erro, MsgDlgType::Error, MsgButtons::OK);
         return;
     }
-    MessageBox(QStringLiteral("Operação efetuada com sucesso.\r\nO Zdmr será reiniciado."), QString(), mb::SystemModal);
+    MessageBox(QStringLiteral("Operação efetuada com sucesso.\r\nO Zdmr será reiniciado."), legendaSucesso, mb::SystemModal);
     SystemServices::instance().restartProgram(2000);
+}
+
+} // namespace
+
+void CopiaSegurancaDados(QWidget* owner)
+{
+    ofereceCopia(owner, QString(), QString());
+}
+
+void OfereceCopiaSeguranca(QWidget* owner)
+{
+    ofereceCopia(owner, QStringLiteral("ATENÇÂO"), QStringLiteral("Atenção"));
 }
 
 } // namespace zedmar

@@ -34,5 +34,8 @@ bool CopiaPastaConferida(const QString& origem, const QString& destino, QString&
 /// The safety copy offered before a bulk change: on a terminal a notice only; on the server,
 /// unless today's copy was made, the question, then the copy and the restart of the program.
 void CopiaSegurancaDados(QWidget* owner);
+/// The same offer as the product maintenance and the price update make it: the question under
+/// the caption "ATENÇÂO", the success under "Atenção".
+void OfereceCopiaSeguranca(QWidget* owner);
 
 } // namespace zedmar

@@ -4,6 +4,7 @@
 #include "platform/core/DatabaseSettings.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
+#include "platform/data/ServerAddress.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -139,7 +140,8 @@ void TFrmIP2::cxButton2Click()
 {
     const QString text = Edit1->text();
     if (text == TextoInicial || text.startsWith(QLatin1Char('"')) || text.endsWith(QLatin1Char('"'))
-        || text == QLatin1String("COMPUTADOR/SERVIDOR") || text.trimmed().isEmpty()) {
+        || text == QLatin1String("COMPUTADOR/SERVIDOR") || text.trimmed().isEmpty()
+        || !data::ValidServerAddress(text)) {
         MessageDlg(QStringLiteral("É necessário informar o IP ou NOME do Computador/Servidor (2)."),
                    MsgDlgType::Information, MsgButtons::OK);
         Edit1->setFocus();

@@ -237,30 +237,37 @@ bool AtualizaContatos(TADOConnection* connection)
     return true;
 }
 
+QString TextoConexaoDeposito()
+{
+    const QString server = TDMDep::EnderecoDeposito().trimmed();
+    if (server.isEmpty())
+        return {};
+    try {
+        const QString texto = TDMDep::TextoConexao(server);
+        TADOConnection teste;
+        teste.LoginPrompt = false;
+        teste.ConnectionTimeout = 10;
+        teste.setConnectionString(texto);
+        teste.Open();
+        return texto;
+    } catch (const std::exception&) {
+        // An unreachable or unusable depot only means no depot stock today.
+        return {};
+    }
+}
+
 bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep)
 {
     if (!dep)
         return false;
     const QDate today = Clock::today();
-    if (configDate(dm, "CONFESTDEP") == today || configText(dm, "DEPCONFIG") != QLatin1String("S")
-        || dep->ConnectDep->Connected())
+    if (configDate(dm, "CONFESTDEP") == today || configText(dm, "DEPCONFIG") != QLatin1String("S"))
         return false;
-    TRegistry reg;
-    reg.RootKey = HKEY_CURRENT_USER;
-    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
-    const QString server = reg.ReadString(QStringLiteral("EndereçoIPDep")).trimmed();
-    if (server.isEmpty() || !dep->Conecta(server))
+    // The copy reads the stored depot address on a connection of its own: ConnectDep may
+    // have been left on another company's server by the second server's window.
+    const QString deposito = TextoConexaoDeposito();
+    if (deposito.isEmpty())
         return false;
-
-    // The depot's product query keeps the text the task gives it; the copy itself reads only
-    // the two columns it needs.
-    TADOQuery* produtos = dep->QuProduto;
-    produtos->Close();
-    produtos->SQL.Clear();
-    produtos->SQL.Add(QStringLiteral("select * from produto"));
-    produtos->SQL.Add(QStringLiteral("where invisivel = \"N\""));
-    produtos->SQL.Add(QStringLiteral("order by despro"));
-    const QString deposito = dep->ConnectDep->ConnectionString();
     ExecutaComProgresso(dm->Connect->ConnectionString(), QStringLiteral("Verificando estoque do depósito"), [&](TADOConnection& c) {
         TADOConnection origem;
         origem.setConnectionString(deposito);

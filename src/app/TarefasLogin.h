@@ -47,13 +47,17 @@ bool AtualizaCodigosInternos(TDM* dm);
 /// their WhatsApp number and country code 55. True when it ran.
 bool AtualizaContatos(TADOConnection* connection);
 
-/// Once a day with config.DEPCONFIG = "S" and the depot connection closed: connects to the
-/// depot named by the registry value EndereçoIPDep (port 3307) and copies each visible depot
-/// product's QTDPRO into the local product's QTDDEP of the same IDEPRO (one join over a
-/// temporary copy of the depot's list), then stores today in CONFESTDEP, in one transaction.
-/// A depot that does not answer leaves the connection closed and skips the task.
+/// Once a day with config.DEPCONFIG = "S": reads the depot named by the registry value
+/// EndereçoIPDep (port 3307) on a connection of its own, never ConnectDep, and copies each
+/// visible depot product's QTDPRO into the local product's QTDDEP of the same IDEPRO (one join
+/// over a temporary copy of the depot's list), then stores today in CONFESTDEP, in one
+/// transaction. A depot that does not answer skips the task.
 /// True when the stock was copied.
 bool AtualizaEstoqueDeposito(TDM* dm, TDMDep* dep);
+/// The connection text of the stored depot address when that depot answers, else empty.
+/// The login's copy and the sales order's "Atualizar Estoque" read the depot through it on a
+/// connection of their own, whatever ConnectDep is left on.
+QString TextoConexaoDeposito();
 
 /// Once a year (config.INVENTANO other than this year): the year is claimed first, then one
 /// `inventario` row per visible product with ANO = the year of today minus 358 days, written

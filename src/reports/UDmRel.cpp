@@ -142,6 +142,17 @@ QStringList TDMRel::installSeedTemplates()
     return copied;
 }
 
+void TDMRel::loadTemplate(Report& report, const QString& templateName, TADOConnection* connect,
+                          const std::function<void(zedmar::print::RenderedDocument&, QWidget*)>& preview)
+{
+    installSeedTemplates();
+    if (preview)
+        report.preview = preview;
+    report.loadFromFile(templatePath(templateName));
+    report.setConnection(connect);
+    report.showAutoSearchDialog = false;
+}
+
 bool TDMRel::printTemplate(Report& report, const QString& templateName, const std::function<void(Report&)>& setValues,
                            QWidget* parent)
 {

@@ -37,6 +37,11 @@ public:
     /// Copies the seed templates that relatorios\ lacks (a new installation); returns the names
     /// copied. An administrator's edited templates are never replaced.
     static QStringList installSeedTemplates();
+    /// A window's own print: the seeds installed when missing, c:\Zedmar\relatorios\<Name>.rtm
+    /// loaded into `report` on `connect` with its criteria dialog off; `preview`, when given,
+    /// replaces the preview (tests read the pages).
+    static void loadTemplate(zedmar::print::Report& report, const QString& templateName, TADOConnection* connect,
+                             const std::function<void(zedmar::print::RenderedDocument&, QWidget*)>& preview = {});
 
     /// Loads the template into the report, applies `setValues` (search fields, captions) and
     /// prints to the device the template names. A missing template fails with the file error

@@ -266,7 +266,7 @@ TEST_F(NetworkSetup, TheSecondCompanysServerIsStoredTestedAndDisconnected)
     EXPECT_EQ(second->ComboBox2->currentText(), QStringLiteral("3307"));
     EXPECT_EQ(second->ComboBox2->count(), 11);
 
-    for (const QString& bad : {QStringLiteral("\"IP ou NOME\""), QStringLiteral("COMPUTADOR/SERVIDOR"), QString()}) {
+    for (const QString& bad : {QStringLiteral("\"IP ou NOME\""), QStringLiteral("COMPUTADOR/SERVIDOR"), QString(), QStringLiteral("srv;PORT=1"), QStringLiteral("srv=x")}) {
         second->Edit1->setText(bad);
         QTest::mouseClick(second->cxButton2, Qt::LeftButton);
         EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário informar o IP ou NOME do Computador/Servidor (2).")) << bad.toStdString();

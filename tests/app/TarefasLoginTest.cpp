@@ -334,6 +334,26 @@ TEST_F(LoginTasksDb, DepotStockIsCopiedOnceADayWithTheDepotsCodesAsValues)
     exec(QStringLiteral("update config set DEPCONFIG = 'S'"));
     EXPECT_TRUE(TarefasLogin::AtualizaEstoqueDeposito(dm, &dep));
 
+    // ConnectDep left open on another company's server: the next day's copy still reads the
+    // depot of the stored address, and leaves that connection as it was.
+    const QString outra = TestDatabase::instance().createExtraDatabase(QStringLiteral("outraempresa"));
+    {
+        TADOConnection setup;
+        setup.setConnectionString(TestDatabase::instance().connectionString(outra));
+        setup.Open();
+        SchemaUpdater(setup).update();
+        setup.Execute(QStringLiteral("insert into produto (IDEPRO, DESPRO, QTDPRO, INVISIVEL) values ('D111', 'A', 99, 'N')"));
+    }
+    dep.ConnectDep->setConnectionString(TestDatabase::instance().connectionString(outra));
+    dep.ConnectDep->Open();
+    exec(QStringLiteral("update produto set QTDDEP = 0 where IDEPRO = 'D111'"));
+    Clock::setFixed(QDateTime(QDate(2025, 3, 6), QTime(8, 0)));
+    EXPECT_TRUE(TarefasLogin::AtualizaEstoqueDeposito(dm, &dep));
+    EXPECT_EQ(scalar(QStringLiteral("select cast(QTDDEP as char) from produto where IDEPRO = 'D111'")), QStringLiteral("5.5"));
+    EXPECT_EQ(dep.ConnectDep->ConnectionString(), TestDatabase::instance().connectionString(outra));
+    EXPECT_TRUE(dep.ConnectDep->Connected());
+    dep.ConnectDep->Close();
+
     TDMDep::TextoConexao = [](const QString& server) { return TADOConnection::StandardConnectionString(server, 3307); };
     exec(QStringLiteral("delete from produto where IDEPRO like 'D%'"));
 }

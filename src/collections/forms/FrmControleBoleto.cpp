@@ -477,7 +477,7 @@ QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool
                                    {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
                                    {QStringLiteral("OBSBOL"), QStringLiteral("Observação")},
                                    {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
-                                  {0.05, 0.20, 0.07, 0.07, 0.07, 0.07, 0.07, 0.08, 0.08, 0.03, 0.05, 0.15, 0.20}));
+                                  {0.05, 0.17, 0.07, 0.07, 0.08, 0.08, 0.08, 0.08, 0.08, 0.03, 0.05, 0.15, 0.20}));
     layout->addWidget(grid, 1);
 
     auto* rodape = new QHBoxLayout();
@@ -631,7 +631,7 @@ QWidget* TFrmControleBoleto::criaRetorno()
                                     {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido")},
                                     {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
                                     {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
-                                   {0.05, 0.22, 0.06, 0.07, 0.07, 0.07, 0.07, 0.09, 0.09, 0.06, 0.13}));
+                                   {0.05, 0.19, 0.06, 0.07, 0.08, 0.08, 0.08, 0.09, 0.09, 0.06, 0.13}));
     dxDBGrid4->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid4, 1);

@@ -435,13 +435,8 @@ void TFrmRecibo2::Imprime(bool comoBotao)
     TADOQuery* q = recibo();
     if (q->IsEmpty() || q->State() == dsInsert)
         return;
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("Recibo2.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, QStringLiteral("Recibo2.rtm"), DM()->Connect, PreviewRelatorio);
     r.autoSearchField(QStringLiteral("codrec")).searchExpression = campo("CODREC")->AsString();
     const QDate dia = campo("DATREC")->AsDate();
     r.component(QStringLiteral("lblData")).text =

@@ -273,13 +273,8 @@ void TFrmControleDeHorario::RelatorioIndividual()
     Selecionar();
     if (!horas()->Active() || horas()->IsEmpty())
         return;
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ControleDeHorario.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, QStringLiteral("ControleDeHorario.rtm"), DM()->Connect, PreviewRelatorio);
     preencheBusca(r, QStringLiteral("codfun"), horas()->FieldByName(QStringLiteral("CODFUN"))->AsString());
     preencheBusca(r, QStringLiteral("dataupdate"), horas()->FieldByName(QStringLiteral("DATAUPDATE"))->AsString());
     r.component(QStringLiteral("lblTotalHoras")).text = QStringLiteral("Total de Horas: ") + EditTotal->text();
@@ -305,13 +300,8 @@ void TFrmControleDeHorario::RelatorioResumido()
         horario::totalizaMes(*DM()->Connect, comMes.Fields(0)->AsInteger(), mes);
     funcionarios()->Close();
     funcionarios()->Open();
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ControleDeHorario2.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, QStringLiteral("ControleDeHorario2.rtm"), DM()->Connect, PreviewRelatorio);
     r.component(QStringLiteral("lblPeriodo")).text = nomeMes(MonthCalendar1->selectedDate().month());
     r.print(this);
 }

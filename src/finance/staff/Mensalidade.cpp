@@ -532,13 +532,8 @@ void TFrmGeraMensalidadeEtiqueta::Imprime()
 {
     const bool receber = RadioReceber->isChecked();
     TADOQuery* parte = receber ? DM()->QuCliente : DM()->QuFornecedor;
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(receber ? QStringLiteral("EtiquetaMensalidadeCli.rtm") : QStringLiteral("EtiquetaMensalidadeFor.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, receber ? QStringLiteral("EtiquetaMensalidadeCli.rtm") : QStringLiteral("EtiquetaMensalidadeFor.rtm"), DM()->Connect, PreviewRelatorio);
     const QString chave = receber ? QStringLiteral("codcli") : QStringLiteral("codfor");
     const bool todos = ChkTodos->isChecked() || parte->IsEmpty();
     preencheBusca(r, chave, todos ? QString() : parte->FieldByName(chave)->AsString());

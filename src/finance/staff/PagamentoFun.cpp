@@ -711,13 +711,8 @@ void TFrmPagamentoFun::imprimePagamento(bool a4)
     if (!pagar()->Active() || pagar()->IsEmpty())
         return;
     const QString codigo = campo("CODPAG")->AsString();
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("PagamentoFun.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, QStringLiteral("PagamentoFun.rtm"), DM()->Connect, PreviewRelatorio);
     preencheBusca(r, QStringLiteral("codpag"), codigo);
     r.output.fileName = QStringLiteral("c:\\Zedmar\\Exportado\\PagamentoFun_") + codigo;
     if (a4) {
@@ -731,14 +726,9 @@ void TFrmPagamentoFun::ImprimeLista(int aba)
 {
     if (editando())
         pagar()->Post();
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("ContaPagaFuncionario3.rtm")));
-    r.setConnection(DM()->Connect);
+    TDMRel::loadTemplate(r, QStringLiteral("ContaPagaFuncionario3.rtm"), DM()->Connect, PreviewRelatorio);
     r.setPipeline(QStringLiteral("DBPagarFun"), std::make_shared<print::DataSetRowSource>(pagar()));
-    r.showAutoSearchDialog = false;
     const bool pagos = aba == 2;
     r.component(QStringLiteral("lblTitulo")).text = pagos ? QStringLiteral("Funcionários a Pagos") : QStringLiteral("Funcionários a Pagar");
     for (const char* nome : {"lblVencimento", "txtVencimento"})

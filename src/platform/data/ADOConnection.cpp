@@ -3,6 +3,7 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DatabaseSettings.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/ServerAddress.h"
 #include "platform/data/ServerErrors.h"
 
 #include <QCryptographicHash>
@@ -86,10 +87,21 @@ QMap<QString, QString> TADOConnection::ParseConnectionString(const QString& text
     return out;
 }
 
+bool zedmar::data::ValidServerAddress(const QString& server)
+{
+    for (QChar c : server)
+        if (c == u';' || c == u'"' || c == u'\'' || c == u'{' || c == u'}' || c == u'=' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 QString TADOConnection::StandardConnectionString(const QString& server, int port, const QString& database)
 {
     // The account is the workstation's for that server (root on the server workstation, the
     // terminal's own account elsewhere): see zedmar::DatabaseSettings.
+    // A typed address must not add an option of its own to the text.
+    if (!zedmar::data::ValidServerAddress(server))
+        throw EDatabaseError(QStringLiteral("Endereço de servidor inválido: ") + server);
     const zedmar::DatabaseAccount account = zedmar::DatabaseSettings::accountFor(server);
     return QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;Extended Properties=\"DRIVER={MySQL ODBC 3.51 Driver};DESC=;DATABASE=%1;SERVER=%2;UID=%3;PASSWORD=%4;PORT=%5;OPTION=3;STMT=;\"")
         .arg(database, server, account.user, account.password)

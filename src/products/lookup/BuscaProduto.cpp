@@ -99,7 +99,7 @@ Instrucao BuscaDigitada(const EstadoBusca& e)
     i.linhas << e.primeiraLinha;
     QStringList condicoes;
     const bool semFiltro = e.todasSecoes && e.todosGrupos;
-    const bool palavras = e.aproximada && semFiltro;
+    const bool palavras = e.aproximada && semFiltro && !e.listaCompleta;
     if (palavras) {
         for (const QString& palavra : PalavrasBusca(e.texto))
             condicoes << e.coluna + QStringLiteral(" like ") + liga(i, data::likeAnywhere(palavra));
@@ -111,8 +111,8 @@ Instrucao BuscaDigitada(const EstadoBusca& e)
         if (!e.todosGrupos)
             condicoes << filtroGrupo(i, e);
     }
-    i.linhas << onde(condicoes, !e.visivelSoAproximada || palavras);
-    i.linhas << kOrdemDigitada;
+    i.linhas << onde(condicoes, !e.listaCompleta && (!e.visivelSoAproximada || palavras));
+    i.linhas << (e.listaCompleta ? QStringLiteral("order by produto.despro") : kOrdemDigitada);
     return i;
 }
 
@@ -120,7 +120,7 @@ Instrucao SecaoEscolhida(const EstadoBusca& e)
 {
     Instrucao i;
     i.linhas << e.primeiraLinha;
-    i.linhas << onde({filtroSecao(i, e)}, !e.visivelSoAproximada);
+    i.linhas << onde({filtroSecao(i, e)}, !e.visivelSoAproximada && !e.listaCompleta);
     return i;
 }
 
@@ -132,7 +132,7 @@ Instrucao GrupoEscolhido(const EstadoBusca& e)
     if (!e.todasSecoes)
         condicoes << filtroSecao(i, e);
     condicoes << filtroGrupo(i, e);
-    i.linhas << onde(condicoes, !e.visivelSoAproximada);
+    i.linhas << onde(condicoes, !e.visivelSoAproximada && !e.listaCompleta);
     return i;
 }
 
@@ -143,8 +143,8 @@ Instrucao todos(const EstadoBusca& e, const QString& ordem)
 {
     Instrucao i;
     i.linhas << e.primeiraLinha;
-    linha(i, e.visivelSoAproximada ? QString() : QStringLiteral("where invisivel = \"N\""));
-    i.linhas << ordem;
+    linha(i, e.visivelSoAproximada || e.listaCompleta ? QString() : QStringLiteral("where invisivel = \"N\""));
+    i.linhas << (e.listaCompleta ? QString(ordem).remove(QStringLiteral(" limit 200")) : ordem);
     return i;
 }
 
@@ -210,11 +210,27 @@ std::optional<Instrucao> OrdenadaPorTitulo(const EstadoBusca& e, int column, boo
     };
     if (!ordens.contains(column) || (column >= 10 && !e.ordemAutopecas))
         return std::nullopt;
+    return OrdenadaVisiveis(e, ordens.value(column), desc);
+}
+
+Instrucao OrdenadaVisiveis(const EstadoBusca& e, const QString& chave, bool desc)
+{
     Instrucao i;
     i.linhas << QStringLiteral("select produto.* from produto");
     const QString padrao = e.aproximada ? data::likeAnywhere(e.texto) : data::likePrefix(e.texto);
     i.linhas << QStringLiteral("where produto.invisivel=\"N\" and ") + e.coluna + QStringLiteral(" like ") + liga(i, padrao);
-    i.linhas << QStringLiteral("order by ") + ordens.value(column) + (desc ? QStringLiteral(" desc") : QStringLiteral(" "));
+    i.linhas << QStringLiteral("order by ") + chave + (desc ? QStringLiteral(" desc") : QStringLiteral(" "));
+    return i;
+}
+
+Instrucao OrdenadaComSecaoGrupo(const EstadoBusca& e, const QString& chave, bool desc)
+{
+    Instrucao i;
+    i.linhas << QStringLiteral("select produto.* from produto, secao,grupo ");
+    const QString padrao = e.aproximada ? data::likeAnywhere(e.texto) : data::likePrefix(e.texto);
+    i.linhas << QStringLiteral("where produto.codsec=secao.codsec and produto.codgru=grupo.codgru and ") + e.coluna
+                    + QStringLiteral(" like ") + liga(i, padrao);
+    i.linhas << QStringLiteral("order by ") + chave + (desc ? QStringLiteral(" desc") : QStringLiteral(" "));
     return i;
 }
 

@@ -44,6 +44,9 @@ struct EstadoBusca {
     bool visivelSoAproximada = false;
     /// The auto-parts pickers also sort by location and by the last price change.
     bool ordemAutopecas = false;
+    /// The bulk tools (price update, scale file): hidden products are listed too, no row
+    /// limit, and the typed text is searched whole, never split into words.
+    bool listaCompleta = false;
 };
 
 /// The words of an approximate search without filters: at most five, split at runs of blanks;
@@ -68,5 +71,10 @@ Instrucao BuscaAplicacao(const EstadoBusca& e, const QString& aplic, const QStri
 /// A title click on grid column `column` (0-10): the sortable ones give a statement in the
 /// direction `desc`; the others give none.
 std::optional<Instrucao> OrdenadaPorTitulo(const EstadoBusca& e, int column, bool desc);
+/// The title sort of listed products by `chave` (a fixed column name) in the direction `desc`.
+Instrucao OrdenadaVisiveis(const EstadoBusca& e, const QString& chave, bool desc);
+/// The bulk tools' title sort: the typed search by `chave` in the direction `desc`, only
+/// products whose section and group exist, hidden ones included, filters dropped.
+Instrucao OrdenadaComSecaoGrupo(const EstadoBusca& e, const QString& chave, bool desc);
 
 } // namespace zedmar::products

@@ -15,6 +15,7 @@
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 #include "products/lookup/EstiloQuantidade.h"
+#include "products/lookup/FiltrosConsulta.h"
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProduto.h"
 
@@ -323,7 +324,8 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     const bool atacado = configText(QStringLiteral("ATACADO")) == QLatin1String("S");
     ocultas_ = {atacado ? 0 : 9};
     leLarguras();
-    PickerResults::of(kind_).reset();
+    if (opcoes.devolveEscolha)
+        PickerResults::of(kind_).reset();
 }
 
 void TFrmConsultaProdutoBase::leLarguras()
@@ -536,26 +538,7 @@ void TFrmConsultaProdutoBase::todosClick()
 
 void TFrmConsultaProdutoBase::carregaFiltros()
 {
-    secoes_->Close();
-    secoes_->SQL.Clear();
-    secoes_->SQL.Add(QStringLiteral("select * from secao"));
-    secoes_->SQL.Add(QStringLiteral("order by dessec"));
-    secoes_->Open();
-    grupos_->Close();
-    grupos_->SQL.Clear();
-    grupos_->SQL.Add(QStringLiteral("select * from grupo"));
-    grupos_->SQL.Add(QStringLiteral("order by desgru"));
-    grupos_->Open();
-    const auto enche = [](QComboBox* combo, TADOQuery* q, const char* codigo, const char* descricao) {
-        combo->clear();
-        for (int row = 0; row < q->RecordCount(); ++row) {
-            RowReader leitor(*q, row);
-            combo->addItem(q->FieldByName(QLatin1String(descricao))->AsString(), q->FieldByName(QLatin1String(codigo))->Value());
-        }
-        combo->setCurrentIndex(-1);
-    };
-    enche(RxDBLookupCombo1, secoes_, "CODSEC", "DESSEC");
-    enche(RxDBLookupCombo2, grupos_, "CODGRU", "DESGRU");
+    CarregaSecoesGrupos(secoes_, grupos_, RxDBLookupCombo1, RxDBLookupCombo2);
 }
 
 void TFrmConsultaProdutoBase::FormShow()
@@ -569,12 +552,7 @@ void TFrmConsultaProdutoBase::FormShow()
     carregando_ = false;
     carregaFiltros();
 
-    TADOQuery usuario(nullptr, DM()->Connect);
-    usuario.SQL.Add(QStringLiteral("select AUXSECAO, AUXGRUPO from usuario where CODUSU = :codusu"));
-    usuario.ParamByName(QStringLiteral("codusu")).setValue(Session::current().user());
-    usuario.Open();
-    const QString auxSecao = usuario.IsEmpty() ? QString() : usuario.FieldByName(QStringLiteral("AUXSECAO"))->AsString();
-    const QString auxGrupo = usuario.IsEmpty() ? QString() : usuario.FieldByName(QStringLiteral("AUXGRUPO"))->AsString();
+    const auto [auxSecao, auxGrupo] = FiltrosDoUsuario();
     if (auxSecao == kTodos) {
         cxCheckBox2->setChecked(true);
     } else {
@@ -615,14 +593,7 @@ void TFrmConsultaProdutoBase::FormActivate()
 
 void TFrmConsultaProdutoBase::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 {
-    if (key == Qt::Key_Escape) {
-        Edit1->setFocus();
-        Edit1->selectAll();
-        key = 0;
-    } else if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
-        key = 0;
-        Close();
-    }
+    TeclaDaConsulta(this, Edit1, key, shift);
 }
 
 bool TFrmConsultaProdutoBase::eventFilter(QObject* watched, QEvent* event)
@@ -634,7 +605,7 @@ bool TFrmConsultaProdutoBase::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == RxDBGrid2 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            guarded([&] { Escolhe(); });
+            guarded([&] { Escolhe(true); });
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Image1
@@ -759,8 +730,9 @@ void TFrmConsultaProdutoBase::Copiar1Click()
                                                 + QStringLiteral(" / R$: ") + FloatToStr(preco));
 }
 
-void TFrmConsultaProdutoBase::Escolhe()
+void TFrmConsultaProdutoBase::Escolhe(bool porTecla)
 {
+    Q_UNUSED(porTecla);
     GuardaResultado();
     Close();
 }

@@ -35,6 +35,9 @@ struct OpcoesConsulta {
     QString radioInterno; ///< caption of cxRadioButton6
     int pares = 0;        ///< application/year pairs searched and shown (auto parts)
     bool visivelSoAproximada = false;
+    /// The pickers hand back the product chosen; the sellers' price lookups choose nothing
+    /// and leave the pickers' results alone.
+    bool devolveEscolha = true;
 };
 
 class TFrmConsultaProdutoBase : public TForm {
@@ -73,9 +76,9 @@ public:
     void RxDBGrid2CellClick();
     void MostrarFoto1Click();
     void MostrarFotonoWindows1Click();
-    void Copiar1Click();
-    /// Double-click or Enter in the list.
-    void Escolhe();
+    virtual void Copiar1Click();
+    /// Double-click (`porTecla` false) or Enter in the list.
+    virtual void Escolhe(bool porTecla = false);
     /// The closing button.
     virtual void cxButton5Click();
 

@@ -2,6 +2,11 @@
 
 #include "products/register/ProdutoArquivos.h"
 #include "products/register/UProdutoSatelites.h"
+#include "products/depot/UDeposito.h"
+#include "products/maintenance/UProdutoManutencao.h"
+#include "products/prices/UConsultaPreco.h"
+#include "products/prices/UListagem.h"
+#include "products/prices/UPrecos.h"
 #include "products/batches/LotesProduto.h"
 #include "products/batches/ProducaoProduto.h"
 #include "products/labels/UEtiqueta.h"
@@ -892,8 +897,15 @@ void TFrmProduto::aplicaLarguras()
 void TFrmProduto::resizeEvent(QResizeEvent* event)
 {
     TRegisterForm::resizeEvent(event);
-    if (larguras_.isEmpty() && RxDBGrid2)
+    if (!RxDBGrid2)
+        return;
+    if (larguras_.isEmpty()) {
         aplicaLarguras();
+        return;
+    }
+    // The widths this workstation saved win over the template's shares of the window.
+    for (int i = 0; i < larguras_.size(); ++i)
+        RxDBGrid2->setColumnWidth(i, larguras_.at(i));
 }
 
 bool TFrmProduto::inserindo() const
@@ -1981,6 +1993,11 @@ void registerProductForms()
     registerStockForms();
     registerLookupForms();
     registerLabelForms();
+    registerPriceForms();
+    registerMaintenanceForms();
+    registerDepotForms();
+    registerPriceListForms();
+    registerSellerLookupForms();
 }
 
 } // namespace zedmar

@@ -21,12 +21,20 @@
 #include "platform/forms/TDBNavigator.h"
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
+#include "platform/core/ProgramHome.h"
 #include "products/lookup/PickerResults.h"
+#include "products/register/UProduto.h"
+#include "sales/shared/FinalizaVendas.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QUrl>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,7 +136,14 @@ private:
 
 } // namespace
 
-std::function<bool(TFrmVenda&)> TFrmVenda::Fechamento;
+int TFrmVenda::EsperaStatusMs = 1300;
+
+std::function<bool(TFrmVenda&)> TFrmVenda::Fechamento = [](TFrmVenda& venda) {
+    TFrmVendaFecha::DefineFormularioVenda(&venda);
+    TFrmVendaFecha* fecha = TFrmVendaFecha::instance();
+    fecha->ShowModal();
+    return fecha->PegaVendaFechada() == QLatin1String("S");
+};
 std::function<int()> TFrmVenda::TotalProdutos = [] { return TFrmLogin::TotalProdutos(); };
 
 // ---------------------------------------------------------------- what other forms ask
@@ -143,10 +158,48 @@ QString TFrmVenda::PegaWhatsApp() { return estado().pedidoWhatsApp; }
 void TFrmVenda::DefineImprimeCompleto(const QString& flag) { estado().imprimeCompleto = flag; }
 QString TFrmVenda::PegaImprimeCompleto() { return estado().imprimeCompleto; }
 
-QString TFrmVenda::DefineVendaFechada(const QString& flag)
+QString TFrmVenda::PegaVendaFechada() const { return estado().vendaFechada; }
+void TFrmVenda::DefineVendaFechada(const QString& valor) { estado().vendaFechada = valor; }
+
+void TFrmVenda::DefineConsultaParcelas(const QString& consulta, const QString& retorno)
 {
-    estado().vendaFechada = flag;
-    return flag;
+    estado().consultaParcelas = consulta;
+    retornoParcelas_ = retorno;
+}
+
+bool TFrmVenda::ListaVisivel() const { return PageControl1->currentWidget() == TabSheet2; }
+QString TFrmVenda::VendaFechada() const { return vendaFechada() ? QStringLiteral("S") : QStringLiteral("N"); }
+QString TFrmVenda::LegendaFechar() const { return cxButton7->text(); }
+QString TFrmVenda::TransmiteNFCe() const { return transmiteNFCe_; }
+
+void TFrmVenda::MostraStatus(const QString& titulo, const QString& mensagem)
+{
+    QWidget janela(this, Qt::Tool | Qt::FramelessWindowHint);
+    janela.setObjectName(QStringLiteral("FrmStatus"));
+    auto* v = new QVBoxLayout(&janela);
+    auto* t = new QLabel(titulo, &janela);
+    t->setObjectName(QStringLiteral("LblTitulo"));
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    auto* m = new QLabel(mensagem, &janela);
+    m->setObjectName(QStringLiteral("LblStatus"));
+    v->addWidget(t);
+    v->addWidget(m);
+    janela.show();
+    janela.raise();
+    QCoreApplication::processEvents();
+    if (EsperaStatusMs > 0) {
+        QEventLoop espera;
+        QTimer::singleShot(EsperaStatusMs, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void TFrmVenda::AtualizaLista()
+{
+    if (ListaVisivel() && DM()->QuVenda->Active())
+        DM()->QuVenda->Refresh();
 }
 
 QString TFrmVenda::PegaCodVendedor()
@@ -222,6 +275,11 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     TDM* dm = DM();
     dm->QuConfig->Close();
     dm->QuConfig->Open();
+    const QString transmite = TIniFile(kIni).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VENDATRANSNFC"), QString());
+    if (!transmite.isEmpty() && transmite != QLatin1String("S"))
+        transmiteNFCe_ = QStringLiteral("N");
+    else
+        transmiteNFCe_ = cfg(QStringLiteral("NSERIE")).isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
     prefixoAproximado_ = sim(cfg(QStringLiteral("VENDAAPROX"))) ? QStringLiteral("%") : QString();
     filtroEstoque_ = sim(cfg(QStringLiteral("LISTAVEN"))) ? QStringLiteral(" and qtdpro > 0") : QString();
     const int total = TotalProdutos ? TotalProdutos() : 0;
@@ -242,6 +300,7 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
 
 TFrmVenda::~TFrmVenda()
 {
+    TFrmVendaFecha::DefineFormularioVenda(nullptr);
     if (TDM* dm = DM()) {
         for (TADOQuery* q : {dm->QuVendaProd, dm->QuVenda})
             if (q->State() == dsInsert || q->State() == dsEdit)
@@ -292,15 +351,49 @@ void TFrmVenda::buildCabecalho(QWidget* pai)
     cxButton1 = botao(cab, "cxButton1", QStringLiteral("Excluir"), QStringLiteral("Excluir Venda"));
     cxSelecionar = botao(cab, "cxSelecionar", QStringLiteral("&Abrir (F1)"));
     cxButton7 = botao(cab, "cxButton7", QStringLiteral("&Fechar (F2)"), QStringLiteral("&Fechar (F2)"));
-    for (QPushButton* b : {cxNFC, cxNFe})
-        b->setEnabled(false); // the hand-over to the NF-e desk comes with the desk's issue
     for (QPushButton* b : {cxNFC, cxNFe, cxButton1, cxSelecionar, cxButton7})
         g->addWidget(b, 1, col++);
     static_cast<QVBoxLayout*>(pai->layout())->addWidget(cab);
     bind(cxButton1, &QPushButton::clicked, this, [this] { ExcluiVenda(); });
+    bind(cxNFe, &QPushButton::clicked, this, [this] {
+        CancelaItem();
+        repasse::GeraNFe(*this);
+    });
+    bind(cxNFC, &QPushButton::clicked, this, [this] {
+        CancelaItem();
+        repasse::GeraNFCe(*this);
+    });
     bind(cxSelecionar, &QPushButton::clicked, this, [this] { NovaVenda(); });
     bind(cxButton7, &QPushButton::clicked, this, [this] { FechaVenda(); });
     DBEdit3->installEventFilter(this);
+}
+
+bool TFrmVenda::podeRedatar() const
+{
+    const Session& s = Session::current();
+    return s.granted(QStringLiteral("VENDARAPIDA2")) && s.granted(QStringLiteral("FATURADO"));
+}
+
+void TFrmVenda::MostraFotoDoMenu(bool sistema)
+{
+    TADOQuery* p = DM()->QuProduto;
+    if (!RxDBGridProduto->isVisible() && DM()->QuVendaProd->Active() && !DM()->QuVendaProd->IsEmpty()) {
+        restauraListaProdutos();
+        p->Locate(QStringLiteral("CODPRO"), itf(QStringLiteral("CODPRO"))->AsInteger());
+    }
+    const QString fotpro = p->Active() && !p->IsEmpty() ? pf(QStringLiteral("FOTPRO"))->AsString().trimmed() : QString();
+    const QString arquivo = fotpro.isEmpty() ? QString() : ProgramHome::resolve(fotpro);
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) {
+        MessageBox(QStringLiteral("Foto não encontrada."), QStringLiteral("Informação"), mb::OK + mb::IconInformation);
+        return;
+    }
+    if (sistema || sim(pf(QStringLiteral("FOTCONFPRO"))->AsString())) {
+        SystemServices::instance().openUrl(QUrl::fromLocalFile(arquivo));
+        return;
+    }
+    TFrmFotoProduto visor(this);
+    visor.Arquivo = arquivo;
+    visor.ShowModal();
 }
 
 void TFrmVenda::buildItens(QWidget* pai)
@@ -315,20 +408,22 @@ void TFrmVenda::buildItens(QWidget* pai)
     RxDBGrid55->setDataSource(dm->DsVendaProd);
     RxDBGrid55->setReadOnly(true);
     RxDBGrid55->setColumns({{QStringLiteral("IDENPRO"), QStringLiteral("Cód. Fábrica"), 150},
-                            {QStringLiteral("DESPRO"), QStringLiteral("Descrição  « Clique »"), 460},
+                            {QStringLiteral("DESPRO"), QStringLiteral("Descrição  « Clique »"), 760},
                             {QStringLiteral("QTDPRO"), QStringLiteral("Qtd."), 80},
                             {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 95},
                             {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 95},
                             {QStringLiteral("NUMLOT"), QStringLiteral("Nº Lote"), 110},
                             {QStringLiteral("VALLOT"), QStringLiteral("Validade"), 95}});
     RxDBGrid55->installEventFilter(this);
+    RxDBGrid55->horizontalHeader()->setSectionsClickable(true);
+    bind(RxDBGrid55->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaItens(c); });
     mg->addWidget(RxDBGrid55, 0, 0);
     RxDBGridProduto = new TDBGrid(meio, QStringLiteral("RxDBGridProduto"));
     RxDBGridProduto->setDataSource(dm->DsProduto);
     RxDBGridProduto->setReadOnly(true);
     RxDBGridProduto->setSelectionBehavior(QAbstractItemView::SelectRows);
     RxDBGridProduto->setColumns({{QStringLiteral("IDEPRO"), QStringLiteral("Cód. Fáb/Barras"), 150},
-                                 {QStringLiteral("DESPRO"), QStringLiteral("Descrição"), 430},
+                                 {QStringLiteral("DESPRO"), QStringLiteral("Descrição"), 560},
                                  {QStringLiteral("Unidade"), QStringLiteral("UN"), 45},
                                  {QStringLiteral("QTDPRO"), QStringLiteral("Qtd."), 80},
                                  {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 95},
@@ -341,6 +436,17 @@ void TFrmVenda::buildItens(QWidget* pai)
     RxDBGridProduto->installEventFilter(this);
     bind(RxDBGridProduto, &TDBGrid::cellDoubleClicked, this, [this](int, int) { ProdutoEscolhido(true); });
     mg->addWidget(RxDBGridProduto, 0, 0);
+    for (TDBGrid* grade : {RxDBGrid55, RxDBGridProduto}) {
+        grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* mostrar = new QAction(QStringLiteral("Mostrar Foto"), grade);
+        mostrar->setObjectName(QStringLiteral("MostrarFoto1"));
+        auto* sistema = new QAction(QStringLiteral("Mostrar Foto no Windows"), grade);
+        sistema->setObjectName(QStringLiteral("MostrarFotonoWindows1"));
+        grade->addAction(mostrar);
+        grade->addAction(sistema);
+        bind(mostrar, &QAction::triggered, this, [this] { MostraFotoDoMenu(false); });
+        bind(sistema, &QAction::triggered, this, [this] { MostraFotoDoMenu(true); });
+    }
     Image1 = new QLabel(meio);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
@@ -478,7 +584,10 @@ void TFrmVenda::buildItens(QWidget* pai)
     };
     int col = 0;
     for (const auto& [rotulo, w] : campos) {
-        rg->addWidget(new QLabel(rotulo, rodape), 0, col);
+        auto* l = new QLabel(rotulo, rodape);
+        if (w == DBEditEstoque)
+            lblEstoque_ = l;
+        rg->addWidget(l, 0, col);
         rg->addWidget(w, 1, col);
         rg->setColumnStretch(col, col < 4 ? 3 : 1);
         ++col;
@@ -634,6 +743,7 @@ void TFrmVenda::modoBusca(bool busca)
     RxDBGridProduto->setVisible(busca);
     cxButtonSetaBaixo->setVisible(busca);
     DBEditEstoque->setVisible(busca || DM()->QuVendaProd->State() == dsInsert);
+    lblEstoque_->setVisible(DBEditEstoque->isVisibleTo(DBEditEstoque->parentWidget()));
     if (busca) {
         const QSignalBlocker b1(EditIDEPRO);
         const QSignalBlocker b2(EditDESPRO);
@@ -880,6 +990,26 @@ void TFrmVenda::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
 bool TFrmVenda::eventFilter(QObject* watched, QEvent* event)
 {
     const auto tipo = event->type();
+    if (watched == DBEdit3 && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)) {
+        // The sale date changes only for users who may delete and change closed sales.
+        guarded([this, tipo] {
+            if (tipo == QEvent::FocusIn) {
+                if (itemEditando())
+                    CancelaItem();
+                if (podeRedatar() && temVenda()) {
+                    DBEdit3->setReadOnly(false);
+                    if (DM()->QuVenda->State() == dsBrowse)
+                        DM()->QuVenda->Edit();
+                }
+            } else if (podeRedatar() && !DBEdit3->ReadOnly()) {
+                DBEdit3->UpdateRecord();
+                if (DM()->QuVenda->State() == dsEdit)
+                    DM()->QuVenda->Post();
+                DBEdit3->setReadOnly(true);
+            }
+        });
+        return false;
+    }
     if (tipo == QEvent::FocusIn) {
         if (watched == EditIDEPRO || watched == EditDESPRO) {
             listaCompleta_ = false;
@@ -1210,9 +1340,22 @@ void TFrmVenda::FechaVenda()
     DM()->QuVendaProd->Refresh();
     soltos_ = true;
     religa(true, false);
+    // The closing dialog finds the sale in edit, as it posts the row itself.
+    TADOQuery* v = DM()->QuVenda;
+    if (v->State() == dsBrowse)
+        v->Edit();
     const bool fechou = Fechamento ? Fechamento(*this) : false;
+    if (v->State() == dsEdit || v->State() == dsInsert) {
+        try {
+            v->Post();
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            v->Cancel();
+        }
+    }
     if (temVenda())
-        DM()->QuVenda->Refresh();
+        v->Refresh();
     if (fechou)
         estado().vendaFechada = QStringLiteral("S");
     AtualizaSituacao();
@@ -1598,6 +1741,29 @@ void TFrmVenda::EnterNoPreco()
     }
 }
 
+void TFrmVenda::OrdenaItens(int coluna)
+{
+    // Ascending on the first click, then alternating; only the sale's own items, whatever
+    // the order.
+    static const char* const ordens[] = {
+        "order by (select produto.idepro from produto where produto.codpro = vendaprod.codpro)",
+        "order by (select produto.despro from produto where produto.codpro = vendaprod.codpro)",
+        "order by vendaprod.qtdpro", "order by vendaprod.prepro", "order by vendaprod.totpro"};
+    if (coluna < 0 || coluna > 4)
+        return;
+    if (itemEditando())
+        CancelaItem();
+    static bool descendente = true;
+    descendente = !descendente;
+    TADOQuery* it = DM()->QuVendaProd;
+    it->Close();
+    it->SQL.Clear();
+    it->SQL.Add(QStringLiteral("select vendaprod.* from vendaprod"));
+    it->SQL.Add(QStringLiteral("where vendaprod.codven = :codven"));
+    it->SQL.Add(QLatin1String(ordens[coluna]) + (descendente ? QStringLiteral(" desc") : QString()));
+    it->Open();
+}
+
 // ---------------------------------------------------------------- product entry
 
 void TFrmVenda::abreProdutos(const venda::Busca& busca)
@@ -1826,7 +1992,7 @@ TFrmVendaTelaLote* TFrmVendaTelaLote::instance()
 TFrmVendaTelaLote::TFrmVendaTelaLote(QWidget* owner) : TForm(owner, QStringLiteral("FrmVendaTelaLote"))
 {
     setWindowTitle(QStringLiteral("Selecione o Lote Disponível"));
-    resize(720, 360);
+    resize(960, 400);
     auto* v = new QVBoxLayout(this);
     LblTitulo = new QLabel(this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
@@ -1882,6 +2048,7 @@ void TFrmVendaTelaLote::FormShow()
 void registerQuickSaleForms()
 {
     FormCatalog::instance().add<TFrmVenda>(QStringLiteral("VendaRpida1"), QStringLiteral("TFrmVenda"));
+    TFrmFinalizaVendas::DefineReceptor(QStringLiteral("Venda"), [](const QString& codigo) { TFrmVenda::DefineAcaoFinal(codigo); });
 }
 
 } // namespace zedmar

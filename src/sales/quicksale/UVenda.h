@@ -11,11 +11,13 @@
 // the header is not rewritten per item: the totals are shown unbound and stored when the sale
 // is left, closed or reopened.
 //
-// What the closing dialog does is another area's: "&Fechar (F2)" calls Fechamento, which the
-// program points at the closing dialog and tests replace.
+// "&Fechar (F2)" shows the closing dialog TFrmVendaFecha through Fechamento (tests replace it);
+// the form is the closing's FormularioVenda and the NF-e hand-over's TelaVenda.
 
 #include "platform/forms/TForm.h"
 #include "sales/quicksale/VendaRegras.h"
+#include "sales/quicksale/closing/RepasseVenda.h"
+#include "sales/quicksale/closing/VendaFecha.h"
 
 #include <QString>
 #include <functional>
@@ -35,7 +37,7 @@ class TDBEdit;
 class TDBGrid;
 class TDBNavigator;
 
-class TFrmVenda : public TForm {
+class TFrmVenda : public TForm, public FormularioVenda, public repasse::TelaVenda {
     Q_OBJECT
     Q_PROPERTY(bool alteracaoPendente READ AlteracaoPendente)
 public:
@@ -54,13 +56,26 @@ public:
     static QString PegaConsultaParcelas();
     static void DefineWhatsApp(const QString& flag);
     static QString PegaWhatsApp();
-    static QString DefineVendaFechada(const QString& flag);
     static void DefineImprimeCompleto(const QString& flag);
     static QString PegaImprimeCompleto();
 
     /// Shows the closing dialog for the current sale, modally; true when it closed the sale.
-    /// The program installs the closing dialog here; tests stand in for it.
+    /// By default TFrmVendaFecha; tests stand in for it.
     static std::function<bool(TFrmVenda&)> Fechamento;
+    /// Shows the status window `ms` milliseconds (tests set 0).
+    static int EsperaStatusMs;
+
+    // ---- FormularioVenda (the closing dialog)
+    QString PegaVendaFechada() const override;
+    void DefineVendaFechada(const QString& valor) override;
+    void DefineConsultaParcelas(const QString& consulta, const QString& retorno) override;
+    // ---- repasse::TelaVenda (the NF-e / NFC-e hand-over)
+    bool ListaVisivel() const override;
+    QString VendaFechada() const override;
+    QString LegendaFechar() const override;
+    QString TransmiteNFCe() const override;
+    void MostraStatus(const QString& titulo, const QString& mensagem) override;
+    void AtualizaLista() override;
     /// Products counted at login (TFrmLogin::TotalProdutos); tests set their own.
     static std::function<int()> TotalProdutos;
 
@@ -78,6 +93,7 @@ public:
     void ExcluiItem();   ///< F8
     void CancelaItem();  ///< Esc
     void EnterNoPreco(); ///< Enter in the price edit
+    void OrdenaItens(int coluna); ///< a click on a title of the item grid
 
     // ---- product entry
     void CodigoEnter();               ///< Enter in the code edit
@@ -85,6 +101,7 @@ public:
     void ProdutoEscolhido(bool duplo); ///< Enter (false) or double click (true) in the product grid
     void ListaCompleta();             ///< "Todos"
     void BuscaPendente();             ///< runs a search the typing scheduled, now
+    void MostraFotoDoMenu(bool sistema); ///< "Mostrar Foto" / "Mostrar Foto no Windows"
 
     bool AlteracaoPendente() const;
     bool TotaisSoltos() const { return soltos_; }
@@ -169,8 +186,10 @@ private:
     void produtoNaoEncontrado(const QString& codigo, QLineEdit* volta);
     void movimentaComponentes(int codpro, double q, int sinal, const QString& data);
     void leConfiguracoes();
+    bool podeRedatar() const;
     void restauraListaProdutos();
 
+    QLabel* lblEstoque_ = nullptr;
     venda::MemoriaEstoque memoria_;
     QTimer* busca_ = nullptr;
     bool buscaPorCodigo_ = true;
@@ -186,6 +205,8 @@ private:
     QString prefixoAproximado_;
     QString filtroEstoque_;
     QString listaCurta_ = QStringLiteral("S");
+    QString transmiteNFCe_ = QStringLiteral("N");
+    QString retornoParcelas_;
     int minimoDescricao_ = 0;
     QString balancaAtiva_ = QStringLiteral("N");
     QString modoBalanca_ = QStringLiteral("QTD");

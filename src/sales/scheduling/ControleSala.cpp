@@ -329,13 +329,8 @@ void TFrmControleSala::GeraRelatorioPorCliente()
         qint64 execucao;
         ~Descarta() { agenda::descartaRelatorioSala(*DM()->Connect, execucao); }
     } descarta{execucao};
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(QStringLiteral("TodosOsClientes.rtm")));
-    r.setConnection(DM()->Connect);
-    r.showAutoSearchDialog = false;
+    TDMRel::loadTemplate(r, QStringLiteral("TodosOsClientes.rtm"), DM()->Connect, PreviewRelatorio);
     r.autoSearchField(QStringLiteral("execucao")).searchExpression = QString::number(execucao);
     r.component(QStringLiteral("ppLabel18")).text = DateEdit3->date().toString(QStringLiteral("dd/MM/yyyy"));
     r.component(QStringLiteral("ppLabel19")).text = DateEdit4->date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -351,14 +346,9 @@ void TFrmControleSala::ImprimeConsulta()
     if (RxDBLookupCombo4->currentIndex() > 0)
         grupo = int(titulos_.indexOf(RxDBLookupCombo4->currentText().left(75).trimmed())) + 1;
     const bool porProfissional = RxDBLookupCombo4->currentIndex() > 0;
-    TDMRel::installSeedTemplates();
     print::Report r;
-    if (PreviewRelatorio)
-        r.preview = PreviewRelatorio;
-    r.loadFromFile(TDMRel::templatePath(porProfissional ? QStringLiteral("ControleSalaPorCliente2.rtm") : QStringLiteral("ControleSalaPorCliente.rtm")));
-    r.setConnection(DM()->Connect);
+    TDMRel::loadTemplate(r, porProfissional ? QStringLiteral("ControleSalaPorCliente2.rtm") : QStringLiteral("ControleSalaPorCliente.rtm"), DM()->Connect, PreviewRelatorio);
     r.setPipeline(QStringLiteral("DBControleSala"), std::make_shared<print::DataSetRowSource>(sala()));
-    r.showAutoSearchDialog = false;
     if (!porProfissional) {
         r.component(QStringLiteral("ppLabel12")).text = RxDBLookupCombo1->currentIndex() > 0 ? RxDBLookupCombo1->currentText() : QString();
         r.component(QStringLiteral("ppLabel5")).text =

@@ -591,7 +591,11 @@ void TFrmVencimento::FormCloseQuery(bool& canClose)
     if (!parcelas->Active())
         return;
     if (parcelas->Editing()) {
-        Editado();
+        // A pending edit goes through the grid's checks; a refused one keeps the dialog open.
+        if (guarded([this] { Editado(); }) != HandlerOutcome::Completed) {
+            canClose = false;
+            return;
+        }
         if (parcelas->Editing())
             parcelas->Post();
     }

@@ -214,7 +214,9 @@ TEST_F(Fechamento, SingleInstalmentSettlement)
     auto* form = mostra();
     escolhePlano(form, "DINHEIRO");
     form->component<QDateEdit>("DBDateEdit1")->setDate(QDate(2026, 3, 20));
-    finaliza(form);
+    // F2 finishes, as the button says.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_F2);
+    EXPECT_EQ(form->PegaVendaFechada(), "S");
     EXPECT_EQ(linhas(QStringLiteral("select CONREC, RECMEN, VENREC from receber where codven = %1").arg(cod)), QStringList{"N|-|20/03/2026"});
 }
 
@@ -232,7 +234,11 @@ TEST_F(Fechamento, ClosedCashRegisterStopsBeforeAnythingIsWritten)
     EXPECT_EQ(scalar("select count(*) from vendavenc"), "0");
     EXPECT_EQ(scalar("select count(*) from receber"), "0");
     EXPECT_EQ(scalar("select FECHADA from venda where codven = 50"), "N");
-    form->Close();
+    // Esc leaves; the open sale keeps what was typed for the sale form.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dm->QuVenda->Editing());
+    EXPECT_EQ(dm->QuVenda->FieldByName("CODFLU")->AsInteger(), 1);
 }
 
 TEST_F(Fechamento, CreditLimitHoldsOnlyLaterDueDatesAndWritesNothing)

@@ -19,8 +19,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,13 +56,13 @@ struct Venda : test::ShellFixture {
         direitos("VENDARAPIDA = 'S', VENDARAPIDA2 = 'S', VENDARAPIDA3 = 'S', ALTERAPRECOVENDA = 'S', LIMDESCPROD = 'N', "
                  "LIMDESCPRODVALOR = 0, FATURADO = 'N', CODVEN = NULL");
         TFrmVenda::TotalProdutos = [] { return 10; };
-        TFrmVenda::Fechamento = nullptr;
-        TFrmVenda::DefineVendaFechada(QStringLiteral("N"));
+        TFrmVenda::EsperaStatusMs = 0;
         registerQuickSaleForms();
         recarregaConfig();
     }
     void TearDown() override
     {
+        TFrmVenda::Fechamento = fechamentoPadrao_;
         ShellFixture::TearDown();
         Clock::reset();
     }
@@ -161,6 +163,7 @@ struct Venda : test::ShellFixture {
 
     ScriptedDialogs dialogs;
     QPointer<TFrmVenda> form_;
+    std::function<bool(TFrmVenda&)> fechamentoPadrao_ = TFrmVenda::Fechamento;
 };
 
 TEST_F(Venda, WorkstationRuleAndSaleNumber)
@@ -485,6 +488,54 @@ TEST_F(Venda, ClosingCallsTheClosingDialogAfterFixingItemTotals)
     EXPECT_EQ(f->cxButton7->text(), QStringLiteral("Fechada"));
     press(Qt::Key_F5);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta venda já encontra-se fechada."));
+}
+
+TEST_F(Venda, ItemTitlesSortTheSaleItemsBothWays)
+{
+    produto(1, QStringLiteral("B1"), QStringLiteral("ARROZ"), 100, 3);
+    produto(2, QStringLiteral("A1"), QStringLiteral("FEIJAO"), 100, 5);
+    exec("insert into venda (CODVEN, DATVEN, FECHADA, CODCLI, NOMEPC) values (7, '2026-03-01', 'N', 1, 'OUTRO')");
+    exec("insert into vendaprod (CODVEN, CODPRO, IDENPRO, DESPRO, QTDPRO, PREPRO, TOTPRO) values (7, 1, 'B1', 'ARROZ', 9, 3, 27)");
+    TFrmVenda* f = abre();
+    press(Qt::Key_F1);
+    item(f, QStringLiteral("B1"), QStringLiteral("2"));
+    item(f, QStringLiteral("A1"), QStringLiteral("1"));
+    auto codigos = [&] {
+        QStringList out;
+        for (int r = 0; r < f->RxDBGrid55->model()->rowCount(); ++r)
+            out << f->RxDBGrid55->CellText(r, 0);
+        return out.join(u',');
+    };
+    struct Caso {
+        int coluna;
+        const char* esperado;
+    } casos[] = {{0, "A1,B1"}, {0, "B1,A1"}, {2, "A1,B1"}, {2, "B1,A1"}, {1, "B1,A1"}};
+    for (const Caso& c : casos) {
+        f->RxDBGrid55->horizontalHeader()->sectionClicked(c.coluna);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(codigos(), QLatin1String(c.esperado)) << c.coluna;
+    }
+}
+
+TEST_F(Venda, OnlyPrivilegedUsersRedateASale)
+{
+    produto(1, QStringLiteral("A1"), QStringLiteral("ARROZ"), 100, 3);
+    TFrmVenda* f = abre();
+    press(Qt::Key_F1);
+    item(f, QStringLiteral("A1"), QStringLiteral("1"));
+    f->DBEdit3->setFocus();
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+    f->DbIDEPRO->setFocus();
+    direitos("FATURADO = 'S'");
+    digita(f->DBEdit3, QStringLiteral("01032026"));
+    f->DbIDEPRO->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar("select DATVEN from venda"), QStringLiteral("01/03/2026"));
+    EXPECT_TRUE(f->DBEdit3->ReadOnly());
+
+    // The photo menu on an item without a photo file.
+    f->RxDBGrid55->findChild<QAction*>(QStringLiteral("MostrarFoto1"))->trigger();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Foto não encontrada."));
 }
 
 TEST_F(Venda, TheMainWindowDeletesAnOpenSaleBeforeTheTaxWindow)

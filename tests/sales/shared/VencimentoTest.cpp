@@ -207,7 +207,17 @@ TEST_F(Vencimentos, EditsOutOfBoundsAreRefusedAtOnce)
     EXPECT_EQ(valores(dm->QuVendaVenc), QStringList({"50.00", "50.00"}));
     EXPECT_EQ(linhas("select DATVEN from vendavenc where codven = 50 order by numven").first(), "09/04/2026");
     EXPECT_EQ(dm->QuVendaVenc->State(), dsBrowse);
+
+    // An edit still pending when the dialog is closed goes through the same checks.
+    dm->QuVendaVenc->First();
+    dm->QuVendaVenc->Edit();
+    dm->QuVendaVenc->FieldByName("VLRVEN")->setAsFloat(150);
+    form->component<QPushButton>("cxGravar")->click();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.messages().last(), "O valor da parcela é maior que o total da venda.");
+    EXPECT_EQ(valores(dm->QuVendaVenc), QStringList({"50.00", "50.00"}));
     form->Close();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Vencimentos, ClosingCheckRefusesAmountsOutOfBounds)
