@@ -34,6 +34,10 @@
 #include "sales/scheduling/SchedulingForms.h"
 #define ZEDMAR_WITH_SCHEDULING_FORMS 1
 #endif
+#if __has_include("sales/quicksale/QuickSaleForms.h")
+#include "sales/quicksale/QuickSaleForms.h"
+#define ZEDMAR_WITH_QUICKSALE_FORMS 1
+#endif
 // The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
 #ifdef ZEDMAR_WITH_REPORT_MENUS
 #include "reports/ReportMenus.h"
@@ -60,6 +64,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_SCHEDULING_FORMS
     zedmar::registerSchedulingForms();
+#endif
+#ifdef ZEDMAR_WITH_QUICKSALE_FORMS
+    zedmar::registerQuickSaleForms();
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();

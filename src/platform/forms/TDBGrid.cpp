@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -286,6 +287,14 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     setProperty(KeyNavigation::KeepsEnter, true);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChosen(current); });
+    // A width the user drags stays through reopened rows as one the form set does (a reset
+    // model gives its columns the default width).
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { resetting_ = false; });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!resetting_ && !applying_ && shares_.isEmpty() && width > 0)
+            widths_.insert(column, width);
+    });
     connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& idx) { emit cellDoubleClicked(idx.row(), idx.column()); });
 }
@@ -425,6 +434,7 @@ void TDBGrid::follow()
 
 void TDBGrid::applyColumnWidths()
 {
+    const QScopedValueRollback<bool> aplicando(applying_, true);
     if (!shares_.isEmpty()) {
         // Measured on every reset and resize: widths computed once by the form would be lost
         // to the next reopened list, or outgrow a narrower grid and make it scroll sideways.

@@ -88,7 +88,9 @@ private:
     FieldDataLink* link_;
     TDBGridModel* model_;
     QList<TColumn> columns_;
-    QHash<int, int> widths_; // set by the form, by column
+    QHash<int, int> widths_; // set by the form or dragged by the user, by column
+    bool applying_ = false;
+    bool resetting_ = false;
     QList<double> shares_;
     bool readOnly_ = false;
     bool tint_ = true;

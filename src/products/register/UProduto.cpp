@@ -892,8 +892,15 @@ void TFrmProduto::aplicaLarguras()
 void TFrmProduto::resizeEvent(QResizeEvent* event)
 {
     TRegisterForm::resizeEvent(event);
-    if (larguras_.isEmpty() && RxDBGrid2)
+    if (!RxDBGrid2)
+        return;
+    if (larguras_.isEmpty()) {
         aplicaLarguras();
+        return;
+    }
+    // The widths this workstation saved win over the template's shares of the window.
+    for (int i = 0; i < larguras_.size(); ++i)
+        RxDBGrid2->setColumnWidth(i, larguras_.at(i));
 }
 
 bool TFrmProduto::inserindo() const

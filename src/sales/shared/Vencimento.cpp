@@ -329,14 +329,42 @@ void TFrmVencimento::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
 }
 
-void TFrmVencimento::TodosOsPlanos()
+namespace {
+
+void abrePlanos(bool soOferecidos)
 {
     TADOQuery* planos = DM()->QuFluxoVenda;
     planos->Close();
     planos->SQL.Clear();
     planos->SQL.Add(QStringLiteral("select * from fluxovenda"));
+    if (soOferecidos)
+        planos->SQL.Add(QStringLiteral("where ativo=\"S\""));
     planos->SQL.Add(QStringLiteral("order by desven"));
     planos->Open();
+}
+
+} // namespace
+
+void PlanosOferecidos()
+{
+    abrePlanos(true);
+}
+
+void TodosOsPlanos()
+{
+    abrePlanos(false);
+}
+
+void PausaVisivel(int ms)
+{
+    if (ms <= 0)
+        return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QThread::msleep(20);
+    }
 }
 
 void TFrmVencimento::GridClicado()
@@ -346,13 +374,7 @@ void TFrmVencimento::GridClicado()
     TDataSet* parcelas = Parcelas();
     if (parcelas->Editing())
         return; // a reopened plan list would move the lookup under the row being typed
-    TADOQuery* planos = DM()->QuFluxoVenda;
-    planos->Close();
-    planos->SQL.Clear();
-    planos->SQL.Add(QStringLiteral("select * from fluxovenda"));
-    planos->SQL.Add(QStringLiteral("where ativo=\"S\""));
-    planos->SQL.Add(QStringLiteral("order by desven"));
-    planos->Open();
+    PlanosOferecidos();
 }
 
 void TFrmVencimento::PlanoAlterado()
@@ -598,14 +620,7 @@ void TFrmVencimento::FormCloseQuery(bool& canClose)
     FonteParcelas()->setAutoEdit(false);
     if (cxGravar) {
         cxGravar->setText(QStringLiteral("Gravando..."));
-        if (EsperaGravandoMs > 0) {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < EsperaGravandoMs) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-                QThread::msleep(20);
-            }
-        }
+        PausaVisivel(EsperaGravandoMs);
         cxGravar->setText(kGravar);
     }
 }

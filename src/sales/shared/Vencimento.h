@@ -68,6 +68,12 @@ struct PoliticaVencimento {
     bool parcelaEditavel = false;   ///< "Parcela" may be typed
 };
 
+/// TDM's plan list (QuFluxoVenda) by description: only the offered plans, or every plan.
+void PlanosOferecidos();
+void TodosOsPlanos();
+/// Waits `ms` while the windows keep painting (the "Gravando..." and "Finalizando..." pauses).
+void PausaVisivel(int ms);
+
 const PoliticaVencimento& politicaVencimentoVEN();
 const PoliticaVencimento& politicaVencimentoPED();
 const PoliticaVencimento& politicaVencimentoPED2();
@@ -106,7 +112,6 @@ protected:
     TDataSet* Parcelas() const;
     double Total() const;
     void Espalha(int linha, double total);
-    void TodosOsPlanos();
 
     const PoliticaVencimento& politica_;
     TDBGrid* dxDBGrid1 = nullptr;

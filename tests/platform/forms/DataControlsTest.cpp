@@ -521,6 +521,10 @@ TEST_F(DataControls, GridKeepsTheFormsWidthsAndSharesThroughReopenAndResize)
     q.Open();
     EXPECT_EQ(grid->columnWidth(1), 123) << "reopened rows keep the form's width";
     EXPECT_EQ(grid->columnWidth(2), 300) << "the others keep the listed width";
+    grid->horizontalHeader()->resizeSection(2, 222); // the user drags the column's edge
+    q.Close();
+    q.Open();
+    EXPECT_EQ(grid->columnWidth(2), 222) << "so does a width the user dragged";
 
     struct {
         QList<double> shares;

@@ -402,6 +402,38 @@ TEST_F(Fechamento, ReceivedInstalmentRefusesAnotherClosing)
     form->Close();
 }
 
+TEST_F(Fechamento, DebtButtonAndPhoneAppPlan)
+{
+    exec("update usuario set SALDODEV = 'S' where codusu = 1");
+    usuario(1);
+    // An order from the phone app names its instalments by count and day offsets.
+    exec("insert into fluxovenda (CODVEN, DESVEN, NUMVEN, PRAVEN, PRAVEN2, ATIVO) values (6, '30/60', 2, 30, 60, 'S')");
+    venda(100, {100.00}, 9);
+    dm->QuVenda->FieldByName("PARCELANPEDOK")->setAsInteger(2);
+    dm->QuVenda->FieldByName("PARCELADIASPEDOK")->setAsString("030/060");
+    ScriptedDialogs dialogs;
+    auto* form = mostra();
+    EXPECT_EQ(dm->QuVenda->FieldByName("CODFLU")->AsInteger(), 6);
+    EXPECT_EQ(form->component<QSpinBox>("dxDBSpinEdit4")->value(), 2);
+    EXPECT_EQ(form->component<QDateEdit>("DBDateEdit1")->date(), QDate(2026, 4, 9));
+
+    auto* saldo = form->component<QPushButton>("cxLimitCre");
+    EXPECT_FALSE(saldo->isHidden());
+    saldo->click();
+    exec("insert into receber (NUMREC, CONREC, CODVEN, CODCLI, VLRREC, VLRMEN) values ('9/1', 'N', 9, 9, 100, 100)");
+    saldo->click();
+    EXPECT_EQ(dialogs.messages(), QStringList({"Não há Saldo Devedor.",
+                                               "Limite de crédito: R$ 150,00\r\n\r\nTotal do Saldo Devedor: R$ 100,00\r\n\r\n"
+                                               "Limite Disponível: R$ 50,00\t"}));
+
+    // Offsets of their own: 30 and 60 days after the sale.
+    exec("update cliente set LIMITECREDITO = 0 where codcli = 9");
+    reabre(dm->QuCliente);
+    finaliza(form);
+    EXPECT_EQ(linhas("select NUMVEN, DATVEN, VLRVEN from vendavenc where codven = 100 order by numven"),
+              QStringList({"1|09/04/2026|50", "2|09/05/2026|50"}));
+}
+
 // ------------------------------------------------------------------ hand-over
 
 struct Tela : repasse::TelaVenda {
@@ -471,6 +503,23 @@ TEST_F(Repasse, NFCeSpreadsTheDiscountOverItemsAndOpensTheDesk)
     EXPECT_EQ(scalar("select NUMENFC from config"), "901");
     EXPECT_NE(FormCatalog::instance().openForm("TFrmNFSaida"), nullptr);
     EXPECT_TRUE(tela.status.isEmpty());
+}
+
+TEST_F(Repasse, SaleWithoutInstalmentsAndAnInvoiceAbroad)
+{
+    venda125();
+    exec("delete from vendavenc");
+    reabre(dm->QuVendaVenc);
+    exec("update cidade set UFCID = 'EX' where codcid = 90002");
+    exec("insert ignore into cof (CODCOF, COFCOF) values (442, 7102)");
+    exec("update venda set CODCLI = 8 where codven = 125");
+    dm->QuVenda->Refresh();
+    ScriptedDialogs dialogs;
+    Tela tela;
+    repasse::GeraNFe(tela);
+    EXPECT_EQ(linhas("select FATNFS, FORMAPAG, CODCOF from nfsaida"), QStringList{"-||442"});
+    EXPECT_EQ(scalar("select count(*) from nfsaidavenc"), "0");
+    EXPECT_EQ(scalar("select count(*) from nfsaidaprod"), "2");
 }
 
 TEST_F(Repasse, RefusalsAndFailuresLeaveNothingWritten)

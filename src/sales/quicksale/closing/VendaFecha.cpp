@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
@@ -87,18 +88,6 @@ QVariant config(const QString& coluna)
     q.SQL.Add(QStringLiteral("select * from config"));
     q.Open();
     return q.IsEmpty() ? QVariant() : q.FieldByName(coluna)->Value();
-}
-
-void espera(int ms)
-{
-    if (ms <= 0)
-        return;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        QThread::msleep(20);
-    }
 }
 
 /// The small windows of the closing: a text with an OK button, or the received-amount input.
@@ -297,6 +286,10 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     dxDBSpinEdit5->setObjectName(QStringLiteral("dxDBSpinEdit5"));
     dxDBSpinEdit5->setDecimals(2);
     dxDBSpinEdit5->setRange(-99999999, 99999999);
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    dxDBSpinEdit3->setLocale(brasil);
+    dxDBSpinEdit5->setLocale(brasil);
+    dxDBSpinEdit5->setGroupSeparatorShown(true);
     campos->addWidget(new QLabel(QStringLiteral("Acréscimo/Desconto (%):"), this), linha, 0);
     campos->addWidget(dxDBSpinEdit3, linha, 1);
     campos->addWidget(new QLabel(QStringLiteral("Valor (R$):"), this), linha, 2);
@@ -311,6 +304,12 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     dxDBSpinEdit4->setRange(1, 999);
     cxButton17 = botaoLado(QStringLiteral("cxButton17"), QStringLiteral("Consulta Parcela"));
     cxButton19 = botaoLado(QStringLiteral("cxButton19"), QStringLiteral("Alterar Parcela"));
+    cxButton17->setText(QStringLiteral("Consultar"));
+    cxButton19->setText(QStringLiteral("Alterar"));
+    cxButton17->setMaximumWidth(QWIDGETSIZE_MAX);
+    cxButton19->setMaximumWidth(QWIDGETSIZE_MAX);
+    cxButton17->setMinimumWidth(90);
+    cxButton19->setMinimumWidth(90);
     campos->addWidget(new QLabel(QStringLiteral("1º Vencimento:"), this), linha, 0);
     campos->addWidget(DBDateEdit1, linha, 1);
     campos->addWidget(new QLabel(QStringLiteral("Parcelas:"), this), linha, 2);
@@ -329,6 +328,9 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     grande.setBold(true);
     fcCalcEdit3->setFont(grande);
     cxLimitCre = botaoLado(QStringLiteral("cxLimitCre"), QStringLiteral("Consulta Saldo Devedor"));
+    cxLimitCre->setText(QStringLiteral("Saldo"));
+    cxLimitCre->setMaximumWidth(QWIDGETSIZE_MAX);
+    cxLimitCre->setMinimumWidth(60);
     campos->addWidget(new QLabel(QStringLiteral("Total:"), this), linha, 0);
     campos->addWidget(fcCalcEdit3, linha, 1, 1, 3);
     campos->addWidget(cxLimitCre, linha++, 4);
@@ -362,6 +364,9 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     });
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this] { PlanoAlterado(); });
     bind(dxDBLookupEdit1, &QComboBox::activated, this, [this] { ClienteAlterado(); });
+    // The seller picked by hand stays with a customer who has none of their own.
+    bind(dxDBLookupEdit2, &QComboBox::activated, this, [this] { vendedorEscolhido_ = dxDBLookupEdit2->KeyValue(); });
+    dxDBLookupEdit1->installEventFilter(this);
     bind(DBDateEdit1, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (!carregando_ && Venda()->Editing())
             Venda()->FieldByName(QStringLiteral("DATVENC"))->setAsDate(d);
@@ -498,13 +503,7 @@ void TFrmVendaFecha::FormShow()
 {
     fechamentoConcluido_ = QStringLiteral("N");
     TDM* dm = DM();
-    TADOQuery* planos = dm->QuFluxoVenda;
-    planos->Close();
-    planos->SQL.Clear();
-    planos->SQL.Add(QStringLiteral("select * from fluxovenda"));
-    planos->SQL.Add(QStringLiteral("where ativo=\"S\""));
-    planos->SQL.Add(QStringLiteral("order by desven"));
-    planos->Open();
+    PlanosOferecidos();
 
     TDataSet* usuario = dm->QuUsuario;
     const bool temUsuario = usuario->Active() && !usuario->IsEmpty();
@@ -607,17 +606,23 @@ void TFrmVendaFecha::FormDeactivate()
 void TFrmVendaFecha::FormClose(TCloseAction& action)
 {
     Q_UNUSED(action);
-    TADOQuery* planos = DM()->QuFluxoVenda;
-    planos->Close();
-    planos->SQL.Clear();
-    planos->SQL.Add(QStringLiteral("select * from fluxovenda"));
-    planos->SQL.Add(QStringLiteral("order by desven"));
-    planos->Open();
+    TodosOsPlanos();
     TDataSet* venda = Venda();
     if (venda->Editing()
         && (venda->FieldByName(QStringLiteral("FECHADA"))->AsString() == QLatin1String("S")
             || VendaFechadaDoFormulario() == QLatin1String("S")))
         venda->Cancel();
+}
+
+bool TFrmVendaFecha::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the customer lookup goes back to the search by name.
+    if (watched == dxDBLookupEdit1 && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        dxDBLookupEdit1->setListField(QStringLiteral("NOMCLI"));
+        radios_.first()->setChecked(true);
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TFrmVendaFecha::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -885,7 +890,7 @@ void TFrmVendaFecha::Finaliza()
 
     // 8-9.
     cxButton7->setText(QStringLiteral("Finalizando..."));
-    espera(EsperaFinalizandoMs);
+    PausaVisivel(EsperaFinalizandoMs);
     QDate primeiro = DBDateEdit1->date();
     if (primeiro < dataVenda) {
         primeiro = dataVenda;

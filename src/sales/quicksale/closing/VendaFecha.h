@@ -87,6 +87,7 @@ protected:
     void FormDeactivate() override;
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TDataSet* Venda() const;

@@ -1,0 +1,215 @@
+#pragma once
+// The counter sale "Venda Rápida - PDV" (TFrmVenda, menu item VendaRpida1): one sale at a time
+// on the data module's QuVenda, its items on QuVendaProd and instalments on QuVendaVenc.
+//
+// Each workstation starts on its own newest sale (venda.NOMEPC = the host name, compared
+// without case); "&Abrir (F1)" reuses that sale while it has no items, else takes the next
+// number with data::nextKey inside the insert's transaction, so two terminals opening a sale
+// at once get two numbers. Stock moves when an item is saved: the item row, the product, its
+// production components and its batch move together in one transaction by relative updates
+// (qtdpro = qtdpro - x), an edit by the change of quantity only. While a new sale is rung up
+// the header is not rewritten per item: the totals are shown unbound and stored when the sale
+// is left, closed or reopened.
+//
+// What the closing dialog does is another area's: "&Fechar (F2)" calls Fechamento, which the
+// program points at the closing dialog and tests replace.
+
+#include "platform/forms/TForm.h"
+#include "sales/quicksale/VendaRegras.h"
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TADOQuery;
+class TField;
+
+namespace zedmar {
+
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBNavigator;
+
+class TFrmVenda : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(bool alteracaoPendente READ AlteracaoPendente)
+public:
+    explicit TFrmVenda(QWidget* owner);
+    /// Drops an item being entered and gives the shared product list its normal text back
+    /// (the main window deletes an open sale before the product tax window opens).
+    ~TFrmVenda() override;
+
+    // ---- asked by other forms; they work whether the form is open or not
+    static void DefineVendaAbrir(const QString& codigo);
+    static void DefineAcaoFinal(const QString& acao);
+    static QString PegaAcaoFinal();
+    static QString PegaCodVendedor();
+    static QString PegaCodCliente();
+    static void DefineConsultaParcelas(const QString& flag);
+    static QString PegaConsultaParcelas();
+    static void DefineWhatsApp(const QString& flag);
+    static QString PegaWhatsApp();
+    static QString DefineVendaFechada(const QString& flag);
+    static void DefineImprimeCompleto(const QString& flag);
+    static QString PegaImprimeCompleto();
+
+    /// Shows the closing dialog for the current sale, modally; true when it closed the sale.
+    /// The program installs the closing dialog here; tests stand in for it.
+    static std::function<bool(TFrmVenda&)> Fechamento;
+    /// Products counted at login (TFrmLogin::TotalProdutos); tests set their own.
+    static std::function<int()> TotalProdutos;
+
+    // ---- the sale (public: keys, buttons and tests run them)
+    void NovaVenda();    ///< "&Abrir (F1)"
+    void ExcluiVenda();  ///< cxButton1 "Excluir Venda"
+    void FechaVenda();   ///< "&Fechar (F2)"
+    void Procurar();     ///< "Procurar {F3}": the quick-sale product picker
+    void AtualizaSituacao();
+
+    // ---- items
+    void NovoItem();     ///< F5
+    void GravaItem();    ///< F6
+    void AlteraItem();   ///< F7
+    void ExcluiItem();   ///< F8
+    void CancelaItem();  ///< Esc
+    void EnterNoPreco(); ///< Enter in the price edit
+
+    // ---- product entry
+    void CodigoEnter();               ///< Enter in the code edit
+    void DescricaoEnter();            ///< Enter in the description edit (search on Enter only)
+    void ProdutoEscolhido(bool duplo); ///< Enter (false) or double click (true) in the product grid
+    void ListaCompleta();             ///< "Todos"
+    void BuscaPendente();             ///< runs a search the typing scheduled, now
+
+    bool AlteracaoPendente() const;
+    bool TotaisSoltos() const { return soltos_; }
+    /// The product searches run since the form was made (one per search, not per keystroke).
+    int BuscasExecutadas() const { return buscas_; }
+
+    // ---- components
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    TDBEdit* DBEdit1 = nullptr; ///< "Venda"
+    TDBEdit* DBEdit3 = nullptr; ///< "Emissão"
+    QLineEdit* EditQtdTotal = nullptr;
+    QLineEdit* EditNItens = nullptr;
+    QLineEdit* EditTotalBruto = nullptr;
+    TDBEdit* DBEditDESVEN = nullptr;
+    TDBEdit* DBEditVDESCVEN = nullptr;
+    TDBCheckBox* cxAtacado = nullptr;
+    QPushButton* cxNFC = nullptr;
+    QPushButton* cxNFe = nullptr;
+    QPushButton* cxButton1 = nullptr;
+    QPushButton* cxSelecionar = nullptr;
+    QPushButton* cxButton7 = nullptr;
+    QPushButton* cxButton9 = nullptr;
+    QPushButton* cxButton13 = nullptr;
+    TDBGrid* RxDBGrid55 = nullptr;
+    TDBNavigator* cxDBNavigator2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLineEdit* EditIDEPRO = nullptr;
+    QLineEdit* EditDESPRO = nullptr;
+    TDBEdit* DbIDEPRO = nullptr;
+    TDBEdit* DbDESPRO = nullptr;
+    QPushButton* cxButton10 = nullptr;
+    QPushButton* cxButton2 = nullptr;
+    QPushButton* cxButtonProduto = nullptr;
+    QPushButton* cxButtonSetaBaixo = nullptr;
+    TDBGrid* RxDBGridProduto = nullptr;
+    TDBEdit* dxDBSpinEdit1 = nullptr; ///< "Quantidade"
+    TDBEdit* fcCalcEdit1 = nullptr;   ///< "Preço Unit."
+    TDBEdit* fcCalcEdit2 = nullptr;   ///< "Total"
+    QLineEdit* EditTotalGeral = nullptr;
+    TDBEdit* DBEditUnidade = nullptr;
+    TDBEdit* DBEditLocal = nullptr;
+    TDBEdit* DBEditEstoque = nullptr;
+    TDBGrid* RxDBGrid1 = nullptr; ///< the list tab's sales
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+
+protected:
+    void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildCabecalho(QWidget* pai);
+    void buildItens(QWidget* pai);
+    void buildLista();
+    QString cfg(const QString& coluna) const;
+    TField* vf(const QString& nome) const;
+    TField* itf(const QString& nome) const;
+    TField* pf(const QString& nome) const;
+    bool temVenda() const;
+    bool itemEditando() const;
+    bool vendaFechada() const;
+    void exigeAberta();
+    void abreVenda(const QString& where, const QVariant& valor = {});
+    void abreVendaPorCodigo(qint64 codven);
+    void insereVenda();
+    void dataPeloPrimeiroItem();
+    void insereItem();
+    void modoBusca(bool busca);
+    void religa(bool gravar, bool ignoraErro);
+    void totais();
+    void mostraTotais();
+    void contaItens();
+    void exigeParcelasAbertas();
+    void redivideParcelas();
+    void tomaProduto();
+    void abreProdutos(const venda::Busca& busca);
+    void agendaBusca(bool codigo);
+    void produtoNaoEncontrado(const QString& codigo, QLineEdit* volta);
+    void movimentaComponentes(int codpro, double q, int sinal, const QString& data);
+    void leConfiguracoes();
+    void restauraListaProdutos();
+
+    venda::MemoriaEstoque memoria_;
+    QTimer* busca_ = nullptr;
+    bool buscaPorCodigo_ = true;
+    bool buscaAgendada_ = false;
+    bool soltos_ = false;
+    bool modal_ = false;
+    bool listaCompleta_ = false;
+    int contadorEnter_ = 0;
+    int buscas_ = 0;
+    int ultimoExpandido_ = 0;
+    double qtdAnterior_ = 0;
+    QString campoBusca_ = QStringLiteral("IDEPRO");
+    QString prefixoAproximado_;
+    QString filtroEstoque_;
+    QString listaCurta_ = QStringLiteral("S");
+    int minimoDescricao_ = 0;
+    QString balancaAtiva_ = QStringLiteral("N");
+    QString modoBalanca_ = QStringLiteral("QTD");
+    qint64 vendaEditada_ = -1;
+};
+
+/// The batch picker "Selecione o Lote Disponível": made once for the run, shown modally over
+/// the current product's batches (DM()->QuProdutoLote, latest validity first). The batch
+/// current when it closes is the choice; no way of closing discards it.
+class TFrmVendaTelaLote : public TForm {
+    Q_OBJECT
+public:
+    static TFrmVendaTelaLote* instance();
+    TDBGrid* RxDBGrid2 = nullptr;
+    QLabel* LblTitulo = nullptr;
+    QPushButton* cxNovaLista = nullptr;
+    QPushButton* cxButton6 = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    explicit TFrmVendaTelaLote(QWidget* owner);
+    bool escalado_ = false;
+};
+
+} // namespace zedmar
