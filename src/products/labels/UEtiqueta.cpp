@@ -118,7 +118,8 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("secao"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("grupo"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
-    RxDBGrid2->setColumnShares({0.21, 0.19, 0.59, 0.19, 0.19, 0.19, 0.25});
+    // Half a screen each: codes, description and the values the labels print come first.
+    RxDBGrid2->setColumnShares({0.19, 0.10, 0.35, 0.18, 0.06, 0.06, 0.06});
     RxDBGrid2->installEventFilter(this);
     esq->addWidget(RxDBGrid2, 1);
     esq->addWidget(new QLabel(QStringLiteral("Selecione os PRODUTOS a serem impressos."), this));
@@ -170,7 +171,7 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("SECAO"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
-    dxDBGrid1->setColumnShares({0.21, 0.40, 0.10, 0.14, 0.19, 0.19, 0.15, 0.15, 0.25});
+    dxDBGrid1->setColumnShares({0.19, 0.21, 0.09, 0.12, 0.09, 0.15, 0.05, 0.05, 0.05});
     dir->addWidget(dxDBGrid1, 1);
     auto* aviso = new QLabel(QStringLiteral("Pode-se alterar os valores (Cod,Desc,Qtd,Preço) acima."), this);
     aviso->setStyleSheet(QStringLiteral("color: red"));
