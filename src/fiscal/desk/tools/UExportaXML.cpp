@@ -348,6 +348,7 @@ void TFrmExportaXML::escolhe(TipoXML tipo)
         q->ParamByName(QStringLiteral("inicio")).setValue(inicio);
         q->ParamByName(QStringLiteral("fim")).setValue(fim);
         q->Open();
+        q->FieldByName(QStringLiteral("TOTNFE"))->setCurrency(true);
         RxDBGrid1->setColumns({{QStringLiteral("NUMENFE"), QStringLiteral("Nº"), 0},
                                {QStringLiteral("fanfor"), QStringLiteral("Fornecedor"), 0},
                                {QStringLiteral("EMISNFE"), QStringLiteral("Entrada"), 0},
@@ -369,6 +370,7 @@ void TFrmExportaXML::escolhe(TipoXML tipo)
     q->ParamByName(QStringLiteral("fim")).setValue(fim);
     q->ParamByName(QStringLiteral("tipo")).setValue(tipo == TipoXML::NFe ? QStringLiteral("NFE") : QStringLiteral("NFC"));
     q->Open();
+    q->FieldByName(QStringLiteral("TOTNFS"))->setCurrency(true);
     RxDBGrid2->setColumns({{QStringLiteral("NUMENFS"), QStringLiteral("Nº Nota"), 0},
                            {QStringLiteral("nomcli"), QStringLiteral("Cliente"), 0},
                            {QStringLiteral("EMISNFS"), QStringLiteral("Emissão"), 0},
@@ -390,8 +392,8 @@ void TFrmExportaXML::ajustaColunas()
             if (c < grid->model()->columnCount())
                 grid->setColumnWidth(c++, largura * pct / 100);
     };
-    reparte(RxDBGrid2, {9, 31, 12, 15, 6, 4});
-    reparte(RxDBGrid1, {9, 35, 12, 12});
+    reparte(RxDBGrid2, {10, 40, 15, 17, 9, 9});
+    reparte(RxDBGrid1, {12, 50, 18, 20});
 }
 
 bool TFrmExportaXML::eventFilter(QObject* watched, QEvent* event)
