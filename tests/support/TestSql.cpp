@@ -2,6 +2,7 @@
 
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/Field.h"
 
 namespace zedmar::test {
 
@@ -22,6 +23,22 @@ QString scalar(TADOConnection& connection, const QString& sql, const QString& no
     if (q.IsEmpty())
         return none;
     return q.Fields(0)->IsNull() ? null : q.Fields(0)->AsString();
+}
+
+QStringList rows(TADOConnection& connection, const QString& sql)
+{
+    TADOQuery q(nullptr, &connection);
+    q.setObjectName(QStringLiteral("QuAux"));
+    q.SQL.Add(sql);
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList columns;
+        for (TField* f : q.FieldList())
+            columns << (f->IsNull() ? QStringLiteral("-") : f->AsString());
+        out << columns.join(u'|');
+    }
+    return out;
 }
 
 } // namespace zedmar::test

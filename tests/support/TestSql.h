@@ -6,6 +6,7 @@
 //   EXPECT_EQ(zedmar::test::scalar(*dm->Connect, QStringLiteral("select CAIXA from config")), "S");
 
 #include <QString>
+#include <QStringList>
 
 class TADOConnection;
 
@@ -18,5 +19,8 @@ void exec(TADOConnection& connection, const QString& sql);
 /// `null` when the value is null.
 QString scalar(TADOConnection& connection, const QString& sql, const QString& none = QString(),
                const QString& null = QString());
+
+/// Every row of `sql` on `connection`, its columns joined by "|", a null column as "-".
+QStringList rows(TADOConnection& connection, const QString& sql);
 
 } // namespace zedmar::test

@@ -17,6 +17,7 @@
 #include "sales/quicksale/closing/VendaFecha.h"
 #include "sales/shared/Vencimento.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestSql.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -107,20 +108,7 @@ struct Fechamento : test::ShellFixture {
         dm->QuVenda->FieldByName("VLRVEN")->setAsFloat(soma);
         dm->QuVenda->FieldByName("VBRUTOVEN")->setAsFloat(soma);
     }
-    QStringList linhas(const QString& sql)
-    {
-        TADOQuery q(nullptr, dm->Connect);
-        q.SQL.Add(sql);
-        q.Open();
-        QStringList out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (TField* f : q.FieldList())
-                cols << (f->IsNull() ? QStringLiteral("-") : f->AsString());
-            out << cols.join(u'|');
-        }
-        return out;
-    }
+    QStringList linhas(const QString& sql) { return test::rows(*dm->Connect, sql); }
     TFrmVendaFecha* mostra()
     {
         auto* form = TFrmVendaFecha::instance();

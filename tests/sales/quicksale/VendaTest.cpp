@@ -18,6 +18,7 @@
 #include "platform/forms/TMenuItem.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/TestSql.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,20 +137,7 @@ struct Venda : test::ShellFixture {
         entraItem(f, codigo, qtd);
         press(Qt::Key_F6);
     }
-    QString linhas(const QString& sql)
-    {
-        TADOQuery q(nullptr, dm->Connect);
-        q.SQL.Add(sql);
-        q.Open();
-        QStringList out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (TField* fld : q.FieldList())
-                cols << (fld->IsNull() ? QStringLiteral("-") : fld->AsString());
-            out << cols.join(u'|');
-        }
-        return out.join(u';');
-    }
+    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
     void ini(const QString& key, const QString& value)
     {
         TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).WriteString(QStringLiteral("CONFIGURACOES"), key, value);

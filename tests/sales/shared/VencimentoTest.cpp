@@ -12,6 +12,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "sales/shared/Vencimento.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestSql.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -86,20 +87,7 @@ struct Vencimentos : test::ShellFixture {
         parcelas->First();
         return r;
     }
-    QStringList linhas(const QString& sql)
-    {
-        TADOQuery q(nullptr, dm->Connect);
-        q.SQL.Add(sql);
-        q.Open();
-        QStringList out;
-        for (q.First(); !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (TField* f : q.FieldList())
-                cols << (f->IsNull() ? QStringLiteral("-") : f->AsString());
-            out << cols.join(u'|');
-        }
-        return out;
-    }
+    QStringList linhas(const QString& sql) { return test::rows(*dm->Connect, sql); }
     /// Shows `form` as its document does (not modal: the test closes it).
     void mostra(TFrmVencimento* form)
     {

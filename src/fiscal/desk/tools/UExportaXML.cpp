@@ -52,15 +52,8 @@ constexpr int kEsperaArquivador = 10 * 60 * 1000;
 
 QString local(const QString& caminhoDoSistema) { return ProgramHome::resolve(caminhoDoSistema); }
 
-bool chaveValida(const QString& chave)
-{
-    if (chave.size() != 44)
-        return false;
-    for (QChar c : chave)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
+// Only a 44-digit key may become a file name.
+bool chaveValida(const QString& chave) { return chave.size() == 44 && SoNumeros(chave); }
 
 /// A whole-file copy that replaces the target; a failure ends the export with its message.
 void copia(const QString& origem, const QString& destino)
