@@ -358,12 +358,23 @@ namespace {
 
 /// Column widths as fractions of the list's width (the form's width less its margins), never
 /// narrower than the column's caption, so no amount column is cut at 1366 pixels.
-QList<TColumn> larguras(QWidget* grid, QList<TColumn> colunas, const QList<double>& fracoes)
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    double parte; ///< of a 1366-pixel screen
+};
+
+/// The list's columns, each as wide as its part of the screen and never narrower than its title.
+QList<TColumn> larguras(QWidget* grid, std::initializer_list<Coluna> lista)
 {
     const int base = 1366 - 70;
     const QFontMetrics fm(grid->font());
-    for (int i = 0; i < colunas.size() && i < fracoes.size(); ++i)
-        colunas[i].Width = std::max(int(std::lround(fracoes[i] * base)), fm.horizontalAdvance(colunas[i].Title) + 18);
+    QList<TColumn> colunas;
+    for (const Coluna& c : lista) {
+        const QString titulo = QString::fromUtf8(c.titulo);
+        colunas.append(TColumn{QLatin1String(c.campo), titulo,
+                               std::max(int(std::lround(c.parte * base)), fm.horizontalAdvance(titulo) + 18)});
+    }
     return colunas;
 }
 
@@ -453,32 +464,30 @@ QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (ab)
         grid->setColumns(larguras(grid,
-                                  {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
-                                   {QStringLiteral("cliente"), QStringLiteral("Cliente")},
-                                   {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
-                                   {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
-                                   {QStringLiteral("EMIBOL"), QStringLiteral("Emissão")},
-                                   {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
-                                   {QStringLiteral("VLRBOL"), QStringLiteral("Valor Título")},
-                                   {QStringLiteral("CONBOL"), QStringLiteral("Baixa")},
-                                   {QStringLiteral("OBSBOL"), QStringLiteral("Observação")}},
-                                  {0.05, 0.30, 0.08, 0.10, 0.08, 0.08, 0.10, 0.03, 0.25}));
+                                  {{"CODBOL", "Cód.", 0.05},
+                                   {"cliente", "Cliente", 0.30},
+                                   {"NUMBOL", "Seu Nº", 0.08},
+                                   {"NOSBOL", "Nosso Nº", 0.10},
+                                   {"EMIBOL", "Emissão", 0.08},
+                                   {"VENBOL", "Vencimento", 0.08},
+                                   {"VLRBOL", "Valor Título", 0.10},
+                                   {"CONBOL", "Baixa", 0.03},
+                                   {"OBSBOL", "Observação", 0.25}}));
     else
         grid->setColumns(larguras(grid,
-                                  {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
-                                   {QStringLiteral("cliente"), QStringLiteral("Cliente")},
-                                   {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
-                                   {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
-                                   {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
-                                   {QStringLiteral("RECBOL"), QStringLiteral("Baixado em")},
-                                   {QStringLiteral("RETPAGOEM"), QStringLiteral("Pago em")},
-                                   {QStringLiteral("VLRBOL"), QStringLiteral("Valor do Título")},
-                                   {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido")},
-                                   {QStringLiteral("CONBOL"), QStringLiteral("Baixa")},
-                                   {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
-                                   {QStringLiteral("OBSBOL"), QStringLiteral("Observação")},
-                                   {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
-                                  {0.05, 0.17, 0.07, 0.07, 0.08, 0.08, 0.08, 0.08, 0.08, 0.03, 0.05, 0.15, 0.20}));
+                                  {{"CODBOL", "Cód.", 0.05},
+                                   {"cliente", "Cliente", 0.17},
+                                   {"NUMBOL", "Seu Nº", 0.07},
+                                   {"NOSBOL", "Nosso Nº", 0.07},
+                                   {"VENBOL", "Vencimento", 0.08},
+                                   {"RECBOL", "Baixado em", 0.08},
+                                   {"RETPAGOEM", "Pago em", 0.08},
+                                   {"VLRBOL", "Valor do Título", 0.08},
+                                   {"RETVLRREC", "V. Recebido", 0.08},
+                                   {"CONBOL", "Baixa", 0.03},
+                                   {"RETJUROS", "Juros", 0.05},
+                                   {"OBSBOL", "Observação", 0.15},
+                                   {"ARQRETBOL", "Nome Arq. Retorno", 0.20}}));
     layout->addWidget(grid, 1);
 
     auto* rodape = new QHBoxLayout();
@@ -621,18 +630,17 @@ QWidget* TFrmControleBoleto::criaRetorno()
     dxDBGrid4->setDataSource(ds_);
     dxDBGrid4->setReadOnly(true);
     dxDBGrid4->setColumns(larguras(dxDBGrid4,
-                                   {{QStringLiteral("CODBOL"), QStringLiteral("Cód.")},
-                                    {QStringLiteral("cliente"), QStringLiteral("Cliente")},
-                                    {QStringLiteral("NUMBOL"), QStringLiteral("Seu Nº")},
-                                    {QStringLiteral("NOSBOL"), QStringLiteral("Nosso Nº")},
-                                    {QStringLiteral("VENBOL"), QStringLiteral("Vencimento")},
-                                    {QStringLiteral("RECBOL"), QStringLiteral("Baixado em")},
-                                    {QStringLiteral("RETPAGOEM"), QStringLiteral("Pago em")},
-                                    {QStringLiteral("VLRBOL"), QStringLiteral("Valor do Título")},
-                                    {QStringLiteral("RETVLRREC"), QStringLiteral("V. Recebido")},
-                                    {QStringLiteral("RETJUROS"), QStringLiteral("Juros")},
-                                    {QStringLiteral("ARQRETBOL"), QStringLiteral("Nome Arq. Retorno")}},
-                                   {0.05, 0.19, 0.06, 0.07, 0.08, 0.08, 0.08, 0.09, 0.09, 0.06, 0.13}));
+                                   {{"CODBOL", "Cód.", 0.05},
+                                    {"cliente", "Cliente", 0.19},
+                                    {"NUMBOL", "Seu Nº", 0.06},
+                                    {"NOSBOL", "Nosso Nº", 0.07},
+                                    {"VENBOL", "Vencimento", 0.08},
+                                    {"RECBOL", "Baixado em", 0.08},
+                                    {"RETPAGOEM", "Pago em", 0.08},
+                                    {"VLRBOL", "Valor do Título", 0.09},
+                                    {"RETVLRREC", "V. Recebido", 0.09},
+                                    {"RETJUROS", "Juros", 0.06},
+                                    {"ARQRETBOL", "Nome Arq. Retorno", 0.13}}));
     dxDBGrid4->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid4, 1);
