@@ -102,7 +102,6 @@ static TituloLinha linhaAtual(TADOQuery* q)
     return l;
 }
 
-
 TFrmControleBoleto::TFrmControleBoleto(QWidget* owner, int numero, const QString& name)
     : TForm(owner, name), perfil_(perfil(numero)), boleto_(std::make_unique<TZERuBoleto>()),
       impressao_(std::make_unique<TZERuBoletoFCFortes>())
@@ -365,17 +364,23 @@ struct Coluna {
 };
 
 /// The list's columns, each as wide as its part of the screen and never narrower than its title.
-QList<TColumn> larguras(QWidget* grid, std::initializer_list<Coluna> lista)
+// Titles with their share of the grid's width: the grid measures the shares on every resize,
+// so the columns fill it and it never scrolls sideways, and a title is never narrower than
+// its text.
+void colunasPorParte(TDBGrid* grid, std::initializer_list<Coluna> lista)
 {
     const int base = 1366 - 70;
     const QFontMetrics fm(grid->font());
     QList<TColumn> colunas;
+    QList<double> partes;
     for (const Coluna& c : lista) {
         const QString titulo = QString::fromUtf8(c.titulo);
         colunas.append(TColumn{QLatin1String(c.campo), titulo,
                                std::max(int(std::lround(c.parte * base)), fm.horizontalAdvance(titulo) + 18)});
+        partes.append(c.parte);
     }
-    return colunas;
+    grid->setColumns(colunas);
+    grid->setColumnShares(partes);
 }
 
 QRadioButton* opcao(QWidget* pai, QLayout* l, const QString& texto, const char* nome)
@@ -463,31 +468,31 @@ QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (ab)
-        grid->setColumns(larguras(grid,
-                                  {{"CODBOL", "Cód.", 0.05},
-                                   {"cliente", "Cliente", 0.30},
-                                   {"NUMBOL", "Seu Nº", 0.08},
-                                   {"NOSBOL", "Nosso Nº", 0.10},
-                                   {"EMIBOL", "Emissão", 0.08},
-                                   {"VENBOL", "Vencimento", 0.08},
-                                   {"VLRBOL", "Valor Título", 0.10},
-                                   {"CONBOL", "Baixa", 0.03},
-                                   {"OBSBOL", "Observação", 0.25}}));
+        colunasPorParte(grid,
+                        {{"CODBOL", "Cód.", 0.05},
+                         {"cliente", "Cliente", 0.30},
+                         {"NUMBOL", "Seu Nº", 0.08},
+                         {"NOSBOL", "Nosso Nº", 0.10},
+                         {"EMIBOL", "Emissão", 0.08},
+                         {"VENBOL", "Vencimento", 0.08},
+                         {"VLRBOL", "Valor Título", 0.10},
+                         {"CONBOL", "Baixa", 0.03},
+                         {"OBSBOL", "Observação", 0.25}});
     else
-        grid->setColumns(larguras(grid,
-                                  {{"CODBOL", "Cód.", 0.05},
-                                   {"cliente", "Cliente", 0.17},
-                                   {"NUMBOL", "Seu Nº", 0.07},
-                                   {"NOSBOL", "Nosso Nº", 0.07},
-                                   {"VENBOL", "Vencimento", 0.08},
-                                   {"RECBOL", "Baixado em", 0.08},
-                                   {"RETPAGOEM", "Pago em", 0.08},
-                                   {"VLRBOL", "Valor do Título", 0.08},
-                                   {"RETVLRREC", "V. Recebido", 0.08},
-                                   {"CONBOL", "Baixa", 0.03},
-                                   {"RETJUROS", "Juros", 0.05},
-                                   {"OBSBOL", "Observação", 0.15},
-                                   {"ARQRETBOL", "Nome Arq. Retorno", 0.20}}));
+        colunasPorParte(grid,
+                        {{"CODBOL", "Cód.", 0.04},
+                         {"cliente", "Cliente", 0.10},
+                         {"NUMBOL", "Seu Nº", 0.06},
+                         {"NOSBOL", "Nosso Nº", 0.07},
+                         {"VENBOL", "Vencimento", 0.10},
+                         {"RECBOL", "Baixado em", 0.10},
+                         {"RETPAGOEM", "Pago em", 0.10},
+                         {"VLRBOL", "Valor do Título", 0.09},
+                         {"RETVLRREC", "V. Recebido", 0.09},
+                         {"CONBOL", "Baixa", 0.04},
+                         {"RETJUROS", "Juros", 0.06},
+                         {"OBSBOL", "Observação", 0.06},
+                         {"ARQRETBOL", "Nome Arq. Retorno", 0.09}});
     layout->addWidget(grid, 1);
 
     auto* rodape = new QHBoxLayout();
@@ -629,18 +634,18 @@ QWidget* TFrmControleBoleto::criaRetorno()
     dxDBGrid4 = new TDBGrid(pagina, QStringLiteral("dxDBGrid4"));
     dxDBGrid4->setDataSource(ds_);
     dxDBGrid4->setReadOnly(true);
-    dxDBGrid4->setColumns(larguras(dxDBGrid4,
-                                   {{"CODBOL", "Cód.", 0.05},
-                                    {"cliente", "Cliente", 0.19},
-                                    {"NUMBOL", "Seu Nº", 0.06},
-                                    {"NOSBOL", "Nosso Nº", 0.07},
-                                    {"VENBOL", "Vencimento", 0.08},
-                                    {"RECBOL", "Baixado em", 0.08},
-                                    {"RETPAGOEM", "Pago em", 0.08},
-                                    {"VLRBOL", "Valor do Título", 0.09},
-                                    {"RETVLRREC", "V. Recebido", 0.09},
-                                    {"RETJUROS", "Juros", 0.06},
-                                    {"ARQRETBOL", "Nome Arq. Retorno", 0.13}}));
+    colunasPorParte(dxDBGrid4,
+                    {{"CODBOL", "Cód.", 0.05},
+                     {"cliente", "Cliente", 0.12},
+                     {"NUMBOL", "Seu Nº", 0.06},
+                     {"NOSBOL", "Nosso Nº", 0.07},
+                     {"VENBOL", "Vencimento", 0.10},
+                     {"RECBOL", "Baixado em", 0.10},
+                     {"RETPAGOEM", "Pago em", 0.10},
+                     {"VLRBOL", "Valor do Título", 0.10},
+                     {"RETVLRREC", "V. Recebido", 0.09},
+                     {"RETJUROS", "Juros", 0.07},
+                     {"ARQRETBOL", "Nome Arq. Retorno", 0.14}});
     dxDBGrid4->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid4->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid4, 1);
@@ -1788,10 +1793,7 @@ void TFrmControleBoleto::OrdenaListaAberta(int coluna)
     if (coluna < 0 || coluna >= colunas.size())
         return;
     static const QHash<QString, QString> chaves = {
-        {QStringLiteral("CODBOL"), QStringLiteral("codbol")}, {QStringLiteral("CLIENTE"), QStringLiteral("nomcli")},
-        {QStringLiteral("OBSBOL"), QStringLiteral("obsbol")}, {QStringLiteral("NUMBOL"), QStringLiteral("numbol")},
-        {QStringLiteral("VENBOL"), QStringLiteral("VENBOL")}, {QStringLiteral("VLRBOL"), QStringLiteral("VLRBOL")},
-        {QStringLiteral("EMIBOL"), QStringLiteral("EMIBOL")}};
+        {QStringLiteral("CODBOL"), QStringLiteral("codbol")}, {QStringLiteral("CLIENTE"), QStringLiteral("nomcli")}, {QStringLiteral("OBSBOL"), QStringLiteral("obsbol")}, {QStringLiteral("NUMBOL"), QStringLiteral("numbol")}, {QStringLiteral("VENBOL"), QStringLiteral("VENBOL")}, {QStringLiteral("VLRBOL"), QStringLiteral("VLRBOL")}, {QStringLiteral("EMIBOL"), QStringLiteral("EMIBOL")}};
     const QString chave = chaves.value(colunas[coluna].FieldName.toUpper());
     if (chave.isEmpty())
         return;

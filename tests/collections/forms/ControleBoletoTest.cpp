@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QProcess>
 #include <QDir>
 #include <QFile>
@@ -373,6 +374,15 @@ TEST_P(ControleBoleto, APaidReturnSettlesOneOpenTitleAndItsReceivableOnce)
     f->cxButtonRetorno->click();
     QCoreApplication::processEvents();
     screenshot(f, QStringLiteral("controle-retorno-%1").arg(perfil()));
+    // The settled list shows what the return wrote, every column in view.
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    f->ListaBaixados();
+    QCoreApplication::processEvents();
+    screenshot(f, QStringLiteral("controle-baixados-%1").arg(perfil()));
+    auto* baixados = f->findChild<TDBGrid*>(QStringLiteral("dxDBGrid2"));
+    ASSERT_NE(baixados, nullptr);
+    EXPECT_EQ(baixados->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(baixados->CellText(0, 8).startsWith(QStringLiteral("R$"))) << baixados->CellText(0, 8).toStdString();
     EXPECT_EQ(titulo(QStringLiteral("CONBOL"), QStringLiteral("codbol = %1").arg(pago)), QStringLiteral("S"));
     EXPECT_EQ(titulo(QStringLiteral("ARQRETBOL"), QStringLiteral("codbol = %1").arg(pago)), QStringLiteral("CB051001.RET"));
     EXPECT_EQ(titulo(QStringLiteral("CONBOL"), QStringLiteral("codbol = %1").arg(outro)), QStringLiteral("N"));
