@@ -672,7 +672,8 @@ void TFrmVenda::leLarguras()
                 if (lista.at(i) > 3)
                     RxDBGrid2->setColumnWidth(i, lista.at(i));
         } else {
-            RxDBGrid2->setColumnShares(partes({5, 6, 9, 37, 10, 7, 9, 9, 2, 2}));
+            // A date and the one-letter columns need more than their old shares at today's fonts.
+            RxDBGrid2->setColumnShares(partes({6, 8, 11, 33, 10, 6, 9, 10, 3, 3}));
         }
     } catch (const std::exception&) {
     }

@@ -321,6 +321,11 @@ void TFrmVenda::entraLista()
     LeFiltro();
     CancelaItem();
     ligaDetalhes(false);
+    // The names the list shows are read again: customers, salespeople and plans registered
+    // since (here or on another workstation) must not show blank.
+    for (TADOQuery* q : {DM()->QuCliente, DM()->QuVendedor, DM()->QuFluxoVenda})
+        if (q->Active() && q->State() == dsBrowse)
+            q->Refresh();
     {
         const QSignalBlocker b(Edit1);
         Edit1->clear();
