@@ -363,6 +363,8 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
                           : QStringLiteral("NFC");
     aplicaFontes();
     leLarguras();
+    RxDBGrid55->setColumnHidden(5, !lote);
+    RxDBGrid55->setColumnHidden(6, !lote);
     restauraListaProdutos();
     memoria_.Limpa();
     modoBusca(false);
@@ -616,11 +618,16 @@ QList<int> leSecao(const TIniFile& ini, const QString& secao, const QStringList&
     return larguras;
 }
 
-QList<double> partes(std::initializer_list<double> porcentos)
+// The proportions of the columns, filling the grid's width less a hair, so rounding never
+// brings the sideways scroll bar.
+QList<double> partes(std::initializer_list<double> proporcoes)
 {
+    double total = 0;
+    for (double p : proporcoes)
+        total += p;
     QList<double> r;
-    for (double p : porcentos)
-        r << p / 100.0;
+    for (double p : proporcoes)
+        r << p * 0.985 / total;
     return r;
 }
 
@@ -656,7 +663,7 @@ void TFrmVenda::leLarguras()
         }
     } else {
         // The columns share the grid's width in the proportions the item grid always had.
-        RxDBGrid55->setColumnShares(lote ? partes({8, 29, 5, 6, 6, 8, 8}) : partes({14.8, 53.7, 9.3, 11.1, 11.1}));
+        RxDBGrid55->setColumnShares(lote ? partes({8, 29, 5, 6, 6, 8, 8}) : partes({8, 29, 5, 6, 6, 0, 0}));
     }
     medidaProd_ = leSecao(ini, QStringLiteral("MEDIDAProd"), kChavesProdutos);
     if (!medidaProd_.isEmpty()) {
