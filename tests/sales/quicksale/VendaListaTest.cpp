@@ -192,13 +192,21 @@ TEST_F(VendaLista, AUserTiedToASalespersonSeesOnlyThatSalespersonsSalesInEveryLi
     cliente(2, QStringLiteral("ANTONIO"));
     venda(10, 1, 3, 100);
     venda(11, 1, 5, 200);
-    venda(12, 2, 3, 300, QStringLiteral("2026-03-10"));
+    venda(12, 2, 3, 300, QStringLiteral("2026-03-10"), QStringLiteral("N"));
     venda(13, 2, 5, 400, QStringLiteral("2026-03-10"));
+    venda(14, 2, 3, 50, QStringLiteral("2026-03-10"), QStringLiteral("N"));
     direitos(QStringLiteral("CODVEN = 3"));
     TFrmVenda* f = abre();
     ASSERT_TRUE(f);
     lista(f);
-    EXPECT_EQ(codigos(f), (QStringList{QStringLiteral("12"), QStringLiteral("10")})) << "the list as the tab opens";
+    EXPECT_EQ(codigos(f), (QStringList{QStringLiteral("14"), QStringLiteral("12"), QStringLiteral("10")})) << "the list as the tab opens";
+    // Delete in the list deletes the sale; the list that follows keeps the restriction.
+    ASSERT_TRUE(dm->QuVenda->Locate(QStringLiteral("CODVEN"), 14));
+    dialogs.answer(MsgResult::Yes).answer(MsgResult::Yes);
+    f->RxDBGrid2->setFocus();
+    QTest::keyClick(f->RxDBGrid2, Qt::Key_Delete);
+    EXPECT_EQ(scalar("select count(*) from venda where codven = 14"), QStringLiteral("0"));
+    EXPECT_EQ(codigos(f), (QStringList{QStringLiteral("12"), QStringLiteral("10")})) << "the list after a delete";
     EXPECT_FALSE(dm->DsVendaProd->Enabled()) << "details are off while browsing";
 
     f->cxRadioButton3->click();
