@@ -21,6 +21,7 @@
 #include "platform/forms/TMenuItem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -636,6 +637,27 @@ void TFrmConfig::CONFIGQTDClick()
         ShowMessage(kSucesso);
 }
 
+namespace {
+
+// Whether every file under `origem` is under `copia` with the same size (a copy that stopped
+// half-way, or found no room, shows here).
+bool copiaCompleta(const QString& origem, const QString& copia)
+{
+    if (!QFileInfo(copia).isDir())
+        return false;
+    QDirIterator it(origem, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir base(origem);
+    while (it.hasNext()) {
+        const QFileInfo arquivo(it.next());
+        const QFileInfo copiado(copia + u'/' + base.relativeFilePath(arquivo.filePath()));
+        if (!copiado.isFile() || copiado.size() != arquivo.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // The templates of the whole installation are replaced by the seed set of the quantity mode;
 // the set in use is kept first under a time stamp. The set in use is removed only once the
 // new one is in place, so a failed copy leaves the reports as they were.
@@ -654,14 +676,17 @@ void TFrmConfig::trocaModelosRelatorio(const QString& conjunto)
     const bool temAtual = QFileInfo(atual).isDir();
     if (temAtual) {
         CopiaArquivoSilencioso(QStringLiteral("c:\\Zedmar\\relatorios\\"), stamp + u'\\');
-        if (!QFileInfo(backup + u'/' + QFileInfo(atual).fileName()).isDir())
+        if (!copiaCompleta(atual, backup + u'/' + QFileInfo(atual).fileName()))
             throw std::runtime_error(falha.toStdString());
     }
     Espera(3000);
     CopiaArquivoSilencioso(QStringLiteral("c:\\Zedmar\\relatorios_Padrao\\") + conjunto, QStringLiteral("c:\\Zedmar\\"));
     const QString novo = ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\") + conjunto);
-    if (!QFileInfo(novo).isDir())
+    if (!copiaCompleta(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\relatorios_Padrao\\") + conjunto), novo)) {
+        if (QFileInfo(novo).isDir())
+            QDir(novo).removeRecursively();
         throw std::runtime_error(falha.toStdString());
+    }
     Espera(3000);
     const QString antigo = atual + QStringLiteral(".antigo");
     if (temAtual) {

@@ -51,6 +51,13 @@ public:
 
     /// The quantity fields of the data module whose display format follows the quantity mode.
     static const QStringList& CamposQuantidade();
+    /// Replaces the live report templates (c:\Zedmar\Relatorios) with the seed set `conjunto`
+    /// ("Padrao" or "Fracionado") of c:\Zedmar\Relatorios_Padrao, after a backup under
+    /// Relatorios_BK\<dd_mm_yy_hh_mm>. The backup and the new set are checked file by file and
+    /// the folders change places by renaming, so when any step fails the live templates stay
+    /// and the error says "Não foi possível substituir os modelos de relatório; os modelos
+    /// atuais foram mantidos.". Every window that switches the quantity mode calls this one.
+    static void trocaModelosRelatorio(const QString& conjunto);
 
     /// The fixed waits between the steps of the bulk actions (milliseconds). The default
     /// blocks the window as the system does; tests replace it to see the waits.
@@ -96,7 +103,6 @@ private:
     /// pending changes of the row stay.
     void desfazOpcao(const QString& coluna);
     void mostraDeposito();
-    void trocaModelosRelatorio(const QString& conjunto);
 
     QHash<QString, zedmar::TDBCheckBox*> boxes_;
 };

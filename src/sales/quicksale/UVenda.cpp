@@ -4,6 +4,12 @@
 #include "sales/quicksale/QuickSaleForms.h"
 
 #include "app/FrmLogin.h"
+#include "app/FrmPrincipal.h"
+#include "products/register/ProdutoArquivos.h"
+#include "registers/UCliente.h"
+#include "sales/quicksale/UAlteraFonte.h"
+#include "sales/quicksale/UVendaConfig.h"
+#include "sales/quicksale/UVendaConfigImp.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
@@ -31,9 +37,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QUrl>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -59,6 +71,26 @@ const QString kErroAlteracao = QStringLiteral("Algo deu errado ao tentar gravar 
 const QString kParcelaRecebida =
     QStringLiteral("Esta venda possui parcelas já recebidas.\r\nEstorne os recebimentos antes de alterar ou excluir a venda.");
 const QString kIni = QStringLiteral("c:\\Zedmar\\config.ini");
+const QString kConfigGrid = QStringLiteral("c:\\Zedmar\\ConfigGrid.ini");
+const QString kPastaFotos = QStringLiteral("c:\\Zedmar\\fotos\\");
+// The keys that keep each grid's column widths, column by column.
+const QStringList kChavesItens = {QStringLiteral("IDEPRO"), QStringLiteral("DESPRO"), QStringLiteral("QTDPRO"), QStringLiteral("PREPRO"),
+                                  QStringLiteral("TOTPRO")};
+const QStringList kChavesProdutos = {QStringLiteral("IDEPRO"), QStringLiteral("DESPRO"), QStringLiteral("UNPRO"),
+                                     QStringLiteral("QTDPRO"), QStringLiteral("PREPRO"), QStringLiteral("ATAPRO"),
+                                     QStringLiteral("MARPRO"), QStringLiteral("PARTILEIRA")};
+const QStringList kChavesLista = {QStringLiteral("CODIGO"), QStringLiteral("EMISSAO"), QStringLiteral("VENDEDOR"), QStringLiteral("CLIENTE"),
+                                  QStringLiteral("CEL"),    QStringLiteral("QTD"),     QStringLiteral("TOTAL"),    QStringLiteral("FORMAPAG"),
+                                  QStringLiteral("ABERTO"), QStringLiteral("NFE")};
+const QList<QPair<const char*, const char*>> kMascarasCliente = {
+    {"CPFCLI", "999999999-99;0;"}, {"CNPCLI", "99.999.999/9999-99;0;"}, {"TELCLI", "(99)9999-9999;0;"}, {"CELCLI", "(99)99999-9999;0;"}};
+
+// A photo tag names a file of the photo folder: letters, digits, "_" and "-" only.
+bool etiquetaSegura(const QString& etiqueta)
+{
+    static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
+    return valida.match(etiqueta).hasMatch();
+}
 constexpr int kColunaQtd = 3;
 
 // One set per process, as the sale's state outlives its window (other forms ask for it).
@@ -240,6 +272,15 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
+    cxButton18 = botao(this, "cxButton18", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
+    cxButton3 = botao(this, "cxButton3", QStringLiteral("Configurações"), QStringLiteral("Configurações"));
+    titulo->addWidget(cxButton18);
+    titulo->addWidget(cxButton3);
+    bind(cxButton3, &QPushButton::clicked, this, [this] { abreConfiguracoes(); });
+    bind(cxButton18, &QPushButton::clicked, this, [this] {
+        TFrmVendaConfigImp dialogo(this);
+        dialogo.ShowModal();
+    });
     cxButton13 = botao(this, "cxButton13", QStringLiteral("?"), QStringLiteral("Ajuda"));
     cxButton9 = botao(this, "cxButton9", QStringLiteral("X"), QStringLiteral("Fechar"));
     titulo->addWidget(cxButton13);
@@ -262,18 +303,41 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     buildItens(TabSheet1);
     Q_UNUSED(dados);
     buildLista();
+    abaAnterior_ = TabSheet1;
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        QWidget* agora = PageControl1->currentWidget();
+        QWidget* antes = abaAnterior_;
+        abaAnterior_ = agora;
         CancelaItem();
-        if (PageControl1->currentWidget() == TabSheet1) {
-            contaItens();
-            estado().vendaFechada = temVenda() && sim(vf(QStringLiteral("FECHADA"))->AsString()) ? QStringLiteral("S") : QStringLiteral("N");
-            AtualizaSituacao();
-        } else if (!vendaFechada()) {
-            religa(true, true);
+        if (agora == TabSheet1) {
+            // Leaving the list opens the sale chosen there, or stays on the list.
+            if (antes == TabSheet2) {
+                bool ok = false;
+                try {
+                    ok = saiLista();
+                } catch (...) {
+                    abaAnterior_ = TabSheet2;
+                    const QSignalBlocker b(PageControl1);
+                    PageControl1->setCurrentWidget(TabSheet2);
+                    throw;
+                }
+                if (!ok) {
+                    abaAnterior_ = TabSheet2;
+                    const QSignalBlocker b(PageControl1);
+                    PageControl1->setCurrentWidget(TabSheet2);
+                    return;
+                }
+            }
+            entraDados();
+        } else {
+            if (!vendaFechada())
+                religa(true, true);
+            entraLista();
         }
     });
 
     // Creation: the settings fixed for the life of the window.
+    ScaleToUser(this);
     TDM* dm = DM();
     dm->QuConfig->Close();
     dm->QuConfig->Open();
@@ -292,6 +356,13 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     cxAtacado->setVisible(sim(cfg(QStringLiteral("ATACADO"))));
     RxDBGridProduto->setColumnHidden(5, !sim(cfg(QStringLiteral("ATACADO"))));
     const bool lote = sim(cfg(QStringLiteral("CONTROLELOTE")));
+    RxDBGrid55->setColumnHidden(5, !lote);
+    RxDBGrid55->setColumnHidden(6, !lote);
+    documentoGrade_ = TIniFile(kIni).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("GERANFEGRID")) == QLatin1String("NFE")
+                          ? QStringLiteral("NFE")
+                          : QStringLiteral("NFC");
+    aplicaFontes();
+    leLarguras();
     RxDBGrid55->setColumnHidden(5, !lote);
     RxDBGrid55->setColumnHidden(6, !lote);
     restauraListaProdutos();
@@ -398,6 +469,271 @@ void TFrmVenda::MostraFotoDoMenu(bool sistema)
     visor.ShowModal();
 }
 
+// ---------------------------------------------------------------- photo over the item grid
+
+void TFrmVenda::MostraFoto()
+{
+    if (!itemEditando()) {
+        Image1->hide();
+        RxDBGrid55->show();
+        return;
+    }
+    TADOQuery* p = DM()->QuProduto;
+    const int codpro = itf(QStringLiteral("CODPRO"))->AsInteger();
+    if (codpro <= 0 || !p->Active() || p->IsEmpty() || pf(QStringLiteral("CODPRO"))->AsInteger() != codpro) {
+        Image1->hide();
+        return;
+    }
+    // The photo is the product's file of the photo folder; whatever FOTPRO says elsewhere is
+    // neither read nor written.
+    const QString fotpro = pf(QStringLiteral("FOTPRO"))->AsString().trimmed();
+    const QString marca = pf(QStringLiteral("ATUALIZAFOTOREDE"))->AsString().trimmed();
+    const QString destino = produto::DestinoRestauracao(codpro, fotpro);
+    const bool marcada = etiquetaSegura(marca) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + marca + QStringLiteral(".txt")));
+    if (fotpro.size() > 3 && !destino.isEmpty() && !marcada) {
+        try {
+            TADOQuery foto(nullptr, DM()->Connect);
+            foto.SQL.Add(QStringLiteral("select FOTO from produtofoto where CODPRO = :c order by codpro limit 1"));
+            foto.ParamByName(QStringLiteral("c")).setValue(codpro);
+            foto.Open();
+            if (!foto.Eof() && !foto.Fields(0)->IsNull()) {
+                const QString arquivo = ProgramHome::resolveForWrite(destino);
+                QDir().mkpath(QFileInfo(arquivo).path());
+                QFile f(arquivo);
+                if (f.open(QIODevice::WriteOnly) && f.write(foto.Fields(0)->AsBytes()) >= 0) {
+                    f.close();
+                    GravaMarcaFoto();
+                }
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            // A photo that cannot be brought out of the database leaves the grid as it is.
+        }
+    }
+    const QString arquivo = fotpro.size() > 3 ? ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro))) : QString();
+    QPixmap imagem;
+    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo) && !sim(pf(QStringLiteral("FOTCONFPRO"))->AsString()) && imagem.load(arquivo)) {
+        Image1->setPixmap(imagem.scaled(RxDBGrid55->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        Image1->show();
+        Image1->raise();
+    } else {
+        Image1->hide();
+    }
+}
+
+void TFrmVenda::GravaMarcaFoto()
+{
+    TADOQuery* p = DM()->QuProduto;
+    if (!p->Active() || p->IsEmpty())
+        return;
+    const int codpro = pf(QStringLiteral("CODPRO"))->AsInteger();
+    const QString marca = pf(QStringLiteral("ATUALIZAFOTOREDE"))->AsString().trimmed();
+    if (!marca.isEmpty()) {
+        if (!etiquetaSegura(marca))
+            return;
+        TIniFile(ProgramHome::resolveForWrite(kPastaFotos + marca + QStringLiteral(".txt")))
+            .WriteString(QStringLiteral("FOTO"), QStringLiteral("CODIGO"), marca);
+        return;
+    }
+    DM()->Connect->Execute(QStringLiteral("update produto set ATUALIZAFOTOREDE = :m where codpro = :c"),
+                           {{QStringLiteral("m"), produto::EtiquetaFoto(codpro, Clock::now())}, {QStringLiteral("c"), codpro}});
+}
+
+// ---------------------------------------------------------------- the data tab entered
+
+void TFrmVenda::entraDados()
+{
+    TADOQuery* itens = DM()->QuVendaProd;
+    if (itens->Active() && !itens->IsEmpty() && !itemEditando() && itf(QStringLiteral("CODPRO"))->AsInteger() > 0
+        && itf(QStringLiteral("DESPRO"))->AsString().isEmpty()) {
+        // Items stored without the product's data (another program wrote them) take it now.
+        restauraListaProdutos();
+        TADOQuery* p = DM()->QuProduto;
+        const int atual = itens->RecNo();
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            const int codpro = itf(QStringLiteral("CODPRO"))->AsInteger();
+            if (codpro <= 0 || !p->Locate(QStringLiteral("CODPRO"), codpro))
+                continue;
+            itens->Edit();
+            itf(QStringLiteral("IDENPRO"))->setAsString(pf(QStringLiteral("IDEPRO"))->AsString().left(18));
+            itf(QStringLiteral("DESPRO"))->setAsString(pf(QStringLiteral("DESPRO"))->AsString().left(120));
+            itf(QStringLiteral("CODIGONCM"))->setAsString(pf(QStringLiteral("CODIGONCM"))->AsString().left(12));
+            itf(QStringLiteral("EANTRIB"))->setAsString(pf(QStringLiteral("cEANTRIB"))->AsString().left(14));
+            itf(QStringLiteral("EAN"))->setAsString(pf(QStringLiteral("cEAN"))->AsString().left(14));
+            itf(QStringLiteral("INFORMACAO"))->setAsString(pf(QStringLiteral("INFORMACAO"))->AsString().left(100));
+            const QString unidade = pf(QStringLiteral("Unidade"))->AsString().trimmed().left(5);
+            itf(QStringLiteral("UN"))->setAsString(unidade.isEmpty() ? QStringLiteral("UN") : unidade);
+            itens->Post();
+        }
+        if (atual > 0 && atual <= itens->RecordCount())
+            itens->setRecNo(atual);
+    }
+    contaItens();
+    estado().vendaFechada = temVenda() && sim(vf(QStringLiteral("FECHADA"))->AsString()) ? QStringLiteral("S") : QStringLiteral("N");
+    AtualizaSituacao();
+}
+
+// ---------------------------------------------------------------- this workstation's look
+
+void TFrmVenda::aplicaFontes()
+{
+    const TIniFile ini(kIni);
+    const QString s = QStringLiteral("CONFIGURACOES");
+    if (!ini.ValueExists(s, QStringLiteral("FONTEVEN")))
+        return;
+    bool ok = false;
+    const int fonte = ini.ReadString(s, QStringLiteral("FONTEVEN")).toInt(&ok);
+    if (ok && fonte > 0)
+        for (QWidget* w : std::initializer_list<QWidget*>{EditIDEPRO, EditDESPRO, DbIDEPRO, DbDESPRO}) {
+            QFont f = w->font();
+            f.setPointSize(fonte);
+            w->setFont(f);
+        }
+    const int grade = ini.ReadString(s, QStringLiteral("FONTEVENGRID")).toInt(&ok);
+    if (ok && grade > 0) {
+        QFont f = RxDBGridProduto->font();
+        f.setPointSize(grade);
+        RxDBGridProduto->setFont(f);
+    }
+    // Only the exact "AZUL" turns the list blue.
+    RxDBGridProduto->OddRowColor =
+        ini.ReadString(s, QStringLiteral("VENDACORGRID")) == QLatin1String("AZUL") ? QColor(192, 222, 250) : QColor(255, 217, 217);
+}
+
+namespace {
+
+// Widths kept under `chaves` of `secao`, read when the first key is there; a key that is not
+// a number ends the reading.
+QList<int> leSecao(const TIniFile& ini, const QString& secao, const QStringList& chaves)
+{
+    QList<int> larguras;
+    if (ini.ReadString(secao, chaves.first()).isEmpty())
+        return larguras;
+    for (const QString& chave : chaves) {
+        bool ok = false;
+        const int n = ini.ReadString(secao, chave).toInt(&ok);
+        larguras << (ok ? n : 0);
+    }
+    return larguras;
+}
+
+// The proportions of the columns, filling the grid's width less a hair, so rounding never
+// brings the sideways scroll bar.
+QList<double> partes(std::initializer_list<double> proporcoes)
+{
+    double total = 0;
+    for (double p : proporcoes)
+        total += p;
+    QList<double> r;
+    for (double p : proporcoes)
+        r << p * 0.985 / total;
+    return r;
+}
+
+// Writes the widths that differ from what the file holds; with `lidas` the section is
+// written only when some width changed since it was read.
+void gravaSecao(TIniFile& ini, const QString& secao, const QStringList& chaves, const TDBGrid* grade, const QList<int>& lidas)
+{
+    QList<int> atuais;
+    for (int i = 0; i < chaves.size(); ++i)
+        atuais << grade->columnWidth(i);
+    if (!lidas.isEmpty() && lidas == atuais)
+        return;
+    for (int i = 0; i < chaves.size(); ++i) {
+        const QString texto = QString::number(atuais.at(i));
+        if (ini.ReadString(secao, chaves.at(i)) != texto)
+            ini.WriteString(secao, chaves.at(i), texto);
+    }
+}
+
+} // namespace
+
+void TFrmVenda::leLarguras()
+{
+    const bool lote = sim(cfg(QStringLiteral("CONTROLELOTE")));
+    const TIniFile ini(kIni);
+    medida_ = leSecao(ini, QStringLiteral("MEDIDA"), kChavesItens);
+    if (!medida_.isEmpty()) {
+        for (int i = 0; i < medida_.size(); ++i)
+            RxDBGrid55->setColumnWidth(i, medida_.at(i));
+        if (lote) {
+            RxDBGrid55->setColumnWidth(5, medida_.first());
+            RxDBGrid55->setColumnWidth(6, medida_.first());
+        }
+    } else {
+        // The columns share the grid's width in the proportions the item grid always had.
+        RxDBGrid55->setColumnShares(lote ? partes({8, 29, 5, 6, 6, 8, 8}) : partes({8, 29, 5, 6, 6, 0, 0}));
+    }
+    medidaProd_ = leSecao(ini, QStringLiteral("MEDIDAProd"), kChavesProdutos);
+    if (!medidaProd_.isEmpty()) {
+        for (int i = 0; i < medidaProd_.size(); ++i)
+            RxDBGridProduto->setColumnWidth(i, medidaProd_.at(i));
+    } else {
+        RxDBGridProduto->setColumnShares(partes({13, sim(cfg(QStringLiteral("ATACADO"))) ? 50.0 : 61.0, 3, 8, 11, 11, 13, 13}));
+    }
+    try {
+        const QList<int> lista = leSecao(TIniFile(kConfigGrid), QStringLiteral("GRIDCONSULTAVEN"), kChavesLista);
+        if (!lista.isEmpty()) {
+            for (int i = 0; i < lista.size(); ++i)
+                if (lista.at(i) > 3)
+                    RxDBGrid2->setColumnWidth(i, lista.at(i));
+        } else {
+            // A date and the one-letter columns need more than their old shares at today's fonts.
+            RxDBGrid2->setColumnShares(partes({6, 8, 11, 33, 10, 6, 9, 10, 3, 3}));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TFrmVenda::gravaLarguras()
+{
+    try {
+        TIniFile ini(ProgramHome::resolveForWrite(kIni));
+        gravaSecao(ini, QStringLiteral("MEDIDA"), kChavesItens, RxDBGrid55, medida_);
+        gravaSecao(ini, QStringLiteral("MEDIDAProd"), kChavesProdutos, RxDBGridProduto, medidaProd_);
+    } catch (const std::exception&) {
+    }
+    try {
+        TIniFile grid(ProgramHome::resolveForWrite(kConfigGrid));
+        gravaSecao(grid, QStringLiteral("GRIDCONSULTAVEN"), kChavesLista, RxDBGrid2, {});
+    } catch (const std::exception&) {
+    }
+}
+
+// The closing dialog searches customers by CPF, CNPJ or telephone on the raw digits while its
+// option is chosen; the masks come back when the sale form is left.
+void TFrmVenda::mascarasCliente(bool tira)
+{
+    TADOQuery* cliente = DM()->QuCliente;
+    if (!tira) {
+        for (const auto& m : kMascarasCliente)
+            if (TField* f = cliente->FindField(QLatin1String(m.first)))
+                f->setEditMask(QLatin1String(m.second));
+        return;
+    }
+    QWidget* fecha = nullptr;
+    for (TForm* f : TForm::forms())
+        if (f->objectName() == QLatin1String("FrmVendaFecha"))
+            fecha = f;
+    if (!fecha)
+        return;
+    for (int i = 0; i < kMascarasCliente.size(); ++i) {
+        auto* r = fecha->findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(i + 3));
+        if (r && r->isChecked())
+            if (TField* f = cliente->FindField(QLatin1String(kMascarasCliente.at(i).first)))
+                f->setEditMask(QString());
+    }
+}
+
+void TFrmVenda::abreConfiguracoes()
+{
+    if (TFrmPrincipal* principal = FrmPrincipal())
+        principal->ChecaPermissao(QStringLiteral("ConfGeral"));
+    TFrmVendaConfig dialogo(this);
+    dialogo.ShowModal();
+}
+
 void TFrmVenda::buildItens(QWidget* pai)
 {
     TDM* dm = DM();
@@ -432,8 +768,7 @@ void TFrmVenda::buildItens(QWidget* pai)
                                  {QStringLiteral("ATAPRO"), QStringLiteral("P. Atacado"), 95},
                                  {QStringLiteral("MARPRO"), QStringLiteral("Marca"), 110},
                                  {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 110}});
-    const QString cor = TIniFile(kIni).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VENDACORGRID"), QString());
-    RxDBGridProduto->OddRowColor = cor == QLatin1String("AZUL") ? QColor(192, 222, 250) : QColor(255, 217, 217);
+    RxDBGridProduto->OddRowColor = QColor(255, 217, 217);
     RxDBGridProduto->setItemDelegate(new GradeProdutoDelegate(RxDBGridProduto, dm->QuProduto));
     RxDBGridProduto->installEventFilter(this);
     bind(RxDBGridProduto, &TDBGrid::cellDoubleClicked, this, [this](int, int) { ProdutoEscolhido(true); });
@@ -444,8 +779,15 @@ void TFrmVenda::buildItens(QWidget* pai)
         mostrar->setObjectName(QStringLiteral("MostrarFoto1"));
         auto* sistema = new QAction(QStringLiteral("Mostrar Foto no Windows"), grade);
         sistema->setObjectName(QStringLiteral("MostrarFotonoWindows1"));
+        auto* fonte = new QAction(QStringLiteral("Configurar Fonte"), grade);
+        fonte->setObjectName(QStringLiteral("ConfigurarFonte1"));
         grade->addAction(mostrar);
         grade->addAction(sistema);
+        grade->addAction(fonte);
+        bind(fonte, &QAction::triggered, this, [this] {
+            TFrmAlteraFonte dialogo(this);
+            dialogo.ShowModal();
+        });
         bind(mostrar, &QAction::triggered, this, [this] { MostraFotoDoMenu(false); });
         bind(sistema, &QAction::triggered, this, [this] { MostraFotoDoMenu(true); });
     }
@@ -609,25 +951,6 @@ void TFrmVenda::buildItens(QWidget* pai)
     });
     v->addWidget(entrada);
     v->addWidget(rodape);
-}
-
-void TFrmVenda::buildLista()
-{
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("&Consulta {F12}"));
-    auto* v = new QVBoxLayout(TabSheet2);
-    RxDBGrid1 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid1"));
-    RxDBGrid1->setDataSource(DM()->DsVenda);
-    RxDBGrid1->setReadOnly(true);
-    RxDBGrid1->setColumns({{QStringLiteral("CODVEN"), QStringLiteral("Código"), 80},
-                           {QStringLiteral("DATVEN"), QStringLiteral("Emissão"), 100},
-                           {QStringLiteral("cliente"), QStringLiteral("Cliente"), 400},
-                           {QStringLiteral("QTDVEN"), QStringLiteral("Qtd."), 80},
-                           {QStringLiteral("VLRVEN"), QStringLiteral("Total"), 100},
-                           {QStringLiteral("FECHADA"), QStringLiteral("Fechada"), 70}});
-    v->addWidget(RxDBGrid1);
-    bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this](int, int) { PageControl1->setCurrentWidget(TabSheet1); });
 }
 
 // ---------------------------------------------------------------- small helpers
@@ -893,7 +1216,12 @@ void TFrmVenda::FormActivate()
         modoBusca(false);
         if (FormCatalog::instance().openForm(QStringLiteral("TFrmOrcamento")))
             estado().ultimaVendaAtiva.clear();
-        if (PageControl1->currentWidget() == TabSheet1) {
+        TADOQuery* historico = dm->QuProdutoDetalheVEN;
+        if (PageControl1->currentWidget() == TabSheet1 && !TFrmCliente::ClienteSelecionado().isEmpty() && historico->Active()
+            && !historico->IsEmpty()) {
+            // A sale picked in the customer's purchase history.
+            abreVendaPorCodigo(historico->FieldByName(QStringLiteral("CODVEN"))->AsLargeInt());
+        } else if (PageControl1->currentWidget() == TabSheet1) {
             bool ok = false;
             const qint64 ultima = estado().ultimaVendaAtiva.toLongLong(&ok);
             if (ok) {
@@ -905,7 +1233,12 @@ void TFrmVenda::FormActivate()
                     abreVenda(QStringLiteral("order by codven desc limit 1"));
             }
         } else {
-            abreVenda(QStringLiteral("order by codven desc limit 400"));
+            // The list keeps its own query; the details stay off while it shows.
+            ligaDetalhes(false);
+            if (Edit1->text().isEmpty())
+                abreLista(venda::ListaPadrao(filtroLista()));
+            else
+                BuscaLista();
         }
     }
     if (!estado().vendaAbrir.isEmpty()) {
@@ -917,6 +1250,7 @@ void TFrmVenda::FormActivate()
     }
     if (vendaFechada() && dm->QuVendaVenc->Active())
         dm->QuVendaVenc->Refresh();
+    mascarasCliente(true);
     estado().consultaProdutoAberta = QStringLiteral("N");
     estado().vendaFechada = temVenda() && sim(vf(QStringLiteral("FECHADA"))->AsString()) ? QStringLiteral("S") : QStringLiteral("N");
     AtualizaSituacao();
@@ -927,6 +1261,7 @@ void TFrmVenda::FormDeactivate()
     if (modal_)
         return;
     estado().ultimaVendaAtiva = temVenda() ? vf(QStringLiteral("CODVEN"))->AsString() : QString();
+    mascarasCliente(false);
     if (!sim(estado().vendaFechada) && !sim(estado().consultaProdutoAberta) && PageControl1->currentWidget() == TabSheet1)
         religa(true, true);
 }
@@ -935,17 +1270,21 @@ void TFrmVenda::FormClose(TCloseAction& action)
 {
     busca_->stop();
     buscaAgendada_ = false;
+    GravaFiltro();
     DM()->DsVendaProd->setEnabled(true);
     DM()->DsVendaVenc->setEnabled(true);
     if (itemEditando())
         DM()->QuVendaProd->Cancel();
     if (!sim(estado().vendaFechada) && PageControl1->currentWidget() == TabSheet1)
         religa(true, true);
+    gravaLarguras();
     TADOQuery* p = DM()->QuProduto;
     p->Close();
     DM()->RestoreDesignSQL(QStringLiteral("QuProduto"));
     p->Open();
     estado().ultimaVendaAtiva.clear();
+    textoConsulta_.clear();
+    vendaConsulta_.clear();
     action = caFree;
 }
 
@@ -1110,6 +1449,14 @@ bool TFrmVenda::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
+    if (watched == RxDBGrid2 && k->key() == Qt::Key_Delete) {
+        guarded([this] { ExcluiVenda(); });
+        return true;
+    }
+    if (watched == dxUltimos && enter) {
+        guarded([this] { Listar(); });
+        return true;
+    }
     if (watched == RxDBGrid55 && k->key() == Qt::Key_Delete) {
         guarded([this] { ExcluiItem(); });
         return true;
@@ -1203,6 +1550,8 @@ void TFrmVenda::NovaVenda()
         }
     }
     insereVenda();
+    textoConsulta_.clear();
+    vendaConsulta_.clear();
     modoBusca(true);
     EditIDEPRO->setFocus();
     soltos_ = true;
@@ -1293,7 +1642,20 @@ void TFrmVenda::ExcluiVenda()
     if (lote && DM()->QuProdutoLote->Active())
         DM()->QuProdutoLote->Refresh();
     memoria_.Limpa();
-    abreVenda(QStringLiteral("order by codven desc"));
+    if (ListaVisivel()) {
+        // The list stays a list, and a user tied to a salesperson keeps seeing only theirs.
+        venda::FiltroLista f = filtroLista();
+        f.limite = 0;
+        abreLista(venda::ListaPadrao(f));
+    } else {
+        abreVenda(QStringLiteral("order by codven desc"));
+    }
+    textoConsulta_.clear();
+    vendaConsulta_.clear();
+    if (ListaVisivel()) {
+        const QSignalBlocker b(Edit1);
+        Edit1->clear();
+    }
     contaItens();
     modoBusca(false);
     AtualizaSituacao();
@@ -1417,6 +1779,7 @@ void TFrmVenda::CancelaItem()
     modoBusca(false);
     if (DbIDEPRO->isVisible())
         DbIDEPRO->setFocus();
+    MostraFoto();
 }
 
 void TFrmVenda::AlteraItem()
@@ -1639,6 +2002,7 @@ void TFrmVenda::GravaItem()
         DM()->QuProdutoLote->Refresh();
     contaItens();
     modoBusca(false);
+    MostraFoto();
     qtdAnterior_ = 0;
     if (listaCurta_ == QLatin1String("S")) {
         TADOQuery* p = DM()->QuProduto;
@@ -1756,14 +2120,13 @@ void TFrmVenda::OrdenaItens(int coluna)
         return;
     if (itemEditando())
         CancelaItem();
-    static bool descendente = true;
-    descendente = !descendente;
+    ordemDescendente_ = !ordemDescendente_;
     TADOQuery* it = DM()->QuVendaProd;
     it->Close();
     it->SQL.Clear();
     it->SQL.Add(QStringLiteral("select vendaprod.* from vendaprod"));
     it->SQL.Add(QStringLiteral("where vendaprod.codven = :codven"));
-    it->SQL.Add(QLatin1String(ordens[coluna]) + (descendente ? QStringLiteral(" desc") : QString()));
+    it->SQL.Add(QLatin1String(ordens[coluna]) + (ordemDescendente_ ? QStringLiteral(" desc") : QString()));
     it->Open();
 }
 
@@ -1909,6 +2272,7 @@ void TFrmVenda::ProdutoEscolhido(bool duplo)
         dxDBSpinEdit1->setFocus();
     else
         EditDESPRO->setFocus();
+    MostraFoto();
 }
 
 void TFrmVenda::ListaCompleta()

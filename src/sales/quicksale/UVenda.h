@@ -22,8 +22,12 @@
 #include <QString>
 #include <functional>
 
+class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QSpinBox;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -103,6 +107,24 @@ public:
     void BuscaPendente();             ///< runs a search the typing scheduled, now
     void MostraFotoDoMenu(bool sistema); ///< "Mostrar Foto" / "Mostrar Foto no Windows"
 
+    // ---- the list tab "&Consulta {F12}"
+    void LeFiltro();     ///< Filtro.ini [VENDA]: the search column and the approximate box
+    void GravaFiltro();  ///< written on close
+    void BuscaLista();   ///< the typed search (the search edit's text)
+    void Listar();       ///< "Listar" and Enter in the count edit
+    void TodasClick();   ///< "Todas" clicked
+    void Filtrar();      ///< "Filtrar": the issue-date range
+    void OrdenaLista(int coluna); ///< a click on a title of the list
+    /// Double click on the list ("&Selecionar" passes -1): opens the sale on the data tab.
+    void SelecionaVenda(int coluna = -1);
+    void GeraEtiquetas(); ///< "Gerar Etiquetas": price labels for the sale's items
+    /// The search column's text ("venda.codven" …) as the radio buttons set it.
+    QString CampoConsulta() const;
+    /// The photo over the item grid: shown while an item with a photo is entered.
+    void MostraFoto();
+    /// Marks a photo written out of the database, so other workstations' copies are known.
+    void GravaMarcaFoto();
+
     bool AlteracaoPendente() const;
     bool TotaisSoltos() const { return soltos_; }
     /// The product searches run since the form was made (one per search, not per keystroke).
@@ -146,7 +168,28 @@ public:
     TDBEdit* DBEditUnidade = nullptr;
     TDBEdit* DBEditLocal = nullptr;
     TDBEdit* DBEditEstoque = nullptr;
-    TDBGrid* RxDBGrid1 = nullptr; ///< the list tab's sales
+    TDBGrid* RxDBGrid2 = nullptr; ///< the list tab's sales
+    TDBGrid* RxDBGrid1 = nullptr; ///< the same grid under its former name
+    QLineEdit* Edit1 = nullptr;   ///< "Descrição:"
+    QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Apro&ximada"
+    QRadioButton* cxRadioButton2 = nullptr; ///< "&Venda"
+    QRadioButton* cxRadioButton1 = nullptr; ///< "&Total"
+    QRadioButton* cxRadioButton3 = nullptr; ///< "C&liente"
+    QRadioButton* cxRadioButton4 = nullptr; ///< "Vended&or"
+    QDateEdit* DateEdit2 = nullptr;
+    QDateEdit* DateEdit3 = nullptr;
+    QPushButton* cxFiltrar = nullptr;   ///< "Filtrar"
+    QSpinBox* dxUltimos = nullptr;      ///< "Listar últimas" … "vendas"
+    QPushButton* cxFiltro = nullptr;    ///< "Listar"
+    QCheckBox* CxFiltroTodos = nullptr; ///< "Todas"
+    QPushButton* cxSelecionaVenda = nullptr; ///< "&Selecionar"
+    QPushButton* cxButton21 = nullptr;  ///< "Imprimir Vendas por Período"
+    QPushButton* cxButton22 = nullptr;  ///< "Imprimir Movimento de Caixa"
+    QPushButton* cxButton23 = nullptr;  ///< "Gerar Etiquetas"
+    /// The row of buttons under the list; the sale's documents add theirs here.
+    QWidget* PanelBotoesLista = nullptr;
+    QPushButton* cxButton3 = nullptr;   ///< "Configurações"
+    QPushButton* cxButton18 = nullptr;  ///< "Configurações de Impressão"
 
     void FormActivate() override;
     void FormDeactivate() override;
@@ -188,6 +231,21 @@ private:
     void leConfiguracoes();
     bool podeRedatar() const;
     void restauraListaProdutos();
+    // the list tab
+    void entraLista();
+    bool saiLista();
+    bool confirmaOutroTerminal();
+    void abreLista(const venda::Busca& busca);
+    venda::FiltroLista filtroLista() const;
+    int vendedorDoUsuario() const;
+    void ligaDetalhes(bool liga);
+    // the data tab and the window's settings
+    void entraDados();
+    void leLarguras();
+    void gravaLarguras();
+    void aplicaFontes();
+    void mascarasCliente(bool tira);
+    void abreConfiguracoes();
 
     QLabel* lblEstoque_ = nullptr;
     venda::MemoriaEstoque memoria_;
@@ -211,6 +269,15 @@ private:
     QString balancaAtiva_ = QStringLiteral("N");
     QString modoBalanca_ = QStringLiteral("QTD");
     qint64 vendaEditada_ = -1;
+    bool ordemDescendente_ = true; ///< the next title sort's direction, both grids
+    bool filtroLido_ = false;
+    bool confirmado_ = false; ///< the other-workstation question was already answered Yes
+    QString textoConsulta_;
+    QString vendaConsulta_;
+    QString documentoGrade_ = QStringLiteral("NFC");
+    QWidget* abaAnterior_ = nullptr;
+    QList<int> medida_;     ///< the item columns' widths read from config.ini [MEDIDA]
+    QList<int> medidaProd_; ///< the product columns' widths read from [MEDIDAProd]
 };
 
 /// The batch picker "Selecione o Lote Disponível": made once for the run, shown modally over

@@ -171,4 +171,137 @@ QList<Currency> DivideParcelas(Currency total, int parcelas)
     return valores;
 }
 
+// ---------------------------------------------------------------- the sale list
+
+QString CampoListaTexto(CampoLista campo)
+{
+    switch (campo) {
+    case CampoLista::Total: return QStringLiteral("venda.vlrven");
+    case CampoLista::Cliente: return QStringLiteral("cliente.nomcli");
+    case CampoLista::Vendedor: return QStringLiteral("vendedor.nomven");
+    case CampoLista::Venda: break;
+    }
+    return QStringLiteral("venda.codven");
+}
+
+CampoLista CampoListaDe(const QString& texto)
+{
+    for (CampoLista c : {CampoLista::Total, CampoLista::Cliente, CampoLista::Vendedor})
+        if (texto.trimmed().compare(CampoListaTexto(c), Qt::CaseInsensitive) == 0)
+            return c;
+    return CampoLista::Venda;
+}
+
+namespace {
+
+// The join of the searched column and the salesperson restriction, each value bound. The
+// column comes from the fixed list above, never from the user.
+struct Juncao {
+    QStringList condicoes;
+    QVariantList valores;
+    QString bind(const QVariant& v)
+    {
+        valores << v;
+        return QStringLiteral(":b%1").arg(valores.size());
+    }
+};
+
+QString tabelaDoCampo(CampoLista campo)
+{
+    return campo == CampoLista::Vendedor ? QStringLiteral("vendedor") : QStringLiteral("cliente");
+}
+
+void juntaCampo(Juncao& j, CampoLista campo, int vendedor)
+{
+    if (vendedor > 0)
+        j.condicoes << QStringLiteral("venda.codvendedor = ") + j.bind(vendedor);
+    j.condicoes << (campo == CampoLista::Vendedor ? QStringLiteral("venda.codvendedor=vendedor.codven")
+                                                   : QStringLiteral("venda.codcli=cliente.codcli"));
+}
+
+QString limiteSql(int limite)
+{
+    return limite > 0 ? QStringLiteral(" limit %1").arg(limite) : QString();
+}
+
+Busca monta(const QString& de, Juncao& j, const QString& ordem)
+{
+    Busca b;
+    b.sql = QStringLiteral("select venda.* from ") + de + u'\n';
+    if (!j.condicoes.isEmpty())
+        b.sql += QStringLiteral("where ") + j.condicoes.join(QStringLiteral(" and ")) + u'\n';
+    b.sql += ordem;
+    b.valores = j.valores;
+    return b;
+}
+
+} // namespace
+
+Busca ListaDigitada(const FiltroLista& filtro)
+{
+    Juncao j;
+    juntaCampo(j, filtro.campo, filtro.vendedor);
+    const QString coluna = CampoListaTexto(filtro.campo);
+    if (filtro.aproximada) {
+        for (const QString& palavra : Palavras(filtro.texto))
+            j.condicoes << coluna + QStringLiteral(" like ") + j.bind(data::likeAnywhere(palavra));
+    } else {
+        j.condicoes << coluna + QStringLiteral(" like ") + j.bind(data::likePrefix(filtro.texto));
+    }
+    return monta(QStringLiteral("venda, ") + tabelaDoCampo(filtro.campo), j,
+                 QStringLiteral("order by venda.codven desc") + limiteSql(filtro.limite));
+}
+
+Busca ListaPrefixo(const FiltroLista& filtro)
+{
+    FiltroLista prefixo = filtro;
+    prefixo.aproximada = false;
+    return ListaDigitada(prefixo);
+}
+
+Busca ListaPadrao(const FiltroLista& filtro)
+{
+    Juncao j;
+    if (filtro.vendedor > 0)
+        j.condicoes << QStringLiteral("codvendedor = ") + j.bind(filtro.vendedor);
+    return monta(QStringLiteral("venda"), j, QStringLiteral("order by codven desc") + limiteSql(filtro.limite));
+}
+
+Busca ListaPeriodo(const QDate& de, const QDate& ate, int vendedor)
+{
+    Juncao j;
+    juntaCampo(j, CampoLista::Cliente, vendedor);
+    j.condicoes << QStringLiteral("venda.datven between ") + j.bind(de) + QStringLiteral(" and ") + j.bind(ate);
+    return monta(QStringLiteral("venda, cliente"), j, QStringLiteral("order by venda.codven desc"));
+}
+
+bool ColunaOrdenaLista(int coluna)
+{
+    return coluna >= 0 && coluna <= 9 && coluna != 4 && coluna != 7;
+}
+
+Busca ListaOrdenada(const FiltroLista& filtro, int coluna, bool descendente)
+{
+    static const char* const ordens[] = {"venda.codven", "venda.datven", "vendedor.nomven", "cliente.nomcli", nullptr,
+                                         "venda.qtdven", "venda.vlrven", nullptr,          "venda.fechada", "venda.confnfe"};
+    Juncao j;
+    if (filtro.vendedor > 0)
+        j.condicoes << QStringLiteral("venda.codvendedor = ") + j.bind(filtro.vendedor);
+    j.condicoes << QStringLiteral("venda.codcli=cliente.codcli") << QStringLiteral("venda.codvendedor=vendedor.codven");
+    j.condicoes << CampoListaTexto(filtro.campo) + QStringLiteral(" like ")
+                       + j.bind(filtro.aproximada ? data::likeAnywhere(filtro.texto) : data::likePrefix(filtro.texto));
+    const int c = ColunaOrdenaLista(coluna) ? coluna : 0;
+    return monta(QStringLiteral("venda, cliente, vendedor"), j,
+                 QStringLiteral("order by ") + QLatin1String(ordens[c]) + (descendente ? QStringLiteral(" desc") : QString()));
+}
+
+int LimiteDaLista(const QString& valor, int padrao)
+{
+    bool ok = false;
+    const int n = valor.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        return padrao;
+    return std::min(n, 400);
+}
+
 } // namespace zedmar::venda

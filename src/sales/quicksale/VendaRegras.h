@@ -6,6 +6,7 @@
 
 #include "platform/core/Currency.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -97,5 +98,41 @@ Busca ListaCurta(bool porCodigo);
 /// `total` over `parcelas` instalments of the same amount to the cent; the last takes what
 /// the rounding left, so the instalments add up to the total.
 QList<Currency> DivideParcelas(Currency total, int parcelas);
+
+// ---- the sale list
+
+/// The column the list's typed search looks in, chosen by the "Por" radio buttons.
+enum class CampoLista { Venda, Total, Cliente, Vendedor };
+/// "venda.codven", "venda.vlrven", "cliente.nomcli", "vendedor.nomven" (the text Filtro.ini keeps).
+QString CampoListaTexto(CampoLista campo);
+/// The column a Filtro.ini text names; anything unknown is the sale number.
+CampoLista CampoListaDe(const QString& texto);
+
+/// What the list shows and how. `vendedor` is the user's salesperson code: above 0 the list
+/// holds only that salesperson's sales, whichever query runs. `limite` 0 lists every sale.
+struct FiltroLista {
+    CampoLista campo = CampoLista::Venda;
+    QString texto;
+    bool aproximada = false;
+    int limite = 400;
+    int vendedor = 0;
+};
+
+/// The typed search: the approximate search splits the text into words (Palavras) that may
+/// stand anywhere, in any order; otherwise the text is a prefix. Newest first.
+Busca ListaDigitada(const FiltroLista& filtro);
+/// "Listar" and "Todas": the text always as a prefix.
+Busca ListaPrefixo(const FiltroLista& filtro);
+/// The list as the tab opens: the newest sales, no text.
+Busca ListaPadrao(const FiltroLista& filtro);
+/// "Filtrar": the sales issued between two dates, newest first, without a limit.
+Busca ListaPeriodo(const QDate& de, const QDate& ate, int vendedor);
+/// A click on a title of the list: the columns that sort (0, 1, 2, 3, 5, 6, 8, 9) and the
+/// direction; the typed text applies as a prefix or, approximate, anywhere.
+bool ColunaOrdenaLista(int coluna);
+Busca ListaOrdenada(const FiltroLista& filtro, int coluna, bool descendente);
+
+/// The count of "Listar últimas" as Filtro.ini keeps it: a number up to 400; above, 400.
+int LimiteDaLista(const QString& valor, int padrao);
 
 } // namespace zedmar::venda
