@@ -36,6 +36,10 @@ class TDBCheckBox;
 class TDBEdit;
 class TDBGrid;
 class TDBNavigator;
+namespace venda {
+class DocumentosVenda;
+class ImpressaoVenda;
+} // namespace venda
 
 class TFrmVenda : public TForm, public FormularioVenda, public repasse::TelaVenda {
     Q_OBJECT
@@ -147,6 +151,9 @@ public:
     TDBEdit* DBEditLocal = nullptr;
     TDBEdit* DBEditEstoque = nullptr;
     TDBGrid* RxDBGrid1 = nullptr; ///< the list tab's sales
+    QPushButton* cxButton11 = nullptr; ///< "Editar Relatório"
+    venda::ImpressaoVenda* Impressao = nullptr;   ///< prints and the after-save dispatch
+    venda::DocumentosVenda* Documentos = nullptr; ///< boletos, notes, duplicatas, booklet
 
     void FormActivate() override;
     void FormDeactivate() override;
