@@ -139,6 +139,20 @@ QStringList TDMRel::installSeedTemplates()
         if (QFile::copy(seeds.filePath(name), targetDir.filePath(name)))
             copied << name;
     }
+    // The quantity sets (Padrao: whole quantities, Fracionado: three decimals, each with its
+    // marker template) go to relatorios_Padrao\<set>\ the same way, for the login and the
+    // settings window to swap in.
+    for (const QString& set : seeds.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir from(seeds.filePath(set));
+        const QString prefix = QStringLiteral("c:\\Zedmar\\Relatorios_Padrao\\") + set + u'\\';
+        for (const QString& name : from.entryList({QStringLiteral("*.rtm")}, QDir::Files, QDir::Name)) {
+            if (QFileInfo::exists(zedmar::ProgramHome::resolve(prefix + name)))
+                continue;
+            const QString to = zedmar::ProgramHome::resolveForWrite(prefix + name);
+            if (QFile::copy(from.filePath(name), to))
+                copied << set + u'/' + name;
+        }
+    }
     return copied;
 }
 

@@ -33,6 +33,8 @@
 #include "products/lookup/PickerResults.h"
 #include "products/register/UProduto.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/quicksale/VendaDocumentos.h"
+#include "sales/quicksale/VendaImpressao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -281,6 +283,17 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
         TFrmVendaConfigImp dialogo(this);
         dialogo.ShowModal();
     });
+    cxButton11 = botao(this, "cxButton11", QStringLiteral("Editar Relatório"), QStringLiteral("Editar Relatório"));
+    titulo->addWidget(cxButton11);
+    const venda::TelaVenda tela{this,
+                                [this] { CancelaItem(); },
+                                [this] { return !vendaFechada() && cxButton7->text() != QLatin1String("Fechada"); },
+                                [this] { PageControl1->setCurrentWidget(TabSheet1); },
+                                {},
+                                [this](const QString& c, const QString& r) { DefineConsultaParcelas(c, r); }};
+    Impressao = new venda::ImpressaoVenda(tela, cxButton11, this);
+    Documentos = new venda::DocumentosVenda(tela, this);
+    bind(cxButton11, &QPushButton::clicked, this, [this] { Impressao->EditarRelatorio(); });
     cxButton13 = botao(this, "cxButton13", QStringLiteral("?"), QStringLiteral("Ajuda"));
     cxButton9 = botao(this, "cxButton9", QStringLiteral("X"), QStringLiteral("Fechar"));
     titulo->addWidget(cxButton13);
@@ -304,6 +317,7 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     Q_UNUSED(dados);
     buildLista();
     abaAnterior_ = TabSheet1;
+    TabSheet2->layout()->addWidget(Documentos->PainelLista(TabSheet2));
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* agora = PageControl1->currentWidget();
         QWidget* antes = abaAnterior_;
@@ -801,7 +815,9 @@ void TFrmVenda::buildItens(QWidget* pai)
     cxDBNavigator2 = new TDBNavigator(pai, QStringLiteral("cxDBNavigator2"));
     cxDBNavigator2->setDataSource(dm->DsVendaProd);
     cxDBNavigator2->setVisibleButtons({TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
-                                       TDBNavigator::nbCancel});
+                                       TDBNavigator::nbCancel, TDBNavigator::nbRefresh});
+    cxDBNavigator2->setHint(TDBNavigator::nbRefresh, QStringLiteral("Imprime Folha A4"));
+    venda::BotoesDoNavegador(cxDBNavigator2, Impressao);
     cxDBNavigator2->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo Item {F5}"));
     cxDBNavigator2->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir Item {F8}"));
     cxDBNavigator2->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
@@ -815,6 +831,7 @@ void TFrmVenda::buildItens(QWidget* pai)
         case TDBNavigator::nbEdit: AlteraItem(); break;
         case TDBNavigator::nbPost: GravaItem(); break;
         case TDBNavigator::nbCancel: CancelaItem(); break;
+        case TDBNavigator::nbRefresh: Impressao->ImprimeA4(); break;
         default: break;
         }
     };
@@ -937,6 +954,7 @@ void TFrmVenda::buildItens(QWidget* pai)
         ++col;
     }
     rg->addWidget(cxDBNavigator2, 1, col);
+    rg->addWidget(Documentos->PainelDados(rodape), 1, col + 1);
     dxDBSpinEdit1->installEventFilter(this);
     fcCalcEdit1->installEventFilter(this);
     bind(dm->DsVendaProd, &TDataSource::recordChanged, this, [this](TField* field) {
@@ -1313,6 +1331,10 @@ void TFrmVenda::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_F1: key = 0; NovaVenda(); break;
     case Qt::Key_F2: key = 0; FechaVenda(); break;
     case Qt::Key_F3: key = 0; Procurar(); break;
+    case Qt::Key_F4:
+        key = 0;
+        venda::ConfigLocal(QStringLiteral("VENDARAPIDAFORMATO")) == QLatin1String("A4") ? Impressao->ImprimeA4() : Impressao->ImprimeCupom();
+        break;
     case Qt::Key_F5: key = 0; NovoItem(); break;
     case Qt::Key_F6: key = 0; GravaItem(); break;
     case Qt::Key_F7: key = 0; AlteraItem(); break;
@@ -1724,6 +1746,17 @@ void TFrmVenda::FechaVenda()
     if (fechou)
         estado().vendaFechada = QStringLiteral("S");
     AtualizaSituacao();
+    // What follows the closing dialog, however it ended: the print or the NFC-e this workstation
+    // is set to, else the after-save chooser for a finished sale.
+    const bool emiteNFCe = sim(venda::ConfigLocal(QStringLiteral("VENDARAPIDAEMITENFC")));
+    const bool imprime = sim(venda::ConfigLocal(QStringLiteral("VENDARAPIDASEMPREIMP"))) && !emiteNFCe;
+    const bool nfce = emiteNFCe && temVenda() && !sim(vf(QStringLiteral("CONFNFE"))->AsString());
+    if (imprime)
+        venda::ConfigLocal(QStringLiteral("VENDARAPIDAFORMATO")) == QLatin1String("A4") ? Impressao->ImprimeA4() : Impressao->ImprimeCupom();
+    if (nfce)
+        cxNFC->click();
+    if (!imprime && !nfce && fechou)
+        Impressao->ExecutaAcaoFinal();
 }
 
 void TFrmVenda::Procurar()

@@ -40,6 +40,10 @@ class TDBCheckBox;
 class TDBEdit;
 class TDBGrid;
 class TDBNavigator;
+namespace venda {
+class DocumentosVenda;
+class ImpressaoVenda;
+} // namespace venda
 
 class TFrmVenda : public TForm, public FormularioVenda, public repasse::TelaVenda {
     Q_OBJECT
@@ -190,6 +194,9 @@ public:
     QWidget* PanelBotoesLista = nullptr;
     QPushButton* cxButton3 = nullptr;   ///< "Configurações"
     QPushButton* cxButton18 = nullptr;  ///< "Configurações de Impressão"
+    QPushButton* cxButton11 = nullptr; ///< "Editar Relatório"
+    venda::ImpressaoVenda* Impressao = nullptr;   ///< prints and the after-save dispatch
+    venda::DocumentosVenda* Documentos = nullptr; ///< boletos, notes, duplicatas, booklet
 
     void FormActivate() override;
     void FormDeactivate() override;
