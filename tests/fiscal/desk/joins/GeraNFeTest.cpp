@@ -240,6 +240,37 @@ TEST_F(GeraNFe, AStoppedGenerationKeepsEachSaleWithItsItemsAndOtherWorkstationsA
     EXPECT_EQ(test::scalar(*dm->Connect, naOutra), antes);
 }
 
+TEST_F(GeraNFe, EnterAndDoubleClickMoveDocumentsBetweenTheLists)
+{
+    TFrmGeraNFe* f = abre("VendaGeraNFe1", "TFrmVendaGeraNFe");
+    ASSERT_NE(f, nullptr);
+    busca(f, QStringLiteral("ANA"));
+    // Enter in the search box goes on to the list's removal button; Esc comes back.
+    QTest::keyClick(f->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(f->cxButton3->hasFocus());
+    QTest::keyClick(f->cxButton3, Qt::Key_Escape);
+    EXPECT_TRUE(f->Edit1->hasFocus());
+
+    // Enter on a found sale adds it and returns to the search box; a double click adds too.
+    ASSERT_TRUE(f->QuDocumentos->Locate(QStringLiteral("CODVEN"), 17));
+    f->dxDBGrid1->setFocus();
+    QTest::keyClick(f->dxDBGrid1, Qt::Key_Return);
+    EXPECT_EQ(f->Lista().Documentos(), QList<qint64>{17});
+    EXPECT_TRUE(f->Edit1->hasFocus());
+    const QPoint venda15 = f->dxDBGrid1->visualRect(f->dxDBGrid1->model()->index(1, 2)).center();
+    QTest::mouseClick(f->dxDBGrid1->viewport(), Qt::LeftButton, {}, venda15);
+    QTest::mouseDClick(f->dxDBGrid1->viewport(), Qt::LeftButton, {}, venda15);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Lista().Documentos(), (QList<qint64>{15, 17}));
+
+    // Enter on a chosen sale takes it out again.
+    ASSERT_TRUE(f->QuPedidoGeraNFe->Locate(QStringLiteral("CODPED"), 15));
+    f->dxDBGrid2->setFocus();
+    QTest::keyClick(f->dxDBGrid2, Qt::Key_Return);
+    EXPECT_EQ(f->Lista().Documentos(), QList<qint64>{17});
+    EXPECT_EQ(f->QuPedidoGeraNFe->RecordCount(), 1);
+}
+
 TEST_F(GeraNFe, RefusalsWriteNothing)
 {
     struct Caso {
