@@ -15,6 +15,7 @@
 #include "data/DMDep.h"
 #include "data/Schema.h"
 #include "platform/core/Registry.h"
+#include "platform/core/IniFile.h"
 #include "products/depot/ListaDeposito.h"
 #include "products/depot/UDeposito.h"
 #include "products/prices/UConsultaPreco.h"
@@ -26,6 +27,12 @@
 #include "products/prices/ReajustePreco.h"
 #include "products/prices/UPrecos.h"
 #include "support/RecordingSystemServices.h"
+#include "platform/print/PdfDevice.h"
+#include "platform/print/RenderedDocument.h"
+#include "platform/forms/TDBNavigator.h"
+#include "products/prices/JanelaProdutos.h"
+#include "products/prices/UListagem.h"
+#include "reports/PrintedTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +41,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
+#include <algorithm>
+#include <QBuffer>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 // Failures show texts as text.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -55,6 +71,12 @@ void retrato(QWidget* w, const QString& nome)
     w->resize(1366, 768);
     QCoreApplication::processEvents();
     w->grab().save(qEnvironmentVariable("ZEDMAR_TEST_WORK") + u'/' + nome);
+}
+
+// A printed report kept as a PDF beside the pictures, to be read back and looked at.
+void guardaPdf(const print::RenderedDocument& doc, const QString& nome)
+{
+    print::PdfDevice::write(doc, qEnvironmentVariable("ZEDMAR_TEST_WORK") + u'/' + nome);
 }
 
 // ---------------------------------------------------------------- scale records
@@ -352,6 +374,79 @@ TEST_F(Precos, TheSafetyCopyIsOfferedOnceADayOnTheServerAndOnlyNamedOnATerminal)
 
 } // namespace
 
+TEST(CopiaSeguranca, TheCopysFolderIsNamedByTheDayAndTheMinute)
+{
+    EXPECT_TRUE(PastaCopiaDados(QDateTime(QDate(2025, 2, 1), QTime(9, 5))).endsWith(QStringLiteral("Data5_01022025-09-05")))
+        << PastaCopiaDados(QDateTime(QDate(2025, 2, 1), QTime(9, 5))).toStdString();
+}
+
+// A small JPEG photo's bytes.
+QByteArray fotoJpeg()
+{
+    QImage imagem(8, 6, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    return bytes;
+}
+
+TEST_F(Precos, ThePriceWindowsShowAListedProductsPhotoAndRestoreItOnlyIntoThePhotoFolder)
+{
+    produto(5, QStringLiteral("F5"), QStringLiteral("CANETA COM FOTO"), 3);
+    produto(6, QStringLiteral("F6"), QStringLiteral("CANETA SEM FOTO"), 3);
+    // The stored path points outside the photo folder: the copy still lands only under it.
+    exec(QStringLiteral("update produto set FOTPRO = 'C:\\\\Zedmar\\\\..\\\\outra\\\\foto.jpg', FOTCONFPRO = 'S' where CODPRO = 5"));
+    exec(QStringLiteral("update produto set FOTPRO = 'C:\\\\Zedmar\\\\Fotos\\\\6.jpg' where CODPRO = 6"));
+    exec(QStringLiteral("delete from produtofoto"));
+    TADOQuery guarda(nullptr, DM()->Connect);
+    guarda.SQL.Add(QStringLiteral("insert into produtofoto (CODPRO, FOTO) values (5, :foto)"));
+    guarda.ParamByName(QStringLiteral("foto")).setValue(fotoJpeg());
+    guarda.ExecSQL();
+
+    const struct {
+        const char* nome;
+        std::function<TFrmListaProdutosBase*()> abre;
+        bool noWindows; ///< the pop-up's "Mostrar Foto no Windows"
+    } janelas[] = {
+        {"AlteraPreco", [] { return new TFrmAlteraPreco(nullptr); }, false},
+        {"Listagem", [] { return new TFrmListagem(nullptr); }, true},
+    };
+    const QString foto = ProgramHome::resolve(QStringLiteral("C:\\Zedmar\\Fotos\\5.jpg"));
+    for (const auto& j : janelas) {
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        RecordingSystemServices sistema;
+        dialogs.clear();
+        TFrmListaProdutosBase* form = j.abre();
+        activate(form);
+        ASSERT_NE(form->Image1, nullptr) << j.nome;
+        EXPECT_EQ(form->PopupMenu1->findChild<QAction*>(QStringLiteral("MostrarFotonoWindows1")) != nullptr, j.noWindows) << j.nome;
+        typeInto(form->Edit1, QStringLiteral("CANETA"));
+        ASSERT_EQ(form->RxDBGrid2->model()->rowCount(), 2) << j.nome;
+
+        // A cell click on the product: the stored copy written as the product's photo, shown.
+        ASSERT_TRUE(form->Lista()->Locate(QStringLiteral("CODPRO"), 5));
+        form->RxDBGrid2CellClick();
+        EXPECT_TRUE(QFileInfo(foto).isFile()) << j.nome;
+        EXPECT_FALSE(QFileInfo::exists(ProgramHome::resolve(QStringLiteral("C:\\Zedmar\\..\\outra\\foto.jpg")))) << j.nome;
+        EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/../outra"))) << j.nome;
+        EXPECT_FALSE(form->Image1->pixmap().isNull()) << j.nome;
+        // FOTCONFPRO "S": the system's viewer.
+        form->MostrarFoto1Click();
+        EXPECT_EQ(sistema.opened, QList<QUrl>{QUrl::fromLocalFile(foto)}) << j.nome;
+
+        // No file and no stored copy.
+        ASSERT_TRUE(form->Lista()->Locate(QStringLiteral("CODPRO"), 6));
+        form->MostrarFoto1Click();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Foto não encontrada.")}) << j.nome;
+        EXPECT_EQ(sistema.opened.size(), 1) << j.nome;
+        form->Close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // ---------------------------------------------------------------- maintenance
 
 namespace {
@@ -454,6 +549,38 @@ TEST_F(Manutencao, ChecksAndBulkRewritesWorkOnTheListedProductsOnly)
 
 // ---------------------------------------------------------------- price lists
 
+TEST_F(Manutencao, TheNavigatorSavesTheRowForThePhoneAndPrintPrintsTheListedProducts)
+{
+    produto(1, QStringLiteral("F1"), QStringLiteral("CANETA AZUL"), 2);
+    produto(2, QStringLiteral("F2"), QStringLiteral("CANETA PRETA"), 3);
+    produto(3, QStringLiteral("F3"), QStringLiteral("QUEIJO"), 20);
+    QList<print::RenderedDocument> docs;
+    PreviewLista = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
+    auto* form = new TFrmProdutoManutencao(nullptr);
+    activate(form);
+    typeInto(form->Edit1, QStringLiteral("CANETA"));
+    ASSERT_EQ(form->RxDBGrid2->model()->rowCount(), 2);
+
+    // "Alterar", then "Gravar": the change is posted and marked for the phone app.
+    ASSERT_TRUE(form->Lista()->Locate(QStringLiteral("CODPRO"), 2));
+    form->cxDBNavigator1->BtnClick(TDBNavigator::nbEdit);
+    form->Lista()->FieldByName(QStringLiteral("PREPRO"))->setAsFloat(4.5);
+    form->cxDBNavigator1->BtnClick(TDBNavigator::nbPost);
+    EXPECT_EQ(scalar(QStringLiteral("select concat(PREPRO + 0e0, '/', MOBILEATUALIZA) from produto where CODPRO = 2")), QStringLiteral("4.5/S"));
+    EXPECT_EQ(scalar(QStringLiteral("select MOBILEATUALIZA from produto where CODPRO = 1")), QStringLiteral("N"));
+
+    // The print: the listed products, as the grid holds them, and their count.
+    form->cxDBNavigator1Imprimir->click();
+    PreviewLista = {};
+    ASSERT_EQ(docs.size(), 1);
+    guardaPdf(docs.last(), QStringLiteral("ProdutoManutencao.pdf"));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("txtDespro")), QStringList({QStringLiteral("CANETA AZUL"), QStringLiteral("CANETA PRETA")}));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("varRegistros")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("lblTitulo")), QStringList{QStringLiteral("Relatório de Produtos")});
+    EXPECT_EQ(form->cxButton8->toolTip(), QStringLiteral("Editar Relatório"));
+    form->Close();
+}
+
 TEST(ListaPrecos, ThePercentageRoundsByTheAbntRuleFromTheStoredPrice)
 {
     const struct {
@@ -503,6 +630,77 @@ TEST_F(Listas, ItemsAreAddedOnceRepricedFromTheirStoredPriceAndDeletedWithTheirL
 }
 
 // ---------------------------------------------------------------- depot
+
+TEST_F(Listas, AListPrintsItsTitleObservationAndItemsAndItsQuantitiesOnlyWhenAsked)
+{
+    produto(1, QStringLiteral("F1"), QStringLiteral("CANETA PRETA"), 19.99);
+    produto(2, QStringLiteral("F2"), QStringLiteral("CANETA AZUL"), 10.05);
+    exec(QStringLiteral("delete from listagemprod"));
+    exec(QStringLiteral("delete from listagem"));
+    DM()->Query(QStringLiteral("QuListagem"))->Close();
+    DM()->Query(QStringLiteral("QuListagem"))->Open();
+    QList<print::RenderedDocument> docs;
+    PreviewLista = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
+    auto* form = new TFrmListagem(nullptr);
+    activate(form);
+    dialogs.type(QStringLiteral("Balcao"));
+    form->cxNovaLista->click();
+    typeInto(form->Edit1, QStringLiteral("CANETA"));
+    dialogs.answer(MsgResult::Yes).answer(MsgResult::No);
+    form->cxInserir->click();
+
+    // Without "Imprimir Qtd.": the typed title and observation, the items by description.
+    {
+        TFrmListagemImprime imprime(form, form->ListaAtual());
+        EXPECT_EQ(imprime.Edit1->text(), QStringLiteral("1 - 01/02/25 09:05 - BALCAO"));
+        retrato(&imprime, QStringLiteral("ListagemImprime.png"));
+        imprime.Edit1->setText(QStringLiteral("OFERTAS DA SEMANA"));
+        imprime.Memo1->setPlainText(QStringLiteral("Preços válidos até sábado"));
+        imprime.cxCheckBox3->setChecked(false);
+        imprime.Imprimir();
+        ASSERT_EQ(docs.size(), 1);
+        const print::RenderedDocument& d = docs.last();
+        EXPECT_EQ(test::printed(d, QStringLiteral("ppLabel2")), QStringList{QStringLiteral("OFERTAS DA SEMANA")});
+        EXPECT_EQ(test::printed(d, QStringLiteral("ppMemo1")), QStringList{QStringLiteral("Preços válidos até sábado")});
+        EXPECT_EQ(test::printed(d, QStringLiteral("txtDespro")), QStringList({QStringLiteral("CANETA AZUL"), QStringLiteral("CANETA PRETA")}));
+        EXPECT_EQ(test::printed(d, QStringLiteral("txtPreco")), QStringList({QStringLiteral("R$ 10,05"), QStringLiteral("R$ 19,99")}));
+        EXPECT_TRUE(test::printed(d, QStringLiteral("ppDBText138")).isEmpty());
+        EXPECT_TRUE(test::printed(d, QStringLiteral("ppLabel14")).isEmpty());
+        // The observation is stored, the title is not.
+        EXPECT_EQ(scalar(QStringLiteral("select concat(DESCRICAO, '|', OBS) from listagem")),
+                  QStringLiteral("1 - 01/02/25 09:05 - BALCAO|Preços válidos até sábado"));
+
+        imprime.cxCheckBox3->setChecked(true);
+        imprime.Imprimir();
+        ASSERT_EQ(docs.size(), 2);
+        guardaPdf(docs.last(), QStringLiteral("Listagem.pdf"));
+        EXPECT_EQ(test::printed(docs.last(), QStringLiteral("ppDBText138")), QStringList({QStringLiteral("1"), QStringLiteral("1")}));
+        EXPECT_EQ(test::printed(docs.last(), QStringLiteral("ppDBText137")), QStringList({QStringLiteral("UN"), QStringLiteral("UN")}));
+    }
+
+    // The product list's own print: what the grid lists.
+    form->cxButton3->click();
+    PreviewLista = {};
+    ASSERT_EQ(docs.size(), 3);
+    guardaPdf(docs.last(), QStringLiteral("ListaPreco.pdf"));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("txtDespro")), QStringList({QStringLiteral("CANETA AZUL"), QStringLiteral("CANETA PRETA")}));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("varSomaPreco")), QStringList{QStringLiteral("R$ 30,04")});
+
+    // Closing keeps the search and the grid's widths for the lookup screens.
+    form->RxDBGrid2->horizontalHeader()->resizeSection(4, 333);
+    form->Close();
+    QCoreApplication::processEvents();
+    TIniFile ini(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\ConsultaPreco.ini")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("DESCRICAO")), QStringLiteral("CANETA"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("FILTRO")), QStringLiteral("despro"));
+    TIniFile config(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\config.ini")));
+    EXPECT_EQ(config.ReadString(QStringLiteral("MEDIDACONSPRECO"), QStringLiteral("DESPRO")), QStringLiteral("333"));
+    auto* outra = new TFrmListagem(nullptr);
+    activate(outra);
+    EXPECT_EQ(outra->RxDBGrid2->columnWidth(4), 333);
+    EXPECT_EQ(outra->Edit1->text(), QStringLiteral("CANETA"));
+    outra->Close();
+}
 
 TEST(EnderecoServidor, AnAddressThatCouldAddAnOptionIsRefused)
 {
@@ -650,6 +848,97 @@ TEST_F(JanelaDeposito, AnAddressThatCouldAddAnOptionIsRefusedAndNotStored)
     EXPECT_TRUE(dep.QuGrupo->Active());
 }
 
+TEST_F(JanelaDeposito, TheRestOfACutListComesAtItsEndAndTheSearchIsKeptAtClosing)
+{
+    reg.WriteString(QStringLiteral("EndereçoIPDep"), QStringLiteral("deposito.local"));
+    {
+        TADOConnection d;
+        d.setConnectionString(TestDatabase::instance().connectionString(deposito));
+        d.Open();
+        QStringList pecas;
+        for (int n = 1; n <= 205; ++n)
+            pecas << QStringLiteral("(%1, 'P%1', 'PECA %2', 1, 1, 'N', 'D:\\\\fotos\\\\P%1.jpg', 'S')").arg(100 + n).arg(n, 3, 10, QLatin1Char('0'));
+        d.Execute(QStringLiteral("insert into produto (CODPRO, IDEPRO, DESPRO, QTDPRO, PREPRO, INVISIVEL, FOTPRO, FOTCONFPRO) values ")
+                  + pecas.join(u','));
+    }
+    RecordingSystemServices sistema;
+    auto* form = new TFrmDepositoConsulta(nullptr);
+    activate(form);
+    typeInto(form->Edit1, QStringLiteral("PECA"));
+    ASSERT_EQ(form->Lista()->RecordCount(), 200);
+
+    // Down anywhere but the end moves only; at the end the rest comes and the row stays.
+    form->RxDBGrid2->setFocus();
+    form->Lista()->First();
+    press(form->RxDBGrid2, Qt::Key_Down);
+    EXPECT_EQ(form->Lista()->RecordCount(), 200);
+    form->Lista()->Last();
+    EXPECT_EQ(form->Lista()->FieldByName(QStringLiteral("DESPRO"))->AsString(), QStringLiteral("PECA 200"));
+    press(form->RxDBGrid2, Qt::Key_Down);
+    EXPECT_EQ(form->Lista()->RecordCount(), 205);
+    EXPECT_EQ(form->Lista()->FieldByName(QStringLiteral("DESPRO"))->AsString(), QStringLiteral("PECA 200"));
+    // The wheel at the end of the whole list loads nothing more.
+    form->Lista()->Last();
+    QWheelEvent roda(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(form->RxDBGrid2->viewport(), &roda);
+    EXPECT_EQ(form->Lista()->RecordCount(), 205);
+    EXPECT_EQ(form->Lista()->FieldByName(QStringLiteral("DESPRO"))->AsString(), QStringLiteral("PECA 205"));
+
+    // A depot row's photo is looked for by its file name in this workstation's photo folder.
+    dialogs.clear();
+    form->MostrarFotonoWindows1Click();
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Foto não encontrada.")});
+    const QString foto = ProgramHome::resolveForWrite(QStringLiteral("C:\\Zedmar\\Fotos\\P305.jpg"));
+    {
+        QFile f(foto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fotoJpeg());
+    }
+    form->MostrarFoto1Click();
+    EXPECT_EQ(sistema.opened, QList<QUrl>{QUrl::fromLocalFile(foto)});
+    EXPECT_EQ(form->Image1, nullptr);
+    EXPECT_EQ(form->cxButton8->toolTip(), QStringLiteral("Editar Relatório"));
+    EXPECT_EQ(form->cxButton2->toolTip(), QStringLiteral("Editar Relatório"));
+
+    // The depot list's print: the rows the grid holds.
+    products::ImpressaoLista = {};
+    QList<print::RenderedDocument> docs;
+    PreviewLista = [&docs](print::RenderedDocument& d, QWidget*) { docs << d; };
+    typeInto(form->Edit1, QStringLiteral("PECA 00"));
+    dialogs.answer(MsgResult::No);
+    form->cxButton3->click();
+    ASSERT_EQ(docs.size(), 1);
+    guardaPdf(docs.last(), QStringLiteral("ListaPrecoDep.pdf"));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("txtDespro")).size(), 9);
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("varRegistros")), QStringList{QStringLiteral("9")});
+    // The combined print: the one depot row with a local product of its factory code.
+    produto(50, QStringLiteral("P105"), QStringLiteral("TUBO 1,5"), 4);
+    dialogs.answer(MsgResult::Yes);
+    form->cxButton3->click();
+    PreviewLista = {};
+    ASSERT_EQ(docs.size(), 2);
+    guardaPdf(docs.last(), QStringLiteral("ListaPrecoDepSoma.pdf"));
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("txtDespro")), QStringList{QStringLiteral("TUBO 1.5")});
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("txtQtdtotal")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(test::printed(docs.last(), QStringLiteral("varPrecoTotal")), QStringList{QStringLiteral("R$ 8,00")});
+
+    // Closing keeps the search column, text and mode, and the user's filters.
+    form->Close();
+    QCoreApplication::processEvents();
+    TIniFile ini(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\ConsultaPreco.ini")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("DESCRICAO")), QStringLiteral("PECA 00"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("FILTRO")), QStringLiteral("despro"));
+    // No settings file when the window first opened: the approximate search was off.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("APROXIMADA")), QStringLiteral("Nao"));
+    EXPECT_EQ(scalar(QStringLiteral("select concat(AUXSECAO, AUXGRUPO) from usuario where CODUSU = %1").arg(Session::current().user())),
+              QStringLiteral("****"));
+    auto* outra = new TFrmDepositoConsulta(nullptr);
+    activate(outra);
+    EXPECT_EQ(outra->Edit1->text(), QStringLiteral("PECA 00"));
+    EXPECT_EQ(outra->Lista()->RecordCount(), 9);
+    outra->Close();
+}
+
 // ---------------------------------------------------------------- seller's lookup and lists
 
 TEST_F(Precos, TheSellersLookupAddsPricesAndCollectsLinesWithoutChoosing)
@@ -674,6 +963,46 @@ TEST_F(Precos, TheSellersLookupAddsPricesAndCollectsLinesWithoutChoosing)
     EXPECT_EQ(sistema.clipboard, QStringLiteral("Código: F1 | CANETA AZUL | ACME | R$: 12,5"));
     form->ZeraTotal();
     EXPECT_EQ(form->Total(), Currency());
+}
+
+TEST_F(Precos, TheAutoPartsSellersLookupShowsTheInternalCodeBeforeTheFactoryCodeAndSortsByWhatItShows)
+{
+    // Factory and internal codes in orders that tell the two sorts apart.
+    const struct {
+        int codpro;
+        const char* idepro;
+        const char* codigo;
+    } pecas[] = {{1, "A", "Y2"}, {2, "B", "Z3"}, {3, "C", "X1"}};
+    for (const auto& p : pecas) {
+        produto(p.codpro, QLatin1String(p.idepro), QStringLiteral("PASTILHA"), 10);
+        exec(QStringLiteral("update produto set CODIGO = '%1', APLICACAO1 = 'GOL', ANOAPL1 = '2010' where CODPRO = %2")
+                 .arg(QLatin1String(p.codigo))
+                 .arg(p.codpro));
+    }
+    auto* form = new TFrmConsultaPreco2(nullptr);
+    activate(form);
+    const auto titulo = [form](int c) { return form->RxDBGrid2->model()->headerData(c, Qt::Horizontal).toString(); };
+    EXPECT_EQ(titulo(2), QStringLiteral("Cód. Interno"));
+    EXPECT_EQ(titulo(3), QStringLiteral("Cód. Fáb."));
+    EXPECT_EQ(titulo(11), QStringLiteral("Últ.Alt.Preço"));
+    retrato(form, QStringLiteral("ConsultaPreco2.png"));
+    // Each title sorts by the column under it, whichever the direction.
+    const auto emOrdem = [form](int coluna) {
+        QStringList textos;
+        for (int row = 0; row < form->RxDBGrid2->model()->rowCount(); ++row)
+            textos << form->RxDBGrid2->CellText(row, coluna);
+        QStringList crescente = textos;
+        crescente.sort();
+        QStringList decrescente = crescente;
+        std::reverse(decrescente.begin(), decrescente.end());
+        return textos.size() == 3 && (textos == crescente || textos == decrescente);
+    };
+    for (int coluna : {2, 3, 2, 3}) {
+        form->RxDBGrid2TitleBtnClick(coluna);
+        EXPECT_TRUE(emOrdem(coluna)) << coluna;
+        EXPECT_FALSE(emOrdem(5 - coluna)) << coluna;
+    }
+    form->Close();
 }
 
 TEST_F(Precos, APriceListGetsEachProductOnceAndItsPercentage)

@@ -14,6 +14,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/os/SystemServices.h"
+#include "app/FrmPrincipal.h"
 #include "products/depot/ListaDeposito.h"
 
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zedmar {
 
@@ -68,6 +70,7 @@ OpcoesLista opcoesDeposito()
     o.secoes = DMDep()->QuSecao;
     o.grupos = DMDep()->QuGrupo;
     o.abreAoCriar = false;
+    o.foto = FotoLista::OutroServidor;
     return o;
 }
 
@@ -214,16 +217,31 @@ TFrmDepositoConsulta::TFrmDepositoConsulta(QWidget* owner)
     cxButton1 = new QPushButton(QStringLiteral("Configurações"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->setToolTip(QStringLiteral("Configurações"));
+    cxButton8 = new QPushButton(QStringLiteral("Editar Relatório"), this);
+    cxButton8->setObjectName(QStringLiteral("cxButton8"));
+    cxButton8->setToolTip(QStringLiteral("Editar Relatório"));
+    cxButton2 = new QPushButton(QStringLiteral("Editar Relatório (Total)"), this);
+    cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    cxButton2->setToolTip(QStringLiteral("Editar Relatório"));
     for (QPushButton* b : {cxButtonLoc, cxButtonSetaBaixo, cxButton3})
         linha->addWidget(b);
     linha->addStretch(1);
-    linha->addWidget(cxButton1);
+    for (QPushButton* b : {cxButton2, cxButton8, cxButton1})
+        linha->addWidget(b);
     Rodape->addLayout(linha);
 
     bind(cxButtonLoc, &QPushButton::clicked, this, [this] { cxButtonLocClick(); });
     bind(cxButtonSetaBaixo, &QPushButton::clicked, this, [this] { cxButtonSetaBaixoClick(); });
     bind(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     bind(cxButton1, &QPushButton::clicked, this, [this] { (new TFrmDepositoIP(this))->Show(); });
+    const auto editaRelatorio = [](const QString& modelo) {
+        if (TFrmPrincipal* principal = FrmPrincipal())
+            principal->EditaRelatorio(modelo);
+    };
+    bind(cxButton8, &QPushButton::clicked, this, [editaRelatorio] { editaRelatorio(QStringLiteral("ListaPrecoDep.rtm")); });
+    bind(cxButton2, &QPushButton::clicked, this, [editaRelatorio] { editaRelatorio(QStringLiteral("ListaPrecoDepSoma.rtm")); });
+    for (TDBGrid* grade : {RxDBGrid2, RxDBGridLocal})
+        grade->viewport()->installEventFilter(this);
     bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this] {
         TotalEstoque(false);
         acrescentaLinha(QStringLiteral("Código:"));
@@ -288,8 +306,40 @@ void TFrmDepositoConsulta::lista(const Instrucao& instrucao)
 
 void TFrmDepositoConsulta::FormShow()
 {
-    if (Conectado())
-        TFrmListaProdutosBase::FormShow();
+    if (!Conectado())
+        return;
+    TFrmListaProdutosBase::FormShow();
+    restauraConfiguracao();
+}
+
+qlonglong& TFrmDepositoConsulta::CodigoLembrado()
+{
+    static qlonglong codigo = 0;
+    return codigo;
+}
+
+bool TFrmDepositoConsulta::CarregaRestante()
+{
+    TADOQuery* deposito = Lista();
+    if (!Conectado() || !deposito->Active() || deposito->IsEmpty() || deposito->RecNo() != deposito->RecordCount())
+        return false;
+    const qlonglong codigo = deposito->FieldByName(QStringLiteral("CODPRO"))->AsLargeInt();
+    if (codigo == CodigoLembrado())
+        return false;
+    CodigoLembrado() = codigo;
+    EstadoBusca e = estado();
+    e.todasSecoes = e.todosGrupos = true;
+    Instrucao i = BuscaDigitada(e);
+    i.linhas.last() = QStringLiteral("order by produto.despro");
+    const bool local = !RxDBGridLocal->isHidden();
+    TFrmListaProdutosBase::lista(i);
+    if (local) {
+        i.abre(DM()->QuProduto);
+        DM()->QuProduto->Locate(QStringLiteral("CODPRO"), codigo);
+    }
+    deposito->Locate(QStringLiteral("CODPRO"), codigo);
+    AtualizaContador();
+    return true;
 }
 
 void TFrmDepositoConsulta::reescreveBusca()
@@ -360,6 +410,17 @@ void TFrmDepositoConsulta::acrescentaLinha(const QString& rotulo)
 
 bool TFrmDepositoConsulta::eventFilter(QObject* watched, QEvent* event)
 {
+    // At the end of a cut list, Down or the wheel brings the rest and stays on the same row.
+    const bool desce = (event->type() == QEvent::KeyPress && watched == RxDBGrid2
+                        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down)
+                       || (event->type() == QEvent::Wheel && (watched == RxDBGrid2->viewport() || watched == RxDBGridLocal->viewport())
+                           && static_cast<QWheelEvent*>(event)->angleDelta().y() < 0);
+    if (desce) {
+        bool carregou = false;
+        guarded([&] { carregou = CarregaRestante(); });
+        if (carregou)
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && (watched == RxDBGrid2 || watched == RxDBGridLocal)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -399,6 +460,7 @@ void TFrmDepositoConsulta::cxButton3Click()
 
 void TFrmDepositoConsulta::FormClose(TCloseAction& action)
 {
+    gravaConfiguracao();
     if (Conectado()) {
         Instrucao{{QStringLiteral("select * from produto"), QStringLiteral("where invisivel = \"N\""), QStringLiteral("order by despro")}, {}}
             .abre(Lista());

@@ -39,6 +39,8 @@ public:
     QPushButton* cxButtonSetaBaixo = nullptr; ///< "Todos"
     QPushButton* cxButton3 = nullptr;         ///< " Imprimir"
     QPushButton* cxButton1 = nullptr;         ///< settings: the address window
+    QPushButton* cxButton8 = nullptr;         ///< edits the depot list's template
+    QPushButton* cxButton2 = nullptr;         ///< edits the combined list's template
 
     /// Whether the depot list can be read.
     static bool Conectado();
@@ -50,6 +52,12 @@ public:
     void cxButton3Click();
     /// The sum of both stocks of the depot grid's current product (double-click or Enter).
     void TotalEstoque(bool daLocal);
+    /// Down at the last depot row, or the wheel turned down over either grid there: the rest
+    /// of the search, without the row limit, staying on that row.
+    /// True when it loaded (the key that asked is then spent).
+    bool CarregaRestante();
+    /// The depot code the last loading of the rest stood on (one for the run).
+    static qlonglong& CodigoLembrado();
     /// This workstation's name in the combined list.
     static QString Estacao();
 

@@ -139,6 +139,7 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     : TForm(owner, name), kind_(opcoes.kind), lista_(opcoes.lista), primeiraLinha_(opcoes.primeiraLinha), pares_(opcoes.pares),
       visivelSoAproximada_(opcoes.visivelSoAproximada)
 {
+    trocaCodigos_ = opcoes.trocaCodigos;
     const Picker kind = opcoes.kind;
     const QString radioInterno = opcoes.radioInterno;
     setFormStyle(fsMDIChild);
@@ -274,6 +275,8 @@ TFrmConsultaProdutoBase::TFrmConsultaProdutoBase(QWidget* owner, const QString& 
     QList<TColumn> colunas;
     for (const ColunaGrade& c : colunasGrade().mid(0, pares_ ? kColunasComuns + 1 : kColunasComuns))
         colunas << TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo)};
+    if (trocaCodigos_)
+        colunas.swapItemsAt(2, 3);
     abreSeFechada(DM()->QuUnidade);
     abreSeFechada(DM()->QuGrupoDetalhe);
     abreSeFechada(lista_);
@@ -623,7 +626,8 @@ void TFrmConsultaProdutoBase::RxDBGrid2TitleBtnClick(int column)
     for (QRadioButton* r : Radios)
         if (r->isChecked())
             radioClick(r);
-    if (const std::optional<Instrucao> instrucao = OrdenadaPorTitulo(estado(), column, descendente))
+    const int posicao = trocaCodigos_ && (column == 2 || column == 3) ? 5 - column : column;
+    if (const std::optional<Instrucao> instrucao = OrdenadaPorTitulo(estado(), posicao, descendente))
         abre(*instrucao);
     AtualizaContador();
 }

@@ -38,6 +38,9 @@ struct OpcoesConsulta {
     /// The pickers hand back the product chosen; the sellers' price lookups choose nothing
     /// and leave the pickers' results alone.
     bool devolveEscolha = true;
+    /// The internal code stands at position 2 and the factory code at 3 (their sorts go with
+    /// them; widths stay with the positions).
+    bool trocaCodigos = false;
 };
 
 class TFrmConsultaProdutoBase : public TForm {
@@ -125,6 +128,7 @@ private:
     TDataSource* fonte_;
     QString primeiraLinha_;
     int pares_;
+    bool trocaCodigos_ = false;
     bool visivelSoAproximada_;
     QString coluna_ = QStringLiteral("produto.despro");
     QList<int> larguras_; ///< as read at creation

@@ -11,7 +11,9 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBNavigator.h"
 #include "platform/services/Session.h"
+#include "app/FrmPrincipal.h"
 #include "products/lookup/FiltrosConsulta.h"
 
 #include <QAbstractItemDelegate>
@@ -123,6 +125,29 @@ TFrmProdutoManutencao::TFrmProdutoManutencao(QWidget* owner)
     for (QPushButton* b : {cxButton1, cxButton3, cxButton2})
         linha3->addWidget(b);
     linha3->addStretch(1);
+    auto* linhaNavegador = new QHBoxLayout;
+    cxDBNavigator1 = new TDBNavigator(this, QStringLiteral("cxDBNavigator1"));
+    cxDBNavigator1->setDataSource(Fonte());
+    cxDBNavigator1->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
+                                       TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
+    cxDBNavigator1->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
+    cxDBNavigator1->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
+    cxDBNavigator1->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
+        if (b == TDBNavigator::nbPost) {
+            handled = true;
+            guarded([&] { Gravar(); });
+        }
+    };
+    cxDBNavigator1Imprimir = botao(this, "cxDBNavigator1Imprimir", QStringLiteral("Imprimir"));
+    cxDBNavigator1Imprimir->setToolTip(QStringLiteral("Imprimir"));
+    cxButton8 = botao(this, "cxButton8", QStringLiteral("Editar Relatório"));
+    cxButton8->setToolTip(QStringLiteral("Editar Relatório"));
+    linhaNavegador->addWidget(cxDBNavigator1);
+    linhaNavegador->addWidget(cxDBNavigator1Imprimir);
+    linhaNavegador->addStretch(1);
+    linhaNavegador->addWidget(cxButton8);
+    Rodape->addLayout(linhaNavegador);
     Rodape->addLayout(linha1);
     Rodape->addLayout(linha2);
     Rodape->addLayout(linha3);
@@ -134,6 +159,11 @@ TFrmProdutoManutencao::TFrmProdutoManutencao(QWidget* owner)
     bind(cxButton1, &QPushButton::clicked, this, [this] { AtualizaInternos(); });
     bind(cxButton3, &QPushButton::clicked, this, [this] { ZeraQuantidades(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { TrocaCodigo(); });
+    bind(cxDBNavigator1Imprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    bind(cxButton8, &QPushButton::clicked, this, [] {
+        if (TFrmPrincipal* principal = FrmPrincipal())
+            principal->EditaRelatorio(QStringLiteral("ProdutoManutencao.rtm"));
+    });
     bind(RxDBGrid2->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
          [this] { CelulaEditada(RxDBGrid2->currentIndex().column()); });
     Show();
@@ -238,8 +268,7 @@ void TFrmProdutoManutencao::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_Escape && q->Active() && q->State() != dsBrowse)
         q->Cancel();
     if (key == Qt::Key_F6 && q->Active() && q->State() == dsEdit) {
-        q->FieldByName(QStringLiteral("MOBILEATUALIZA"))->setAsString(QStringLiteral("S"));
-        q->Post();
+        Gravar();
         key = 0;
         return;
     }
@@ -249,6 +278,20 @@ void TFrmProdutoManutencao::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     }
     TFrmListaProdutosBase::FormKeyDown(key, shift);
+}
+
+void TFrmProdutoManutencao::Gravar()
+{
+    TADOQuery* q = Lista();
+    if (!q->Active() || q->State() != dsEdit)
+        return;
+    q->FieldByName(QStringLiteral("MOBILEATUALIZA"))->setAsString(QStringLiteral("S"));
+    q->Post();
+}
+
+void TFrmProdutoManutencao::Imprimir()
+{
+    ImprimeLista(QStringLiteral("ProdutoManutencao"), QStringLiteral("ProdutoManutencao.rtm"), QStringLiteral("DBProduto"), Lista(), this);
 }
 
 void TFrmProdutoManutencao::FormClose(TCloseAction& action)

@@ -12,6 +12,8 @@
 
 namespace zedmar {
 
+class TDBNavigator;
+
 class TFrmProdutoManutencao : public TFrmListaProdutosBase {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     QPushButton* cxButton1 = nullptr; ///< "Atualizar Códigos Internos"
     QPushButton* cxButton3 = nullptr; ///< "Zerar Qtd. em Estoque"
     QPushButton* cxButton2 = nullptr; ///< the merge
+    TDBNavigator* cxDBNavigator1 = nullptr;
+    QPushButton* cxDBNavigator1Imprimir = nullptr; ///< the navigator's "Imprimir"
+    QPushButton* cxButton8 = nullptr;              ///< "Editar Relatório"
 
     void Verificar();
     void InsereGtin();
@@ -32,6 +37,10 @@ public:
     void AtualizaInternos();
     void ZeraQuantidades();
     void TrocaCodigo();
+    /// "Gravar {F6}": a row being edited is marked for the phone app and posted.
+    void Gravar();
+    /// "Imprimir": the listed products on "ProdutoManutencao.rtm".
+    void Imprimir();
     /// A cell of the grid was edited: asks about repeating, posts the row, repeats.
     void CelulaEditada(int column);
 

@@ -3,6 +3,10 @@
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Format.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
 #include "platform/forms/Binding.h"
@@ -10,6 +14,8 @@
 #include "platform/os/SystemServices.h"
 #include "platform/print/DataSetRowSource.h"
 #include "products/lookup/FiltrosConsulta.h"
+#include "products/register/ProdutoArquivos.h"
+#include "products/register/UProduto.h"
 #include "platform/services/Session.h"
 #include "platform/print/Report.h"
 #include "reports/ReportMenus.h"
@@ -18,6 +24,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +34,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -49,18 +60,63 @@ const QList<RadioLista>& RadiosComuns()
 QList<ColunaLista> ColunasConsulta()
 {
     return {
-        {"secao", "Seção", .07, {}, nullptr},
-        {"grupo", "Grupo", .07, {}, nullptr},
-        {"IDEPRO", "Cód. Fáb.", .10, {}, nullptr},
-        {"CODIGO", "Cód. Interno", .08, {}, nullptr},
-        {"DESPRO", "Descrição", .38, {}, nullptr},
-        {"MARPRO", "Marca", .07, {}, nullptr},
-        {"Unidade", "UN", .03, Qt::AlignHCenter, nullptr},
-        {"QTDPRO", "Qtd.", .08, Qt::AlignHCenter, nullptr},
-        {"PREPRO", "Preço", .08, Qt::AlignRight, nullptr},
-        {"ATAPRO", "P. Atacado", .08, Qt::AlignRight, nullptr},
-        {"PARTILEIRA", "Localização", .15, {}, nullptr},
+        {"secao", "Seção", .07, {}, nullptr, false, "SECAO"},
+        {"grupo", "Grupo", .07, {}, nullptr, false, "GRUPO"},
+        {"IDEPRO", "Cód. Fáb.", .10, {}, nullptr, false, "IDEPRO"},
+        {"CODIGO", "Cód. Interno", .08, {}, nullptr, false, "CODIGO"},
+        {"DESPRO", "Descrição", .38, {}, nullptr, false, "DESPRO"},
+        {"MARPRO", "Marca", .07, {}, nullptr, false, "MARPRO"},
+        {"Unidade", "UN", .03, Qt::AlignHCenter, nullptr, false, "UN"},
+        {"QTDPRO", "Qtd.", .08, Qt::AlignHCenter, nullptr, false, "QTDPRO"},
+        {"PREPRO", "Preço", .08, Qt::AlignRight, nullptr, false, "PREPRO"},
+        {"ATAPRO", "P. Atacado", .08, Qt::AlignRight, nullptr, false, "ATAPRO"},
+        {"PARTILEIRA", "Localização", .15, {}, nullptr, false, "PARTILEIRA"},
     };
+}
+
+QString ArquivoFotoLista(int codpro, const QString& fotpro)
+{
+    const QString nome = fotpro.trimmed();
+    if (nome.size() <= 3 || codpro <= 0)
+        return {};
+    return produto::CaminhoFoto(codpro, produto::ExtensaoFoto(nome));
+}
+
+QString ArquivoFotoOutroServidor(const QString& fotpro)
+{
+    const QString nome = produto::NomeArquivo(fotpro.trimmed());
+    if (fotpro.trimmed().size() <= 3 || nome.isEmpty() || nome.startsWith(u'.'))
+        return {};
+    return QLatin1String(produto::PastaFotos) + nome;
+}
+
+void RestauraFotoLista(int codpro, const QString& fotpro)
+{
+    const QString arquivo = ArquivoFotoLista(codpro, fotpro);
+    if (arquivo.isEmpty() || QFileInfo(ProgramHome::resolve(arquivo)).isFile())
+        return;
+    try {
+        TADOQuery* foto = DM()->QuProdutoFoto;
+        foto->Close();
+        foto->SQL.Clear();
+        foto->SQL.Add(QStringLiteral("select * from produtofoto"));
+        foto->SQL.Add(QStringLiteral("where CODPRO = :codpro"));
+        foto->SQL.Add(QStringLiteral("order by codpro limit 1"));
+        foto->ParamByName(QStringLiteral("codpro")).setValue(codpro);
+        foto->Open();
+        // The stored bytes go only into the photo folder, under the product's own code.
+        const QString destino = produto::DestinoRestauracao(codpro, fotpro);
+        if (foto->IsEmpty() || foto->FieldByName(QStringLiteral("FOTO"))->IsNull() || destino.isEmpty())
+            return;
+        const QByteArray bytes = foto->FieldByName(QStringLiteral("FOTO"))->AsBytes();
+        if (bytes.isEmpty())
+            return;
+        QFile f(ProgramHome::resolveForWrite(destino));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(bytes);
+    } catch (const std::exception&) {
+        // The photo then counts as missing.
+    }
 }
 
 Instrucao ListaTodos()
@@ -69,6 +125,7 @@ Instrucao ListaTodos()
 }
 
 std::function<void(const QString&, TDataSet*)> ImpressaoLista;
+std::function<void(print::RenderedDocument&, QWidget*)> PreviewLista;
 
 void ImprimeLista(const QString& relatorio, const QString& modelo, const QString& pipeline, TDataSet* dados, QWidget* pai)
 {
@@ -76,16 +133,29 @@ void ImprimeLista(const QString& relatorio, const QString& modelo, const QString
         ImpressaoLista(relatorio, dados);
         return;
     }
+    TDMRel::installSeedTemplates();
     print::Report r;
     r.name = relatorio;
+    if (PreviewLista)
+        r.preview = PreviewLista;
     DMRel()->printTemplate(
         r, modelo,
-        [&](print::Report& carregado) { carregado.setPipeline(pipeline, std::make_shared<print::DataSetRowSource>(dados)); }, pai);
+        [&](print::Report& carregado) {
+            carregado.showAutoSearchDialog = false;
+            carregado.setPipeline(pipeline, std::make_shared<print::DataSetRowSource>(dados));
+        },
+        pai);
 }
 
 } // namespace products
 
 namespace {
+
+const QString kConsultaPreco = QStringLiteral("c:\\Zedmar\\ConsultaPreco.ini");
+const QString kConfigIni = QStringLiteral("c:\\Zedmar\\config.ini");
+const QString kSecaoIni = QStringLiteral("CONFIGURACOES");
+const QString kMedidas = QStringLiteral("MEDIDACONSPRECO");
+const QString kTodos = QStringLiteral("**");
 
 QString campo(TDataSet* q, const char* nome)
 {
@@ -123,8 +193,23 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
     cabecalho->setFont(grande);
     raiz->addWidget(cabecalho);
 
+    // The search panel, with the photo box at its right.
+    auto* painel = new QHBoxLayout;
+    raiz->addLayout(painel);
+    auto* busca = new QVBoxLayout;
+    painel->addLayout(busca, 1);
+    if (opcoes_.foto == FotoLista::Caixa) {
+        Image1 = new QLabel(this);
+        Image1->setObjectName(QStringLiteral("Image1"));
+        Image1->setFixedSize(150, 100);
+        Image1->setAlignment(Qt::AlignCenter);
+        Image1->setFrameShape(QFrame::StyledPanel);
+        Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+        Image1->installEventFilter(this);
+        painel->addWidget(Image1);
+    }
     auto* topo = new QHBoxLayout;
-    raiz->addLayout(topo);
+    busca->addLayout(topo);
     auto* rotulo = new QLabel(QStringLiteral("Descrição:"), this);
     rotulo->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
@@ -139,7 +224,7 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
     topo->addWidget(cxCheckBox1);
 
     auto* radios = new QHBoxLayout;
-    raiz->addLayout(radios);
+    busca->addLayout(radios);
     // The column buttons are one choice, apart from any other buttons of the window.
     auto* botoesColuna = new QButtonGroup(this);
     for (const RadioLista& radio : opcoes_.radios) {
@@ -158,7 +243,7 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
         descricao->setChecked(true);
 
     auto* filtros = new QHBoxLayout;
-    raiz->addLayout(filtros);
+    busca->addLayout(filtros);
     const auto combo = [this, filtros](const QString& legenda, const QString& nome, const QString& dica) {
         auto* l = new QLabel(legenda, this);
         auto* c = new QComboBox(this);
@@ -186,7 +271,10 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
     }
     filtros->addStretch(1);
 
-    auto* dica = new QLabel(QStringLiteral("Click com o botão direito do mouse para copiar a linha do produto"), this);
+    auto* dica = new QLabel(opcoes_.foto == FotoLista::Nenhuma
+                                ? QStringLiteral("Click com o botão direito do mouse para copiar a linha do produto")
+                                : QStringLiteral("Click com o botão direito do mouse para mostrar a foto do produto"),
+                            this);
     dica->setObjectName(QStringLiteral("Label4"));
     raiz->addWidget(dica);
     GroupBox1 = new QGroupBox(this);
@@ -204,8 +292,14 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
         DM()->QuGrupoDetalhe->Open();
     QList<TColumn> colunas;
     const int largura = width() - 70;
-    for (const ColunaLista& c : opcoes_.colunas)
-        colunas << TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), qRound(largura * c.parte), !c.editavel};
+    // Stored widths count once the lookup screens have written theirs.
+    TIniFile medidas(ProgramHome::resolve(kConfigIni));
+    const bool guardadas = opcoes_.largurasGuardadas && !medidas.ReadString(kMedidas, QStringLiteral("IDEPRO")).isEmpty();
+    for (const ColunaLista& c : opcoes_.colunas) {
+        const int propria = qRound(largura * c.parte);
+        const int w = guardadas && c.chave ? medidas.ReadInteger(kMedidas, QLatin1String(c.chave), propria) : propria;
+        colunas << TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), w > 0 ? w : propria, !c.editavel};
+    }
     if (opcoes_.abreAoCriar)
         products::ListaTodos().abre(lista_);
     RxDBGrid2->setDataSource(fonte_);
@@ -230,6 +324,21 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
     QAction* copiar = PopupMenu1->addAction(QStringLiteral("Copiar"));
     copiar->setObjectName(QStringLiteral("Copiar1"));
     bind(copiar, &QAction::triggered, this, [this] { Copiar1Click(); });
+    if (opcoes_.foto != FotoLista::Nenhuma) {
+        QAction* mostrar = PopupMenu1->addAction(QStringLiteral("Mostrar Foto"));
+        mostrar->setObjectName(QStringLiteral("MostrarFoto1"));
+        bind(mostrar, &QAction::triggered, this, [this] { MostrarFoto1Click(); });
+        if (opcoes_.fotoNoWindows) {
+            QAction* windows = PopupMenu1->addAction(QStringLiteral("Mostrar Foto no Windows"));
+            windows->setObjectName(QStringLiteral("MostrarFotonoWindows1"));
+            bind(windows, &QAction::triggered, this, [this] { MostrarFotonoWindows1Click(); });
+        }
+    }
+    if (Image1) {
+        bind(RxDBGrid2, &QAbstractItemView::clicked, this, [this] { RxDBGrid2CellClick(); });
+        bind(Image1, &QWidget::customContextMenuRequested, this,
+             [this](const QPoint& p) { PopupMenu1->popup(Image1->mapToGlobal(p)); });
+    }
     bind(RxDBGrid2, &QWidget::customContextMenuRequested, this,
          [this](const QPoint& p) { PopupMenu1->popup(RxDBGrid2->viewport()->mapToGlobal(p)); });
 
@@ -416,6 +525,8 @@ bool TFrmListaProdutosBase::eventFilter(QObject* watched, QEvent* event)
             if (watched == RxDBGrid2) {
                 // The row is added to what the clipboard holds, one line each.
                 guarded([&] {
+                    if (Image1)
+                        RxDBGrid2CellClick();
                     SystemServices& s = SystemServices::instance();
                     s.setClipboardText(s.clipboardText() + LinhaCopia() + QStringLiteral("\r\n"));
                     Edit1->setFocus();
@@ -423,6 +534,10 @@ bool TFrmListaProdutosBase::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonRelease && Image1 && watched == Image1
+               && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        guarded([&] { MostrarFoto1Click(); });
+        return true;
     } else if (event->type() == QEvent::FocusIn && watched == RxDBGrid2) {
         // A scanner's Enter should not leave the typing in the grid.
         if (!Edit1->text().isEmpty() && SoNumeros(Edit1->text())) {
@@ -455,6 +570,113 @@ void TFrmListaProdutosBase::Copiar1Click()
 {
     if (lista_->Active() && !lista_->IsEmpty())
         SystemServices::instance().setClipboardText(LinhaCopia());
+}
+
+QString TFrmListaProdutosBase::fotoAtual()
+{
+    if (!lista_->Active() || lista_->IsEmpty())
+        return {};
+    const QString fotpro = campo(lista_, "FOTPRO");
+    if (opcoes_.foto == FotoLista::OutroServidor) {
+        const QString arquivo = ArquivoFotoOutroServidor(fotpro);
+        return arquivo.isEmpty() ? QString() : ProgramHome::resolve(arquivo);
+    }
+    const int codpro = lista_->FieldByName(QStringLiteral("CODPRO"))->AsInteger();
+    if (opcoes_.foto == FotoLista::Caixa)
+        RestauraFotoLista(codpro, fotpro);
+    const QString arquivo = ArquivoFotoLista(codpro, fotpro);
+    return arquivo.isEmpty() ? QString() : ProgramHome::resolve(arquivo);
+}
+
+void TFrmListaProdutosBase::RxDBGrid2CellClick()
+{
+    if (!Image1)
+        return;
+    const QString arquivo = fotoAtual();
+    QPixmap p;
+    if (!arquivo.isEmpty() && QFileInfo(arquivo).isFile() && QFileInfo(arquivo).size() < produto::LimiteFotoTela)
+        p.load(arquivo);
+    if (p.isNull())
+        p.load(ProgramHome::resolve(QLatin1String(produto::Placeholder)));
+    if (p.isNull()) {
+        Image1->clear();
+        return;
+    }
+    Image1->setPixmap(p.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFrmListaProdutosBase::MostrarFoto1Click()
+{
+    const QString arquivo = fotoAtual();
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
+        ShowMessage(QStringLiteral("Foto não encontrada."));
+        return;
+    }
+    if (campo(lista_, "FOTCONFPRO") == QLatin1String("S")) {
+        SystemServices::instance().openUrl(QUrl::fromLocalFile(arquivo));
+        return;
+    }
+    TFrmFotoProduto visor(this);
+    visor.Arquivo = arquivo;
+    visor.ShowModal();
+}
+
+void TFrmListaProdutosBase::MostrarFotonoWindows1Click()
+{
+    const QString arquivo = fotoAtual();
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
+        ShowMessage(QStringLiteral("Foto não encontrada."));
+        return;
+    }
+    SystemServices::instance().openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+void TFrmListaProdutosBase::restauraConfiguracao()
+{
+    const auto [secao, grupo] = FiltrosDoUsuario();
+    const int s = secao == kTodos ? -1 : RxDBLookupCombo1->findText(secao, Qt::MatchFixedString);
+    const int g = grupo == kTodos ? -1 : RxDBLookupCombo2->findText(grupo, Qt::MatchFixedString);
+    if (s >= 0) {
+        RxDBLookupCombo1->setCurrentIndex(s);
+        emit RxDBLookupCombo1->activated(s);
+    }
+    if (g >= 0) {
+        RxDBLookupCombo2->setCurrentIndex(g);
+        emit RxDBLookupCombo2->activated(g);
+    }
+    TIniFile ini(ProgramHome::resolve(kConsultaPreco));
+    const QString filtro = ini.ReadString(kSecaoIni, QStringLiteral("FILTRO"));
+    for (const RadioLista& r : opcoes_.radios)
+        if (!filtro.isEmpty() && QLatin1String(r.coluna) == QStringLiteral("produto.") + filtro)
+            selecionaColuna(QLatin1String(r.nome));
+    cxCheckBox1->setChecked(ini.ReadString(kSecaoIni, QStringLiteral("APROXIMADA")) == QLatin1String("Sim"));
+    Edit1->setText(ini.ReadString(kSecaoIni, QStringLiteral("DESCRICAO")));
+    Edit1->setFocus();
+    AtualizaContador();
+}
+
+void TFrmListaProdutosBase::gravaConfiguracao()
+{
+    TIniFile ini(ProgramHome::resolveForWrite(kConsultaPreco));
+    const QString prefixo = QStringLiteral("produto.");
+    if (coluna_.startsWith(prefixo))
+        ini.WriteString(kSecaoIni, QStringLiteral("FILTRO"), coluna_.mid(prefixo.size()));
+    ini.WriteString(kSecaoIni, QStringLiteral("DESCRICAO"), Edit1->text());
+    ini.WriteString(kSecaoIni, QStringLiteral("APROXIMADA"), cxCheckBox1->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
+    DM()->Connect->Execute(QStringLiteral("update usuario set AUXSECAO = :secao, AUXGRUPO = :grupo where CODUSU = :codusu"),
+                           {{QStringLiteral("secao"), cxCheckBox2->isChecked() ? kTodos : RxDBLookupCombo1->currentText()},
+                            {QStringLiteral("grupo"), cxCheckBox3->isChecked() ? kTodos : RxDBLookupCombo2->currentText()},
+                            {QStringLiteral("codusu"), Session::current().user()}});
+}
+
+void TFrmListaProdutosBase::gravaLarguras()
+{
+    if (!opcoes_.largurasGuardadas)
+        return;
+    TIniFile medidas(ProgramHome::resolveForWrite(kConfigIni));
+    for (int i = 0; i < opcoes_.colunas.size(); ++i)
+        if (const char* chave = opcoes_.colunas[i].chave; chave && RxDBGrid2->columnWidth(i) > 0)
+            medidas.WriteInteger(kMedidas, QLatin1String(chave), RxDBGrid2->columnWidth(i));
 }
 
 void TFrmListaProdutosBase::FormClose(TCloseAction& action)

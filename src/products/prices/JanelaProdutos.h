@@ -25,6 +25,10 @@ class TDataSource;
 
 namespace zedmar {
 
+namespace print {
+class RenderedDocument;
+}
+
 class TDBGrid;
 
 namespace products {
@@ -36,6 +40,7 @@ struct ColunaLista {
     Qt::Alignment alinhamento; ///< of the title
     const char* ordem;         ///< the title click's sort key; nullptr: no sort
     bool editavel = false;     ///< typed over in an editable grid
+    const char* chave = nullptr; ///< its width's key in config.ini [MEDIDACONSPRECO]
 };
 
 struct RadioLista {
@@ -44,8 +49,26 @@ struct RadioLista {
     const char* coluna; ///< the search column it selects
 };
 
+/// What a window shows of the listed product's photo.
+enum class FotoLista {
+    Nenhuma,
+    /// The photo box Image1 beside the search panel (a cell click or Enter shows the row's
+    /// photo, a stored copy fetched when the file is missing) and the pop-up items.
+    Caixa,
+    /// Only the pop-up items, on the product's photo file (no fetch, no box).
+    SoMenu,
+    /// Only the pop-up items, for rows of another server: the file name the row names, looked
+    /// for in this workstation's photo folder (no fetch, no box).
+    OutroServidor,
+};
+
 struct OpcoesLista {
     QList<ColunaLista> colunas;
+    FotoLista foto = FotoLista::Nenhuma;
+    bool fotoNoWindows = true; ///< the pop-up item "Mostrar Foto no Windows"
+    /// The column widths are the lookup screens' (config.ini [MEDIDACONSPRECO]): read when
+    /// the window is made, written at closing.
+    bool largurasGuardadas = false;
     QList<RadioLista> radios; ///< the search column buttons
     bool unidade = false;     ///< a unit filter (RxDBLookupCombo3)
     bool editavel = false;    ///< the grid takes typing in its editable columns
@@ -65,6 +88,15 @@ const QList<RadioLista>& RadiosComuns();
 /// The eleven columns of the lookup screens' grid (section ... location), without sorting.
 QList<ColunaLista> ColunasConsulta();
 
+/// The photo file of a listed product: the photo folder under the product's own code with the
+/// extension its FOTPRO names; empty when FOTPRO names no photo (3 characters or fewer).
+QString ArquivoFotoLista(int codpro, const QString& fotpro);
+/// The photo file a row of another server names: its file name alone, in the photo folder.
+QString ArquivoFotoOutroServidor(const QString& fotpro);
+/// When the photo file of a listed product is missing, writes its stored copy (produtofoto)
+/// back under the photo folder by the product's code; any error leaves the file missing.
+void RestauraFotoLista(int codpro, const QString& fotpro);
+
 /// The shared list text other windows expect back: every product by description.
 Instrucao ListaTodos();
 
@@ -73,6 +105,9 @@ Instrucao ListaTodos();
 void ImprimeLista(const QString& relatorio, const QString& modelo, const QString& pipeline, TDataSet* dados, QWidget* pai);
 /// Runs instead of printing when set (tests): the report's name and its rows.
 extern std::function<void(const QString& relatorio, TDataSet* dados)> ImpressaoLista;
+/// Replaces the print preview of the product windows' templates when set (tests): the pages
+/// the loaded template made.
+extern std::function<void(print::RenderedDocument&, QWidget*)> PreviewLista;
 
 } // namespace products
 
@@ -94,8 +129,10 @@ public:
     TDBGrid* RxDBGrid2 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QPushButton* cxButton5 = nullptr; ///< close
+    QLabel* Image1 = nullptr;         ///< the photo box (FotoLista::Caixa)
 
     TADOQuery* Lista() const { return lista_; }
+    TDataSource* Fonte() const { return fonte_; }
     QString Coluna() const { return coluna_; }
     void AtualizaContador();
     void RxDBGrid2TitleBtnClick(int column);
@@ -105,6 +142,13 @@ public:
     QString LinhaCopia() const;
     /// Lists again with what the search box and the filters show now.
     void ListaComoMostrada();
+    /// A cell click: the current row's photo in the photo box, or the placeholder.
+    void RxDBGrid2CellClick();
+    /// "Mostrar Foto" (and a click on the photo box): the viewer, or the system's viewer for
+    /// a product whose FOTCONFPRO is "S"; "Foto não encontrada." without a file.
+    void MostrarFoto1Click();
+    /// "Mostrar Foto no Windows": the system's viewer.
+    void MostrarFotonoWindows1Click();
 
 protected:
     TFrmListaProdutosBase(QWidget* owner, const QString& name, const QString& caption, const products::OpcoesLista& opcoes);
@@ -123,6 +167,13 @@ protected:
     QVariant SecaoEscolhidaAtual() const;
     QVariant GrupoEscolhidoAtual() const;
     void carregaFiltros();
+    /// The lookup screens' search settings (ConsultaPreco.ini: the column, text and mode, each
+    /// column button's value being its column without "produto.") and the user's section and
+    /// group: put back on showing, saved at closing.
+    void restauraConfiguracao();
+    void gravaConfiguracao();
+    /// The grid's column widths into config.ini [MEDIDACONSPRECO] (largurasGuardadas).
+    void gravaLarguras();
     /// Sets the statement on the list, opens it and refreshes the counter.
     virtual void lista(const products::Instrucao& instrucao);
     /// The search as the window shows it now.
@@ -150,6 +201,8 @@ private:
     void secaoEscolhida();
     void grupoEscolhido();
     void unidadeEscolhida();
+    /// The current row's photo file, its stored copy restored first in a window with a box.
+    QString fotoAtual();
 
     products::OpcoesLista opcoes_;
     TADOQuery* lista_;

@@ -31,6 +31,7 @@ OpcoesConsulta opcoesVendedor(int pares)
     o.pares = pares;
     o.visivelSoAproximada = pares > 0;
     o.devolveEscolha = false;
+    o.trocaCodigos = pares > 0;
     return o;
 }
 

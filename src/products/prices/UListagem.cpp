@@ -10,10 +10,19 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/os/SystemServices.h"
+#include "platform/print/Report.h"
+#include "app/FrmPrincipal.h"
+#include "reports/ReportMenus.h"
+#include "reports/UDmRel.h"
 #include "platform/services/Session.h"
 #include "products/prices/ListaPrecos.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +42,8 @@ OpcoesLista opcoesListagem()
     OpcoesLista o;
     o.colunas = ColunasConsulta();
     o.radios = RadiosComuns();
+    o.foto = FotoLista::Caixa;
+    o.largurasGuardadas = true;
     return o;
 }
 
@@ -106,6 +117,138 @@ void TFrmListagemAcrDes::FormClose(TCloseAction& action)
     action = caHide;
 }
 
+// ---------------------------------------------------------------- print settings
+
+namespace {
+
+// "Imprimir Qtd." keeps its choice for the run, as the dialog lives as long as the program.
+bool& imprimeQuantidade()
+{
+    static bool imprime = false;
+    return imprime;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& legenda, const QString& dica = {})
+{
+    auto* b = new QPushButton(legenda, pai);
+    b->setObjectName(QLatin1String(nome));
+    if (!dica.isEmpty())
+        b->setToolTip(dica);
+    return b;
+}
+
+} // namespace
+
+TFrmListagemImprime::TFrmListagemImprime(QWidget* owner, int codlis)
+    : TForm(owner, QStringLiteral("FrmListagemImprime")), codlis_(codlis)
+{
+    setCaption(QStringLiteral("Configurações de Impressão"));
+    resize(560, 330);
+    auto* raiz = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("Configurações de Impressão"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    titulo->setFont(f);
+    raiz->addWidget(titulo);
+    raiz->addWidget(new QLabel(QStringLiteral("Título:"), this));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    raiz->addWidget(Edit1);
+    raiz->addWidget(new QLabel(QStringLiteral("Observação:"), this));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->installEventFilter(this);
+    raiz->addWidget(Memo1, 1);
+    cxCheckBox3 = new QCheckBox(QStringLiteral("Imprimir Qtd."), this);
+    cxCheckBox3->setObjectName(QStringLiteral("cxCheckBox3"));
+    cxCheckBox3->setChecked(imprimeQuantidade());
+    raiz->addWidget(cxCheckBox3);
+    auto* botoes = new QHBoxLayout;
+    cxNovaLista = botao(this, "cxNovaLista", QStringLiteral("Imprimir"));
+    cxButton8 = botao(this, "cxButton8", QStringLiteral("Editar Relatório"), QStringLiteral("Editar Relatório"));
+    cxButton6 = botao(this, "cxButton6", QStringLiteral("Fechar"), QStringLiteral("Fechar"));
+    botoes->addWidget(cxNovaLista);
+    botoes->addStretch(1);
+    botoes->addWidget(cxButton8);
+    botoes->addWidget(cxButton6);
+    raiz->addLayout(botoes);
+
+    TADOQuery cab(nullptr, DM()->Connect);
+    cab.SQL.Add(QStringLiteral("select DESCRICAO, OBS from listagem where CODLIS = :codlis"));
+    cab.ParamByName(QStringLiteral("codlis")).setValue(codlis_);
+    cab.Open();
+    if (!cab.IsEmpty()) {
+        Edit1->setText(cab.FieldByName(QStringLiteral("DESCRICAO"))->AsString().toUpper());
+        Memo1->setPlainText(cab.FieldByName(QStringLiteral("OBS"))->AsString());
+    }
+    // The observation prints centred, so it is typed centred.
+    QTextOption centro = Memo1->document()->defaultTextOption();
+    centro.setAlignment(Qt::AlignHCenter);
+    Memo1->document()->setDefaultTextOption(centro);
+
+    bind(Edit1, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const int posicao = Edit1->cursorPosition();
+        Edit1->setText(texto.toUpper());
+        Edit1->setCursorPosition(posicao);
+    });
+    bind(cxCheckBox3, &QCheckBox::toggled, this, [](bool on) { imprimeQuantidade() = on; });
+    bind(cxNovaLista, &QPushButton::clicked, this, [this] { Imprimir(); });
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
+    bind(cxButton6, &QPushButton::clicked, this, [this] { Close(); });
+}
+
+bool TFrmListagemImprime::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Edit1->setFocus();
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TFrmListagemImprime::Imprimir()
+{
+    const QString obs = Memo1->toPlainText();
+    DM()->Connect->Execute(QStringLiteral("update listagem set OBS = :obs where CODLIS = :codlis"),
+                           {{QStringLiteral("obs"), obs}, {QStringLiteral("codlis"), codlis_}});
+    TDMRel::installSeedTemplates();
+    print::Report r;
+    r.name = QStringLiteral("Listagem");
+    if (PreviewLista)
+        r.preview = PreviewLista;
+    const bool quantidade = cxCheckBox3->isChecked();
+    DMRel()->printTemplate(
+        r, QStringLiteral("Listagem.rtm"),
+        [&](print::Report& carregado) {
+            carregado.showAutoSearchDialog = false;
+            carregado.autoSearchField(QStringLiteral("codlis")).searchExpression = QString::number(codlis_);
+            carregado.component(QStringLiteral("ppMemo1")).text = obs;
+            carregado.component(QStringLiteral("ppLabel2")).text = Edit1->text();
+            if (!quantidade)
+                for (const char* nome : {"ppLabel13", "ppDBText137", "ppLabel14", "ppDBText138"})
+                    carregado.component(QLatin1String(nome)).visible = false;
+        },
+        this);
+}
+
+void TFrmListagemImprime::EditarRelatorio()
+{
+    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), QStringLiteral("Aviso"), mb::YesNo)
+        != MsgResult::Yes)
+        return;
+    if (TFrmPrincipal* principal = FrmPrincipal())
+        principal->EditaRelatorio(QStringLiteral("Listagem.rtm"));
+}
+
+void TFrmListagemImprime::FormClose(TCloseAction& action)
+{
+    action = caHide;
+}
+
 // ---------------------------------------------------------------- the lists
 
 TFrmListagem::TFrmListagem(QWidget* owner)
@@ -130,6 +273,8 @@ TFrmListagem::TFrmListagem(QWidget* owner)
     cxSpinEdit4->setDecimals(2);
     cxButton2 = new QPushButton(QStringLiteral("Reajustar Preço"), this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    cxButton1 = botao(this, "cxButton1", QStringLiteral("Imprimir"), QStringLiteral("Imprimir a lista"));
+    cxButton3 = botao(this, "cxButton3", QStringLiteral("Imprimir Produtos"), QStringLiteral("Imprimir os produtos listados"));
     linha->addWidget(cxNovaLista);
     linha->addWidget(cxInserir);
     linha->addSpacing(12);
@@ -140,6 +285,9 @@ TFrmListagem::TFrmListagem(QWidget* owner)
     linha->addWidget(new QLabel(QStringLiteral("Acré./Desc.:"), this));
     linha->addWidget(cxSpinEdit4);
     linha->addWidget(cxButton2);
+    linha->addWidget(cxButton1);
+    linha->addSpacing(12);
+    linha->addWidget(cxButton3);
     Rodape->addLayout(linha);
 
     dxDBGrid1 = new TDBGrid(this, QStringLiteral("dxDBGrid1"));
@@ -160,6 +308,8 @@ TFrmListagem::TFrmListagem(QWidget* owner)
     bind(cxInserir, &QPushButton::clicked, this, [this] { InserirItens(); });
     bind(cxButton22, &QPushButton::clicked, this, [this] { ExcluirLista(); });
     bind(cxButton2, &QPushButton::clicked, this, [this] { ReajustarPreco(); });
+    bind(cxButton1, &QPushButton::clicked, this, [this] { ImprimirLista(); });
+    bind(cxButton3, &QPushButton::clicked, this, [this] { ImprimirProdutos(); });
     bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this] { InsereProduto(); });
     bind(dxDBLookupEdit3, &QComboBox::activated, this, [this] { itens(); });
     bind(dxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this] {
@@ -299,6 +449,34 @@ void TFrmListagem::ExcluirLista()
         return;
     ExcluiLista(*DM()->Connect, ListaAtual());
     listas();
+}
+
+void TFrmListagem::ImprimirLista()
+{
+    if (!ListaAtual()) {
+        NovaLista();
+        return;
+    }
+    TFrmListagemImprime dialogo(this, ListaAtual());
+    dialogo.ShowModal();
+}
+
+void TFrmListagem::ImprimirProdutos()
+{
+    ImprimeLista(QStringLiteral("ListaPreco"), QStringLiteral("ListaPreco.rtm"), QStringLiteral("DBProduto"), Lista(), this);
+}
+
+void TFrmListagem::FormShow()
+{
+    TFrmListaProdutosBase::FormShow();
+    restauraConfiguracao();
+}
+
+void TFrmListagem::FormClose(TCloseAction& action)
+{
+    gravaConfiguracao();
+    gravaLarguras();
+    TFrmListaProdutosBase::FormClose(action);
 }
 
 void TFrmListagem::FormDeactivate()

@@ -29,6 +29,8 @@ namespace {
 OpcoesLista opcoesReajuste()
 {
     OpcoesLista o;
+    o.foto = FotoLista::Caixa;
+    o.fotoNoWindows = false;
     o.colunas = {
         {"grupo", "Grupo", .06, {}, "grupo.desgru"},
         {"IDEPRO", "Cód. Fáb.", .09, {}, "produto.idepro"},
@@ -49,6 +51,8 @@ OpcoesLista opcoesReajuste()
 OpcoesLista opcoesBalanca()
 {
     OpcoesLista o;
+    o.foto = FotoLista::SoMenu;
+    o.fotoNoWindows = false;
     o.colunas = {
         {"secao", "Seção", .07, {}, "secao.dessec"},
         {"grupo", "Grupo", .07, {}, "grupo.desgru"},
