@@ -46,6 +46,10 @@
 #include "sales/quicksale/QuickSaleForms.h"
 #define ZEDMAR_WITH_QUICKSALE_FORMS 1
 #endif
+#if __has_include("sales/orders/OrderForms.h")
+#include "sales/orders/OrderForms.h"
+#define ZEDMAR_WITH_ORDER_FORMS 1
+#endif
 // The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
 #ifdef ZEDMAR_WITH_REPORT_MENUS
 #include "reports/ReportMenus.h"
@@ -75,6 +79,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_QUICKSALE_FORMS
     zedmar::registerQuickSaleForms();
+#endif
+#ifdef ZEDMAR_WITH_ORDER_FORMS
+    zedmar::registerOrderForms();
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();

@@ -1,0 +1,247 @@
+#pragma once
+// The sales order "Pedido de Venda" (TFrmPedido, menu item PedidosdeVenda1): one order at a
+// time on the data module's QuPedido, its items on QuPedidoProd and its instalments on
+// QuPedidoVenc, in four tabs (Dados, Itens, Vencimentos, Consultar) switched by F9..F12.
+//
+// Units: UPedido.cpp builds the window and holds its life (creation settings, activation,
+// keys, tabs, closing); PedidoCabecalho.cpp the header (new order, save, lock, delete);
+// PedidoItens.cpp the items and their stock; PedidoParcelas.cpp the payment entry, the
+// finishing and the increase/discount boxes. The arithmetic lives in PedidoRegras, the writes
+// that span several rows in PedidoBanco (one transaction each).
+//
+// A new order takes its number from data::nextKey at its first save, inside the save's
+// transaction, so two workstations never save the same number. Items move stock when saved
+// (relative updates, an edit by the change of quantity). Finishing writes the instalments,
+// their receivables, the bank balance and the header totals together.
+
+#include "platform/core/Currency.h"
+#include "platform/forms/TForm.h"
+#include "sales/orders/OrderForms.h"
+#include "sales/orders/PedidoRegras.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class TADOQuery;
+class TField;
+
+namespace zedmar {
+
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBMemo;
+class TDBNavigator;
+
+class TFrmPedido : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(bool alteracaoPendente READ AlteracaoPendente)
+public:
+    explicit TFrmPedido(QWidget* owner);
+    /// Drops pending edits and gives the shared queries their design text back (the main
+    /// window deletes an open order before the product tax window opens).
+    ~TFrmPedido() override;
+
+    // ---- asked by other forms; they work whether the form is open or not
+    static void DefinePedidoAbrir(const QString& codigo);
+    static void DefineAcaoFinal(const QString& acao);
+    static QString PegaAcaoFinal();
+    static void DefineConsultaParcelas(const QString& flag);
+    static QString PegaConsultaParcelas();
+    /// The form state of the unit, as other steps read it.
+    static QString Estado(const QString& nome);
+    static void DefineEstado(const QString& nome, const QString& valor);
+
+    /// Shows the order's instalment dialog modally (TFrmVencimentoPED; tests stand in).
+    static std::function<void()> MostraVencimentos;
+    /// Charges `valor` by PIX and answers "S" when paid (the PIX window; tests stand in).
+    static std::function<QString(double valor)> PagaPIX;
+    /// The credit-limit window (text, caption); tests read it.
+    static std::function<void(const QString& texto)> MostraLimiteCredito;
+    /// The one-second pause after finishing (tests set 0).
+    static int EsperaFinalizaMs;
+
+    // ---- header (PedidoCabecalho.cpp)
+    void NovoPedido();
+    void AlteraCabecalho();
+    void GravaCabecalho();
+    void GravaRapida();      ///< Enter in the notes memo
+    void ChecaFinalizado();
+    void ExcluiPedido();
+    void CancelaCabecalho();
+    void CancelaItem();
+    void CancelaVencimento();
+    void RestauraListaProdutos();
+
+    // ---- items (PedidoItens.cpp)
+    void NovoItem();
+    void AlteraItem(bool pelaTecla = true);
+    void GravaItem();
+    void ExcluiItem();
+    void PrecoDoItem(bool quantidadePadrao = true);
+    void PrecoDigitado();
+    void Procurar();
+
+    // ---- instalments (PedidoParcelas.cpp)
+    void GeraParcelas();
+    void PlanoEscolhido();
+    void PercentualConfirmado();
+    void PercentualAlterado();
+    void ValorAlterado();
+    void ValorConfirmado();
+    void FinalizaPedido();
+    void ExcluiVencimentos();
+    void AlteraVencimentos(bool pelaTecla = true);
+
+    void AtualizaAbas();
+    bool AlteracaoPendente() const;
+    /// The reservation of the stock typed in this session (for tests and the depot refresh).
+    pedido::ReservaEstoque& Reserva() { return reserva_; }
+
+    // ---- components
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QPushButton* cxButton6 = nullptr; ///< "Fechar"
+    QPushButton* cxButton9 = nullptr; ///< "Ajuda"
+    // Dados
+    TDBEdit* DBEdit1 = nullptr;      ///< "Código"
+    TDBEdit* DBDateEdit2 = nullptr;  ///< "Data de Emissão"
+    TDBEdit* DBEdit2 = nullptr;      ///< "Hora"
+    TDBLookupComboBox* dxDBLookupEdit2 = nullptr; ///< salesperson
+    TDBLookupComboBox* dxDBLookupEdit1 = nullptr; ///< customer
+    TDBEdit* DBEdit5 = nullptr;      ///< "Contato"
+    QLabel* LBPedidoFrete = nullptr;
+    TDBEdit* FCPedidoFrete = nullptr;
+    QLabel* LblEntregue = nullptr;
+    QLabel* LblPrevisto = nullptr;
+    TDBCheckBox* CXEntregue = nullptr;
+    TDBEdit* DBDATEPREVI = nullptr;
+    TDBCheckBox* cxAtacado = nullptr;
+    TDBMemo* DBMemo1 = nullptr;
+    TDBEdit* DBEditBruto = nullptr;
+    TDBEdit* DBEditDesc = nullptr;
+    TDBEdit* DBEditVDesc = nullptr;
+    TDBEdit* DBEditQtd = nullptr;
+    TDBEdit* DBEditPesoB = nullptr;
+    TDBEdit* DBEditPesoL = nullptr;
+    TDBEdit* DBEditLiquido = nullptr;
+    TDBGrid* RxDBGrid3 = nullptr;
+    TDBGrid* RxDBGrid4 = nullptr;
+    TDBNavigator* cxDBNavigator1 = nullptr;
+    QPushButton* cxButton1 = nullptr;
+    QPushButton* cxButton2 = nullptr;
+    QPushButton* cxLimitCre = nullptr;
+    QPushButton* cxButton18 = nullptr;
+    // Itens
+    TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< factory code
+    TDBLookupComboBox* dxDBLookupEdit3 = nullptr; ///< description
+    TDBEdit* dxDBSpinEdit1 = nullptr; ///< quantity
+    TDBEdit* fcCalcEdit1 = nullptr;   ///< price
+    TDBEdit* fcCalcEdit2 = nullptr;   ///< total
+    QLineEdit* fcCalcEdit8 = nullptr; ///< "Preço de Venda"
+    QLineEdit* fcCalcAtacado = nullptr;
+    QLineEdit* DBEdit3 = nullptr;     ///< location or depot quantity
+    QLineEdit* Edit2 = nullptr;       ///< return reader
+    QLabel* LblDevolucao = nullptr;
+    QLabel* LblEnter = nullptr;
+    QLabel* Image1 = nullptr;
+    QLineEdit* fcCalcEdit6 = nullptr;  ///< "Total Geral"
+    QLineEdit* fcCalcEdit12 = nullptr; ///< "Nº Itens"
+    TDBNavigator* cxDBNavigator2 = nullptr;
+    TDBGrid* RxDBGrid55 = nullptr;
+    TDBMemo* DBMemo2 = nullptr;
+    QPushButton* cxButton3 = nullptr;
+    QPushButton* cxButton7 = nullptr;
+    QLabel* GroupItens = nullptr;
+    // Vencimentos
+    TDBLookupComboBox* dxDBLookupEdit5 = nullptr; ///< plan
+    TDBLookupComboBox* dxDBLookupEdit6 = nullptr; ///< cash/bank
+    QDoubleSpinBox* dxSpinEdit1 = nullptr; ///< increase/discount %
+    QDoubleSpinBox* dxSpinEdit3 = nullptr; ///< increase/discount amount
+    QDateEdit* DBDateEdit1 = nullptr;      ///< first due date
+    TDBEdit* fcCalcEdit4 = nullptr;        ///< "Valor Total:"
+    QSpinBox* dxSpinEdit2 = nullptr;       ///< number of instalments
+    TDBGrid* RxDBGrid1 = nullptr;
+    TDBNavigator* cxDBNavigator3 = nullptr;
+    QLabel* PainelTOTAL = nullptr;
+    QLabel* GroupVencimentos = nullptr;
+    QPushButton* cxButton4 = nullptr;
+    QPushButton* cxButton5 = nullptr;
+    // Consultar
+    TDBGrid* RxDBGrid2 = nullptr;
+    QSpinBox* dxUltimos = nullptr;
+    QCheckBox* CxFiltroTodos = nullptr;
+
+    void FormActivate() override;
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void gravaCabecalho(bool rapida);
+    void buildDados();
+    void buildItens();
+    void buildVencimentos();
+    void buildLista();
+    void leConfiguracoes();
+    void aplicaLarguras();
+    void leLarguraLista();
+    void gravaLarguraLista();
+    void trocaAba(int de, int para);
+    bool mudandoAba(int para);
+    void entraItens();
+    void entraVencimentos();
+    void saiVencimentos();
+
+    QString cfg(const QString& coluna) const;
+    TField* hf(const QString& nome) const;
+    TField* itf(const QString& nome) const;
+    TField* vf(const QString& nome) const;
+    bool temPedido() const;
+    qint64 codigo() const;
+    bool cabecalhoPendente() const;
+    bool itemPendente() const;
+    bool parcelaPendente() const;
+    bool temParcelas() const;
+    bool freteVisivel() const;
+    void abrePedido(const QString& condicao, const QVariant& valor = {});
+    void abrePedidoPorCodigo(qint64 codped);
+    void insereItem();
+    pedido::Totais somaItens(double* quantidade = nullptr, double* pesoB = nullptr, double* pesoL = nullptr) const;
+    Currency somaVlr() const;
+    void mostraTotaisItens();
+    void totaisDoCabecalho(bool pesos);
+    void exigeParcelasAbertas();
+    void respalha();
+    void mostraFotoProduto();
+    std::optional<double> limiteDesconto() const;
+    bool sinalSozinho(const QString& texto) const;
+
+    pedido::ReservaEstoque reserva_;
+    int abaAtual_ = 0;
+    bool trocando_ = false;
+    bool ajustando_ = false;
+    double freteAntes_ = 0;
+    int produtoAntes_ = 0;
+    double quantidadeAntes_ = 0;
+    QString taxaCartaoAplicada_ = QStringLiteral("N");
+    QString liberaAlteracaoCopia_ = QStringLiteral("N");
+};
+
+} // namespace zedmar

@@ -1,0 +1,577 @@
+// The sales order offscreen on the real database: opening and its list, the header save with
+// its numbering and checks, the edit lock, deleting an order with what hangs on it, items
+// moving stock, the payment entry and the finishing with receivables and balances.
+
+#include "app/ShellFixture.h"
+
+#include "sales/orders/UPedido.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/forms/TDBCheckBox.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/forms/TMenuItem.h"
+#include "sales/shared/Vencimento.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSql.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zedmar;
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+struct Pedido : test::ShellFixture {
+    Pedido() : ShellFixture(QStringLiteral("pedido")) {}
+    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        principal->setEnabled(true);
+        principal->showNormal();
+        principal->setGeometry(0, 0, 1366, 768);
+        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        for (const char* t : {"pedido", "pedidoprod", "pedidovenc", "receber", "produto", "producao", "cliente", "vendedor", "fluxovenda", "caixa",
+                              "boleto", "boleto3"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec("insert into cliente (CODCLI, NOMCLI, PERMISVENDA, LIMITECREDITO, LIMITEDESC) values (1, 'CONSUMIDOR', 'N', 0, 0), "
+             "(2, 'MARIA BLOQUEADA', 'S', 0, 0), (3, 'JOSE LIMITE', 'N', 1000, 5)");
+        exec("insert into vendedor (CODVEN, NOMVEN, INATIVO) values (1, 'BALCAO', 'N')");
+        exec("insert into fluxovenda (CODVEN, DESVEN, NUMVEN, PRAVEN, PRAVEN2, PRAVEN3, PRAVEN4, PRAVEN5, PRAVEN6, PRAVEN7, ATIVO, CODBAN, TAXACARTAO) "
+             "values (1, 'A VISTA', 1, 0, 0, 0, 0, 0, 0, 0, 'S', 1, 0), (2, '30/60/90', 3, 30, 60, 90, 0, 0, 0, 0, 'S', 1, 0), "
+             "(3, 'DEPOSITO', 1, 0, 0, 0, 0, 0, 0, 0, 'S', 3, 0), (4, 'PIX', 1, 0, 0, 0, 0, 0, 0, 0, 'S', 1, 0)");
+        exec("delete from banco where codban > 1");
+        exec("insert into banco (CODBAN, NOMBAN, SALBAN) values (3, 'BANCO TRES', 100)");
+        exec("update config set NAOMOVESTPED = 'N', NAOMOVESTVEN = 'N', PRODUCAO = 'N', PRODUCAOMOVPED = 'N', LISTAPED = 'N', ATACADO = 'N', "
+             "ESTNEGATIVO = 'N', CAIXA = 'N', ALTCAIXAPED = 'N'");
+        exec("update cobrancapix set ATIVO = 'N'");
+        direitos("PEDIDODEVENDA = 'S', PEDIDODEVENDA2 = 'S', PEDIDODEVENDA3 = 'S', PEDIDODEVENDA4 = 'S', ALTERAPRECOVENDA = 'S', "
+                 "LIMDESCPROD = 'N', LIMDESCPRODVALOR = 0, LIMDESCTOTVEN = 'N', LIMDESCTOTVENVALOR = 0, FATURADO = 'N', CODVEN = NULL");
+        TFrmPedido::EsperaFinalizaMs = 0;
+        TFrmVencimento::EsperaGravandoMs = 0;
+        TFrmPedido::MostraVencimentos = [this] { ++dialogosVencimento; };
+        TFrmPedido::MostraLimiteCredito = [this](const QString& t) { limites << t; };
+        TFrmPedido::PagaPIX = [this](double v) {
+            pix << v;
+            return respostaPix;
+        };
+        registerOrderForms();
+        dm->QuConfig->Close();
+        dm->QuConfig->Open();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        Clock::reset();
+    }
+
+    void direitos(const QString& sets)
+    {
+        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
+        usuario(1);
+    }
+    void produto(int cod, double qtd, double preco, const QString& extra = {})
+    {
+        exec(QStringLiteral("insert into produto (CODPRO, IDEPRO, DESPRO, QTDPRO, PREPRO, ATAPRO, CUSPRO, INVISIVEL, ESTNEGATIVO, QTMPRO, LUCPRO) "
+                            "values (%1, 'P%1', 'PRODUTO %1', %2, %3, 0, 1, 'N', 'N', 0, 30)")
+                 .arg(cod)
+                 .arg(qtd)
+                 .arg(preco));
+        if (!extra.isEmpty())
+            exec(QStringLiteral("update produto set %1 where CODPRO = %2").arg(extra).arg(cod));
+    }
+    /// An order as stored after its saves: header, items and (optionally) instalments.
+    void pedidoGravado(int codped, int codcli, double total, const QString& extra = {})
+    {
+        exec(QStringLiteral("insert into pedido (CODPED, DATPED, HORAPED, CODVEN, CODCLI, CONFNFE, SITUACAO, VBRUTOPED, DESPED, VDESCPED, QTDPED, VLRPED, "
+                            "FRETE, PESOB, PESOL) values (%1, '2024-03-10', '09:00:00', 1, %2, 'N', 'A', %3, 0, 0, 1, %3, 0, 0, 0)")
+                 .arg(codped)
+                 .arg(codcli)
+                 .arg(total));
+        if (!extra.isEmpty())
+            exec(QStringLiteral("update pedido set %1 where CODPED = %2").arg(extra).arg(codped));
+    }
+
+    TFrmPedido* abre()
+    {
+        principal->MenuItem(QStringLiteral("PedidosdeVenda1"))->Click();
+        auto* f = dynamic_cast<TFrmPedido*>(FormCatalog::instance().openForm(QStringLiteral("TFrmPedido")));
+        if (f) {
+            QApplication::setActiveWindow(principal);
+            QCoreApplication::processEvents();
+            f->FormActivate();
+        }
+        form_ = f;
+        return f;
+    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !form_->isAncestorOf(foco) || !foco->isVisible())
+            foco = form_->PageControl1->currentWidget();
+        QTest::keyClick(foco, Qt::Key(key), mods);
+        QCoreApplication::processEvents();
+    }
+    /// Runs an action as an event handler does: a refusal ends it silently.
+    static HandlerOutcome roda(const std::function<void()>& acao) { return guarded(acao); }
+    static void digita(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->selectAll();
+        QTest::keyClick(w, Qt::Key_Delete);
+        QTest::keyClicks(w, text);
+        QCoreApplication::processEvents();
+    }
+    /// A new item of `codpro` with quantity `qtd`, saved with F6.
+    void item(TFrmPedido* f, int codpro, const QString& qtd)
+    {
+        roda([&] { f->NovoItem(); });
+        escolheProduto(f, codpro);
+        digita(f->dxDBSpinEdit1, qtd);
+        press(Qt::Key_F6);
+    }
+    void escolheProduto(TFrmPedido* f, int codpro)
+    {
+        TDBLookupComboBox* c = f->dxDBLookupEdit3;
+        dm->QuProduto->Requery();
+        c->RefreshList();
+        const int i = c->findData(codpro);
+        int indice = i;
+        if (indice < 0)
+            for (int k = 0; k < c->count(); ++k)
+                if (c->itemText(k) == QStringLiteral("PRODUTO %1").arg(codpro))
+                    indice = k;
+        ASSERT_GE(indice, 0) << codpro;
+        c->setCurrentIndex(indice);
+        emit c->activated(indice);
+        QCoreApplication::processEvents();
+    }
+    /// A saved order of customer 1 made through the form (F5, F6), left on the items tab.
+    qint64 novoPedido(TFrmPedido* f)
+    {
+        f->PageControl1->setCurrentWidget(f->TabSheet1);
+        press(Qt::Key_F5);
+        press(Qt::Key_F6);
+        return dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsLargeInt();
+    }
+    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
+    /// An order of `codcli` with one stored item of product 10 worth `total`, open on screen.
+    TFrmPedido* pedidoComItem(int codcli, double total)
+    {
+        produto(10, 100, total);
+        pedidoGravado(5, codcli, total, QStringLiteral("QTDPED = 1"));
+        exec(QStringLiteral("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 10, 1, %1, %1)").arg(total));
+        return abre();
+    }
+    void escolhePlano(TFrmPedido* f, const QString& plano)
+    {
+        TDBLookupComboBox* c = f->dxDBLookupEdit5;
+        c->RefreshList();
+        const int i = c->findText(plano);
+        ASSERT_GE(i, 0) << plano.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+        QCoreApplication::processEvents();
+    }
+    void valorTotal(TFrmPedido* f, const QString& texto) { digita(f->fcCalcEdit4, texto); }
+
+    TFrmPedido* form_ = nullptr;
+    int dialogosVencimento = 0;
+    QStringList limites;
+    QList<double> pix;
+    QString respostaPix = QStringLiteral("S");
+};
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(Pedido, ListCountComesFromTheFilterFileCappedAt400)
+{
+    exec("insert into pedido (CODPED, DATPED, CODVEN, CODCLI, SITUACAO) select seq, '2024-03-01', 1, 1, 'A' from seq_1_to_401");
+    struct Caso {
+        QString guardado;
+        int esperado;
+    };
+    for (const Caso& k : {Caso{QStringLiteral("401"), 400}, Caso{QStringLiteral("400"), 400}, Caso{QStringLiteral("37"), 37}, Caso{QString(), 100},
+                          Caso{QStringLiteral("abc"), 100}}) {
+        TIniFile filtro(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")));
+        filtro.WriteString(QStringLiteral("FILTROS"), QStringLiteral("PEDIDO"), k.guardado);
+        TFrmPedido* f = abre();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(dm->QuPedido->RecordCount(), k.esperado) << k.guardado.toStdString();
+        EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 401);
+        delete f;
+    }
+}
+
+TEST_F(Pedido, SettingsShowFreightReaderAndDeliveryControls)
+{
+    struct Caso {
+        QString frete, leitor, entregue;
+        bool veFrete, veLeitor, veEntrega;
+    };
+    const Caso casos[] = {{{}, {}, {}, true, false, false}, {"N", "S", "S", false, true, true}, {"S", "N", "N", true, false, false}};
+    for (const Caso& k : casos) {
+        TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
+        conf.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFRETE"), k.frete);
+        conf.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOLEITOR"), k.leitor);
+        conf.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOENTREGUE"), k.entregue);
+        TFrmPedido* f = abre();
+        EXPECT_EQ(!f->FCPedidoFrete->isHidden(), k.veFrete) << k.frete.toStdString();
+        EXPECT_EQ(!f->Edit2->isHidden(), k.veLeitor);
+        EXPECT_EQ(!f->CXEntregue->isHidden(), k.veEntrega);
+        EXPECT_EQ(f->RxDBGrid55->isColumnHidden(3), !k.veEntrega);
+        delete f;
+    }
+}
+
+// ---------------------------------------------------------------- header
+
+TEST_F(Pedido, NewOrderTakesTheNextNumberAtItsSaveAndShowsTheItems)
+{
+    pedidoGravado(7, 1, 0);
+    TFrmPedido* f = abre();
+    press(Qt::Key_F5);
+    ASSERT_EQ(dm->QuPedido->State(), dsInsert);
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 8);
+    // Another workstation saves order 8 meanwhile: this one is numbered 9 at its save.
+    pedidoGravado(8, 1, 0);
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar("select count(*) from pedido"), "3");
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 9);
+    EXPECT_EQ(scalar("select concat(codcli, '/', codven, '/', situacao, '/', datped) from pedido where codped = 9"), "1/1/A/2024-03-10");
+    EXPECT_EQ(scalar("select ultcompra from cliente where codcli = 1"), "10/03/2024");
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    EXPECT_EQ(dm->QuPedidoProd->State(), dsInsert);
+}
+
+TEST_F(Pedido, HeaderChecksRefuseBeforeAnythingIsStoredAlsoOnF10)
+{
+    struct Caso {
+        int cliente;
+        int tecla;
+        QString mensagem;
+    };
+    const Caso casos[] = {{2, Qt::Key_F6, QStringLiteral("Não é possível efetuar vendas para este cliente, cliente bloqueado.")},
+                          {2, Qt::Key_F10, QStringLiteral("Não é possível efetuar vendas para este cliente, cliente bloqueado.")}};
+    for (const Caso& k : casos) {
+        ScriptedDialogs dialogs;
+        TFrmPedido* f = abre();
+        press(Qt::Key_F5);
+        dm->QuPedido->FieldByName(QStringLiteral("CODCLI"))->setAsInteger(k.cliente);
+        press(k.tecla);
+        EXPECT_EQ(dialogs.last().text, k.mensagem);
+        EXPECT_EQ(scalar("select count(*) from pedido"), "0");
+        EXPECT_NE(dm->QuPedido->State(), dsInsert);
+        delete f;
+    }
+}
+
+TEST_F(Pedido, CustomerNoticeRefusedCancelsTheNewOrder)
+{
+    exec("update cliente set OBSCLIAVISO = 'S', OBSCLI = 'Paga só em dinheiro' where codcli = 1");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::No);
+    TFrmPedido* f = abre();
+    press(Qt::Key_F5);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Paga só em dinheiro\r\n\r\nGostaria de prosseguir com a venda mesmo assim ?"));
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Confirmação"));
+    EXPECT_EQ(scalar("select count(*) from pedido"), "0");
+    Q_UNUSED(f);
+}
+
+TEST_F(Pedido, FinishedOrderIsLockedUnlessTheUserMayChangeInvoicedOrders)
+{
+    pedidoGravado(5, 1, 10, QStringLiteral("FATPED = 'S'"));
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    press(Qt::Key_F7);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Este Pedido de Venda já foi finalizado, não sendo possível a alteração."));
+    EXPECT_EQ(dm->QuPedido->State(), dsBrowse);
+    delete f;
+    direitos(QStringLiteral("FATURADO = 'S'"));
+    f = abre();
+    press(Qt::Key_F7);
+    EXPECT_EQ(dm->QuPedido->State(), dsEdit);
+}
+
+TEST_F(Pedido, CopyPassAppliesToThatCopyOnly)
+{
+    pedidoGravado(5, 1, 10);
+    pedidoGravado(6, 1, 10);
+    direitos(QStringLiteral("PEDIDODEVENDA2 = 'N'"));
+    TFrmPedido::DefineEstado(QStringLiteral("LiberaAlteracaoCopia"), QStringLiteral("5"));
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    ASSERT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 6);
+    press(Qt::Key_F7);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Usuário sem permissão para alteração."));
+    Q_UNUSED(f);
+}
+
+TEST_F(Pedido, DeletingAnOrderTakesItsRowsAndGivesTheStockBack)
+{
+    produto(10, 4, 5);
+    pedidoGravado(5, 1, 30, QStringLiteral("SITUACAO = 'F'"));
+    exec("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 10, 6, 5, 30)");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 2, '2024-04-09', 30, 1)");
+    exec("insert into receber (NUMREC, CONREC, CODPED, CODCLI, VLRREC, VLRMEN) values ('5/1', 'N', 5, 1, 30, 30)");
+    exec("insert into boleto (CODBOL, MODTIP, MODCOD, ENVIADO) values (1, 'PED', '5', 'N'), (2, 'PED', '5', 'S')");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::OK);
+    TFrmPedido* f = abre();
+    press(Qt::Key_F8);
+    EXPECT_EQ(scalar("select count(*) from pedido"), "0");
+    EXPECT_EQ(scalar("select count(*) from pedidoprod"), "0");
+    EXPECT_EQ(scalar("select count(*) from pedidovenc"), "0");
+    EXPECT_EQ(scalar("select count(*) from receber where codped = 5"), "0");
+    EXPECT_EQ(linhas("select codbol from boleto order by codbol"), "2");
+    EXPECT_EQ(scalar("select concat(qtdpro, mobileatualiza) from produto where codpro = 10"), "10S");
+    Q_UNUSED(f);
+}
+
+TEST_F(Pedido, DeletingAnOrderWithAReceivedInstalmentIsRefusedWholly)
+{
+    produto(10, 4, 5);
+    pedidoGravado(5, 1, 30, QStringLiteral("SITUACAO = 'F'"));
+    exec("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 10, 6, 5, 30)");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 1, '2024-03-10', 30, 1)");
+    exec("insert into receber (NUMREC, CONREC, CODPED, CODCLI, VLRREC, VLRMEN, RECMEN) values ('5/1', 'S', 5, 1, 30, 30, '2024-03-10')");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::OK);
+    TFrmPedido* f = abre();
+    press(Qt::Key_F8);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Este pedido possui parcelas já recebidas.")));
+    EXPECT_EQ(scalar("select count(*) from pedidoprod"), "1");
+    EXPECT_EQ(scalar("select count(*) from receber"), "1");
+    EXPECT_EQ(scalar("select qtdpro from produto where codpro = 10"), "4");
+    Q_UNUSED(f);
+}
+
+// ---------------------------------------------------------------- items and stock
+
+TEST_F(Pedido, RepeatedItemsAreWeighedAgainstTheStockSeenAtTheFirst)
+{
+    produto(10, 10, 5);
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    novoPedido(f);
+    item(f, 10, QStringLiteral("6"));
+    EXPECT_EQ(scalar("select concat(qtdpro, mobileatualiza) from produto where codpro = 10"), QStringLiteral("4S"));
+    item(f, 10, QStringLiteral("6"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Estoque não disponível."));
+    EXPECT_EQ(scalar("select count(*) from pedidoprod"), QStringLiteral("1"));
+    EXPECT_EQ(scalar("select qtdpro from produto where codpro = 10"), QStringLiteral("4"));
+    EXPECT_EQ(scalar("select concat(vbrutoped, '/', vlrped, '/', qtdped) from pedido"), QStringLiteral("30/30/6"));
+}
+
+TEST_F(Pedido, EditingAnItemMovesStockAndRecipeByTheChangeWhateverKeyStartedIt)
+{
+    for (int tecla : {int(Qt::Key_F7), int(Qt::Key_F3)}) {
+        SCOPED_TRACE(tecla == Qt::Key_F7 ? "F7" : "F3");
+        for (const char* t : {"pedido", "pedidoprod", "produto", "producao"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec("update config set PRODUCAO = 'S', PRODUCAOMOVPED = 'S'");
+        produto(10, 20, 5);
+        produto(11, 50, 1);
+        exec("update produto set MOBILEATUALIZA = 'N'");
+        exec("insert into producao (CODPRO, CODPRODUCAO, QTDPRO) values (10, 11, 2)");
+        ScriptedDialogs dialogs;
+        TFrmPedido* f = abre();
+        novoPedido(f);
+        item(f, 10, QStringLiteral("5"));
+        EXPECT_EQ(linhas("select concat(codpro, ':', qtdpro) from produto order by codpro"), QStringLiteral("10:15;11:40"));
+        press(tecla);
+        if (tecla == Qt::Key_F3)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* form = qobject_cast<TForm*>(w); form && form != f && form->isShownModal())
+                    form->Close();
+        ASSERT_EQ(dm->QuPedidoProd->State(), dsEdit);
+        digita(f->dxDBSpinEdit1, QStringLiteral("3"));
+        press(Qt::Key_F6);
+        EXPECT_EQ(linhas("select concat(codpro, ':', qtdpro, mobileatualiza) from produto order by codpro"), QStringLiteral("10:17S;11:44S"));
+        EXPECT_EQ(scalar("select qtdpro from pedidoprod"), QStringLiteral("3"));
+        delete f;
+    }
+}
+
+TEST_F(Pedido, ChangingItemsOfAnOrderWithAReceivedInstalmentIsRefusedBeforeAnythingIsWritten)
+{
+    TFrmPedido* f = pedidoComItem(1, 30);
+    exec("update pedido set SITUACAO = 'F'");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 1, '2024-03-10', 30, 1)");
+    exec("insert into receber (NUMREC, CONREC, CODPED, CODCLI, VLRREC, VLRMEN, RECMEN) values ('5/1', 'S', 5, 1, 30, 30, '2024-03-10')");
+    dm->QuPedidoVenc->Requery();
+    ScriptedDialogs dialogs;
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    press(Qt::Key_F7);
+    digita(f->dxDBSpinEdit1, QStringLiteral("2"));
+    press(Qt::Key_F6);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Este pedido possui parcelas já recebidas.")));
+    EXPECT_EQ(scalar("select qtdpro from pedidoprod"), QStringLiteral("1"));
+    EXPECT_EQ(scalar("select qtdpro from produto where codpro = 10"), QStringLiteral("100"));
+    EXPECT_EQ(linhas("select concat(vlrmen, '/', vlrrec) from receber"), QStringLiteral("30/30"));
+}
+
+TEST_F(Pedido, ItemChangesSpreadTheTotalOverTheInstalmentsWithTheRemainderOnTheLast)
+{
+    TFrmPedido* f = pedidoComItem(1, 90);
+    exec("update pedido set SITUACAO = 'F'");
+    for (int n = 1; n <= 3; ++n) {
+        exec(QStringLiteral("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, %1, 2, '2024-04-09', 30, 1)").arg(n));
+        exec(QStringLiteral("insert into receber (NUMREC, CONREC, CODPED, CODCLI, VLRREC, VLRMEN) values ('5/%1', 'N', 5, 1, 30, 30)").arg(n));
+    }
+    produto(20, 10, 10);
+    dm->QuPedidoVenc->Requery();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    item(f, 20, QStringLiteral("1"));
+    EXPECT_EQ(linhas("select concat(vlrven) from pedidovenc order by numven"), QStringLiteral("33.33;33.33;33.34"));
+    EXPECT_EQ(linhas("select concat(vlrrec, '/', vlrmen) from receber order by numrec"), QStringLiteral("33.33/33.33;33.33/33.33;33.34/33.34"));
+}
+
+// ---------------------------------------------------------------- finishing
+
+TEST_F(Pedido, GeneratedInstalmentsFollowThePlanAndAddUpToTheTotal)
+{
+    TFrmPedido* f = pedidoComItem(1, 100);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F11);
+    ASSERT_EQ(dm->QuPedidoVenc->State(), dsInsert);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    EXPECT_EQ(f->DBDateEdit1->date(), QDate(2024, 4, 9));
+    EXPECT_EQ(f->dxSpinEdit2->value(), 3);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral(" Gerar Parcelas ? "));
+    EXPECT_EQ(linhas("select concat(numven, ' ', datven, ' ', vlrven) from pedidovenc order by numven"),
+              QStringLiteral("1 2024-04-09 33.33;2 2024-05-09 33.33;3 2024-06-08 33.34"));
+    EXPECT_EQ(linhas("select concat(numrec, ' ', conrec, ' ', vlrrec, ' ', tiprec) from receber order by numrec"),
+              QStringLiteral("5/1 N 33.33 30/60/90;5/2 N 33.33 30/60/90;5/3 N 33.34 30/60/90"));
+    EXPECT_EQ(scalar("select concat(situacao, '/', formapag, '/', vlrped) from pedido"), QStringLiteral("F/30/60/90/100"));
+    EXPECT_EQ(dialogosVencimento, 1);
+}
+
+TEST_F(Pedido, DeletingInstalmentsTakesTheirReceivablesSoFinishingAgainDoesNotDuplicate)
+{
+    TFrmPedido* f = pedidoComItem(1, 100);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    press(Qt::Key_F6);
+    ASSERT_EQ(scalar("select count(*) from receber"), QStringLiteral("3"));
+    exec("insert into boleto (CODBOL, MODTIP, MODCOD, ENVIADO) values (1, 'PED', '5', null), (2, 'PED', '5', 'S')");
+    dialogs.answer(MsgResult::OK);
+    press(Qt::Key_F8);
+    EXPECT_EQ(scalar("select count(*) from pedidovenc"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("select count(*) from receber"), QStringLiteral("0"));
+    EXPECT_EQ(linhas("select codbol from boleto"), QStringLiteral("2"));
+    EXPECT_EQ(scalar("select concat(situacao, '/', formapag, '/', vlrped) from pedido"), QStringLiteral("A//100"));
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F5);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar("select count(*) from receber"), QStringLiteral("3"));
+}
+
+TEST_F(Pedido, CreditLimitRefusesAnOrderDueLaterAndPaidOnTheOrderDateItIsReceivedIntoItsBank)
+{
+    exec("insert into receber (NUMREC, CONREC, CODCLI, VLRREC, VLRMEN) values ('99/1', 'N', 3, 800, 800)");
+    TFrmPedido* f = pedidoComItem(3, 300);
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    f->dxSpinEdit2->setValue(1);
+    press(Qt::Key_F6);
+    ASSERT_EQ(limites.size(), 1);
+    EXPECT_TRUE(limites.first().startsWith(QStringLiteral("Limite de crédito atingido.")));
+    EXPECT_EQ(scalar("select count(*) from pedidovenc"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("select count(*) from receber where codped = 5"), QStringLiteral("0"));
+
+    escolhePlano(f, QStringLiteral("DEPOSITO"));
+    EXPECT_EQ(dm->QuPedidoVenc->FieldByName(QStringLiteral("CODBAN"))->AsInteger(), 3);
+    press(Qt::Key_F6);
+    EXPECT_EQ(limites.size(), 1);
+    EXPECT_EQ(scalar("select concat(conrec, ' ', recmen, ' ', vlrrec, ' ', codban) from receber where codped = 5"), QStringLiteral("S 2024-03-10 300 3"));
+    EXPECT_EQ(scalar("select salban from banco where codban = 3"), QStringLiteral("400"));
+    EXPECT_EQ(scalar("select codcai from pedido"), QStringLiteral("0"));
+}
+
+TEST_F(Pedido, EnteredTotalMayDifferFromTheOrderByLessThanOneReal)
+{
+    struct Caso {
+        QString total;
+        QString mensagem;
+        QString parcelas;
+    };
+    const Caso casos[] = {{QStringLiteral("99,01"), QString(), QStringLiteral("1")},
+                          {QStringLiteral("98,99"), QStringLiteral("O VALOR TOTAL informado está abaixo do valor da venda."), QStringLiteral("0")}};
+    for (const Caso& k : casos) {
+        for (const char* t : {"pedido", "pedidoprod", "pedidovenc", "receber", "produto"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        ScriptedDialogs dialogs;
+        TFrmPedido* f = pedidoComItem(1, 100);
+        press(Qt::Key_F11);
+        valorTotal(f, k.total);
+        press(Qt::Key_F6);
+        EXPECT_EQ(scalar("select count(*) from pedidovenc"), k.parcelas) << k.total.toStdString();
+        if (!k.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogs.last().text, k.mensagem);
+            EXPECT_EQ(dm->QuPedidoVenc->FieldByName(QStringLiteral("VLRVEN"))->AsFloat(), 100);
+        }
+        delete f;
+    }
+}
+
+TEST_F(Pedido, RefusedPixTakesTheGeneratedInstalmentsAndTheirReceivables)
+{
+    exec("update cobrancapix set ATIVO = 'S'");
+    exec("update fluxovenda set NUMVEN = 2, PRAVEN = 0 where CODVEN = 4");
+    respostaPix = QStringLiteral("N");
+    TFrmPedido* f = pedidoComItem(1, 100);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("PIX"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(pix, (QList<double>{50}));
+    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("PIX cancelado !!! O Pedido não foi finalizado.")));
+    EXPECT_EQ(scalar("select count(*) from pedidovenc"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("select count(*) from receber"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("select situacao from pedido"), QStringLiteral("A"));
+}
+
+TEST_F(Pedido, DiscountBoxesHoldTheLimitAndKeepEachOtherInStep)
+{
+    direitos(QStringLiteral("LIMDESCTOTVEN = 'S', LIMDESCTOTVENVALOR = 10"));
+    TFrmPedido* f = pedidoComItem(3, 200);
+    exec("update pedido set FRETE = 15");
+    dm->QuPedido->Refresh();
+    press(Qt::Key_F11);
+    ASSERT_EQ(dm->QuPedidoVenc->State(), dsInsert);
+    digita(f->dxSpinEdit1, QStringLiteral("-8"));
+    EXPECT_DOUBLE_EQ(f->dxSpinEdit1->value(), -5);
+    EXPECT_DOUBLE_EQ(f->dxSpinEdit3->value(), -10);
+    exec("update cliente set LIMITEDESC = 0 where codcli = 3");
+    digita(f->dxSpinEdit3, QStringLiteral("-20"));
+    emit f->dxSpinEdit3->editingFinished();
+    EXPECT_DOUBLE_EQ(f->dxSpinEdit1->value(), -10);
+    EXPECT_EQ(dm->QuPedidoVenc->FieldByName(QStringLiteral("VLRVEN"))->AsFloat(), 195);
+}
+
+} // namespace
