@@ -12,6 +12,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -206,6 +207,15 @@ TFrmGeraNFe::TFrmGeraNFe(QWidget* owner, const QString& name, Origem origem, con
         Edit1->setFocus();
     });
     bind(dxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this] { cxButton2Click(); });
+    // The dates and "Filtrar" are tab stops only while the user is in them: Tab from the
+    // search box goes straight to the list.
+    for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, DateEdit2, cxButton20})
+        w->setFocusPolicy(Qt::ClickFocus);
+    bind(qApp, &QApplication::focusChanged, this, [this, datas](QWidget*, QWidget* agora) {
+        const bool dentro = agora && datas->isAncestorOf(agora);
+        for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, DateEdit2, cxButton20})
+            w->setFocusPolicy(dentro ? Qt::StrongFocus : Qt::ClickFocus);
+    });
 
     // A new window starts with an empty list (this workstation's and user's only).
     lista_->Limpa();

@@ -250,6 +250,12 @@ TEST_F(GeraNFe, EnterAndDoubleClickMoveDocumentsBetweenTheLists)
     EXPECT_TRUE(f->cxButton3->hasFocus());
     QTest::keyClick(f->cxButton3, Qt::Key_Escape);
     EXPECT_TRUE(f->Edit1->hasFocus());
+    // The dates and "Filtrar" are tab stops only once the user is in one of them.
+    EXPECT_EQ(f->DateEdit1->focusPolicy(), Qt::ClickFocus);
+    f->DateEdit2->setFocus();
+    EXPECT_EQ(f->cxButton20->focusPolicy(), Qt::StrongFocus);
+    f->Edit1->setFocus();
+    EXPECT_EQ(f->cxButton20->focusPolicy(), Qt::ClickFocus);
 
     // Enter on a found sale adds it and returns to the search box; a double click adds too.
     ASSERT_TRUE(f->QuDocumentos->Locate(QStringLiteral("CODVEN"), 17));
