@@ -96,8 +96,8 @@ void BotoesDoNavegador(QWidget* navegador, ImpressaoVenda* impressao)
         const char* dica;
         void (ImpressaoVenda::*acao)();
     };
-    const Botao botoes[] = {{"nbSaveBookmark", "\u2399", "Imprime Cupom {F4}", &ImpressaoVenda::ImprimeCupom},
-                            {"nbFilter", "@", "Enviar por E-Mail", &ImpressaoVenda::ExecutaAcaoFinal}};
+    const Botao botoes[] = {{"nbSaveBookmark", "Cupom", "Imprime Cupom {F4}", &ImpressaoVenda::ImprimeCupom},
+                            {"nbFilter", "E-mail", "Enviar por E-Mail", &ImpressaoVenda::ExecutaAcaoFinal}};
     for (const Botao& b : botoes) {
         auto* botao = new QToolButton(navegador);
         botao->setObjectName(QLatin1String(b.nome));

@@ -359,6 +359,14 @@ TEST_F(VendaImpressao, DocumentChecksStopBeforePrinting)
     exec("update venda set CODCLI = 1");
     TFrmVenda* f = abre();
     ASSERT_TRUE(f);
+    // The buttons as the user sees them: the data tab's footer and the list tab's panel.
+    const QString telas = test::workDir() + QStringLiteral("/telas");
+    QDir().mkpath(telas);
+    f->window()->grab().save(telas + QStringLiteral("/venda-dados.png"));
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->window()->grab().save(telas + QStringLiteral("/venda-lista.png"));
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
     dialogs.answer(MsgResult::Yes);
     botao(f, "cxPromissoria")->click();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Cliente sem CNPJ ou CPF cadastrado, deseja cadastrar do CPF/CNPJ agora ?"));

@@ -471,7 +471,20 @@ TEST_F(Venda, ClosingCallsTheClosingDialogAfterFixingItemTotals)
         exec("update venda set FECHADA = 'S'");
         return true;
     };
+    // The finished sale shows the after-save chooser; closed without a choice, nothing follows.
+    QString escolha;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        if (QWidget* janela = QApplication::activeModalWidget(); janela && janela->isVisible()) {
+            espera.stop();
+            escolha = janela->objectName();
+            janela->close();
+        }
+    });
+    espera.start();
     press(Qt::Key_F2);
+    EXPECT_EQ(escolha, QStringLiteral("FrmFinalizaVendas"));
     EXPECT_EQ(visto, QStringLiteral("10/10"));
     EXPECT_EQ(f->cxButton7->text(), QStringLiteral("Fechada"));
     press(Qt::Key_F5);
