@@ -13,6 +13,7 @@
 
 #include "collections/forms/BoletoForms.h"
 #include "collections/forms/FrmBoletoSeleciona.h"
+#include "finance/ConsultaParcelas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -536,6 +537,40 @@ TEST_F(VendaImpressao, EditReportBlinksUntilPointedAtAndHandlesTheLogo)
     f->cxButton11->click();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
     usuario(1);
+}
+
+TEST_F(VendaImpressao, ItemsInAlphabeticalOrderAndTheSaleButtons)
+{
+    vendaComParcelas({0, 30});
+    exec("update config set VENDAPERMITIRIMP = 'S'");
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    TFrmVenda* f = abre();
+    ASSERT_TRUE(f);
+    for (const bool alfabetica : {false, true}) {
+        exec(alfabetica ? "update config set IMPORDEMALF = 'S'" : "update config set IMPORDEMALF = 'N'");
+        dm->QuConfig->Close();
+        dm->QuConfig->Open();
+        impressos_.clear();
+        f->cxDBNavigator2->button(TDBNavigator::nbRefresh)->click();
+        ASSERT_EQ(impressos_.size(), 1);
+        const QString& t = impressos_[0].texto;
+        EXPECT_EQ(t.indexOf(QStringLiteral("ARRUELA LISA")) < t.indexOf(QStringLiteral("PARAFUSO SEXTAVADO")), alfabetica);
+    }
+
+    // "Consultar Parcela": the receivables of this sale only.
+    botao(f, "cxButton8")->click();
+    EXPECT_EQ(TFrmVenda::PegaConsultaParcelas(), QStringLiteral("S"));
+    EXPECT_EQ(financas::PegaConsultaParcelas().origem, financeiro::Origem::Venda);
+    EXPECT_EQ(financas::PegaConsultaParcelas().codigo.toLongLong(), kVenda);
+    financas::LimpaConsultaParcelas();
+
+    // WhatsApp: the window reads the flag the button set.
+    QString visto;
+    venda::DocumentosVenda::JanelaWhatsApp = [&] { visto = TFrmVenda::PegaWhatsApp(); };
+    botao(f, "cxWhats")->click();
+    venda::DocumentosVenda::JanelaWhatsApp = {};
+    EXPECT_EQ(visto, QStringLiteral("S"));
 }
 
 // ---------------------------------------------------------------- templates
