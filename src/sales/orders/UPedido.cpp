@@ -284,14 +284,25 @@ void TFrmPedido::leConfiguracoes()
     const bool entrega = sim(conf.ReadString(sec, QStringLiteral("PEDIDOENTREGUE")));
     for (QWidget* w : std::initializer_list<QWidget*>{CXEntregue, LblEntregue, LblPrevisto, DBDATEPREVI, DBMemo2})
         w->setVisible(entrega);
-    for (int c : {3, 4, 7})
-        RxDBGrid55->setColumnHidden(c, !entrega);
+    entrega_ = entrega;
+    aplicaColunas();
     RxDBGrid55->setReadOnly(!entrega);
     RxDBGrid55->setSelectionBehavior(entrega ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     RxDBGrid55->setFocusPolicy(entrega ? Qt::StrongFocus : Qt::NoFocus);
-    RxDBGrid2->setColumnHidden(10, !entrega);
-    RxDBGrid2->setColumnHidden(11, !entrega);
-    RxDBGrid2->setColumnHidden(4, entrega);
+}
+
+void TFrmPedido::aplicaColunas()
+{
+    // The grids make their columns again when their data set opens: the delivery columns
+    // are hidden again each time.
+    for (int c : {3, 4, 7})
+        if (RxDBGrid55->isColumnHidden(c) == entrega_)
+            RxDBGrid55->setColumnHidden(c, !entrega_);
+    if (RxDBGrid2->isColumnHidden(10) == entrega_) {
+        RxDBGrid2->setColumnHidden(10, !entrega_);
+        RxDBGrid2->setColumnHidden(11, !entrega_);
+        RxDBGrid2->setColumnHidden(4, entrega_);
+    }
 }
 
 void TFrmPedido::aplicaLarguras()
@@ -303,7 +314,12 @@ void TFrmPedido::aplicaLarguras()
         for (double p : partes)
             g->setColumnWidth(i++, int(largura * p + 0.5));
     };
-    fracoes(RxDBGrid55, {0.11, entrega ? 0.36 : 0.52, 0.08, 0.08, 0.08, 0.11, 0.11, 0.03});
+    const int itens = largura - Image1->width() - 30;
+    {
+        int i = 0;
+        for (double p : {0.11, entrega ? 0.36 : 0.52, 0.08, 0.08, 0.08, 0.11, 0.11, 0.03})
+            RxDBGrid55->setColumnWidth(i++, int(itens * p + 0.5));
+    }
     fracoes(RxDBGrid3, {0.11, 0.45, 0.1, 0.09, 0.11});
     fracoes(RxDBGrid1, {0.08, 0.3, 0.3, 0.11, 0.11});
     fracoes(RxDBGrid4, {0.08, 0.35, 0.2, 0.11});
@@ -425,6 +441,7 @@ void TFrmPedido::buildDados()
     g->addWidget(dxDBLookupEdit1, r, 1, 1, 4);
     g->addWidget(cxButton2, r, 5);
     g->addWidget(cxLimitCre, r, 6);
+    g->addWidget(cxButton18, r, 7, 1, 2);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Contato")), r, 0);
     g->addWidget(DBEdit5, r, 1, 1, 2);
@@ -469,9 +486,9 @@ void TFrmPedido::buildDados()
                            {QStringLiteral("DATVEN"), QStringLiteral("Vencimento"), 100},
                            {QStringLiteral("VLRVEN"), QStringLiteral("Valor"), 80}});
     cores(RxDBGrid4, QColor(255, 224, 224));
-    grades->addWidget(RxDBGrid3, 3);
-    grades->addWidget(RxDBGrid4, 2);
-    v->addLayout(grades, 1);
+    v->addWidget(RxDBGrid3, 3);
+    v->addWidget(RxDBGrid4, 2);
+    Q_UNUSED(grades);
 
     cxDBNavigator1 = navegador(TabSheet1, "cxDBNavigator1", ds, QStringLiteral("Ultimo"));
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
@@ -948,7 +965,7 @@ void TFrmPedido::entraVencimentos()
         return;
     if (!temParcelas())
         GeraParcelas();
-    PainelTOTAL->setText(QStringLiteral("TOTAL: ") + hf(QStringLiteral("VLRPED"))->Text());
+    PainelTOTAL->setText(QStringLiteral("TOTAL: ") + FormatFloat(QStringLiteral("#,##0.00"), hf(QStringLiteral("VLRPED"))->AsCurrency()));
     GroupVencimentos->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
                               + hf(QStringLiteral("nomecli"))->AsString());
 }
@@ -983,6 +1000,14 @@ void TFrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
     const int k = key;
     switch (k) {
+    case Qt::Key_F1:
+        key = 0;
+        ImprimeA4();
+        return;
+    case Qt::Key_F2:
+        key = 0;
+        ImprimeMeiaFolha();
+        return;
     case Qt::Key_F9:
         key = 0;
         if (itemPendente()) {
@@ -1169,6 +1194,7 @@ void TFrmPedido::abrePedidoPorCodigo(qint64 codped) { abrePedido(QStringLiteral(
 
 void TFrmPedido::AtualizaAbas()
 {
+    aplicaColunas();
     // The tab captions carry a mark while their row is being typed.
     auto marca = [this](QWidget* aba, const QString& legenda, bool pend) {
         PageControl1->setTabText(PageControl1->indexOf(aba), pend ? legenda + QStringLiteral(" *") : legenda);

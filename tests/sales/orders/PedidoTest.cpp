@@ -17,11 +17,15 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/RenderedDocument.h"
 #include "sales/shared/Vencimento.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSql.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -68,6 +72,16 @@ struct Pedido : test::ShellFixture {
             pix << v;
             return respostaPix;
         };
+        TFrmPedido::EscolheAcaoFinal = [] {};
+        TFrmPedido::PreviewRelatorio = [this](print::RenderedDocument&, QWidget*) { ++previas; };
+        TFrmPedido::PedeValorRecebido = [this](const QString&, const QString&) { return valorRecebido; };
+        TFrmPedido::MostraTroco = [this](const QString& t) { trocos << t; };
+        const QString modelos = ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\relatorios\\x"));
+        for (const char* m : {"PedidoVenda.rtm", "PedidoVenda4.rtm"}) {
+            const QString destino = QFileInfo(modelos).dir().filePath(QLatin1String(m));
+            QFile::remove(destino);
+            QFile::copy(QString::fromUtf8(qgetenv("ZEDMAR_SOURCE_ROOT")) + QStringLiteral("/src/reports/Relatorios_Padrao/") + QLatin1String(m), destino);
+        }
         registerOrderForms();
         dm->QuConfig->Close();
         dm->QuConfig->Open();
@@ -194,6 +208,9 @@ struct Pedido : test::ShellFixture {
     QStringList limites;
     QList<double> pix;
     QString respostaPix = QStringLiteral("S");
+    int previas = 0;
+    std::optional<QString> valorRecebido;
+    QStringList trocos;
 };
 
 // ---------------------------------------------------------------- opening
@@ -572,6 +589,78 @@ TEST_F(Pedido, DiscountBoxesHoldTheLimitAndKeepEachOtherInStep)
     emit f->dxSpinEdit3->editingFinished();
     EXPECT_DOUBLE_EQ(f->dxSpinEdit1->value(), -10);
     EXPECT_EQ(dm->QuPedidoVenc->FieldByName(QStringLiteral("VLRVEN"))->AsFloat(), 195);
+}
+
+
+// ---------------------------------------------------------------- output
+
+TEST_F(Pedido, PrintGateStopsPrintsOfAnOrderWithoutPlanButTheMailPdfIsWritten)
+{
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+        .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PERMIMPFECHAR"), QStringLiteral("S"));
+    TFrmPedido* f = pedidoComItem(1, 30);
+    ScriptedDialogs dialogs;
+    for (int tecla : {int(Qt::Key_F1), int(Qt::Key_F2)}) {
+        press(tecla);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário fechar o Pedido \"Gravar o Vencimento\" antes de imprimir"));
+    }
+    EXPECT_EQ(previas, 0);
+    roda([&] { f->EnviaPorEmail(); });
+    const QString pdf = ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Exportado\\Pedido_5.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs.messages().join(u'|').toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(20000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(lido.contains(QStringLiteral("Pedido de Venda"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(QStringLiteral("PRODUTO 10"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(QStringLiteral("CONSUMIDOR"))) << lido.toStdString();
+}
+
+TEST_F(Pedido, ChangeHelpBeforeThePrintOfACashOrderInOneInstalment)
+{
+    exec("update config set GERATROCO = 'S'");
+    TFrmPedido* f = pedidoComItem(1, 30);
+    exec("update pedido set SITUACAO = 'F'");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 1, '2024-03-10', 30, 1)");
+    dm->QuPedidoVenc->Requery();
+    valorRecebido = QStringLiteral("50.5");
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F1);
+    ASSERT_EQ(trocos.size(), 1) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_TRUE(trocos.first().startsWith(QStringLiteral("Recebido: R$ 50,50\t\r\n      Total: R$ 30,00\t\r\n\r\n     Troco: R$ 20,50\r\n\r\n")))
+        << trocos.first().toStdString();
+    EXPECT_TRUE(trocos.first().contains(QStringLiteral("Vinte Reais"))) << trocos.first().toStdString();
+    EXPECT_EQ(previas, 1) << dialogs.messages().join(u'|').toStdString();
+    Q_UNUSED(f);
+}
+
+
+TEST_F(Pedido, PicturesOfTheFourTabs)
+{
+    produto(20, 50, 12.5);
+    exec("update produto set DESPRO = 'PARAFUSO SEXTAVADO 3/8 ZINCADO' where codpro = 20");
+    TFrmPedido* f = pedidoComItem(1, 100);
+    exec("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 20, 4, 12.5, 50)");
+    exec("update pedido set VBRUTOPED = 150, VLRPED = 150, QTDPED = 5, CONTPED = 'Sr. Antônio'");
+    dm->QuPedido->Refresh();
+    dm->QuPedidoProd->Requery();
+    dm->QuProduto->Requery();
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    press(Qt::Key_F6);
+    const QString pasta = test::workDir();
+    const struct {
+        QWidget* aba;
+        const char* nome;
+    } abas[] = {{f->TabSheet1, "pedido-dados.png"}, {f->TabSheet2, "pedido-itens.png"}, {f->TabSheet3, "pedido-vencimentos.png"}, {f->TabSheet4, "pedido-consultar.png"}};
+    for (const auto& a : abas) {
+        f->PageControl1->setCurrentWidget(a.aba);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(a.nome)));
+    }
 }
 
 } // namespace
