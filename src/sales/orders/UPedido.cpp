@@ -1,6 +1,7 @@
 #include "sales/orders/UPedido.h"
 
 #include "sales/orders/PedidoEstado.h"
+#include "sales/orders/UPedidoConfigImp.h"
 
 #include "app/Funcoes.h"
 #include "data/DM.h"
@@ -155,6 +156,9 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
+    auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
+    titulo->addWidget(cxButton22);
+    bind(cxButton22, &QPushButton::clicked, this, [] { TFrmPedidoConfigImp::instance()->ShowModal(); });
     cxButton9 = botao(this, "cxButton9", QStringLiteral("?"), QStringLiteral("Ajuda"));
     cxButton6 = botao(this, "cxButton6", QStringLiteral("X"), QStringLiteral("Fechar"));
     titulo->addWidget(cxButton9);

@@ -5,6 +5,7 @@
 #include "app/ShellFixture.h"
 
 #include "sales/orders/UPedido.h"
+#include "sales/orders/UPedidoConfigImp.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -31,6 +32,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace zedmar;
 
@@ -661,6 +663,37 @@ TEST_F(Pedido, PicturesOfTheFourTabs)
         QCoreApplication::processEvents();
         EXPECT_TRUE(principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(a.nome)));
     }
+}
+
+
+TEST_F(Pedido, PrintMarginsKeepTheDecimalCommaWhateverTheLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale::c());
+    TFrmPedidoConfigImp::EsperaGravandoMs = 0;
+    TFrmPedidoConfigImp* imp = TFrmPedidoConfigImp::instance();
+    QTimer::singleShot(0, imp, [imp] {
+        // A fresh workstation: both default sets are filled in.
+        EXPECT_EQ(imp->EdA4Sup->text(), QStringLiteral("0,25"));
+        EXPECT_EQ(imp->EdCUPBobina->text(), QStringLiteral("2,95"));
+        EXPECT_EQ(imp->EdAltMeiaFolha->text(), QStringLiteral("5,6979"));
+        imp->EdA4Esq->setText(QStringLiteral("0.5"));
+        imp->cxButton12->click();
+    });
+    imp->ShowModal();
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\ConfigImp.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOA4ESQ")), QStringLiteral("0,5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOCUPBOBALT")), QStringLiteral("11,6944"));
+    // The prints read them back under the same foreign locale.
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+        .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFORMATO"), QStringLiteral("A4"));
+    TFrmPedido* f = pedidoComItem(1, 30);
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F1);
+    press(Qt::Key_F2);
+    EXPECT_EQ(previas, 2) << dialogs.messages().join(u'|').toStdString();
+    QLocale::setDefault(antes);
+    Q_UNUSED(f);
 }
 
 } // namespace
