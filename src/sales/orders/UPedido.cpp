@@ -3,6 +3,7 @@
 #include "sales/orders/PedidoEstado.h"
 #include "sales/orders/UPedidoConfigImp.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Format.h"
@@ -156,6 +157,9 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
+    auto* cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
+    titulo->addWidget(cxButton8);
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
     auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     titulo->addWidget(cxButton22);
     bind(cxButton22, &QPushButton::clicked, this, [] { TFrmPedidoConfigImp::instance()->ShowModal(); });
@@ -1206,6 +1210,39 @@ void TFrmPedido::AtualizaAbas()
     marca(TabSheet1, QStringLiteral("&Dados {F9}"), cabecalhoPendente());
     marca(TabSheet2, QStringLiteral("&Itens {F10}"), itemPendente());
     marca(TabSheet3, QStringLiteral("&Vencimentos {F11}"), parcelaPendente());
+}
+
+void TFrmPedido::EditarRelatorio()
+{
+    const QString aviso = QStringLiteral("Aviso");
+    TIniFile conf(ProgramHome::resolveForWrite(ini()));
+    const QString sec = QStringLiteral("CONFIGURACOES");
+    if (!conf.ReadString(sec, QStringLiteral("PEDIDO")).isEmpty()
+        && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        conf.WriteString(sec, QStringLiteral("PEDIDO"), QString());
+        ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+        return;
+    }
+    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
+                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
+                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
+        if (logo) {
+            conf.WriteString(sec, QStringLiteral("PEDIDO"), *logo);
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), aviso, mb::YesNo) != MsgResult::Yes)
+        return;
+    if (Session::current().user() != 1) {
+        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+        return;
+    }
+    const bool cupom = MessageBox(QStringLiteral("Gostaria de personalizar o relatório de Cupom ?"), aviso, mb::YesNo) == MsgResult::Yes;
+    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível adquirir os "
+                               "relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo Relatorios.zip"));
+    FrmPrincipal()->EditaRelatorio(cupom ? QStringLiteral("PedidoVenda4.rtm") : QStringLiteral("PedidoVenda.rtm"));
 }
 
 // ---------------------------------------------------------------- registration

@@ -122,6 +122,7 @@ public:
     void EnviaPorEmail();
     void AuxilioTroco();
     void ExecutaAcaoFinal();
+    void EditarRelatorio(); ///< "Editar Relatório": the order logo and the templates
 
     void AtualizaAbas();
     bool AlteracaoPendente() const;

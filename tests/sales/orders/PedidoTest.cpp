@@ -24,6 +24,7 @@
 #include "support/TestSql.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -694,6 +695,28 @@ TEST_F(Pedido, PrintMarginsKeepTheDecimalCommaWhateverTheLocale)
     EXPECT_EQ(previas, 2) << dialogs.messages().join(u'|').toStdString();
     QLocale::setDefault(antes);
     Q_UNUSED(f);
+}
+
+
+TEST_F(Pedido, EditReportRemovesTheLogoAndKeepsTemplatesToTheAdministrator)
+{
+    TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
+    conf.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDO"), QStringLiteral("c:\\Zedmar\\logo.jpg"));
+    TFrmPedido* f = abre();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::Yes);
+        f->component<QPushButton>(QStringLiteral("cxButton8"))->click();
+        EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Gostaria de remover a Logo Marca ?"), QStringLiteral("Operação efetuada com sucesso.")}));
+        EXPECT_TRUE(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDO")).isEmpty());
+    }
+    usuario(2);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::No).answer(MsgResult::Yes);
+        f->component<QPushButton>(QStringLiteral("cxButton8"))->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+    }
 }
 
 } // namespace
