@@ -1,6 +1,7 @@
 #include "sales/orders/UPedido.h"
 
 #include "sales/orders/PedidoEstado.h"
+#include "sales/orders/UPedidoConfig.h"
 #include "sales/orders/UPedidoConfigImp.h"
 
 #include "app/FrmPrincipal.h"
@@ -160,6 +161,12 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     auto* cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
     titulo->addWidget(cxButton8);
     bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
+    auto* cxButton17 = botao(this, "cxButton17", QStringLiteral("Config."), QStringLiteral("Configurações"));
+    titulo->addWidget(cxButton17);
+    bind(cxButton17, &QPushButton::clicked, this, [] {
+        FrmPrincipal()->ChecaPermissao(QStringLiteral("ConfGeral"));
+        TFrmPedidoConfig::instance()->ShowModal();
+    });
     auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     titulo->addWidget(cxButton22);
     bind(cxButton22, &QPushButton::clicked, this, [] { TFrmPedidoConfigImp::instance()->ShowModal(); });

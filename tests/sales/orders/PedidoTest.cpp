@@ -5,6 +5,7 @@
 #include "app/ShellFixture.h"
 
 #include "sales/orders/UPedido.h"
+#include "sales/orders/UPedidoConfig.h"
 #include "sales/orders/UPedidoConfigImp.h"
 
 #include "platform/core/Clock.h"
@@ -717,6 +718,38 @@ TEST_F(Pedido, EditReportRemovesTheLogoAndKeepsTemplatesToTheAdministrator)
         f->component<QPushButton>(QStringLiteral("cxButton8"))->click();
         EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
     }
+}
+
+
+TEST_F(Pedido, OrderSettingsAreWrittenAndTakenAtTheNextOpening)
+{
+    exec("update config set IMPORDEMALFPED = 'N', LISTAPED = 'N'");
+    dm->QuConfig->Close();
+    TFrmPedidoConfig* c = TFrmPedidoConfig::instance();
+    ScriptedDialogs dialogs;
+    QTimer::singleShot(0, c, [c] {
+        // A fresh workstation: preview, freight and the return to the last item are on; the roll.
+        EXPECT_TRUE(c->CheckBox3->isChecked());
+        EXPECT_TRUE(c->CheckBox6->isChecked());
+        EXPECT_TRUE(c->CheckBox7->isChecked());
+        EXPECT_FALSE(c->CBImpFechar->isChecked());
+        EXPECT_TRUE(c->RadioButton2->isChecked());
+        c->CheckBox6->setChecked(false);
+        c->CheckBox5->setChecked(true);
+        c->RadioButton1->setChecked(true);
+        c->DBCheckBox1->click();
+        c->cxButton12->click();
+    });
+    c->ShowModal();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Operação efetuada com sucesso.\r\nPara que as alterações tenham efeito, FECHE o Pedido de Venda e abra-o novamente."));
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFRETE")), QStringLiteral("N"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFORMATO")), QStringLiteral("A4"));
+    EXPECT_EQ(scalar("select LISTAPED from config"), QStringLiteral("S"));
+    TFrmPedido* f = abre();
+    EXPECT_TRUE(f->FCPedidoFrete->isHidden());
+    EXPECT_FALSE(f->CXEntregue->isHidden());
 }
 
 } // namespace
