@@ -454,6 +454,8 @@ void TFrmPedido::FinalizaPedido()
     }
     AtualizaAbas();
     PausaVisivel(EsperaFinalizaMs);
+    if (v->Active() && !v->IsEmpty() && !vf(QStringLiteral("CODVEN"))->IsNull())
+        ExecutaAcaoFinal();
 }
 
 void TFrmPedido::ExcluiVencimentos()

@@ -1,7 +1,10 @@
 #include "sales/orders/UPedido.h"
 
 #include "sales/orders/PedidoEstado.h"
+#include "sales/orders/UPedidoConfig.h"
+#include "sales/orders/UPedidoConfigImp.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Format.h"
@@ -155,6 +158,18 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
+    auto* cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
+    titulo->addWidget(cxButton8);
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
+    auto* cxButton17 = botao(this, "cxButton17", QStringLiteral("Config."), QStringLiteral("Configurações"));
+    titulo->addWidget(cxButton17);
+    bind(cxButton17, &QPushButton::clicked, this, [] {
+        FrmPrincipal()->ChecaPermissao(QStringLiteral("ConfGeral"));
+        TFrmPedidoConfig::instance()->ShowModal();
+    });
+    auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
+    titulo->addWidget(cxButton22);
+    bind(cxButton22, &QPushButton::clicked, this, [] { TFrmPedidoConfigImp::instance()->ShowModal(); });
     cxButton9 = botao(this, "cxButton9", QStringLiteral("?"), QStringLiteral("Ajuda"));
     cxButton6 = botao(this, "cxButton6", QStringLiteral("X"), QStringLiteral("Fechar"));
     titulo->addWidget(cxButton9);
@@ -284,14 +299,25 @@ void TFrmPedido::leConfiguracoes()
     const bool entrega = sim(conf.ReadString(sec, QStringLiteral("PEDIDOENTREGUE")));
     for (QWidget* w : std::initializer_list<QWidget*>{CXEntregue, LblEntregue, LblPrevisto, DBDATEPREVI, DBMemo2})
         w->setVisible(entrega);
-    for (int c : {3, 4, 7})
-        RxDBGrid55->setColumnHidden(c, !entrega);
+    entrega_ = entrega;
+    aplicaColunas();
     RxDBGrid55->setReadOnly(!entrega);
     RxDBGrid55->setSelectionBehavior(entrega ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     RxDBGrid55->setFocusPolicy(entrega ? Qt::StrongFocus : Qt::NoFocus);
-    RxDBGrid2->setColumnHidden(10, !entrega);
-    RxDBGrid2->setColumnHidden(11, !entrega);
-    RxDBGrid2->setColumnHidden(4, entrega);
+}
+
+void TFrmPedido::aplicaColunas()
+{
+    // The grids make their columns again when their data set opens: the delivery columns
+    // are hidden again each time.
+    for (int c : {3, 4, 7})
+        if (RxDBGrid55->isColumnHidden(c) == entrega_)
+            RxDBGrid55->setColumnHidden(c, !entrega_);
+    if (RxDBGrid2->isColumnHidden(10) == entrega_) {
+        RxDBGrid2->setColumnHidden(10, !entrega_);
+        RxDBGrid2->setColumnHidden(11, !entrega_);
+        RxDBGrid2->setColumnHidden(4, entrega_);
+    }
 }
 
 void TFrmPedido::aplicaLarguras()
@@ -303,7 +329,12 @@ void TFrmPedido::aplicaLarguras()
         for (double p : partes)
             g->setColumnWidth(i++, int(largura * p + 0.5));
     };
-    fracoes(RxDBGrid55, {0.11, entrega ? 0.36 : 0.52, 0.08, 0.08, 0.08, 0.11, 0.11, 0.03});
+    const int itens = largura - Image1->width() - 30;
+    {
+        int i = 0;
+        for (double p : {0.11, entrega ? 0.36 : 0.52, 0.08, 0.08, 0.08, 0.11, 0.11, 0.03})
+            RxDBGrid55->setColumnWidth(i++, int(itens * p + 0.5));
+    }
     fracoes(RxDBGrid3, {0.11, 0.45, 0.1, 0.09, 0.11});
     fracoes(RxDBGrid1, {0.08, 0.3, 0.3, 0.11, 0.11});
     fracoes(RxDBGrid4, {0.08, 0.35, 0.2, 0.11});
@@ -425,6 +456,7 @@ void TFrmPedido::buildDados()
     g->addWidget(dxDBLookupEdit1, r, 1, 1, 4);
     g->addWidget(cxButton2, r, 5);
     g->addWidget(cxLimitCre, r, 6);
+    g->addWidget(cxButton18, r, 7, 1, 2);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Contato")), r, 0);
     g->addWidget(DBEdit5, r, 1, 1, 2);
@@ -469,9 +501,9 @@ void TFrmPedido::buildDados()
                            {QStringLiteral("DATVEN"), QStringLiteral("Vencimento"), 100},
                            {QStringLiteral("VLRVEN"), QStringLiteral("Valor"), 80}});
     cores(RxDBGrid4, QColor(255, 224, 224));
-    grades->addWidget(RxDBGrid3, 3);
-    grades->addWidget(RxDBGrid4, 2);
-    v->addLayout(grades, 1);
+    v->addWidget(RxDBGrid3, 3);
+    v->addWidget(RxDBGrid4, 2);
+    Q_UNUSED(grades);
 
     cxDBNavigator1 = navegador(TabSheet1, "cxDBNavigator1", ds, QStringLiteral("Ultimo"));
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
@@ -948,7 +980,7 @@ void TFrmPedido::entraVencimentos()
         return;
     if (!temParcelas())
         GeraParcelas();
-    PainelTOTAL->setText(QStringLiteral("TOTAL: ") + hf(QStringLiteral("VLRPED"))->Text());
+    PainelTOTAL->setText(QStringLiteral("TOTAL: ") + FormatFloat(QStringLiteral("#,##0.00"), hf(QStringLiteral("VLRPED"))->AsCurrency()));
     GroupVencimentos->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
                               + hf(QStringLiteral("nomecli"))->AsString());
 }
@@ -983,6 +1015,14 @@ void TFrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
     const int k = key;
     switch (k) {
+    case Qt::Key_F1:
+        key = 0;
+        ImprimeA4();
+        return;
+    case Qt::Key_F2:
+        key = 0;
+        ImprimeMeiaFolha();
+        return;
     case Qt::Key_F9:
         key = 0;
         if (itemPendente()) {
@@ -1169,6 +1209,7 @@ void TFrmPedido::abrePedidoPorCodigo(qint64 codped) { abrePedido(QStringLiteral(
 
 void TFrmPedido::AtualizaAbas()
 {
+    aplicaColunas();
     // The tab captions carry a mark while their row is being typed.
     auto marca = [this](QWidget* aba, const QString& legenda, bool pend) {
         PageControl1->setTabText(PageControl1->indexOf(aba), pend ? legenda + QStringLiteral(" *") : legenda);
@@ -1176,6 +1217,39 @@ void TFrmPedido::AtualizaAbas()
     marca(TabSheet1, QStringLiteral("&Dados {F9}"), cabecalhoPendente());
     marca(TabSheet2, QStringLiteral("&Itens {F10}"), itemPendente());
     marca(TabSheet3, QStringLiteral("&Vencimentos {F11}"), parcelaPendente());
+}
+
+void TFrmPedido::EditarRelatorio()
+{
+    const QString aviso = QStringLiteral("Aviso");
+    TIniFile conf(ProgramHome::resolveForWrite(ini()));
+    const QString sec = QStringLiteral("CONFIGURACOES");
+    if (!conf.ReadString(sec, QStringLiteral("PEDIDO")).isEmpty()
+        && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        conf.WriteString(sec, QStringLiteral("PEDIDO"), QString());
+        ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+        return;
+    }
+    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
+                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
+                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
+        if (logo) {
+            conf.WriteString(sec, QStringLiteral("PEDIDO"), *logo);
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), aviso, mb::YesNo) != MsgResult::Yes)
+        return;
+    if (Session::current().user() != 1) {
+        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+        return;
+    }
+    const bool cupom = MessageBox(QStringLiteral("Gostaria de personalizar o relatório de Cupom ?"), aviso, mb::YesNo) == MsgResult::Yes;
+    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível adquirir os "
+                               "relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo Relatorios.zip"));
+    FrmPrincipal()->EditaRelatorio(cupom ? QStringLiteral("PedidoVenda4.rtm") : QStringLiteral("PedidoVenda.rtm"));
 }
 
 // ---------------------------------------------------------------- registration

@@ -35,6 +35,10 @@ class TADOQuery;
 class TField;
 
 namespace zedmar {
+namespace print {
+class Report;
+class RenderedDocument;
+}
 
 class TDBCheckBox;
 class TDBEdit;
@@ -70,6 +74,15 @@ public:
     static std::function<void(const QString& texto)> MostraLimiteCredito;
     /// The one-second pause after finishing (tests set 0).
     static int EsperaFinalizaMs;
+    /// The prints' preview (tests read the pages); empty: the engine's preview window.
+    static std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
+    /// Asks the amount received for the change help (title, the order total as shown); no
+    /// value when nothing was confirmed.
+    static std::function<std::optional<QString>(const QString& titulo, const QString& total)> PedeValorRecebido;
+    /// Shows the change help's text.
+    static std::function<void(const QString& texto)> MostraTroco;
+    /// Shows the after-save chooser for the order (its buttons call DefineAcaoFinal).
+    static std::function<void()> EscolheAcaoFinal;
 
     // ---- header (PedidoCabecalho.cpp)
     void NovoPedido();
@@ -102,6 +115,14 @@ public:
     void FinalizaPedido();
     void ExcluiVencimentos();
     void AlteraVencimentos(bool pelaTecla = true);
+
+    // ---- output (PedidoImpressao.cpp)
+    void ImprimeA4();
+    void ImprimeMeiaFolha();
+    void EnviaPorEmail();
+    void AuxilioTroco();
+    void ExecutaAcaoFinal();
+    void EditarRelatorio(); ///< "Editar Relatório": the order logo and the templates
 
     void AtualizaAbas();
     bool AlteracaoPendente() const;
@@ -195,12 +216,18 @@ protected:
 
 private:
     void gravaCabecalho(bool rapida);
+    void carregaModelo(print::Report& r, const QString& modelo);
+    bool portaoImpressao();
+    void gatilhoTroco();
+    void margens(print::Report& r, bool meia);
+    void dispositivo(print::Report& r);
     void buildDados();
     void buildItens();
     void buildVencimentos();
     void buildLista();
     void leConfiguracoes();
     void aplicaLarguras();
+    void aplicaColunas();
     void leLarguraLista();
     void gravaLarguraLista();
     void trocaAba(int de, int para);
@@ -237,6 +264,7 @@ private:
     int abaAtual_ = 0;
     bool trocando_ = false;
     bool ajustando_ = false;
+    bool entrega_ = false;
     double freteAntes_ = 0;
     int produtoAntes_ = 0;
     double quantidadeAntes_ = 0;

@@ -5,6 +5,8 @@
 #include "app/ShellFixture.h"
 
 #include "sales/orders/UPedido.h"
+#include "sales/orders/UPedidoConfig.h"
+#include "sales/orders/UPedidoConfigImp.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -17,16 +19,22 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/print/RenderedDocument.h"
 #include "sales/shared/Vencimento.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSql.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace zedmar;
 
@@ -68,6 +76,16 @@ struct Pedido : test::ShellFixture {
             pix << v;
             return respostaPix;
         };
+        TFrmPedido::EscolheAcaoFinal = [] {};
+        TFrmPedido::PreviewRelatorio = [this](print::RenderedDocument&, QWidget*) { ++previas; };
+        TFrmPedido::PedeValorRecebido = [this](const QString&, const QString&) { return valorRecebido; };
+        TFrmPedido::MostraTroco = [this](const QString& t) { trocos << t; };
+        const QString modelos = ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\relatorios\\x"));
+        for (const char* m : {"PedidoVenda.rtm", "PedidoVenda4.rtm"}) {
+            const QString destino = QFileInfo(modelos).dir().filePath(QLatin1String(m));
+            QFile::remove(destino);
+            QFile::copy(QString::fromUtf8(qgetenv("ZEDMAR_SOURCE_ROOT")) + QStringLiteral("/src/reports/Relatorios_Padrao/") + QLatin1String(m), destino);
+        }
         registerOrderForms();
         dm->QuConfig->Close();
         dm->QuConfig->Open();
@@ -194,6 +212,9 @@ struct Pedido : test::ShellFixture {
     QStringList limites;
     QList<double> pix;
     QString respostaPix = QStringLiteral("S");
+    int previas = 0;
+    std::optional<QString> valorRecebido;
+    QStringList trocos;
 };
 
 // ---------------------------------------------------------------- opening
@@ -572,6 +593,163 @@ TEST_F(Pedido, DiscountBoxesHoldTheLimitAndKeepEachOtherInStep)
     emit f->dxSpinEdit3->editingFinished();
     EXPECT_DOUBLE_EQ(f->dxSpinEdit1->value(), -10);
     EXPECT_EQ(dm->QuPedidoVenc->FieldByName(QStringLiteral("VLRVEN"))->AsFloat(), 195);
+}
+
+
+// ---------------------------------------------------------------- output
+
+TEST_F(Pedido, PrintGateStopsPrintsOfAnOrderWithoutPlanButTheMailPdfIsWritten)
+{
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+        .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PERMIMPFECHAR"), QStringLiteral("S"));
+    TFrmPedido* f = pedidoComItem(1, 30);
+    ScriptedDialogs dialogs;
+    for (int tecla : {int(Qt::Key_F1), int(Qt::Key_F2)}) {
+        press(tecla);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário fechar o Pedido \"Gravar o Vencimento\" antes de imprimir"));
+    }
+    EXPECT_EQ(previas, 0);
+    roda([&] { f->EnviaPorEmail(); });
+    const QString pdf = ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Exportado\\Pedido_5.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << dialogs.messages().join(u'|').toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(20000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(lido.contains(QStringLiteral("Pedido de Venda"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(QStringLiteral("PRODUTO 10"))) << lido.toStdString();
+    EXPECT_TRUE(lido.contains(QStringLiteral("CONSUMIDOR"))) << lido.toStdString();
+}
+
+TEST_F(Pedido, ChangeHelpBeforeThePrintOfACashOrderInOneInstalment)
+{
+    exec("update config set GERATROCO = 'S'");
+    TFrmPedido* f = pedidoComItem(1, 30);
+    exec("update pedido set SITUACAO = 'F'");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 1, '2024-03-10', 30, 1)");
+    dm->QuPedidoVenc->Requery();
+    valorRecebido = QStringLiteral("50.5");
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F1);
+    ASSERT_EQ(trocos.size(), 1) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_TRUE(trocos.first().startsWith(QStringLiteral("Recebido: R$ 50,50\t\r\n      Total: R$ 30,00\t\r\n\r\n     Troco: R$ 20,50\r\n\r\n")))
+        << trocos.first().toStdString();
+    EXPECT_TRUE(trocos.first().contains(QStringLiteral("Vinte Reais"))) << trocos.first().toStdString();
+    EXPECT_EQ(previas, 1) << dialogs.messages().join(u'|').toStdString();
+    Q_UNUSED(f);
+}
+
+
+TEST_F(Pedido, PicturesOfTheFourTabs)
+{
+    produto(20, 50, 12.5);
+    exec("update produto set DESPRO = 'PARAFUSO SEXTAVADO 3/8 ZINCADO' where codpro = 20");
+    TFrmPedido* f = pedidoComItem(1, 100);
+    exec("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 20, 4, 12.5, 50)");
+    exec("update pedido set VBRUTOPED = 150, VLRPED = 150, QTDPED = 5, CONTPED = 'Sr. Antônio'");
+    dm->QuPedido->Refresh();
+    dm->QuPedidoProd->Requery();
+    dm->QuProduto->Requery();
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    press(Qt::Key_F6);
+    const QString pasta = test::workDir();
+    const struct {
+        QWidget* aba;
+        const char* nome;
+    } abas[] = {{f->TabSheet1, "pedido-dados.png"}, {f->TabSheet2, "pedido-itens.png"}, {f->TabSheet3, "pedido-vencimentos.png"}, {f->TabSheet4, "pedido-consultar.png"}};
+    for (const auto& a : abas) {
+        f->PageControl1->setCurrentWidget(a.aba);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(a.nome)));
+    }
+}
+
+
+TEST_F(Pedido, PrintMarginsKeepTheDecimalCommaWhateverTheLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale::c());
+    TFrmPedidoConfigImp::EsperaGravandoMs = 0;
+    TFrmPedidoConfigImp* imp = TFrmPedidoConfigImp::instance();
+    QTimer::singleShot(0, imp, [imp] {
+        // A fresh workstation: both default sets are filled in.
+        EXPECT_EQ(imp->EdA4Sup->text(), QStringLiteral("0,25"));
+        EXPECT_EQ(imp->EdCUPBobina->text(), QStringLiteral("2,95"));
+        EXPECT_EQ(imp->EdAltMeiaFolha->text(), QStringLiteral("5,6979"));
+        imp->EdA4Esq->setText(QStringLiteral("0.5"));
+        imp->cxButton12->click();
+    });
+    imp->ShowModal();
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\ConfigImp.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOA4ESQ")), QStringLiteral("0,5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOCUPBOBALT")), QStringLiteral("11,6944"));
+    // The prints read them back under the same foreign locale.
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+        .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFORMATO"), QStringLiteral("A4"));
+    TFrmPedido* f = pedidoComItem(1, 30);
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F1);
+    press(Qt::Key_F2);
+    EXPECT_EQ(previas, 2) << dialogs.messages().join(u'|').toStdString();
+    QLocale::setDefault(antes);
+    Q_UNUSED(f);
+}
+
+
+TEST_F(Pedido, EditReportRemovesTheLogoAndKeepsTemplatesToTheAdministrator)
+{
+    TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
+    conf.WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDO"), QStringLiteral("c:\\Zedmar\\logo.jpg"));
+    TFrmPedido* f = abre();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::Yes);
+        f->component<QPushButton>(QStringLiteral("cxButton8"))->click();
+        EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Gostaria de remover a Logo Marca ?"), QStringLiteral("Operação efetuada com sucesso.")}));
+        EXPECT_TRUE(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDO")).isEmpty());
+    }
+    usuario(2);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::No).answer(MsgResult::Yes);
+        f->component<QPushButton>(QStringLiteral("cxButton8"))->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+    }
+}
+
+
+TEST_F(Pedido, OrderSettingsAreWrittenAndTakenAtTheNextOpening)
+{
+    exec("update config set IMPORDEMALFPED = 'N', LISTAPED = 'N'");
+    dm->QuConfig->Close();
+    TFrmPedidoConfig* c = TFrmPedidoConfig::instance();
+    ScriptedDialogs dialogs;
+    QTimer::singleShot(0, c, [c] {
+        // A fresh workstation: preview, freight and the return to the last item are on; the roll.
+        EXPECT_TRUE(c->CheckBox3->isChecked());
+        EXPECT_TRUE(c->CheckBox6->isChecked());
+        EXPECT_TRUE(c->CheckBox7->isChecked());
+        EXPECT_FALSE(c->CBImpFechar->isChecked());
+        EXPECT_TRUE(c->RadioButton2->isChecked());
+        c->CheckBox6->setChecked(false);
+        c->CheckBox5->setChecked(true);
+        c->RadioButton1->setChecked(true);
+        c->DBCheckBox1->click();
+        c->cxButton12->click();
+    });
+    c->ShowModal();
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("Operação efetuada com sucesso.\r\nPara que as alterações tenham efeito, FECHE o Pedido de Venda e abra-o novamente."));
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\config.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFRETE")), QStringLiteral("N"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOFORMATO")), QStringLiteral("A4"));
+    EXPECT_EQ(scalar("select LISTAPED from config"), QStringLiteral("S"));
+    TFrmPedido* f = abre();
+    EXPECT_TRUE(f->FCPedidoFrete->isHidden());
+    EXPECT_FALSE(f->CXEntregue->isHidden());
 }
 
 } // namespace
