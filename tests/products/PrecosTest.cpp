@@ -985,7 +985,6 @@ TEST_F(Precos, TheAutoPartsSellersLookupShowsTheInternalCodeBeforeTheFactoryCode
     EXPECT_EQ(titulo(2), QStringLiteral("Cód. Interno"));
     EXPECT_EQ(titulo(3), QStringLiteral("Cód. Fáb."));
     EXPECT_EQ(titulo(11), QStringLiteral("Últ.Alt.Preço"));
-    retrato(form, QStringLiteral("ConsultaPreco2.png"));
     // Each title sorts by the column under it, whichever the direction.
     const auto emOrdem = [form](int coluna) {
         QStringList textos;
@@ -1002,6 +1001,7 @@ TEST_F(Precos, TheAutoPartsSellersLookupShowsTheInternalCodeBeforeTheFactoryCode
         EXPECT_TRUE(emOrdem(coluna)) << coluna;
         EXPECT_FALSE(emOrdem(5 - coluna)) << coluna;
     }
+    retrato(form, QStringLiteral("ConsultaPreco2.png"));
     form->Close();
 }
 

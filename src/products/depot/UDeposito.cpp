@@ -199,6 +199,7 @@ TFrmDepositoConsulta::TFrmDepositoConsulta(QWidget* owner)
         colunas << TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), qRound(largura * c.parte), true};
     RxDBGridLocal->setDataSource(DM()->DsProduto);
     RxDBGridLocal->setColumns(colunas);
+    RxDBGridLocal->setColumnShares(PartesDasColunas(opcoes().colunas));
     RxDBGridLocal->horizontalHeader()->setSectionsClickable(true);
     RxDBGridLocal->installEventFilter(this);
     Corpo->addWidget(LabelLocal);

@@ -40,20 +40,21 @@ OpcoesLista opcoesManutencao()
 {
     OpcoesLista o;
     o.colunas = {
-        {"IDEPRO", "Cód. Barras", .11, {}, "produto.IDEPRO", true},
-        {"CODIGO", "Cód. Interno", .10, {}, "produto.CODIGO", true},
-        {"cEAN", "Cód. de Barra/GTIN", .11, {}, "produto.cEAN", true},
-        {"DESPRO", "Descrição", .48, {}, "produto.DESPRO", true},
+        // Shares of the grid's width that keep all fifteen titles readable without scrolling.
+        {"IDEPRO", "Cód. Barras", .09, {}, "produto.IDEPRO", true},
+        {"CODIGO", "Cód. Interno", .08, {}, "produto.CODIGO", true},
+        {"cEAN", "Cód. de Barra/GTIN", .12, {}, "produto.cEAN", true},
+        {"DESPRO", "Descrição", .17, {}, "produto.DESPRO", true},
         {"Unidade", "UN", .03, {}, nullptr, false},
-        {"MARPRO", "Marca", .11, {}, "produto.MARPRO", true},
-        {"INVISIVEL", "Invisível", .05, {}, nullptr, true},
-        {"CODPRO", "Cód.", .06, {}, nullptr, false},
-        {"ADMPRO", "Cadastro", .09, {}, nullptr, false},
-        {"ULTIMAVENDA", "Últ. Venda", .09, {}, nullptr, false},
-        {"QTDPRO", "Qtd.", .08, {}, "produto.QTDPRO", true},
+        {"MARPRO", "Marca", .07, {}, "produto.MARPRO", true},
+        {"INVISIVEL", "Invisível", .06, {}, nullptr, true},
+        {"CODPRO", "Cód.", .05, {}, nullptr, false},
+        {"ADMPRO", "Cadastro", .06, {}, nullptr, false},
+        {"ULTIMAVENDA", "Últ. Venda", .07, {}, nullptr, false},
+        {"QTDPRO", "Qtd.", .06, {}, "produto.QTDPRO", true},
         {"QTMPRO", "Qtd. Mín.", .06, {}, "produto.QTMPRO", true},
-        {"PREPRO", "Preço", .10, {}, "produto.PREPRO", true},
-        {"ESTNEGATIVO", "V. Est. Negativo", .07, {}, "produto.ESTNEGATIVO", true},
+        {"PREPRO", "Preço", .07, {}, "produto.PREPRO", true},
+        {"ESTNEGATIVO", "V. Est. Negativo", .10, {}, "produto.ESTNEGATIVO", true},
         {"COMPRO", "Comissão", .06, {}, "produto.COMPRO", true},
     };
     o.radios = {{"cxRadioButton2", QStringLiteral("&Descrição"), "produto.despro"},

@@ -119,6 +119,14 @@ void RestauraFotoLista(int codpro, const QString& fotpro)
     }
 }
 
+QList<double> PartesDasColunas(const QList<ColunaLista>& colunas)
+{
+    QList<double> partes;
+    for (const ColunaLista& c : colunas)
+        partes << c.parte;
+    return partes;
+}
+
 Instrucao ListaTodos()
 {
     return Instrucao{{QStringLiteral("select * from produto"), QStringLiteral("order by despro")}, {}};
@@ -304,6 +312,9 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
         products::ListaTodos().abre(lista_);
     RxDBGrid2->setDataSource(fonte_);
     RxDBGrid2->setColumns(colunas);
+    // Without stored widths the columns share the grid's width, whatever the screen.
+    if (!guardadas)
+        RxDBGrid2->setColumnShares(PartesDasColunas(opcoes_.colunas));
     RxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     RxDBGrid2->installEventFilter(this);
     corpo->addWidget(RxDBGrid2);

@@ -97,6 +97,9 @@ QString ArquivoFotoOutroServidor(const QString& fotpro);
 /// back under the photo folder by the product's code; any error leaves the file missing.
 void RestauraFotoLista(int codpro, const QString& fotpro);
 
+/// The columns' shares of the grid's width, in their order.
+QList<double> PartesDasColunas(const QList<ColunaLista>& colunas);
+
 /// The shared list text other windows expect back: every product by description.
 Instrucao ListaTodos();
 

@@ -143,7 +143,7 @@ TFrmListagemImprime::TFrmListagemImprime(QWidget* owner, int codlis)
     : TForm(owner, QStringLiteral("FrmListagemImprime")), codlis_(codlis)
 {
     setCaption(QStringLiteral("Configurações de Impressão"));
-    resize(560, 330);
+    setFixedSize(560, 330);
     auto* raiz = new QVBoxLayout(this);
     auto* titulo = new QLabel(QStringLiteral("Configurações de Impressão"), this);
     QFont f = titulo->font();
@@ -263,7 +263,7 @@ TFrmListagem::TFrmListagem(QWidget* owner)
     dxDBLookupEdit3->setObjectName(QStringLiteral("dxDBLookupEdit3"));
     dxDBLookupEdit3->setToolTip(QStringLiteral("Descrição"));
     dxDBLookupEdit3->setMaxVisibleItems(10);
-    dxDBLookupEdit3->setMinimumWidth(320);
+    dxDBLookupEdit3->setMinimumWidth(220);
     cxButton22 = new QPushButton(QStringLiteral("Excluir"), this);
     cxButton22->setObjectName(QStringLiteral("cxButton22"));
     cxButton22->setToolTip(QStringLiteral("Excluir Lista"));
@@ -302,6 +302,8 @@ TFrmListagem::TFrmListagem(QWidget* owner)
                            {QStringLiteral("PRECODODIA"), QStringLiteral("Preço"), largura(8), true},
                            {QStringLiteral("MARGEM"), QStringLiteral("Acré./Desc."), largura(8), true},
                            {QStringLiteral("PRECOALTERADO"), QStringLiteral("P. Reajustado"), largura(8), false}});
+    // The items' columns keep the product grid's proportions and fill their own grid.
+    dxDBGrid1->setColumnShares({.10, .08, .38, .03, .08, .08, .08, .08});
     Rodape->addWidget(dxDBGrid1);
 
     bind(cxNovaLista, &QPushButton::clicked, this, [this] { NovaLista(); });
