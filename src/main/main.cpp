@@ -38,6 +38,10 @@
 #include "fiscal/desk/tools/UExportaXML.h"
 #define ZEDMAR_WITH_DESK_TOOLS 1
 #endif
+#if __has_include("fiscal/desk/form/UNFSaida.h")
+#include "fiscal/desk/form/UNFSaida.h"
+#define ZEDMAR_WITH_NFSAIDA_FORM 1
+#endif
 #if __has_include("sales/quicksale/QuickSaleForms.h")
 #include "sales/quicksale/QuickSaleForms.h"
 #define ZEDMAR_WITH_QUICKSALE_FORMS 1
@@ -77,6 +81,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_DESK_TOOLS
     zedmar::desktools::registerDeskToolsForms();
+#endif
+#ifdef ZEDMAR_WITH_NFSAIDA_FORM
+    zedmar::registerNFSaidaForms();
 #endif
 #ifdef ZEDMAR_WITH_REPORT_MENUS
     zedmar::registerReportMenus();
