@@ -13,11 +13,15 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QUrl>
 
 namespace zedmar {
 
@@ -67,6 +71,94 @@ void TFrmNFSaida::ClienteEscolhido()
     }
     dxDBLookupEdit1->setListField(QStringLiteral("NOMCLI"));
     cxCheckBox2->setChecked(false);
+}
+
+void TFrmNFSaida::SaiCliente()
+{
+    if (!cabecalhoEditando() || nf(QStringLiteral("CODCLI"))->IsNull() || RadioButton4->isChecked())
+        return;
+    if (ufCliente().isEmpty()) {
+        ShowMessage(QStringLiteral(" Cliente com cadastro incompleto, sem Cidade/UF."));
+        dxDBLookupEdit1->setFocus();
+        Abort();
+    }
+}
+
+namespace {
+/// Unchecks a radio button of an exclusive group (none of the group stays checked).
+void desmarca(QRadioButton* r)
+{
+    r->setAutoExclusive(false);
+    r->setChecked(false);
+    r->setAutoExclusive(true);
+}
+} // namespace
+
+void TFrmNFSaida::EntraDevolucao()
+{
+    TDM* dm = DM();
+    if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
+        return;
+    if (nf(QStringLiteral("CODCLI"))->AsInteger() == 1) {
+        ShowMessage(QStringLiteral("É necessário selecionar antes o Cliente/Fornecedor o qual irá devolver a mercadoria."));
+        dxDBLookupEdit1->setFocus();
+        desmarca(RbDevol);
+        Abort();
+    }
+    {
+        QSignalBlocker b(RbDevol);
+        RbDevol->setChecked(true);
+    }
+    if (!cabecalhoEditando())
+        return;
+    nf(QStringLiteral("NFREF"))->setAsString(QStringLiteral("Devol"));
+    static const QStringList vendas = {QStringLiteral("5403"), QStringLiteral("5405"), QStringLiteral("5102"), QStringLiteral("5101"),
+                                       QStringLiteral("6403"), QStringLiteral("6102"), QStringLiteral("6101")};
+    const bool noEstado = clienteNoEstado();
+    if (vendas.contains(cxDBLookupComboBox3->currentText())) {
+        const QVariant retorno = leValor(*dm->Connect, QStringLiteral("select CODCOF from cof where cofcof = :f"),
+                                         {{QStringLiteral("f"), noEstado ? 5202 : 6202}});
+        if (!retorno.isNull())
+            nf(QStringLiteral("CODCOF"))->setValue(retorno);
+    }
+    CarregaCFOPFaixa(noEstado ? QStringLiteral("where cofcof > 5000 and cofcof < 6000") : QStringLiteral("where cofcof > 6000"));
+    if (MessageDlg(QStringLiteral(" Deseja destacar o Valor de ICMS nesta nota de devolução ?\r\n\r\nCertifique-se que o Cliente \"Fornecedor\" esteja correto."),
+                   MsgDlgType::Confirmation, MsgButtons::YesNo) != MsgResult::Yes) {
+        nf(QStringLiteral("AVISODEV"))->setAsString(QStringLiteral("N"));
+        return;
+    }
+    const QString figura = ProgramHome::resolve(QStringLiteral("C:\\Zedmar\\Ajuda\\Colorido\\ALIICMS.jpg"));
+    if (QFileInfo::exists(figura))
+        SystemServices::instance().openUrl(QUrl::fromLocalFile(figura));
+    QString aliquota;
+    if (!InputQuery(QStringLiteral("Obrigatório"), QStringLiteral("Informe a ALÍQUOTA DE ICMS informada na nota de compra ou pelo fornecedor."),
+                    aliquota) ||
+        aliquota.trimmed().isEmpty())
+        recusa(QStringLiteral("Alíquota não informada."));
+    aliquota = aliquota.trimmed();
+    if (aliquota == QLatin1String("0"))
+        recusa(QStringLiteral("Alíquota inválida."));
+    for (const QChar c : aliquota)
+        if (!c.isDigit())
+            recusa(QStringLiteral("Dígite uma Alíquota válida, sem ponto ou vírgula."));
+    nf(QStringLiteral("ALIICMSDEV"))->setAsFloat(aliquota.toDouble());
+    nf(QStringLiteral("AVISODEV"))->setAsString(QStringLiteral("S"));
+}
+
+void TFrmNFSaida::CfopEscolhido()
+{
+    if (!cabecalhoEditando())
+        return;
+    if (naturezaDevolucao()) {
+        if (!RbDevol->isChecked()) {
+            RbDevol->setFocus();
+            EntraDevolucao();
+        }
+        return;
+    }
+    nf(QStringLiteral("NFREF"))->Clear();
+    for (QRadioButton* r : {RbDevol, RbAjuste, RbCompl})
+        desmarca(r);
 }
 
 void TFrmNFSaida::SaiIndPres()

@@ -483,6 +483,9 @@ void TFrmNFSaida::ligaCabecalho()
             nf(QStringLiteral("NFREF"))->setAsString(QStringLiteral("Ajuste"));
     });
     bind(dxDBLookupEdit1, &QComboBox::activated, this, [this](int) { ClienteEscolhido(); });
+    bind(RbDevol, &QRadioButton::clicked, this, [this] { EntraDevolucao(); });
+    bind(cxDBLookupComboBox3, &QComboBox::activated, this, [this](int) { CfopEscolhido(); });
+    bind(dxDBLookupEdit7, &QComboBox::activated, this, [this](int) { CfopEscolhido(); });
     bind(cxCheckBox2, &QCheckBox::clicked, this, [this] {
         dxDBLookupEdit1->setListField(cxCheckBox2->isChecked() ? QStringLiteral("RAZCLI") : QStringLiteral("NOMCLI"));
         dxDBLookupEdit1->setFocus();

@@ -246,6 +246,8 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
     } else if (tipo == QEvent::FocusOut) {
         if (watched == DBIndPres)
             guarded([this] { SaiIndPres(); });
+        else if (watched == dxDBLookupEdit1)
+            guarded([this] { SaiCliente(); });
         else if (watched == DBIndFinal)
             guarded([this] { SaiIndFinal(); });
         else if (watched == DBMemo3) {

@@ -106,6 +106,12 @@ public:
 
     // ---- header aids
     void ClienteEscolhido();
+    /// Leaving the customer: an NF-e needs the customer's city and state.
+    void SaiCliente();
+    /// "Devol.": the customer who returns the goods, the return nature and its ICMS rate.
+    void EntraDevolucao();
+    /// The CFOP chosen in its list: a return nature selects "Devol.".
+    void CfopEscolhido();
     void SaiIndPres();
     void SaiIndFinal();
     void CorrigeChave();

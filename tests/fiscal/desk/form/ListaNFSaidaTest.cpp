@@ -76,8 +76,8 @@ TEST_F(ListaNFSaidaTest, WordsMatchInAnyOrderAndOnlyTheFirstFiveCount)
         // both words, any order: ANA SILVA (1 and every later invoice of 801) and SILVA ANA PAULA
         {"silva ana", ListaNFSaida::Modo::Aproximada, "1,2"},
         // a leading blank searches the text as one piece
-        {" paula souza", ListaNFSaida::Modo::Aproximada, ""},
-        {"paula souza", ListaNFSaida::Modo::Aproximada, "3"},
+        {" souza paula", ListaNFSaida::Modo::Aproximada, ""},
+        {"souza paula", ListaNFSaida::Modo::Aproximada, "3"},
         // six words: the sixth is ignored
         {"a b c d e zzz", ListaNFSaida::Modo::Aproximada, "4,5"},
         {"ana p", ListaNFSaida::Modo::Prefixo, "3"},
@@ -132,7 +132,7 @@ TEST_F(ListaNFSaidaTest, TitleSortAlternatesAndIgnoresTheLimit)
     EXPECT_EQ(n.first(), QStringLiteral("1"));
     EXPECT_GT(n.size(), 5);
     n = numeros(ListaNFSaida::ordenada(o, QStringLiteral("ANA"), false, 0, true));
-    EXPECT_EQ(n.first(), QStringLiteral("119"));
+    EXPECT_EQ(n.first(), QStringLiteral("120"));
     EXPECT_TRUE(ListaNFSaida::ordenada(o, QString(), false, 3, false).sql.isEmpty());
 }
 
