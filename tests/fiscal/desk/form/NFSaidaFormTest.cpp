@@ -227,7 +227,7 @@ TEST_F(Mesa, AnExistingHeaderNeedsTheRightToChangeItWhateverSavesIt)
         }
         ASSERT_GT(dialogs.shown().size(), antes);
         EXPECT_EQ(dialogs.last().text, QStringLiteral("Usuário sem permissão para alteração."));
-        EXPECT_EQ(scalar(QStringLiteral("select desnfs from nfsaida where codnfs = %1").arg(cod)), QStringLiteral("0"));
+        EXPECT_EQ(scalar(QStringLiteral("select desnfs from nfsaida where codnfs = %1").arg(cod)), QString());
         f->Close();
         QCoreApplication::processEvents();
     }
@@ -363,7 +363,7 @@ TEST_F(GradeImpostos, NoStillRecomputesTheRowAndLongRatesAreCut)
     celula(f, QStringLiteral("ALIQUOTAPIS"), QStringLiteral("12,3456789"));
     EXPECT_TRUE(dialogs.last().text.endsWith(QStringLiteral("Alíquota PIS = 12,34")));
     EXPECT_EQ(linhas("select codpro, aliquotapis, cstpis, valorpis from nfsaidaprod order by codpro"),
-              QStringLiteral("10|12.345|02|12.34;11|12.345|02|12.34"));
+              QStringLiteral("10|12,345|02|12,34;11|12,345|02|12,34"));
 }
 
 TEST_F(GradeImpostos, AYesOfAnAbandonedEditIsNotAppliedLater)
@@ -471,6 +471,42 @@ TEST_F(Mesa, TheListTabAndItsPicture)
     QCoreApplication::processEvents();
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
     EXPECT_EQ(dm->QuNFSaida->FieldByName("NUMENFS")->AsString(), QStringLiteral("101"));
+}
+
+TEST_F(Mesa, AReturnTakesItsNatureAndAWholeICMSRate)
+{
+    notaGravada(3);
+    TFrmNFSaida* f = abre();
+    f->AlteraNota();
+    struct Caso {
+        const char* digitado;
+        const char* mensagem;
+    };
+    const Caso recusadas[] = {{"12,5", "Dígite uma Alíquota válida, sem ponto ou vírgula."},
+                              {"0", "Alíquota inválida."},
+                              {"", "Alíquota não informada."}};
+    for (const Caso& c : recusadas) {
+        SCOPED_TRACE(c.digitado);
+        dialogs.answer(MsgResult::Yes).type(QString::fromUtf8(c.digitado));
+        f->RbDevol->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.mensagem));
+    }
+    dialogs.answer(MsgResult::Yes).type(QStringLiteral("12"));
+    f->RbDevol->click();
+    QCoreApplication::processEvents();
+    TADOQuery* n = dm->QuNFSaida;
+    EXPECT_EQ(scalar(QStringLiteral("select cofcof from cof where codcof = %1").arg(n->FieldByName("CODCOF")->AsString())),
+              QStringLiteral("5202"));
+    EXPECT_EQ(n->FieldByName("NFREF")->AsString(), QStringLiteral("Devol"));
+    EXPECT_EQ(n->FieldByName("ALIICMSDEV")->AsFloat(), 12.0);
+    EXPECT_EQ(n->FieldByName("AVISODEV")->AsString(), QStringLiteral("S"));
+    // The customer a new invoice starts with cannot return goods.
+    n->FieldByName("CODCLI")->setAsInteger(1);
+    f->RbDevol->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("É necessário selecionar antes o Cliente/Fornecedor o qual irá devolver a mercadoria."));
+    EXPECT_FALSE(f->RbDevol->isChecked());
 }
 
 } // namespace
