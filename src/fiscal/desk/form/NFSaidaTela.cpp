@@ -66,6 +66,8 @@ TDBComboBox* lista(QWidget* pai, const char* nome, TDataSource* ds, const char* 
     c->setDataSource(ds);
     c->setDataField(QLatin1String(field));
     c->setItems(itens);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(8);
     return c;
 }
 
@@ -79,6 +81,9 @@ TDBLookupComboBox* busca(QWidget* pai, const char* nome, TDataSource* ds, const 
     c->setKeyField(QLatin1String(chave));
     c->setListField(QLatin1String(mostra));
     c->setProperty(KeyNavigation::KeepsArrows, true);
+    // Long customer names and natures must not widen the page beyond the screen.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(4);
     return c;
 }
 

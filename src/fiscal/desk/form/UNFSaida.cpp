@@ -94,6 +94,8 @@ QPushButton* botao(QWidget* parent, const char* name, const QString& caption, co
     b->setFocusPolicy(Qt::NoFocus);
     if (!hint.isEmpty())
         b->setToolTip(hint);
+    if (caption == QLatin1String("...") || caption == QLatin1String("-"))
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     return b;
 }
 
