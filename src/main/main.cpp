@@ -42,6 +42,10 @@
 #include "fiscal/desk/joins/UGeraNFe.h"
 #define ZEDMAR_WITH_DESK_JOINS 1
 #endif
+#if __has_include("fiscal/desk/form/UNFSaida.h")
+#include "fiscal/desk/form/UNFSaida.h"
+#define ZEDMAR_WITH_NFSAIDA_FORM 1
+#endif
 #if __has_include("sales/quicksale/QuickSaleForms.h")
 #include "sales/quicksale/QuickSaleForms.h"
 #define ZEDMAR_WITH_QUICKSALE_FORMS 1
@@ -91,6 +95,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_DESK_JOINS
     zedmar::deskjoins::registerDeskJoinForms();
+#endif
+#ifdef ZEDMAR_WITH_NFSAIDA_FORM
+    zedmar::registerNFSaidaForms();
 #endif
 #ifdef ZEDMAR_WITH_REPORT_MENUS
     zedmar::registerReportMenus();

@@ -1,0 +1,324 @@
+#pragma once
+// The outgoing-invoice desk "Nota Fiscal Eletrônica (NF-e / NFC-e)" (TFrmNFSaida, menu item
+// NotaFiscaldeSada1): one invoice at a time on the data module's QuNFSaida, its items on
+// QuNFSaidaProd and its instalments on QuNFSaidaVenc, with the tabs Dados, Itens, Vencimentos
+// and Consultar switched by F9 to F12.
+//
+// The saves, deletes and tax rules are the desk routines of NFSaidaDesk; this form starts
+// rows with their defaults, maps keys and buttons to the routines, guards the tab changes and
+// keeps what the user types consistent. Its units split the form by concern:
+//   UNFSaida.cpp          creation, activation, closing, keys, tab guard
+//   NFSaidaEdicao.cpp     new invoice, new item, edits, navigators, register buttons
+//   NFSaidaLista.cpp      the invoice list and its searches (every typed value bound)
+//   NFSaidaBoletos.cpp    boletos from the instalments
+//   NFSaidaEntrada.cpp    kind and direction switches, typed or read product codes
+//   NFSaidaImpostos.cpp   the item tax grid with its apply-to-all questions
+//   NFSaidaCabecalho.cpp  customer defaults, purpose, indicators, price and total aids
+//
+// A header save through any path (F5/F6, F10, the tab guard, Enter in the net weight, the
+// access-key correction) runs the same rights check: an existing invoice needs NFSAIDA2.
+
+#include "fiscal/desk/form/ListaNFSaida.h"
+#include "platform/forms/TForm.h"
+
+#include <QHash>
+#include <QString>
+#include <QTime>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class TADOQuery;
+class TDataSet;
+class TField;
+
+namespace zedmar {
+
+class TDBCheckBox;
+class TDBComboBox;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBMemo;
+class TDBNavigator;
+
+namespace nfsaida {
+class NFSaidaDesk;
+}
+
+class TFrmNFSaida : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmNFSaida(QWidget* owner);
+    /// Drops pending edits and gives the shared queries their design text back (the main
+    /// window deletes an open desk before the product tax window opens).
+    ~TFrmNFSaida() override;
+
+    /// Shows the status window `ms` milliseconds (tests set 0).
+    static int EsperaStatusMs;
+
+    nfsaida::NFSaidaDesk& Desk() { return *desk_; }
+
+    // ---- header (public: keys, navigators and tests run them)
+    void NovaNota();
+    void AlteraNota();
+    /// The desk's header save (checks, counter, rights); ends the action, as it always does.
+    void GravaCabecalho();
+    void ExcluiNota();
+    void CancelaCabecalho();
+    void ChecaFinalizada();
+    /// The header save of the tab guard; false refuses the change of tab.
+    bool ConfirmaCabecalho();
+    void RemoveTransportador();
+
+    // ---- items
+    void NovoItem(bool regraDevolucao, bool focaCodigo);
+    void AlteraItem();
+    void GravaItem();
+    void SalvaEProximo(bool noTotal);
+    void PrecoDoItem();
+    void CancelaItem();
+
+    // ---- instalments
+    void NovaParcela();
+    void GravaVencimentos();
+    void AbreVencimentos();
+    void ExcluiVencimentos();
+    void GeraBoletos();
+
+    // ---- entry handlers
+    void TipoNFe();
+    void TipoNFCe();
+    void TipoNFSe();
+    void Entrada();
+    void Saida();
+    /// Enter in the product-code edit: the typed or read code, resolved (beeps when unknown).
+    void CodigoEnter();
+    void GradeItensEntrou();
+
+    // ---- header aids
+    void ClienteEscolhido();
+    /// Leaving the customer: an NF-e needs the customer's city and state.
+    void SaiCliente();
+    /// "Devol.": the customer who returns the goods, the return nature and its ICMS rate.
+    void EntraDevolucao();
+    /// The CFOP chosen in its list: a return nature selects "Devol.".
+    void CfopEscolhido();
+    void SaiIndPres();
+    void SaiIndFinal();
+    void CorrigeChave();
+    void CorrigeProtocolo();
+    void TotalDigitado();
+
+    // ---- list
+    void EntraLista();
+    void SaiLista();
+    void BuscaDigitada();
+    void BuscaEnter();
+    void Listar();
+    void TodosClicado();
+    void TipoListaClicado();
+    void OrdenaLista(int coluna);
+    void AbreListada();
+    ListaNFSaida::Opcoes OpcoesLista() const;
+
+    // ---- tax grid
+    /// A finished cell edit of the item grid: post, apply what the user accepted for every
+    /// item, recompute the edited row, refresh the sums.
+    void GradeEditada();
+    /// The value a cell editor leaves for `coluna` (field name): the apply-to-all question.
+    void ValidaCelula(const QString& coluna, const QString& texto);
+    /// Drops an apply-to-all answer whose edit did not finish.
+    void DescartaAplicaTodos();
+
+    bool cabecalhoEditando() const;
+    bool itemEditando() const;
+    bool parcelaEditando() const;
+
+    // ---- components
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QPushButton* cxButton6 = nullptr;
+    QPushButton* cxButton36 = nullptr;
+    QPushButton* cxButton39 = nullptr;
+
+    // header
+    TDBNavigator* cxDBNavigator1 = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit2 = nullptr; ///< salesperson
+    TDBLookupComboBox* dxDBLookupEdit1 = nullptr; ///< customer
+    QCheckBox* cxCheckBox2 = nullptr;             ///< "Consultar por Razão"
+    QLineEdit* dxDBLookupEdit11 = nullptr;        ///< customer's state
+    QLabel* Label1 = nullptr;
+    TDBEdit* DBEdit1 = nullptr; ///< NUMENFS
+    TDBLookupComboBox* cxDBLookupComboBox3 = nullptr; ///< CFOP number
+    TDBLookupComboBox* dxDBLookupEdit7 = nullptr;     ///< nature of the operation
+    TDBEdit* DBDateEdit3 = nullptr;
+    TDBEdit* DBDateEdit2 = nullptr;
+    TDBEdit* dxDBTimeEdit12 = nullptr;
+    QGroupBox* GroupBox18 = nullptr;
+    QRadioButton* RadioButton3 = nullptr; ///< NF-e
+    QRadioButton* RadioButton4 = nullptr; ///< NFC-e
+    QRadioButton* RadioButton5 = nullptr; ///< NFS-e
+    QGroupBox* GroupBox13 = nullptr;
+    QRadioButton* RadioButton2 = nullptr; ///< Saída
+    QRadioButton* RadioButton1 = nullptr; ///< Entrada
+    QGroupBox* GroupBox27 = nullptr;
+    QRadioButton* RBNormal = nullptr;
+    QRadioButton* RbCompl = nullptr;
+    QRadioButton* RbAjuste = nullptr;
+    QRadioButton* RbDevol = nullptr;
+    TDBComboBox* DBIndPres = nullptr;
+    TDBComboBox* DBIndFinal = nullptr;
+    TDBComboBox* DBindIntermed = nullptr;
+    TDBComboBox* DBTipoFrete = nullptr;
+    TDBCheckBox* cxDBCheckBox1 = nullptr;
+    TDBEdit* fcCalcEdit11 = nullptr; ///< freight
+    TDBEdit* fcCalcEdit17 = nullptr; ///< insurance
+    TDBEdit* fcCalcEdit18 = nullptr; ///< other expenses
+    TDBEdit* fcCalcEdit14 = nullptr; ///< ST
+    TDBEdit* fcCalcEdit3 = nullptr;  ///< discount
+    TDBEdit* fcCalcEdit5 = nullptr;  ///< invoice total
+    TDBEdit* fcCalcEdit22 = nullptr; ///< net weight
+    TDBEdit* DBEditTransportador = nullptr;
+    TDBEdit* DBEdit10 = nullptr; ///< access key
+    TDBEdit* DBEdit6 = nullptr;  ///< protocol
+    TDBEdit* DBEditRecibo = nullptr;
+    QGroupBox* GroupBox9 = nullptr;
+    TDBMemo* DBMemo3 = nullptr;
+    QPushButton* cxButton1 = nullptr;
+    QPushButton* cxButton2 = nullptr;
+    QPushButton* cxButton8 = nullptr;
+    QPushButton* cxButton12 = nullptr;
+    QPushButton* cxButton13 = nullptr;
+    QPushButton* cxButton49 = nullptr;
+
+    // items
+    QGroupBox* GroupBox1 = nullptr;
+    TDBNavigator* cxDBNavigator2 = nullptr;
+    QLineEdit* dxDBLookupEdit4 = nullptr; ///< product code
+    TDBEdit* dxDBLookupEdit3 = nullptr;   ///< product description
+    TDBEdit* dxDBSpinEdit1 = nullptr;
+    TDBEdit* fcCalcEdit1 = nullptr;
+    TDBEdit* fcCalcEdit2 = nullptr;
+    QLineEdit* fcCalcEdit8 = nullptr;
+    QPushButton* cxButton7 = nullptr;
+    QPushButton* cxButton3 = nullptr;
+    QPushButton* cxButton46 = nullptr;
+    QPushButton* cxButton14 = nullptr;
+    TDBGrid* dxDBGrid1 = nullptr;
+    QLabel* PanelMensagem = nullptr;
+
+    // instalments
+    QGroupBox* GroupBox4 = nullptr;
+    TDBNavigator* cxDBNavigator3 = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit5 = nullptr;
+    TDBEdit* DBDateVenc = nullptr;
+    TDBEdit* DBValorVenc = nullptr;
+    QSpinBox* dxSpinEdit2 = nullptr;
+    TDBGrid* RxDBGrid1 = nullptr;
+    QLabel* PainelTOTAL = nullptr;
+    QPushButton* cxButton4 = nullptr;
+    QPushButton* cxButton5 = nullptr;
+    QPushButton* cxButton11 = nullptr;
+
+    // list
+    QLineEdit* Edit1 = nullptr;
+    QRadioButton* cxRadioButton1 = nullptr;
+    QRadioButton* cxRadioButton2 = nullptr;
+    QRadioButton* cxRadioButton3 = nullptr;
+    QRadioButton* cxRadioButton4 = nullptr;
+    QRadioButton* cxRadioButton5 = nullptr;
+    QRadioButton* cxRadioButton6 = nullptr;
+    QRadioButton* CxAmbos = nullptr;
+    QRadioButton* CxNFE = nullptr;
+    QRadioButton* CxNFCE = nullptr;
+    QCheckBox* cxCheckBox1 = nullptr; ///< approximate
+    QCheckBox* cxCheckBox3 = nullptr; ///< quick search on Enter
+    QCheckBox* cxCPFCNPJ = nullptr;
+    QSpinBox* dxUltimos = nullptr;
+    QCheckBox* CxFiltroTodos = nullptr;
+    QPushButton* cxFiltro = nullptr;
+    QPushButton* cxSelecionar = nullptr;
+    TDBGrid* RxDBGrid2 = nullptr;
+
+    // settings
+    QRadioButton* RTipoNFE = nullptr;
+    QRadioButton* RTipoNFCE = nullptr;
+
+    void FormActivate() override;
+    void FormDeactivate() override;
+
+protected:
+    void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildCabecalho();
+    void buildItens();
+    void buildVencimentos();
+    void buildLista();
+    void buildConfiguracoes();
+    void ligaCabecalho();
+    void ligaItens();
+    void ligaLista();
+    void escala();
+    void larguras();
+    void gravaLarguras();
+    void listaInicial();
+    /// The tab guard: true lets the page change.
+    bool trocaAba(QWidget* destino);
+    void mostraAba(QWidget* aba);
+    void entraItens();
+    void entraVencimentos();
+    void saiVencimentos();
+    void AtualizaAbas();
+    void AtualizaTela();
+    void CarregaCFOP();
+    void CarregaCFOPFaixa(const QString& faixa);
+    void reabreConfig();
+    void resumoItens();
+    void marcaTipo(QRadioButton* botao);
+    void limpaDigitacao();
+    bool clienteNoEstado() const;
+    QString ufCliente() const;
+    QString ufEmpresa() const;
+    QString cfg(const QString& coluna) const;
+    QString descricaoCfop() const;
+    bool naturezaDevolucao() const;
+    TField* nf(const QString& nome) const;
+    TField* it(const QString& nome) const;
+    TField* vc(const QString& nome) const;
+    void navegaCabecalho(int botao);
+    void navegaItens(int botao);
+    void navegaParcelas(int botao);
+    void produtoDoCodigo(const QString& codigo);
+    void aplicaTodos();
+
+    std::unique_ptr<nfsaida::NFSaidaDesk> desk_;
+    bool trocandoPorTecla_ = false;
+    bool marcandoTipo_ = false;
+    bool listando_ = false;
+    bool chaveMostraId_ = false;
+    int alturaMemo_ = 0;
+    int alturaGrupo_ = 0;
+    QWidget* abaAtual_ = nullptr;
+    qint64 notaDaGrade_ = -1;
+};
+
+/// Puts the desk under its menu item (NotaFiscaldeSada1, slot "TFrmNFSaida").
+void registerNFSaidaForms();
+
+} // namespace zedmar
