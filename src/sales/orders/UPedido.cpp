@@ -354,6 +354,7 @@ void TFrmPedido::leLarguraLista()
     const QString sec = QStringLiteral("GRIDCONSULTAPED");
     if (grid.ReadString(sec, QStringLiteral("CODIGO")).trimmed().isEmpty())
         return;
+    RxDBGrid2->setColumnShares({});
     int i = 0;
     for (const char* chave : kColunasLista) {
         bool ok = false;
@@ -834,6 +835,15 @@ void TFrmPedido::buildLista()
                            {QStringLiteral("ENTREGUE"), QStringLiteral("Entregue"), 30},
                            {QStringLiteral("DATAPREVIS"), QStringLiteral("Previsto /p"), 80},
                            {QStringLiteral("FORMAPAG"), QStringLiteral("Forma Pag."), 100}});
+    // Until the user sizes the columns, they share the grid's width, so the list never
+    // scrolls sideways on a small screen.
+    QList<double> partes;
+    double soma = 0;
+    for (const auto& c : RxDBGrid2->Columns())
+        soma += c.Width;
+    for (const auto& c : RxDBGrid2->Columns())
+        partes << c.Width / soma;
+    RxDBGrid2->setColumnShares(partes);
     v->addWidget(RxDBGrid2, 1);
 }
 
