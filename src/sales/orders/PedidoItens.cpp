@@ -199,6 +199,9 @@ void TFrmPedido::AlteraItem(bool pelaTecla)
         pedidoRelido = codigo();
         const int codaut = it->Active() && !it->IsEmpty() ? itf(QStringLiteral("CODAUT"))->AsInteger() : 0;
         dm->QuPedido->Refresh();
+        // The list may have grown meanwhile: the order is found again by its code.
+        if (codigo() != pedidoRelido)
+            dm->QuPedido->Locate(QStringLiteral("CODPED"), pedidoRelido);
         if (it->Active())
             it->Requery();
         if (dm->QuPedidoVenc->Active())

@@ -842,11 +842,14 @@ TEST_F(Pedido, FirstItemEditOfAnOrderStartsFromTheRowsAnotherWorkstationStored)
     TFrmPedido* f = abre();
     roda([&] { dm->QuPedido->Locate(QStringLiteral("CODPED"), 77); });
     press(Qt::Key_F10);
-    // Meanwhile another workstation raised the item to 4 and took the stock.
+    // Meanwhile another workstation raised the item to 4 and took the stock, and stored a newer
+    // order that comes first in the list.
     exec("update pedidoprod set qtdpro = 4, totpro = 20 where codped = 77");
+    pedidoGravado(78, 1, 0);
     exec("update produto set qtdpro = 96 where codpro = 10");
     press(Qt::Key_F7);
     ASSERT_EQ(dm->QuPedidoProd->State(), dsEdit);
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 77);
     EXPECT_EQ(dm->QuPedidoProd->FieldByName(QStringLiteral("qtdpro"))->AsFloat(), 4);
     digita(f->dxDBSpinEdit1, QStringLiteral("3"));
     press(Qt::Key_F6);
