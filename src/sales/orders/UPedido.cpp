@@ -24,6 +24,8 @@
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/services/Session.h"
+#include "products/lookup/PickerResults.h"
+#include "registers/UCliente.h"
 #include "sales/shared/FinalizaVendas.h"
 #include "sales/shared/Vencimento.h"
 
@@ -32,6 +34,11 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHash>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -347,6 +354,7 @@ void TFrmPedido::leLarguraLista()
     const QString sec = QStringLiteral("GRIDCONSULTAPED");
     if (grid.ReadString(sec, QStringLiteral("CODIGO")).trimmed().isEmpty())
         return;
+    RxDBGrid2->setColumnShares({});
     int i = 0;
     for (const char* chave : kColunasLista) {
         bool ok = false;
@@ -827,6 +835,15 @@ void TFrmPedido::buildLista()
                            {QStringLiteral("ENTREGUE"), QStringLiteral("Entregue"), 30},
                            {QStringLiteral("DATAPREVIS"), QStringLiteral("Previsto /p"), 80},
                            {QStringLiteral("FORMAPAG"), QStringLiteral("Forma Pag."), 100}});
+    // Until the user sizes the columns, they share the grid's width, so the list never
+    // scrolls sideways on a small screen.
+    QList<double> partes;
+    double soma = 0;
+    for (const auto& c : RxDBGrid2->Columns())
+        soma += c.Width;
+    for (const auto& c : RxDBGrid2->Columns())
+        partes << c.Width / soma;
+    RxDBGrid2->setColumnShares(partes);
     v->addWidget(RxDBGrid2, 1);
 }
 
@@ -847,9 +864,22 @@ void TFrmPedido::FormActivate()
         nf->Close();
     if (PageControl1->currentWidget() == TabSheet2)
         dxDBLookupEdit3->setFocus();
+    // The product chosen in the picker that F3 opened for this item; taken once, so a later
+    // item never receives it.
+    if (itemPendente())
+        if (auto escolhido = products::PickerResults::of(products::Picker::Plain).take(this)) {
+            itf(QStringLiteral("CODPRO"))->setAsInteger(escolhido->CodPro.trimmed().toInt());
+            PrecoDoItem();
+        }
+    // The customer current when the register opened by "Consulta Cliente" closed.
     if (sim(estado(QStringLiteral("ClienteChamado"))) && cabecalhoPendente()) {
         estado(QStringLiteral("ClienteChamado")) = QStringLiteral("N");
         dm->QuCliente->Refresh();
+        dxDBLookupEdit1->RefreshList();
+        bool ok = false;
+        const int cliente = TFrmCliente::ClienteAoFechar().trimmed().toInt(&ok);
+        if (ok && cliente > 0)
+            hf(QStringLiteral("CODCLI"))->setAsInteger(cliente);
     }
     // The cash register open now decides which register the finished orders take.
     if (!sim(cfg(QStringLiteral("CAIXA")))) {
@@ -1080,7 +1110,7 @@ void TFrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
                 else
                     AlteraItem(false);
             }
-            FormCatalog::instance().openItem(QStringLiteral("consultprodutoINV1"));
+            products::AbreConsultaProduto(this, products::Picker::Plain);
             break;
         case Qt::Key_F5: key = 0; NovoItem(); break;
         case Qt::Key_F6: key = 0; if (itemPendente()) GravaItem(); break;
@@ -1207,16 +1237,91 @@ void TFrmPedido::abrePedido(const QString& condicao, const QVariant& valor)
 
 void TFrmPedido::abrePedidoPorCodigo(qint64 codped) { abrePedido(QStringLiteral("where codped = :valor"), codped); }
 
+namespace {
+
+// The tab pictures: a pencil-orange disc while the row is being typed (0, 1, 2), a green disc
+// with a tick once it is stored (4, 5, 6). Painted once, so no picture file is needed.
+QIcon imagemAba(int indice)
+{
+    static QHash<int, QIcon> feitas;
+    if (auto it = feitas.constFind(indice); it != feitas.constEnd())
+        return *it;
+    const bool pronto = indice >= 4;
+    QPixmap px(32, 32);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pronto ? QColor(0, 140, 60) : QColor(230, 130, 0));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    QPen traco(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(traco);
+    if (pronto) {
+        p.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 11)}));
+    } else {
+        // A pencil stroke: something is being typed.
+        p.drawLine(QPointF(10, 22), QPointF(21, 11));
+        p.drawPoint(QPointF(9, 23));
+    }
+    p.end();
+    return *feitas.insert(indice, QIcon(px));
+}
+
+} // namespace
+
 void TFrmPedido::AtualizaAbas()
 {
     aplicaColunas();
-    // The tab captions carry a mark while their row is being typed.
-    auto marca = [this](QWidget* aba, const QString& legenda, bool pend) {
-        PageControl1->setTabText(PageControl1->indexOf(aba), pend ? legenda + QStringLiteral(" *") : legenda);
-    };
-    marca(TabSheet1, QStringLiteral("&Dados {F9}"), cabecalhoPendente());
-    marca(TabSheet2, QStringLiteral("&Itens {F10}"), itemPendente());
-    marca(TabSheet3, QStringLiteral("&Vencimentos {F11}"), parcelaPendente());
+    enum { Dados, Itens, Vencimentos };
+    int* img = imagens_;
+    const bool parcelas = temParcelas();
+    const bool parcelaEditando = parcelaPendente();
+    QWidget* aba = PageControl1->currentWidget();
+    if (aba == TabSheet1) {
+        TADOQuery* p = DM()->QuPedido;
+        const bool inserindo = p->Active() && p->State() == dsInsert;
+        img[Dados] = cabecalhoPendente() ? 0 : 4;
+        img[Itens] = !inserindo && parcelas ? 5 : 1;
+        img[Vencimentos] = !inserindo && parcelas ? 6 : 2;
+    } else if (aba == TabSheet2) {
+        img[Itens] = parcelas ? 5 : 1;
+    } else if (aba == TabSheet3) {
+        const bool prontas = !parcelaEditando && parcelas;
+        img[Itens] = prontas ? 5 : 1;
+        img[Vencimentos] = prontas ? 6 : 2;
+    }
+    // An order with an item is saved whatever tab shows; its instalments decide the rest.
+    TADOQuery* it = DM()->QuPedidoProd;
+    const bool comItem = temPedido() && it->Active() && !it->IsEmpty() && !itf(QStringLiteral("CODPRO"))->IsNull();
+    if (comItem && parcelas && !parcelaEditando) {
+        img[Itens] = 5;
+        img[Vencimentos] = 6;
+        img[Dados] = 4;
+    } else if (comItem && !parcelas) {
+        img[Itens] = 1;
+        img[Vencimentos] = 2;
+        img[Dados] = 4;
+    }
+    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
+    for (int i = Dados; i <= Vencimentos; ++i)
+        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), imagemAba(img[i]));
+    if (!CXEntregue->isHidden()) {
+        const bool naoEntregue = temPedido() && hf(QStringLiteral("ENTREGUE"))->AsString() == QLatin1String("X");
+        const QString cor = naoEntregue ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 128, 0);");
+        LblEntregue->setStyleSheet(cor);
+        LblPrevisto->setStyleSheet(cor);
+    }
+}
+
+int TFrmPedido::ImagemAba(QWidget* aba) const
+{
+    if (aba == TabSheet1)
+        return imagens_[0];
+    if (aba == TabSheet2)
+        return imagens_[1];
+    if (aba == TabSheet3)
+        return imagens_[2];
+    return -1;
 }
 
 void TFrmPedido::EditarRelatorio()

@@ -125,6 +125,9 @@ public:
     void EditarRelatorio(); ///< "Editar Relatório": the order logo and the templates
 
     void AtualizaAbas();
+    /// The picture index the tab shows: 0/1/2 while the header, items or instalments are being
+    /// typed, 4 for a saved header, 5/6 once the order has instalments.
+    int ImagemAba(QWidget* aba) const;
     bool AlteracaoPendente() const;
     /// The reservation of the stock typed in this session (for tests and the depot refresh).
     pedido::ReservaEstoque& Reserva() { return reserva_; }
@@ -257,10 +260,12 @@ private:
     void exigeParcelasAbertas();
     void respalha();
     void mostraFotoProduto();
+    void marcaFotoAtualizada(int codpro, const QString& etiqueta);
     std::optional<double> limiteDesconto() const;
     bool sinalSozinho(const QString& texto) const;
 
     pedido::ReservaEstoque reserva_;
+    int imagens_[3] = {4, 1, 2}; ///< pictures of Dados, Itens and Vencimentos
     int abaAtual_ = 0;
     bool trocando_ = false;
     bool ajustando_ = false;

@@ -20,6 +20,8 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/print/RenderedDocument.h"
+#include "products/lookup/PickerResults.h"
+#include "registers/RegisterForms.h"
 #include "sales/shared/Vencimento.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSql.h"
@@ -28,6 +30,10 @@
 #include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -639,6 +645,216 @@ TEST_F(Pedido, ChangeHelpBeforeThePrintOfACashOrderInOneInstalment)
     Q_UNUSED(f);
 }
 
+
+// ---------------------------------------------------------------- windows the form opens
+
+/// Closes the windows the order opened over itself (the product picker).
+static void fechaOutras(TFrmPedido* f)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TForm*>(w); form && form != f && form->isShownModal())
+            form->Close();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Pedido, ProductChosenInThePickerFillsTheItemAtTheNextActivationOnce)
+{
+    produto(10, 100, 7.5);
+    produto(20, 100, 12.5);
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    novoPedido(f);
+    ASSERT_EQ(dm->QuPedidoProd->State(), dsInsert);
+    press(Qt::Key_F3);
+    fechaOutras(f);
+    products::ProdutoEscolhido escolhido;
+    escolhido.CodPro = QStringLiteral("20");
+    products::PickerResults::of(products::Picker::Plain).choose(escolhido);
+    f->FormActivate();
+    TADOQuery* it = dm->QuPedidoProd;
+    EXPECT_EQ(it->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 20);
+    EXPECT_EQ(it->FieldByName(QStringLiteral("PREPRO"))->AsFloat(), 12.5);
+    EXPECT_EQ(it->FieldByName(QStringLiteral("TOTPRO"))->AsFloat(), 12.5);
+
+    // The choice is spent: a product picked afterwards in the lookup stays at the next activation.
+    escolheProduto(f, 10);
+    f->FormActivate();
+    EXPECT_EQ(it->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 10);
+    digita(f->dxDBSpinEdit1, QStringLiteral("2"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select concat(codpro, ':', qtdpro, ':', round(totpro, 2)) from pedidoprod"), QStringLiteral("10:2:15.00"));
+}
+
+TEST_F(Pedido, CustomerCurrentWhenTheRegisterClosesGoesIntoThePendingHeader)
+{
+    registerRegisterForms();
+    pedidoGravado(5, 1, 0);
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    press(Qt::Key_F7);
+    ASSERT_TRUE(f->AlteracaoPendente());
+    f->cxButton2->click();
+    QCoreApplication::processEvents();
+    TForm* cadastro = FormCatalog::instance().openForm(QStringLiteral("TFrmCliente"));
+    ASSERT_NE(cadastro, nullptr);
+    ASSERT_TRUE(dm->QuCliente->Locate(QStringLiteral("CODCLI"), 3));
+    cadastro->Close();
+    QCoreApplication::processEvents();
+    f->FormActivate();
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 3);
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar("select codcli from pedido where codped = 5"), QStringLiteral("3"));
+
+    // Called once: the next activation leaves the header's customer alone.
+    press(Qt::Key_F7);
+    dm->QuPedido->FieldByName(QStringLiteral("CODCLI"))->setAsInteger(1);
+    f->FormActivate();
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 1);
+    press(Qt::Key_Escape);
+}
+
+// ---------------------------------------------------------------- tab pictures and photo
+
+TEST_F(Pedido, TabPicturesFollowWhatIsTypedAndWhatIsStored)
+{
+    TFrmPedido* f = pedidoComItem(1, 100);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    auto imagens = [f] {
+        return QStringLiteral("%1 %2 %3").arg(f->ImagemAba(f->TabSheet1)).arg(f->ImagemAba(f->TabSheet2)).arg(f->ImagemAba(f->TabSheet3));
+    };
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    EXPECT_EQ(imagens(), QStringLiteral("4 1 2")) << "saved order without instalments";
+    press(Qt::Key_F7);
+    EXPECT_EQ(imagens(), QStringLiteral("4 1 2")) << "an order with an item counts as saved while its header changes";
+    press(Qt::Key_Escape);
+    press(Qt::Key_F11);
+    escolhePlano(f, QStringLiteral("30/60/90"));
+    EXPECT_EQ(imagens(), QStringLiteral("4 1 2")) << "instalments being typed";
+    press(Qt::Key_F6);
+    EXPECT_EQ(imagens(), QStringLiteral("4 5 6")) << "finished";
+    press(Qt::Key_F9);
+    EXPECT_EQ(imagens(), QStringLiteral("4 5 6"));
+    EXPECT_FALSE(f->PageControl1->tabIcon(f->PageControl1->indexOf(f->TabSheet3)).isNull());
+    press(Qt::Key_F5);
+    EXPECT_EQ(imagens(), QStringLiteral("0 1 2")) << "new order being typed";
+    press(Qt::Key_Escape);
+}
+
+namespace {
+QByteArray imagemJpeg(Qt::GlobalColor cor)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "JPG");
+    return bytes;
+}
+QRgb centro(QLabel* l)
+{
+    const QPixmap px = l->pixmap();
+    return px.isNull() ? 0 : px.toImage().pixel(px.width() / 2, px.height() / 2);
+}
+bool verde(QRgb c) { return qGreen(c) > 150 && qRed(c) < 100; }
+bool vermelho(QRgb c) { return qRed(c) > 150 && qGreen(c) < 100; }
+void grava(const QString& sistema, const QByteArray& bytes)
+{
+    QFile f(ProgramHome::resolveForWrite(sistema));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray le(const QString& sistema)
+{
+    QFile f(ProgramHome::resolve(sistema));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(Pedido, ProductPhotoComesFromThePhotoFolderAndTheStoredCopyOncePerVersion)
+{
+    grava(QStringLiteral("c:\\Zedmar\\photo.bmp"), [] {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "BMP");
+        return bytes;
+    }());
+    for (const char* nome : {"c:\\Zedmar\\Fotos\\10.jpg", "c:\\Zedmar\\fotos\\10_202401010800.txt", "c:\\Zedmar\\fora\\foto.jpg"})
+        QFile::remove(ProgramHome::resolve(QLatin1String(nome)));
+    exec("delete from produtofoto");
+    TFrmPedido* f = pedidoComItem(1, 100);
+    // The column points elsewhere: only its extension counts, the file lands in the photo folder.
+    exec("update produto set FOTPRO = 'c:\\\\Zedmar\\\\fora\\\\foto.jpg', ATUALIZAFOTOREDE = '10_202401010800' where codpro = 10");
+    dm->Connect->Execute(QStringLiteral("insert into produtofoto (CODPRO, FOTO) values (10, :f)"), {{QStringLiteral("f"), imagemJpeg(Qt::green)}});
+    ScriptedDialogs dialogs;
+    press(Qt::Key_F10);
+    EXPECT_EQ(le(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg")), imagemJpeg(Qt::green));
+    EXPECT_FALSE(QFileInfo::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\fora\\foto.jpg"))));
+    EXPECT_EQ(TIniFile(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\fotos\\10_202401010800.txt"))).ReadString(QStringLiteral("FOTO"), QStringLiteral("CODIGO")),
+              QStringLiteral("10_202401010800"));
+    EXPECT_TRUE(verde(centro(f->Image1)));
+
+    // This workstation holds that version: the stored copy is not read again.
+    dm->Connect->Execute(QStringLiteral("update produtofoto set FOTO = :f where codpro = 10"), {{QStringLiteral("f"), imagemJpeg(Qt::blue)}});
+    press(Qt::Key_F9);
+    press(Qt::Key_F10);
+    EXPECT_EQ(le(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg")), imagemJpeg(Qt::green));
+
+    // Size limit: 1,099,999 bytes still shows, 1,100,000 shows the placeholder.
+    for (const auto& [tamanho, foto] : {std::pair{1099999, true}, std::pair{1100000, false}}) {
+        SCOPED_TRACE(tamanho);
+        QByteArray bytes = imagemJpeg(Qt::green);
+        bytes.append(QByteArray(tamanho - bytes.size(), '\0'));
+        grava(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg"), bytes);
+        press(Qt::Key_F9);
+        press(Qt::Key_F10);
+        EXPECT_EQ(verde(centro(f->Image1)), foto);
+        EXPECT_EQ(vermelho(centro(f->Image1)), !foto);
+    }
+
+    // Without a tag the photo is brought again and the product receives its first tag.
+    exec("update produto set ATUALIZAFOTOREDE = '' where codpro = 10");
+    press(Qt::Key_F9);
+    press(Qt::Key_F10);
+    EXPECT_EQ(le(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg")), imagemJpeg(Qt::blue));
+    EXPECT_EQ(scalar("select ATUALIZAFOTOREDE from produto where codpro = 10"), QStringLiteral("10_202403100930"));
+
+    // A column of three characters never fetches: no file, the placeholder.
+    QFile::remove(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg")));
+    exec("update produto set FOTPRO = '.jp', ATUALIZAFOTOREDE = '' where codpro = 10");
+    press(Qt::Key_F9);
+    press(Qt::Key_F10);
+    EXPECT_FALSE(QFileInfo::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Fotos\\10.jpg"))));
+    EXPECT_TRUE(vermelho(centro(f->Image1)));
+}
+
+TEST_F(Pedido, FirstItemEditOfAnOrderStartsFromTheRowsAnotherWorkstationStored)
+{
+    produto(10, 99, 5);
+    pedidoGravado(77, 1, 5, QStringLiteral("QTDPED = 1"));
+    exec("insert into pedidoprod (CODPED, CODPRO, QTDPRO, PREPRO, TOTPRO) values (77, 10, 1, 5, 5)");
+    ScriptedDialogs dialogs;
+    TFrmPedido* f = abre();
+    roda([&] { dm->QuPedido->Locate(QStringLiteral("CODPED"), 77); });
+    press(Qt::Key_F10);
+    // Meanwhile another workstation raised the item to 4 and took the stock, and stored a newer
+    // order that comes first in the list.
+    exec("update pedidoprod set qtdpro = 4, totpro = 20 where codped = 77");
+    pedidoGravado(78, 1, 0);
+    exec("update produto set qtdpro = 96 where codpro = 10");
+    press(Qt::Key_F7);
+    ASSERT_EQ(dm->QuPedidoProd->State(), dsEdit);
+    EXPECT_EQ(dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 77);
+    EXPECT_EQ(dm->QuPedidoProd->FieldByName(QStringLiteral("qtdpro"))->AsFloat(), 4);
+    digita(f->dxDBSpinEdit1, QStringLiteral("3"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar("select concat(p.qtdpro, '/', i.qtdpro) from produto p, pedidoprod i where p.codpro = 10 and i.codped = 77"), QStringLiteral("97/3"));
+}
 
 TEST_F(Pedido, PicturesOfTheFourTabs)
 {
