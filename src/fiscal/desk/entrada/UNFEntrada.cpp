@@ -2,9 +2,12 @@
 
 #include "data/DM.h"
 #include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Parameters.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -12,6 +15,7 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -132,6 +136,14 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
     });
 
     carregaListas();
+    // The first list: as many invoices as the workstation last asked for, 400 at most.
+    bool ok = false;
+    const int guardado = TIniFile(QStringLiteral("c:\\Zedmar\\Filtro.ini"))
+                             .ReadString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA"))
+                             .trimmed()
+                             .toInt(&ok);
+    if (ok && guardado > 0)
+        EditUltimas->setText(QString::number(std::min(guardado, 400)));
     abreLista();
     if (!numeroInformado().isEmpty()) {
         TADOQuery* q = DM()->QuNFEntrada;
@@ -271,13 +283,30 @@ void TFrmNFEntrada::buildLista()
 {
     auto* v = new QVBoxLayout(TabSheet4);
     auto* linha = new QHBoxLayout;
-    linha->addWidget(new QLabel(QStringLiteral("Últimas:"), TabSheet4));
-    EditUltimas = new QLineEdit(QStringLiteral("400"), TabSheet4);
-    EditUltimas->setObjectName(QStringLiteral("EditUltimas"));
+    linha->addWidget(new QLabel(QStringLiteral("Descrição:"), TabSheet4));
+    Edit1 = new QLineEdit(TabSheet4);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    linha->addWidget(Edit1, 1);
+    linha->addWidget(new QLabel(QStringLiteral("Por:"), TabSheet4));
+    RadioPor = new QComboBox(TabSheet4);
+    RadioPor->setObjectName(QStringLiteral("RadioPor"));
+    RadioPor->addItems({QStringLiteral("Fornecedor"), QStringLiteral("Nº da Nota"), QStringLiteral("Total"), QStringLiteral("Chave")});
+    linha->addWidget(RadioPor);
+    cxCheckBox1 = new QCheckBox(QStringLiteral("Consulta Aproximada"), TabSheet4);
+    cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+    linha->addWidget(cxCheckBox1);
+    linha->addWidget(new QLabel(QStringLiteral("Listar últimas"), TabSheet4));
+    EditUltimas = new QLineEdit(QStringLiteral("100"), TabSheet4);
+    EditUltimas->setObjectName(QStringLiteral("dxUltimos"));
     EditUltimas->setMaximumWidth(80);
     linha->addWidget(EditUltimas);
-    linha->addStretch(1);
+    linha->addWidget(new QLabel(QStringLiteral("NF´s"), TabSheet4));
+    auto* listar = new QPushButton(QStringLiteral("Listar"), TabSheet4);
+    listar->setObjectName(QStringLiteral("cxFiltro"));
+    linha->addWidget(listar);
     v->addLayout(linha);
+    bind(listar, &QPushButton::clicked, this, [this] { abreLista(); });
+    bind(Edit1, &QLineEdit::textChanged, this, [this] { abreLista(); });
     RxDBGrid2 = new TDBGrid(TabSheet4, QStringLiteral("RxDBGrid2"));
     RxDBGrid2->setDataSource(DM()->DSNFEntrada);
     RxDBGrid2->setColumns({{QStringLiteral("NUMENFE"), QStringLiteral("Nº Nota")},
@@ -303,13 +332,20 @@ void TFrmNFEntrada::carregaListas()
 
 void TFrmNFEntrada::abreLista()
 {
-    // The list holds the last N invoices, N capped so a typed figure cannot load the whole table.
-    const int n = std::clamp(EditUltimas->text().toInt(), 1, 400);
+    const int n = std::clamp(EditUltimas->text().toInt(), 1, 9999);
     EditUltimas->setText(QString::number(n));
+    // The search column comes from a fixed list; the typed text is bound.
+    static const char* const colunas[] = {"fornecedor.fanfor", "nfentrada.numenfe", "nfentrada.totnfe", "nfentrada.CHAVE"};
+    const QString busca = Edit1->text().trimmed();
     TADOQuery* q = DM()->QuNFEntrada;
     q->Close();
     q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("select * from nfentrada order by codnfe desc limit :n"));
+    q->SQL.Add(QStringLiteral("select nfentrada.* from nfentrada left join fornecedor on fornecedor.codfor = nfentrada.codfor"));
+    if (!busca.isEmpty())
+        q->SQL.Add(QStringLiteral("where %1 like :t").arg(QLatin1String(colunas[std::clamp(RadioPor->currentIndex(), 0, 3)])));
+    q->SQL.Add(QStringLiteral("order by nfentrada.codnfe desc limit :n"));
+    if (!busca.isEmpty())
+        q->ParamByName(QStringLiteral("t")).setValue(cxCheckBox1->isChecked() ? data::likeAnywhere(busca) : data::likePrefix(busca));
     q->ParamByName(QStringLiteral("n")).setValue(n);
     q->Open();
 }
@@ -650,6 +686,8 @@ void TFrmNFEntrada::FormKeyDown(int& key, Qt::KeyboardModifiers)
 
 void TFrmNFEntrada::FormClose(TCloseAction& action)
 {
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")))
+        .WriteString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA"), EditUltimas->text());
     editando_ = inserindo_ = false;
     TADOQuery* q = DM()->QuNFEntrada;
     q->Close();

@@ -6,6 +6,7 @@
 #include "fiscal/desk/entrada/NFEntradaBanco.h"
 #include "platform/forms/TForm.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -64,7 +65,10 @@ public:
     TDBGrid* RxDBGrid55 = nullptr; ///< items
     TDBGrid* RxDBGrid1 = nullptr;  ///< instalments
     TDBGrid* RxDBGrid2 = nullptr;  ///< list
-    QLineEdit* EditUltimas = nullptr;
+    QLineEdit* EditUltimas = nullptr; ///< "Listar últimas" N
+    QLineEdit* Edit1 = nullptr;       ///< search text
+    QComboBox* RadioPor = nullptr;    ///< search column
+    QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Aproximada"
     QPushButton* cxButton6 = nullptr; ///< Fechar
 
 protected:

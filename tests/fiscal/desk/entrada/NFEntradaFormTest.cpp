@@ -5,6 +5,9 @@
 #include "app/ShellFixture.h"
 #include "fiscal/desk/entrada/UNFEntrada.h"
 #include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TMenuItem.h"
 #include "support/ScriptedDialogs.h"
@@ -169,6 +172,43 @@ TEST_F(NFEntradaForm, LeavingTheInstalmentsFinalisesTheInvoiceAndF7IsRefusedWith
     dialogs.clear();
     press(Qt::Key_F7);
     EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Esta Nota de Entrada já foi finalizada, não sendo possível a alteração."));
+}
+
+TEST_F(NFEntradaForm, TheListCapsTheStoredCountAtOpeningAndBindsTheTypedSearch)
+{
+    exec(QStringLiteral("insert into nfentrada (numenfe, codfor, totnfe) with recursive s(n) as (select 1 union all select n + 1 from s "
+                        "where n < 450) select n, 1 + (n mod 2), n from s"));
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")))
+        .WriteString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA"), QStringLiteral("1000"));
+    ASSERT_TRUE(abre());
+    EXPECT_EQ(form_->EditUltimas->text(), QStringLiteral("400"));
+    EXPECT_EQ(dm->QuNFEntrada->RecordCount(), 400);
+
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    struct Caso {
+        int coluna;
+        bool aproximada;
+        const char* texto;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {0, false, "ATACADO", 225},     // supplier 2 holds the even numbers
+        {0, false, "PARANA", 0},        // starts with, unless approximate
+        {0, true, "PARANA", 225},
+        {1, false, "44", 11},           // 44, 440..449
+        {0, true, "X' or '1'='1", 0},   // quotes are text, not SQL
+        {0, true, "%", 0},              // and so are the wildcards
+    };
+    for (const Caso& k : casos) {
+        form_->RadioPor->setCurrentIndex(k.coluna);
+        form_->cxCheckBox1->setChecked(k.aproximada);
+        digita(form_->Edit1, QString::fromUtf8(k.texto));
+        EXPECT_EQ(dm->QuNFEntrada->RecordCount(), k.linhas) << k.texto;
+    }
+    form_->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\Filtro.ini")).ReadString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA")),
+              QStringLiteral("400"));
 }
 
 } // namespace
