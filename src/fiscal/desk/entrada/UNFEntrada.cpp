@@ -1,5 +1,7 @@
 #include "fiscal/desk/entrada/UNFEntrada.h"
 
+#include "fiscal/desk/entrada/UNFEntradaConfig.h"
+
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -105,6 +107,16 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
     auto* root = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
     barra->addStretch(1);
+    cxButton7 = new QPushButton(QStringLiteral("Configurações"), this);
+    cxButton7->setObjectName(QStringLiteral("cxButton7"));
+    barra->addWidget(cxButton7);
+    bind(cxButton7, &QPushButton::clicked, this, [] {
+        if (!Session::current().allows(QStringLiteral("CONFGERAL"))) {
+            MessageBox(QStringLiteral("Usuário sem permissão!"), QStringLiteral("Aviso"), mb::OK + mb::IconWarning);
+            Abort();
+        }
+        TFrmNFEntradaConfig::instance()->ShowModal();
+    });
     cxButton6 = new QPushButton(QStringLiteral("Fechar"), this);
     cxButton6->setObjectName(QStringLiteral("cxButton6"));
     barra->addWidget(cxButton6);

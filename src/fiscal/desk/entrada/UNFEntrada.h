@@ -70,6 +70,7 @@ public:
     QComboBox* RadioPor = nullptr;    ///< search column
     QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Aproximada"
     QPushButton* cxButton6 = nullptr; ///< Fechar
+    QPushButton* cxButton7 = nullptr; ///< Configurações
 
 protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;

@@ -4,6 +4,7 @@
 
 #include "app/ShellFixture.h"
 #include "fiscal/desk/entrada/UNFEntrada.h"
+#include "fiscal/desk/entrada/UNFEntradaConfig.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -18,7 +19,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zedmar;
 
@@ -209,6 +213,39 @@ TEST_F(NFEntradaForm, TheListCapsTheStoredCountAtOpeningAndBindsTheTypedSearch)
     QCoreApplication::processEvents();
     EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\Filtro.ini")).ReadString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA")),
               QStringLiteral("400"));
+}
+
+TEST_F(NFEntradaForm, PurchaseSettingsAreWrittenOnlyBySaving)
+{
+    exec(QStringLiteral("update config set GTIN = 'N', ALTERACUSTO = 'S', ALTERAPRECO = 'N', MEDIAPONDERADA = 'N'"));
+    ASSERT_TRUE(abre());
+    ScriptedDialogs dialogs;
+    TFrmNFEntradaConfig* c = TFrmNFEntradaConfig::instance();
+    // Closed without saving: nothing changes.
+    QTimer::singleShot(0, c, [c] {
+        EXPECT_TRUE(c->DBCheckBox2->isChecked());
+        EXPECT_FALSE(c->DBCheckBox3->isChecked());
+        c->DBCheckBox3->setChecked(true);
+        c->Close();
+    });
+    form_->cxButton7->click();
+    EXPECT_EQ(scalar(QStringLiteral("select ALTERAPRECO from config")), QStringLiteral("N"));
+    QTimer::singleShot(0, c, [c] {
+        EXPECT_FALSE(c->DBCheckBox3->isChecked()) << "the box shows what is stored";
+        c->DBCheckBox1->setChecked(true);
+        c->DBCheckBox3->setChecked(true);
+        c->DBCheckBox4->setChecked(true);
+        c->cxButton7->click();
+    });
+    form_->cxButton7->click();
+    EXPECT_EQ(scalar(QStringLiteral("select concat(GTIN, ALTERACUSTO, ALTERAPRECO, MEDIAPONDERADA) from config")), QStringLiteral("SSSS"));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Operação efetuada com sucesso.")));
+
+    // Without the settings right the dialog does not open.
+    exec(QStringLiteral("update usuario set CONFGERAL = 'N' where codusu = 1"));
+    usuario(1);
+    form_->cxButton7->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Usuário sem permissão!"));
 }
 
 } // namespace
