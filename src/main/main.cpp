@@ -54,6 +54,10 @@
 #include "sales/orders/OrderForms.h"
 #define ZEDMAR_WITH_ORDER_FORMS 1
 #endif
+#if __has_include("fiscal/desk/entrada/UNFEntrada.h")
+#include "fiscal/desk/entrada/UNFEntrada.h"
+#define ZEDMAR_WITH_NFENTRADA_FORMS 1
+#endif
 // The report menus join when the build has them (CMake defines ZEDMAR_WITH_REPORT_MENUS).
 #ifdef ZEDMAR_WITH_REPORT_MENUS
 #include "reports/ReportMenus.h"
@@ -86,6 +90,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_ORDER_FORMS
     zedmar::registerOrderForms();
+#endif
+#ifdef ZEDMAR_WITH_NFENTRADA_FORMS
+    zedmar::registerNFEntradaForms();
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();
