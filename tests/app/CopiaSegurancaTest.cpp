@@ -87,6 +87,7 @@ TEST_F(ServidorProprio, TheSafetyCopyChecksEachStepAndWritesTheDateOnlyAfterAGoo
 
     // The copy's folder cannot be made (a file holds its name): the copy fails and says so.
     const QString copia = PastaCopiaDados(Clock::now());
+    EXPECT_TRUE(copia.endsWith(QStringLiteral("Data5_10032025-09-15"))) << copia.toStdString();
     {
         QFile bloqueio(copia);
         ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));

@@ -50,6 +50,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 // Failures show texts as text.
@@ -817,6 +818,17 @@ TEST_F(JanelaDeposito, TheLookupReadsTheStoredDepotOrElseTheMainServer)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Quantidade em Estoque: 6\t"));
     EXPECT_EQ(sistema.clipboard, QStringLiteral("Código: F1 | PARAFUSO DO DEPOSITO |  | R$: 2,5\r\n"));
 
+    // The local grid's pop-up menu is the depot grid's: "Copiar" takes the depot row's line.
+    const QPoint celula = form->RxDBGridLocal->visualRect(form->RxDBGridLocal->model()->index(0, 4)).center();
+    emit form->RxDBGridLocal->customContextMenuRequested(celula);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->PopupMenu1->isVisible());
+    auto* copiar = form->PopupMenu1->findChild<QAction*>(QStringLiteral("Copiar1"));
+    ASSERT_NE(copiar, nullptr);
+    copiar->trigger();
+    form->PopupMenu1->hide();
+    EXPECT_EQ(sistema.clipboard, QStringLiteral("Código: F1 | PARAFUSO DO DEPOSITO |  | R$: 2,5"));
+
     // The combined print keeps this workstation's rows.
     dialogs.answer(MsgResult::Yes);
     form->cxButton3->click();
@@ -1002,6 +1014,9 @@ TEST_F(Precos, TheAutoPartsSellersLookupShowsTheInternalCodeBeforeTheFactoryCode
         EXPECT_FALSE(emOrdem(5 - coluna)) << coluna;
     }
     retrato(form, QStringLiteral("ConsultaPreco2.png"));
+    // At 1366×768, without stored widths, the twelve columns fit: no sideways scrolling.
+    EXPECT_EQ(form->RxDBGrid2->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(form->RxDBGrid2->columnWidth(4), 300);
     form->Close();
 }
 

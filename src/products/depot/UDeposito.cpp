@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -248,6 +249,11 @@ TFrmDepositoConsulta::TFrmDepositoConsulta(QWidget* owner)
         acrescentaLinha(QStringLiteral("Código:"));
     });
     bind(RxDBGridLocal, &TDBGrid::cellDoubleClicked, this, [this] { TotalEstoque(true); });
+    // The local grid has the depot grid's pop-up menu: copying and the photos act on the depot
+    // row, from either grid.
+    RxDBGridLocal->setContextMenuPolicy(Qt::CustomContextMenu);
+    bind(RxDBGridLocal, &QWidget::customContextMenuRequested, this,
+         [this](const QPoint& p) { PopupMenu1->popup(RxDBGridLocal->viewport()->mapToGlobal(p)); });
     bind(RxDBGridLocal->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (DM()->Connect->Connected())
             RxDBGrid2TitleBtnClick(c);

@@ -79,6 +79,8 @@ const QList<ColunaGrade>& colunasGrade()
 
 constexpr int kColunaQtd = 7;
 constexpr int kColunasComuns = 11;
+/// The grid's vertical scroll bar and frame: room the columns leave free.
+constexpr int kFolgaGrade = 24;
 constexpr qint64 kMaiorFotoNaTela = 1099999;
 
 QString configText(const QString& column)
@@ -344,9 +346,18 @@ void TFrmConsultaProdutoBase::leLarguras()
                                                                                            : 80);
         }
     } else {
+        // The shares of the shown columns may add up to more than the grid (the auto-parts
+        // grid's twelve columns do): they shrink alike so that the grid, less its vertical
+        // scroll bar, shows them all without scrolling sideways.
         const int grade = width() - 70;
+        double soma = 0;
         for (int i = 0; i < cols.size(); ++i)
-            larguras_ << qRound(grade * cols[i].parte);
+            if (!ocultas_.contains(i))
+                soma += cols[i].parte;
+        const double util = grade - kFolgaGrade;
+        const double fator = soma > 0 && grade * soma > util ? util / (grade * soma) : 1.0;
+        for (int i = 0; i < cols.size(); ++i)
+            larguras_ << qRound(grade * cols[i].parte * fator);
     }
     atuais_ = larguras_;
     aplicaLarguras();

@@ -207,6 +207,11 @@ TFrmGeraNFe::TFrmGeraNFe(QWidget* owner, const QString& name, Origem origem, con
         Edit1->setFocus();
     });
     bind(dxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this] { cxButton2Click(); });
+    // Choosing a recipient makes it the current customer record, as the customer lookups do.
+    bind(dxDBLookupEdit1, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            posicionaCliente(dxDBLookupEdit1->itemData(i));
+    });
     // The dates and "Filtrar" are tab stops only while the user is in them: Tab from the
     // search box goes straight to the list.
     for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, DateEdit2, cxButton20})
@@ -267,8 +272,22 @@ void TFrmGeraNFe::EscolheDestinatario(const QVariant& codcli)
         i = dxDBLookupEdit1->findData(codcli);
     }
     dxDBLookupEdit1->setCurrentIndex(i);
-    if (i >= 0)
+    if (i >= 0) {
         dxDBLookupEdit1->setEditText(dxDBLookupEdit1->itemText(i));
+        posicionaCliente(codcli);
+    }
+}
+
+void TFrmGeraNFe::posicionaCliente(const QVariant& codcli)
+{
+    TADOQuery* clientes = DM()->QuCliente;
+    if (!clientes->Active())
+        clientes->Open();
+    if (!clientes->Locate(QStringLiteral("CODCLI"), codcli)) {
+        // A customer registered after the list was opened.
+        clientes->Requery();
+        clientes->Locate(QStringLiteral("CODCLI"), codcli);
+    }
 }
 
 QVariant TFrmGeraNFe::Destinatario() const

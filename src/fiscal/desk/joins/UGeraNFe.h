@@ -41,7 +41,8 @@ public:
     void cxButton3Click();  ///< "&Excluir Todos (Selecionados)"
     void cxSelecionarClick(); ///< "&Gerar NF"
 
-    /// Chooses the recipient by customer code (as picking its name in the box does).
+    /// Chooses the recipient by customer code (as picking its name in the box does); the
+    /// data module's customer record moves to it.
     void EscolheDestinatario(const QVariant& codcli);
     /// The recipient's code; null while the box names no customer.
     QVariant Destinatario() const;
@@ -85,6 +86,7 @@ private:
     void reabreLista();
     void carregaClientes();
     void destinatarioDoDocumento();
+    void posicionaCliente(const QVariant& codcli);
 
     std::unique_ptr<ListaGeraNFe> lista_;
 };

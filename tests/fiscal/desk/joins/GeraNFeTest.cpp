@@ -4,6 +4,8 @@
 
 #include "fiscal/desk/joins/UGeraNFe.h"
 
+#include "app/ShellFixture.h"
+
 #include "data/DM.h"
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
@@ -12,6 +14,7 @@
 #include "platform/data/Field.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/forms/TMenuItem.h"
 #include "platform/services/Session.h"
 #include "support/RecordingSystemServices.h"
 #include "support/ScriptedDialogs.h"
@@ -41,23 +44,42 @@ using namespace zedmar::deskjoins;
 
 namespace {
 
-/// The data module on this program's database, made once with the current schema.
+/// The shell's data module (one for the program, shared with the tests that drive the main
+/// window), its connection open.
 TDM* dataModule()
 {
-    static TDM* dm = [] {
-        auto* created = new TDM;
-        SetDM(created);
-        created->Connect->setConnectionString(test::TestDatabase::instance().connectionString());
-        {
-            TADOConnection setup;
-            setup.setConnectionString(test::TestDatabase::instance().connectionString());
-            setup.Open();
-            SchemaUpdater(setup).update();
-        }
-        created->Connect->Open();
-        return created;
-    }();
+    TDM* dm = test::shellDataModule();
+    if (!dm->Connect->Connected())
+        dm->Connect->Open();
     return dm;
+}
+
+/// Customers, products and sales every join test starts from: sale 15 at its prices, sale 17
+/// of the same customer at -10 %, sale 18 of another customer.
+void semeia(const std::function<void(const QString&)>& exec)
+{
+    for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "nfsaidanvenda", "pedidogeranfe", "pedidoprodgeranfe", "venda", "vendaprod",
+                          "pedido", "pedidoprod", "produto", "cliente"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    exec("delete from cidade where CODCID >= 9000");
+    exec("delete from ncm where CODIGO = '22030000'");
+    exec("delete from unidade where CODUNI >= 900");
+    exec("insert into cidade (CODCID, UFCID, NOMCID) values (9001, 'SP', 'SAO PAULO'), (9002, 'RJ', 'NITEROI')");
+    exec("update empresa set CODCID = 9001, ALISERVEMP = 2");
+    exec("update config set COF1 = 216, COF2 = 331, MENSAGEM = 'Obrigado, volte', NUMENFS = 41, NUMENFC = 7");
+    exec("insert into ncm (CODIGO, DESCRICAO) values ('22030000', 'CERVEJAS')");
+    exec("insert into unidade (CODUNI, DESUNI) values (901, 'UN'), (902, 'KG')");
+    exec("insert into produto (CODPRO, DESPRO, CODIGONCM, CODUNI, CUSPRO, LUCPRO, PESOB, PESOL, cEAN, INFORMACAO) values"
+         " (1001, 'CERVEJA LATA', '22030000', 901, 2.5, 40, 0.5, 0.35, '7890000000017', 'gelada, 350ml'),"
+         " (1002, 'PAO FRANCES', '22030000', 902, 4, 50, 0, 0, null, null),"
+         " (1003, 'SEM NCM', null, 901, 1, 10, 0, 0, null, null),"
+         " (1004, 'REFRIGERANTE', '22030000', 901, 3, 30, 2.1, 2, null, null)");
+    exec("insert into cliente (CODCLI, NOMCLI, CODCID) values (501, 'ANA SOUZA', 9001), (502, 'BETO LIMA', 9002),"
+         " (503, 'CARLA SEM CIDADE', null), (504, '50% OFF LTDA', 9001)");
+    exec("insert into venda (CODVEN, DATVEN, CODCLI, CODVENDEDOR, DESVEN, VLRVEN, CONFNFE) values"
+         " (15, '2026-05-10', 501, 3, 0, 32, 'N'), (17, '2026-05-12', 501, 4, -10, 32, 'N'), (18, '2026-05-13', 502, 3, null, 8, 'N')");
+    exec("insert into vendaprod (CODVEN, CODPRO, QTDPRO, PREPRO, TOTPRO) values"
+         " (15, 1001, 2, 10, 20), (15, 1002, 1.5, 8, 12), (17, 1001, 3, 10, 30), (17, 1004, 1, 5.55, 5.55), (18, 1002, 1, 8, 8)");
 }
 
 struct GeraNFe : ::testing::Test {
@@ -69,31 +91,9 @@ struct GeraNFe : ::testing::Test {
         registerDeskJoinForms();
         usuario(1);
         Clock::setFixed(QDateTime(QDate(2026, 5, 20), QTime(14, 30, 5)));
-        for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "nfsaidanvenda", "pedidogeranfe", "pedidoprodgeranfe", "venda",
-                              "vendaprod", "pedido", "pedidoprod", "produto", "cliente"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        semeia([this](const QString& sql) { exec(sql); });
         exec("delete from usuario where CODUSU = 2");
         exec("insert into usuario (CODUSU, LOGUSU, NOMUSU, NFSAIDA) values (2, 'JOAO', 'JOAO', 'N')");
-        exec("delete from cidade where CODCID >= 9000");
-        exec("delete from ncm where CODIGO = '22030000'");
-        exec("delete from unidade where CODUNI >= 900");
-        exec("insert into cidade (CODCID, UFCID, NOMCID) values (9001, 'SP', 'SAO PAULO'), (9002, 'RJ', 'NITEROI')");
-        exec("update empresa set CODCID = 9001, ALISERVEMP = 2");
-        exec("update config set COF1 = 216, COF2 = 331, MENSAGEM = 'Obrigado, volte', NUMENFS = 41, NUMENFC = 7");
-        exec("insert into ncm (CODIGO, DESCRICAO) values ('22030000', 'CERVEJAS')");
-        exec("insert into unidade (CODUNI, DESUNI) values (901, 'UN'), (902, 'KG')");
-        exec("insert into produto (CODPRO, DESPRO, CODIGONCM, CODUNI, CUSPRO, LUCPRO, PESOB, PESOL, cEAN, INFORMACAO) values"
-             " (1001, 'CERVEJA LATA', '22030000', 901, 2.5, 40, 0.5, 0.35, '7890000000017', 'gelada, 350ml'),"
-             " (1002, 'PAO FRANCES', '22030000', 902, 4, 50, 0, 0, null, null),"
-             " (1003, 'SEM NCM', null, 901, 1, 10, 0, 0, null, null),"
-             " (1004, 'REFRIGERANTE', '22030000', 901, 3, 30, 2.1, 2, null, null)");
-        exec("insert into cliente (CODCLI, NOMCLI, CODCID) values (501, 'ANA SOUZA', 9001), (502, 'BETO LIMA', 9002),"
-             " (503, 'CARLA SEM CIDADE', null), (504, '50% OFF LTDA', 9001)");
-        // Sale 15 at its prices, sale 17 at -10 %, sale 18 of another customer.
-        exec("insert into venda (CODVEN, DATVEN, CODCLI, CODVENDEDOR, DESVEN, VLRVEN, CONFNFE) values"
-             " (15, '2026-05-10', 501, 3, 0, 32, 'N'), (17, '2026-05-12', 501, 4, -10, 32, 'N'), (18, '2026-05-13', 502, 3, null, 8, 'N')");
-        exec("insert into vendaprod (CODVEN, CODPRO, QTDPRO, PREPRO, TOTPRO) values"
-             " (15, 1001, 2, 10, 20), (15, 1002, 1.5, 8, 12), (17, 1001, 3, 10, 30), (17, 1004, 1, 5.55, 5.55), (18, 1002, 1, 8, 8)");
     }
     void TearDown() override
     {
@@ -441,6 +441,83 @@ TEST_F(GeraNFe, OrdersKeepFourDecimalPricesAndTheNFCeCarriesVolumeAndWeights)
         f->Close();
         QCoreApplication::processEvents();
     }
+}
+
+/// The join windows as the program opens them: the main window on the shell's data module.
+struct GeraNFeNoPrincipal : test::ShellFixture {
+    GeraNFeNoPrincipal() : ShellFixture(QStringLiteral("geranfe")) {}
+    void beforeMainWindow() override
+    {
+        TForm::setScreenSizeForTesting(QSize(1366, 768));
+        registerDeskJoinForms();
+    }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        principal->setEnabled(true);
+        usuario(1);
+        Clock::setFixed(QDateTime(QDate(2026, 5, 20), QTime(14, 30, 5)));
+        semeia([this](const QString& sql) { exec(sql); });
+        dm->QuCliente->Close();
+        dm->QuCliente->Open();
+    }
+    void TearDown() override
+    {
+        Clock::reset();
+        ShellFixture::TearDown();
+    }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(GeraNFeNoPrincipal, TheMenuItemOpensTheWindowAndTheChosenRecipientGetsTheInvoice)
+{
+    principal->MenuItem(QStringLiteral("VendaGeraNFe1"))->trigger();
+    QCoreApplication::processEvents();
+    auto* f = dynamic_cast<TFrmGeraNFe*>(FormCatalog::instance().openForm(QStringLiteral("TFrmVendaGeraNFe")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Gera NF-e/NFC-e"));
+    EXPECT_EQ(TForm::activeMdiChild(), f);
+    // The search box has the focus: the user types the customer's name at once.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ANA"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->QuDocumentos->RecordCount(), 2);
+    for (qint64 venda : {17, 15}) {
+        ASSERT_TRUE(f->QuDocumentos->Locate(QStringLiteral("CODVEN"), venda));
+        f->dxDBGrid1->setFocus();
+        QTest::keyClick(f->dxDBGrid1, Qt::Key_Return);
+    }
+    EXPECT_EQ(f->Lista().Documentos(), (QList<qint64>{15, 17}));
+    EXPECT_EQ(f->dxDBLookupEdit1->currentText(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(dm->QuCliente->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 501);
+
+    // The user picks another customer in the recipient box: it becomes the current customer
+    // record and gets the invoice, with the other state's CFOP.
+    f->dxDBLookupEdit1->setCurrentIndex(f->dxDBLookupEdit1->findText(QStringLiteral("BETO LIMA")));
+    EXPECT_EQ(dm->QuCliente->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 502);
+    EXPECT_EQ(dm->QuCliente->FieldByName(QStringLiteral("NOMCLI"))->AsString(), QStringLiteral("BETO LIMA"));
+
+    // The menu item again brings the same window to the front.
+    principal->MenuItem(QStringLiteral("VendaGeraNFe1"))->trigger();
+    EXPECT_EQ(FormCatalog::instance().openForm(QStringLiteral("TFrmVendaGeraNFe")), f);
+    EXPECT_EQ(f->Lista().Documentos(), (QList<qint64>{15, 17}));
+
+    dialogs.answer(MsgResult::Yes);
+    f->cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso."));
+    EXPECT_EQ(scalar("select concat(NUMENFS, ' ', CODCLI, ' ', CODCOF, ' ', NUMEROPED, ' ', VLRNFS) from nfsaida"),
+              QStringLiteral("42 502 331 15 64"));
+    EXPECT_TRUE(scalar("select DADICNFS from nfsaida").endsWith(QStringLiteral(".PEDIDO")));
+    EXPECT_EQ(test::rows(*dm->Connect, "select CODPRO, QTDPRO, PREPRO, TOTPRO from nfsaidaprod order by CODPRO"),
+              (QStringList{"1001|5|9,4|47", "1002|1,5|8|12", "1004|1|5|5"}));
+    EXPECT_EQ(scalar("select count(*) from nfsaidanvenda"), QStringLiteral("2"));
+    EXPECT_EQ(scalar("select count(*) from nfsaidavenc"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("select group_concat(CONFNFE order by CODVEN) from venda"), QStringLiteral("S,S,N"));
+    EXPECT_EQ(scalar("select NUMENFS from config"), QStringLiteral("42"));
+
+    const QString pasta = test::workDir() + QStringLiteral("/screens");
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(principal->grab().save(pasta + QStringLiteral("/vendageranfe-principal.png")));
 }
 
 } // namespace
