@@ -234,6 +234,14 @@ void TFrmNFEntrada::buildItens()
     RxDBGrid55->setReadOnly(true);
     RxDBGrid55->setOddRowTint(true);
     v->addWidget(RxDBGrid55, 1);
+    // Choosing the product brings its margin, as the price rules start from it.
+    bind(dxDBLookupEdit3, &QComboBox::currentIndexChanged, this, [this] {
+        TADOQuery q(nullptr, DM()->Connect);
+        q.SQL.Add(QStringLiteral("select LUCPRO from produto where codpro = :p"));
+        q.ParamByName(QStringLiteral("p")).setValue(dxDBLookupEdit3->currentData());
+        q.Open();
+        dxDBSpinEdit2->setText(q.Eof() || q.Fields(0)->IsNull() ? QString() : texto(Currency::fromDouble(q.Fields(0)->AsFloat()).rounded(3), 3));
+    });
     lblTotalItens = new QLabel(TabSheet2);
     lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
     v->addWidget(lblTotalItens);
