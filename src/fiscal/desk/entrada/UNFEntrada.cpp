@@ -234,6 +234,14 @@ void TFrmNFEntrada::buildItens()
     RxDBGrid55->setReadOnly(true);
     RxDBGrid55->setOddRowTint(true);
     v->addWidget(RxDBGrid55, 1);
+    // Choosing the product brings its margin, as the price rules start from it.
+    bind(dxDBLookupEdit3, &QComboBox::currentIndexChanged, this, [this] {
+        TADOQuery q(nullptr, DM()->Connect);
+        q.SQL.Add(QStringLiteral("select LUCPRO from produto where codpro = :p"));
+        q.ParamByName(QStringLiteral("p")).setValue(dxDBLookupEdit3->currentData());
+        q.Open();
+        dxDBSpinEdit2->setText(q.Eof() || q.Fields(0)->IsNull() ? QString() : texto(Currency::fromDouble(q.Fields(0)->AsFloat()).rounded(3), 3));
+    });
     lblTotalItens = new QLabel(TabSheet2);
     lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
     v->addWidget(lblTotalItens);
@@ -504,8 +512,13 @@ void TFrmNFEntrada::GravaItem()
     if (codnfe == 0)
         return;
     VerificaFinalizada();
+    if (itemEditado_ != 0 && !Session::current().allows(QStringLiteral("NFENTRADA3"))) {
+        MessageBox(QStringLiteral("Usuário sem permissão para alteração."), QStringLiteral("Aviso"), mb::OK + mb::IconWarning);
+        Abort();
+    }
     Item i;
     i.codnfe = codnfe;
+    i.codaut = itemEditado_;
     i.codpro = dxDBLookupEdit3->currentData().toInt();
     i.quantidade = valor(dxDBSpinEdit1);
     if (i.quantidade.isZero())
@@ -513,13 +526,37 @@ void TFrmNFEntrada::GravaItem()
     i.total = valor(fcCalcEdit2);
     if (!dxDBSpinEdit2->text().trimmed().isEmpty())
         i.margem = valor(dxDBSpinEdit2);
+    if (i.codaut != 0) {
+        i.descricaoImportada = descricaoImportada_;
+        i.codigoImportado = codigoImportado_;
+    }
     i.cfop = QVariant();
     executa([&] { return gravaItem(*DM()->Connect, i, configuracao(), Clock::today()); });
+    itemEditado_ = 0;
     DM()->QuNFEntradaProd->Close();
     DM()->QuNFEntradaProd->Open();
     fcCalcEdit2->clear();
     dxDBSpinEdit1->setText(QStringLiteral("1"));
     atualizaDetalhes();
+}
+
+void TFrmNFEntrada::AlteraItem()
+{
+    TADOQuery* itens = DM()->QuNFEntradaProd;
+    if (!itens->Active() || itens->Eof())
+        return;
+    // A line typed by hand freezes with the finalised invoice; an imported one stays editable.
+    descricaoImportada_ = itens->FieldByName(QStringLiteral("DESPROIMPORTADO"))->AsString();
+    codigoImportado_ = itens->FieldByName(QStringLiteral("CODIGOIMPORTADO"))->AsString();
+    if (descricaoImportada_.trimmed().isEmpty())
+        VerificaFinalizada();
+    itemEditado_ = itens->FieldByName(QStringLiteral("CODAUT"))->AsInteger();
+    dxDBLookupEdit3->setCurrentIndex(dxDBLookupEdit3->findData(itens->FieldByName(QStringLiteral("CODPRO"))->Value()));
+    dxDBSpinEdit1->setText(texto(Currency::fromDouble(itens->FieldByName(QStringLiteral("QTDPRO"))->AsFloat()), 3));
+    fcCalcEdit2->setText(texto(Currency::fromDouble(itens->FieldByName(QStringLiteral("TOTPRO"))->AsFloat())));
+    if (!itens->FieldByName(QStringLiteral("MARGNFE"))->IsNull())
+        dxDBSpinEdit2->setText(texto(Currency::fromDouble(itens->FieldByName(QStringLiteral("MARGNFE"))->AsFloat()), 3));
+    dxDBSpinEdit1->setFocus();
 }
 
 void TFrmNFEntrada::ExcluiItem()
@@ -687,7 +724,9 @@ void TFrmNFEntrada::FormKeyDown(int& key, Qt::KeyboardModifiers)
         else { editando_ = inserindo_ = false; mostraNota(); }
     } else if (aba == TabSheet2) {
         if (k == Qt::Key_F5 || k == Qt::Key_F6) GravaItem();
+        else if (k == Qt::Key_F7) AlteraItem();
         else if (k == Qt::Key_F8) ExcluiItem();
+        else itemEditado_ = 0;
     } else if (aba == TabSheet3) {
         if (k == Qt::Key_F5 || k == Qt::Key_F6) GravaVencimento();
         else if (k == Qt::Key_F8) ExcluiVencimentos();

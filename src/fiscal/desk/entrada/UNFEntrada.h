@@ -36,6 +36,7 @@ public:
     void VerificaFinalizada();
     // Items
     void GravaItem();
+    void AlteraItem();
     void ExcluiItem();
     // Instalments
     void GravaVencimento();
@@ -96,6 +97,8 @@ private:
     bool editando_ = false;
     bool inserindo_ = false;
     int abaAtual_ = 0;
+    qint64 itemEditado_ = 0; ///< CODAUT of the line under F7, 0 for a new one
+    QString descricaoImportada_, codigoImportado_;
 };
 
 /// Puts the incoming invoice under its menu item (PedidosdeCompra1, slot "TFrmNFEntrada").

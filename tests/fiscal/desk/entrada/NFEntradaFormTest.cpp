@@ -146,6 +146,19 @@ TEST_F(NFEntradaForm, LeavingTheInstalmentsFinalisesTheInvoiceAndF7IsRefusedWith
     press(Qt::Key_F6);
     EXPECT_EQ(scalar(QStringLiteral("select qtdpro from produto where codpro = 10")), QStringLiteral("12"));
 
+    // F7 on the line: 1 → 2 boxes moves the stock by one box more, the line is not duplicated.
+    press(Qt::Key_F7);
+    digita(form_->dxDBSpinEdit1, QStringLiteral("2"));
+    digita(form_->fcCalcEdit2, QStringLiteral("200,00"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("select qtdpro from produto where codpro = 10")), QStringLiteral("24"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfentradaprod")), QStringLiteral("1"));
+    press(Qt::Key_F7);
+    digita(form_->dxDBSpinEdit1, QStringLiteral("1"));
+    digita(form_->fcCalcEdit2, QStringLiteral("100,00"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("select qtdpro from produto where codpro = 10")), QStringLiteral("12"));
+
     press(Qt::Key_F11);
     ASSERT_EQ(form_->PageControl1->currentWidget(), form_->TabSheet3);
     escolhe(form_->cbPlano, 2);
