@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -226,8 +227,19 @@ TFrmGeraNFe::TFrmGeraNFe(QWidget* owner, const QString& name, Origem origem, con
     lista_->Limpa();
     reabreLista();
 
+    resize(1280, 660);
     ScaleToUser(this);
+    const QSize desenho = size();
     Show();
+    // It opens maximized; brought back to normal (its menu item does so) it takes its designed
+    // size, where both lists show whole dates and totals, not the smallest its layout allows.
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()); janela && janela->isMaximized()) {
+        janela->showNormal();
+        // Never wider or taller than the screen's room below the main window's menus.
+        const QSize tela = TForm::screenSize() - QSize(0, 100);
+        janela->resize(desenho.grownBy(janela->contentsMargins()).boundedTo(tela));
+        janela->showMaximized();
+    }
 }
 
 TFrmGeraNFe::~TFrmGeraNFe() = default;

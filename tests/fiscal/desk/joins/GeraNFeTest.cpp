@@ -500,6 +500,14 @@ TEST_F(GeraNFeNoPrincipal, TheMenuItemOpensTheWindowAndTheChosenRecipientGetsThe
     principal->MenuItem(QStringLiteral("VendaGeraNFe1"))->trigger();
     EXPECT_EQ(FormCatalog::instance().openForm(QStringLiteral("TFrmVendaGeraNFe")), f);
     EXPECT_EQ(f->Lista().Documentos(), (QList<qint64>{15, 17}));
+    // Brought back to its own size, both lists still show whole dates and totals.
+    principal->resize(1366, 768);
+    QCoreApplication::processEvents();
+    for (TDBGrid* grade : {f->dxDBGrid1, f->dxDBGrid2}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        EXPECT_GE(grade->columnWidth(1), grade->fontMetrics().horizontalAdvance(QStringLiteral("12/05/2026")) + 8);
+        EXPECT_GE(grade->columnWidth(3), grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ 32,00")) + 8);
+    }
 
     dialogs.answer(MsgResult::Yes);
     f->cxSelecionar->click();
@@ -517,6 +525,8 @@ TEST_F(GeraNFeNoPrincipal, TheMenuItemOpensTheWindowAndTheChosenRecipientGetsThe
 
     const QString pasta = test::workDir() + QStringLiteral("/screens");
     QDir().mkpath(pasta);
+    principal->resize(1366, 768);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(principal->grab().save(pasta + QStringLiteral("/vendageranfe-principal.png")));
 }
 
