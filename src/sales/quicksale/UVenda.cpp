@@ -2439,6 +2439,8 @@ TFrmVendaTelaLote::TFrmVendaTelaLote(QWidget* owner) : TForm(owner, QStringLiter
                            {QStringLiteral("CUSLOT"), QStringLiteral("Custo")},
                            {QStringLiteral("DATAFAB"), QStringLiteral("Data Fab.")},
                            {QStringLiteral("VALLOT"), QStringLiteral("Validade")}});
+    // The batch number takes the width the other columns leave, so the grid has no empty band.
+    RxDBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     v->addWidget(RxDBGrid2, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
