@@ -17,6 +17,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/os/SystemServices.h"
+#include "reports/UDmRel.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -151,6 +152,8 @@ void ConfiguraMobile(TFrmPrincipal* principal)
 
 bool AtualizaRelatorios(const QString& configqtd, const std::function<void(const QString&)>& status)
 {
+    // A fresh installation has no sets yet: the shipped ones go in place first.
+    TDMRel::installSeedTemplates();
     const bool inteiro = configqtd == QLatin1String("N");
     const QString marker = ProgramHome::resolve(inteiro ? QStringLiteral("c:\\Zedmar\\Relatorios\\padrao.rtm")
                                                         : QStringLiteral("c:\\Zedmar\\Relatorios\\Fracionado.rtm"));

@@ -13,6 +13,7 @@
 #include "data/Schema.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/core/Registry.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace zedmar;
@@ -45,9 +47,11 @@ namespace {
 
 struct LoginTasks : ::testing::Test {
     void SetUp() override { home = test::freshProgramHome(QStringLiteral("tasks-home")); }
+    // Paths below the program home as the program resolves them (any case of a folder that exists).
+    static QString at(const QString& relative) { return ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\") + relative); }
     void write(const QString& relative, const QByteArray& content)
     {
-        const QString path = home + u'/' + relative;
+        const QString path = at(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -55,7 +59,7 @@ struct LoginTasks : ::testing::Test {
     }
     QByteArray read(const QString& relative) const
     {
-        QFile file(home + u'/' + relative);
+        QFile file(at(relative));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
     QString home;
@@ -87,11 +91,32 @@ TEST_F(LoginTasks, TheTemplateSetOfTheQuantityModeIsCopiedWhileItsMarkerIsMissin
     EXPECT_EQ(read(QStringLiteral("Relatorios/Venda.rtm")), "venda fracionado");
     EXPECT_FALSE(TarefasLogin::AtualizaRelatorios(QStringLiteral("S"), status));
 
-    // Without the source folder nothing happens.
-    QDir(home + QStringLiteral("/Relatorios_Padrao")).removeRecursively();
-    QDir(home + QStringLiteral("/Relatorios")).removeRecursively();
-    EXPECT_FALSE(TarefasLogin::AtualizaRelatorios(QStringLiteral("N"), status));
-    EXPECT_FALSE(QDir(home + QStringLiteral("/Relatorios")).exists());
+}
+
+TEST_F(LoginTasks, AFreshInstallationGetsTheShippedSetsBeforeTheSetIsCopied)
+{
+    // Nothing under the program home yet: the first login finds the shipped sets and puts the
+    // one of its quantity mode in place, markers included; the next login leaves it alone.
+    auto at = [](const QString& path) { return ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\") + path); };
+    auto content = [&](const QString& path) {
+        QFile file(at(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    };
+    for (const auto& [configqtd, set, marker, other] :
+         {std::tuple{"N", "Padrao", "padrao.rtm", "Fracionado.rtm"}, std::tuple{"S", "Fracionado", "Fracionado.rtm", "padrao.rtm"}}) {
+        SCOPED_TRACE(configqtd);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        EXPECT_TRUE(TarefasLogin::AtualizaRelatorios(QLatin1String(configqtd), {}));
+        EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Relatorios_Padrao\\Padrao\\padrao.rtm"))));
+        EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Relatorios_Padrao\\Fracionado\\Fracionado.rtm"))));
+        EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("Relatorios\\") + QLatin1String(marker))));
+        EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("Relatorios\\") + QLatin1String(other))));
+        const QByteArray venda = content(QStringLiteral("Relatorios\\Venda.rtm"));
+        EXPECT_EQ(venda, content(QStringLiteral("Relatorios_Padrao\\") + QLatin1String(set) + QStringLiteral("\\Venda.rtm")));
+        EXPECT_NE(venda, "<none>");
+        EXPECT_FALSE(TarefasLogin::AtualizaRelatorios(QLatin1String(configqtd), {}));
+    }
 }
 
 TEST_F(LoginTasks, FoldersAreCreated)

@@ -173,6 +173,7 @@ private:
 } // namespace
 
 int TFrmVenda::EsperaStatusMs = 1300;
+int TFrmVenda::EsperaFechamentoMs = 1000;
 
 std::function<bool(TFrmVenda&)> TFrmVenda::Fechamento = [](TFrmVenda& venda) {
     TFrmVendaFecha::DefineFormularioVenda(&venda);
@@ -1197,6 +1198,26 @@ void TFrmVenda::totais()
 
 // ---------------------------------------------------------------- life of the window
 
+qint64 TFrmVenda::vendaDoHistorico() const
+{
+    // While a customer picked in the customer register is pending, the sale chosen in a purchase
+    // history: the current row of the shared sales history when it lists sales, else the sale
+    // the customer's history left in the sale dataset (one of that customer's).
+    const QString cliente = TFrmCliente::ClienteSelecionado();
+    if (cliente.isEmpty())
+        return 0;
+    TDM* dm = DM();
+    TADOQuery* historico = dm->QuProdutoDetalheVEN;
+    if (historico->Active() && !historico->IsEmpty())
+        if (TField* f = historico->FindField(QStringLiteral("CODVEN")); f && !f->IsNull())
+            return f->AsLargeInt();
+    TADOQuery* v = dm->QuVenda;
+    if (v->Active() && !v->IsEmpty() && v->State() == dsBrowse && v->FindField(QStringLiteral("CODCLI"))
+        && vf(QStringLiteral("CODCLI"))->AsString() == cliente)
+        return vf(QStringLiteral("CODVEN"))->AsLargeInt();
+    return 0;
+}
+
 void TFrmVenda::FormActivate()
 {
     if (modal_)
@@ -1234,11 +1255,10 @@ void TFrmVenda::FormActivate()
         modoBusca(false);
         if (FormCatalog::instance().openForm(QStringLiteral("TFrmOrcamento")))
             estado().ultimaVendaAtiva.clear();
-        TADOQuery* historico = dm->QuProdutoDetalheVEN;
-        if (PageControl1->currentWidget() == TabSheet1 && !TFrmCliente::ClienteSelecionado().isEmpty() && historico->Active()
-            && !historico->IsEmpty()) {
+        const qint64 doHistorico = PageControl1->currentWidget() == TabSheet1 ? vendaDoHistorico() : 0;
+        if (doHistorico > 0) {
             // A sale picked in the customer's purchase history.
-            abreVendaPorCodigo(historico->FieldByName(QStringLiteral("CODVEN"))->AsLargeInt());
+            abreVendaPorCodigo(doHistorico);
         } else if (PageControl1->currentWidget() == TabSheet1) {
             bool ok = false;
             const qint64 ultima = estado().ultimaVendaAtiva.toLongLong(&ok);
@@ -1755,6 +1775,14 @@ void TFrmVenda::FechaVenda()
         venda::ConfigLocal(QStringLiteral("VENDARAPIDAFORMATO")) == QLatin1String("A4") ? Impressao->ImprimeA4() : Impressao->ImprimeCupom();
     if (nfce)
         cxNFC->click();
+    // A moment for what the print or the NFC-e started before the sale's state is shown again.
+    if (EsperaFechamentoMs > 0) {
+        QEventLoop espera;
+        QTimer::singleShot(EsperaFechamentoMs, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (temVenda())
+        AtualizaSituacao();
     if (!imprime && !nfce && fechou)
         Impressao->ExecutaAcaoFinal();
 }
@@ -2411,6 +2439,8 @@ TFrmVendaTelaLote::TFrmVendaTelaLote(QWidget* owner) : TForm(owner, QStringLiter
                            {QStringLiteral("CUSLOT"), QStringLiteral("Custo")},
                            {QStringLiteral("DATAFAB"), QStringLiteral("Data Fab.")},
                            {QStringLiteral("VALLOT"), QStringLiteral("Validade")}});
+    // The batch number takes the width the other columns leave, so the grid has no empty band.
+    RxDBGrid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     v->addWidget(RxDBGrid2, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);

@@ -72,6 +72,8 @@ public:
     static std::function<bool(TFrmVenda&)> Fechamento;
     /// Shows the status window `ms` milliseconds (tests set 0).
     static int EsperaStatusMs;
+    /// The pause after the closing dialog, its print and its NFC-e, in ms (tests set 0).
+    static int EsperaFechamentoMs;
 
     // ---- FormularioVenda (the closing dialog)
     QString PegaVendaFechada() const override;
@@ -219,6 +221,7 @@ private:
     bool vendaFechada() const;
     void exigeAberta();
     void abreVenda(const QString& where, const QVariant& valor = {});
+    qint64 vendaDoHistorico() const;
     void abreVendaPorCodigo(qint64 codven);
     void insereVenda();
     void dataPeloPrimeiroItem();

@@ -27,6 +27,7 @@
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -41,6 +42,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace zedmar {
 
@@ -219,6 +221,21 @@ void TFrmVenda::buildLista()
     bind(cxFiltro, &QPushButton::clicked, this, [this] { Listar(); });
     bind(CxFiltroTodos, &QCheckBox::clicked, this, [this] { TodasClick(); });
     bind(cxFiltrar, &QPushButton::clicked, this, [this] { Filtrar(); });
+    // The dates and "Filtrar" join the tab order while the focus is in their group (entering
+    // either date brings all three in) and leave it when the focus goes elsewhere, so Tab from
+    // the search skips them.
+    auto* grupoDatas = DateEdit2->parentWidget();
+    const auto tabDatas = [this](bool entra) {
+        for (QWidget* w : std::initializer_list<QWidget*>{DateEdit2, DateEdit3, cxFiltrar})
+            w->setFocusPolicy(entra ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    tabDatas(false);
+    bind(qApp, &QApplication::focusChanged, this, [this, grupoDatas, tabDatas](QWidget*, QWidget* agora) {
+        if (!agora || !grupoDatas->isAncestorOf(agora))
+            tabDatas(false);
+        else if (agora == DateEdit2 || agora == DateEdit3 || DateEdit2->isAncestorOf(agora) || DateEdit3->isAncestorOf(agora))
+            tabDatas(true);
+    });
     dxUltimos->installEventFilter(this);
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
     bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this](int, int coluna) { SelecionaVenda(coluna); });

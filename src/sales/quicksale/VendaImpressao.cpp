@@ -16,7 +16,9 @@
 #include "reports/UDmRel.h"
 #include "sales/shared/FinalizaVendas.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSizePolicy>
@@ -293,6 +295,12 @@ void ImpressaoVenda::EditarRelatorio()
 {
     const QString aviso = QStringLiteral("Aviso");
     const QString sucesso = QStringLiteral("Operação efetuada com sucesso.");
+    // From here on the program's message and input boxes use a bold 12-pixel font.
+    QFont fonte = QApplication::font("QMessageBox");
+    fonte.setBold(true);
+    fonte.setPixelSize(12);
+    for (const char* classe : {"QMessageBox", "QInputDialog"})
+        QApplication::setFont(fonte, classe);
     TIniFile ini(kIni);
     if (!ini.ReadString(kSecao, QStringLiteral("VENDARAPIDA")).isEmpty()
         && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {

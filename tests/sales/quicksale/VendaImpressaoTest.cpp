@@ -26,6 +26,7 @@
 #include "platform/print/PagePainter.h"
 #include "reports/UDmRel.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
 #include "support/TestSql.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <future>
 
 using namespace zedmar;
 
@@ -92,6 +95,7 @@ struct VendaImpressao : test::ShellFixture {
         usuario(1);
         TFrmVenda::TotalProdutos = [] { return 10; };
         TFrmVenda::EsperaStatusMs = 0;
+        TFrmVenda::EsperaFechamentoMs = 0;
         registerQuickSaleForms();
         registerBoletoForms();
         dm->QuConfig->Close();
@@ -256,6 +260,47 @@ INSTANTIATE_TEST_SUITE_P(Perfis, BoletosPorPerfil,
                          ::testing::Values(PerfilBoleto{1, "BOLETOATIVO = 'S', BOLETOATIVO3 = 'N'", "boleto", "NUMEROBOLETO", 41},
                                            PerfilBoleto{2, "BOLETOATIVO = 'N', BOLETOATIVO3 = 'S'", "boleto3", "NUMEROBOLETO3", 900}),
                          [](const auto& info) { return info.param.perfil == 1 ? std::string("Perfil1") : std::string("Perfil2"); });
+
+// Two terminals issuing boletos for their sales at the same moment: each number is taken from
+// the counter inside the writing transaction, so the second waits and no number repeats.
+TEST_F(VendaImpressao, TwoTerminalsIssuingBoletosAtOnceGetDistinctNumbers)
+{
+    for (const qint64 codven : {7, 8}) {
+        exec(QStringLiteral("insert into venda (CODVEN, DATVEN, FECHADA, CODCLI, CODVENDEDOR, PARCELA, CODFLU, VLRVEN, NOMEPC) "
+                            "values (%1, '2026-03-10', 'S', 5, 2, 3, 1, 300, 'caixa-%1')")
+                 .arg(codven));
+        for (int n = 1; n <= 3; ++n)
+            exec(QStringLiteral("insert into vendavenc (CODVEN, NUMVEN, CODFLU, DATVEN, VLRVEN) values (%1, %2, 1, '%3', 100)")
+                     .arg(codven)
+                     .arg(n)
+                     .arg(QDate(2026, 3, 10).addDays(30 * n).toString(Qt::ISODate)));
+    }
+    const QString conexao = test::TestDatabase::instance().connectionString();
+    std::promise<void> largada;
+    std::shared_future<void> sinal = largada.get_future().share();
+    auto terminal = [&](qint64 codven) {
+        TADOConnection conn;
+        conn.setConnectionString(conexao);
+        conn.Open();
+        sinal.wait();
+        return venda::GeraBoletosVenda(conn, codven, 1, QDate(2026, 3, 10), false).numeros;
+    };
+    auto a = std::async(std::launch::async, terminal, 7);
+    auto b = std::async(std::launch::async, terminal, 8);
+    largada.set_value();
+    const QList<qint64> deA = a.get(), deB = b.get();
+    ASSERT_EQ(deA.size(), 3);
+    ASSERT_EQ(deB.size(), 3);
+    QList<qint64> todos = deA + deB;
+    std::sort(todos.begin(), todos.end());
+    EXPECT_EQ(todos, (QList<qint64>{41, 42, 43, 44, 45, 46}));
+    EXPECT_EQ(valor("select count(distinct NUMBOL) from boleto"), QStringLiteral("6"));
+    EXPECT_EQ(valor("select count(*) from boleto where NUMBOL <> NOSBOL"), QStringLiteral("0"));
+    EXPECT_EQ(valor("select NUMEROBOLETO from config"), QStringLiteral("47"));
+    for (const qint64 codven : {7, 8})
+        EXPECT_EQ(valor(QStringLiteral("select group_concat(OBSBOL order by VENBOL separator '|') from boleto where MODCOD = %1").arg(codven)),
+                  QStringLiteral("Venda: %1 / 1|Venda: %1 / 2|Venda: %1 / 3").arg(codven));
+}
 
 TEST_F(VendaImpressao, BoletoRefusalsWriteNothing)
 {
@@ -512,6 +557,11 @@ TEST_F(VendaImpressao, EditReportBlinksUntilPointedAtAndHandlesTheLogo)
     dialogs.answer(MsgResult::Yes);
     f->cxButton11->click();
     EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Gostaria de remover a Logo Marca ?"), QStringLiteral("Operação efetuada com sucesso.")}));
+    // From the first click on, the program's boxes use a bold 12-pixel font.
+    for (const char* classe : {"QMessageBox", "QInputDialog"}) {
+        EXPECT_TRUE(QApplication::font(classe).bold()) << classe;
+        EXPECT_EQ(QApplication::font(classe).pixelSize(), 12) << classe;
+    }
     EXPECT_TRUE(venda::ConfigLocal(QStringLiteral("VENDARAPIDA")).isEmpty());
     // Adding one stops too.
     dialogs.clear();

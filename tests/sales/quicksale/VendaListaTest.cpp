@@ -13,6 +13,9 @@
 #include "sales/quicksale/UVendaConfigImp.h"
 
 #include "app/FrmConfig.h"
+#include "registers/RegisterForms.h"
+#include "registers/UCliente.h"
+#include "registers/UClienteDetalhe.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/ADOConnection.h"
@@ -41,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -67,6 +71,7 @@ struct VendaLista : test::ShellFixture {
         direitos("VENDARAPIDA = 'S', VENDARAPIDA2 = 'S', VENDARAPIDA3 = 'S', FATURADO = 'N', CODVEN = NULL");
         TFrmVenda::TotalProdutos = [] { return 10; };
         TFrmVenda::EsperaStatusMs = 0;
+        TFrmVenda::EsperaFechamentoMs = 0;
         TFrmVendaConfigImp::EsperaGravandoMs = 0;
         esperaConfig_ = TFrmConfig::Espera;
         TFrmConfig::Espera = [](int) {};
@@ -348,6 +353,125 @@ TEST_F(VendaLista, OpeningASaleFromTheList)
     f->cxSelecionaVenda->click();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Venda não encontrada."));
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+    fecha(f);
+}
+
+// A sale picked in the customer's purchase history opens on the sale form, not this
+// workstation's newest; once the customer register is closed, the usual rule returns.
+TEST_F(VendaLista, ASalePickedInTheCustomersPurchaseHistoryOpens)
+{
+    vendedor(1, QStringLiteral("CARLOS"));
+    cliente(1, QStringLiteral("CONSUMIDOR"));
+    cliente(2, QStringLiteral("BRUNO"));
+    venda(30, 2, 1, 10, QStringLiteral("2026-03-08"), QStringLiteral("S"), QStringLiteral("OUTRO-CAIXA"));
+    venda(31, 2, 1, 20, QStringLiteral("2026-03-09"), QStringLiteral("S"), QStringLiteral("OUTRO-CAIXA"));
+    venda(32, 1, 1, 30, QStringLiteral("2026-03-10"), QStringLiteral("N"));
+    exec("insert into vendaprod (CODVEN, CODPRO, DESPRO, QTDPRO, PREPRO, TOTPRO) values (30, 1, 'ARROZ', 1, 10, 10), (31, 1, 'FEIJAO', 2, 10, 20)");
+
+    registerRegisterForms();
+    direitos(QStringLiteral("CLIENTE = 'S', CLIENTE2 = 'S', CLIENTE3 = 'S'"));
+    principal->MenuItem(QStringLiteral("Clientes1"))->Click();
+    auto* clientes = dynamic_cast<TFrmCliente*>(FormCatalog::instance().openForm(QStringLiteral("TFrmCliente")));
+    ASSERT_TRUE(clientes);
+    // The register's list shows every customer; BRUNO is the current one.
+    dm->QuCliente->Close();
+    dm->QuCliente->SQL.Clear();
+    dm->QuCliente->SQL.Add(QStringLiteral("select * from cliente order by nomcli"));
+    dm->QuCliente->Open();
+    ASSERT_TRUE(dm->QuCliente->Locate(QStringLiteral("CODCLI"), 2));
+    clientes->cxButton12->click();
+    TFrmClienteDetalhe* historico = TFrmClienteDetalhe::instance();
+    ASSERT_EQ(historico->Lista(2)->RecordCount(), 2);
+    // The older sale (second row, newest first) is double-clicked.
+    emit historico->RxDBGrid4->cellDoubleClicked(1, 0);
+    auto* f = dynamic_cast<TFrmVenda*>(FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")));
+    ASSERT_TRUE(f);
+    QApplication::setActiveWindow(principal);
+    QCoreApplication::processEvents();
+    f->FormActivate();
+    EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("30"));
+    EXPECT_EQ(f->EditNItens->text(), QStringLiteral("1"));
+
+    // Closing the customer register releases the customer; the sale shown last stays.
+    clientes->Close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TFrmCliente::ClienteSelecionado().isEmpty());
+    f->FormDeactivate();
+    f->FormActivate();
+    EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("30"));
+    fecha(f);
+}
+
+// A click on the "NF" column hands the sale over as the workstation's grid document says:
+// NF-e when config.ini GERANFEGRID is "NFE", else NFC-e; other columns hand nothing over.
+TEST_F(VendaLista, TheNFColumnClickHandsTheSaleOverAsTheWorkstationSays)
+{
+    vendedor(1, QStringLiteral("CARLOS"));
+    cliente(1, QStringLiteral("ANA"));
+    venda(40, 1, 1, 10);
+    struct Caso {
+        const char* grade;
+        bool nfe;
+    };
+    for (const Caso c : {Caso{"NFE", true}, Caso{"NFC", false}, Caso{"", false}}) {
+        SCOPED_TRACE(c.grade);
+        ini(kConfig, QStringLiteral("CONFIGURACOES"), QStringLiteral("GERANFEGRID"), QLatin1String(c.grade));
+        TFrmVenda* f = abre();
+        ASSERT_TRUE(f);
+        lista(f);
+        ASSERT_EQ(codigos(f), QStringList{QStringLiteral("40")});
+        QSignalSpy nfe(f->cxNFe, &QPushButton::clicked), nfc(f->cxNFC, &QPushButton::clicked);
+        auto clica = [&](int coluna) {
+            const QModelIndex i = f->RxDBGrid2->model()->index(0, coluna);
+            f->RxDBGrid2->scrollTo(i);
+            QTest::mouseClick(f->RxDBGrid2->viewport(), Qt::LeftButton, {}, f->RxDBGrid2->visualRect(i).center());
+            QCoreApplication::processEvents();
+        };
+        clica(3);
+        EXPECT_EQ(nfe.count() + nfc.count(), 0) << "another column";
+        clica(9);
+        EXPECT_EQ(nfe.count(), c.nfe ? 1 : 0);
+        EXPECT_EQ(nfc.count(), c.nfe ? 0 : 1);
+        fecha(f);
+    }
+}
+
+// The dates and "Filtrar" are left out of the tab order until the focus enters a date, and
+// leave it again with the focus.
+TEST_F(VendaLista, TheDatesJoinTheTabOrderOnlyWhileTheFocusIsAmongThem)
+{
+    TFrmVenda* f = abre();
+    ASSERT_TRUE(f);
+    lista(f);
+    const QList<QWidget*> grupo{f->DateEdit2, f->DateEdit3, f->cxFiltrar};
+    auto naOrdem = [&] {
+        QList<bool> r;
+        for (QWidget* w : grupo)
+            r << bool(w->focusPolicy() & Qt::TabFocus);
+        return r;
+    };
+    const QList<bool> fora{false, false, false}, dentro{true, true, true};
+    EXPECT_EQ(naOrdem(), fora) << "as the list opens";
+    f->Edit1->setFocus();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(grupo.contains(QApplication::focusWidget())) << "Tab from the search, step " << i;
+    }
+    for (QDateEdit* d : {f->DateEdit3, f->DateEdit2}) {
+        f->Edit1->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(5, d->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d->hasFocus());
+        EXPECT_EQ(naOrdem(), dentro) << d->objectName().toStdString();
+        f->cxFiltrar->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(naOrdem(), dentro) << "still inside the group";
+        f->Edit1->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(naOrdem(), fora) << "after leaving the group";
+    }
     fecha(f);
 }
 

@@ -58,6 +58,7 @@ struct Venda : test::ShellFixture {
                  "LIMDESCPRODVALOR = 0, FATURADO = 'N', CODVEN = NULL");
         TFrmVenda::TotalProdutos = [] { return 10; };
         TFrmVenda::EsperaStatusMs = 0;
+        TFrmVenda::EsperaFechamentoMs = 0;
         registerQuickSaleForms();
         recarregaConfig();
     }
@@ -254,6 +255,7 @@ TEST_F(Venda, ScaleLabels)
 {
     produto(1, QStringLiteral("000123"), QStringLiteral("QUEIJO MUSSARELA KG"), 50, 9.9);
     produto(2, QStringLiteral("200012301250"), QStringLiteral("ETIQUETA CURTA"), 50, 3);
+    produto(3, QStringLiteral("20001230125094"), QStringLiteral("ETIQUETA LONGA"), 50, 3);
     ini(QStringLiteral("ATIVABALANCA"), QStringLiteral("S"));
     TFrmVenda* f = abre();
     press(Qt::Key_F1);
@@ -277,14 +279,17 @@ TEST_F(Venda, ScaleLabels)
         EXPECT_EQ(dm->QuVendaProd->State(), dsInsert);
         f->CancelaItem();
     }
-    // A 12-character code is an ordinary code, as is any label while the scale is off.
+    // Codes of 12 or 14 characters starting with "2" are ordinary codes, the scale on or not.
     exec("update config set VENDACONFLEITOR = 'S'");
     recarregaConfig();
-    press(Qt::Key_F5);
-    digita(f->EditIDEPRO, QStringLiteral("200012301250"));
-    QTest::keyClick(f->EditIDEPRO, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(linhas("select CODPRO, QTDPRO, TOTPRO from vendaprod order by codaut desc limit 1"), QStringLiteral("2|1|3"));
+    for (const char* codigo : {"200012301250", "20001230125094"}) {
+        SCOPED_TRACE(codigo);
+        press(Qt::Key_F5);
+        digita(f->EditIDEPRO, QLatin1String(codigo));
+        QTest::keyClick(f->EditIDEPRO, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(linhas("select IDENPRO, QTDPRO, TOTPRO from vendaprod order by codaut desc limit 1"), QLatin1String(codigo) + QStringLiteral("|1|3"));
+    }
 }
 
 TEST_F(Venda, DiscountFloorUnknownCodesAndLiteralSearches)
