@@ -26,6 +26,7 @@
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
 #include "registers/UCliente.h"
+#include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
 #include "sales/shared/Vencimento.h"
 
@@ -61,25 +62,8 @@ namespace {
 const char* const kColunasLista[] = {"CODIGO", "VENDEDOR", "CLIENTE", "CONTATO", "TELEFONE", "CELULAR", "EMISSAO",
                                      "VALOR",  "NFE",      "ABERTO",  "ENTREGUE", "PREVISTO", "FORMAPAG"};
 
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
-QLineEdit* mostrador(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
+using telas::botao;
+using telas::mostrador;
 
 TDBEdit* campo(QWidget* parent, const char* name, TDataSource* ds, const char* field, bool somenteLeitura = false)
 {

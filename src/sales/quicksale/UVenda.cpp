@@ -32,6 +32,7 @@
 #include "platform/core/ProgramHome.h"
 #include "products/lookup/PickerResults.h"
 #include "products/register/UProduto.h"
+#include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
 #include "sales/quicksale/VendaDocumentos.h"
 #include "sales/quicksale/VendaImpressao.h"
@@ -113,25 +114,8 @@ Estado& estado()
     return e;
 }
 
-QPushButton* botao(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
-QLineEdit* mostrador(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
+using telas::botao;
+using telas::mostrador;
 
 QString host()
 {
