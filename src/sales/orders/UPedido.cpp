@@ -26,6 +26,7 @@
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
 #include "registers/UCliente.h"
+#include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
 #include "sales/shared/Vencimento.h"
@@ -1166,14 +1167,7 @@ bool TFrmPedido::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- helpers
 
-QString TFrmPedido::cfg(const QString& coluna) const
-{
-    TADOQuery* c = DM()->QuConfig;
-    if (!c->Active())
-        c->Open();
-    TField* f = c->FindField(coluna);
-    return f ? f->AsString() : QString();
-}
+QString TFrmPedido::cfg(const QString& coluna) const { return ConfigTexto(coluna); }
 
 TField* TFrmPedido::hf(const QString& nome) const { return DM()->QuPedido->FieldByName(nome); }
 TField* TFrmPedido::itf(const QString& nome) const { return DM()->QuPedidoProd->FieldByName(nome); }

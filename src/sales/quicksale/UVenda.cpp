@@ -32,6 +32,7 @@
 #include "platform/core/ProgramHome.h"
 #include "products/lookup/PickerResults.h"
 #include "products/register/UProduto.h"
+#include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
 #include "sales/quicksale/VendaDocumentos.h"
@@ -958,14 +959,7 @@ void TFrmVenda::buildItens(QWidget* pai)
 
 // ---------------------------------------------------------------- small helpers
 
-QString TFrmVenda::cfg(const QString& coluna) const
-{
-    TADOQuery* c = DM()->QuConfig;
-    if (!c->Active())
-        c->Open();
-    TField* f = c->FindField(coluna);
-    return f ? f->AsString() : QString();
-}
+QString TFrmVenda::cfg(const QString& coluna) const { return ConfigTexto(coluna); }
 
 TField* TFrmVenda::vf(const QString& nome) const { return DM()->QuVenda->FieldByName(nome); }
 TField* TFrmVenda::itf(const QString& nome) const { return DM()->QuVendaProd->FieldByName(nome); }

@@ -1,6 +1,7 @@
 #include "sales/quicksale/VendaImpressao.h"
 
 #include "sales/quicksale/UVenda.h"
+#include "sales/shared/ConfigVendas.h"
 
 #include "data/DM.h"
 #include "platform/core/Format.h"
@@ -37,14 +38,7 @@ constexpr double kMmPorPolegada = 25.4;
 
 bool sim(const QString& v) { return v == QLatin1String("S"); }
 
-QString configBanco(const QString& coluna)
-{
-    TADOQuery* c = DM()->QuConfig;
-    if (!c->Active())
-        c->Open();
-    TField* f = c->FindField(coluna);
-    return f ? f->AsString() : QString();
-}
+QString configBanco(const QString& coluna) { return ConfigTexto(coluna); }
 
 // A length of ConfigImp.ini in inches, written with a decimal comma by the margins dialog.
 bool polegadas(const TIniFile& ini, const QString& chave, double& valor)
