@@ -476,7 +476,6 @@ void TFrmPedido::buildDados()
         g->setColumnStretch(c, 1);
     v->addWidget(cab);
 
-    auto* grades = new QHBoxLayout;
     RxDBGrid3 = new TDBGrid(TabSheet1, QStringLiteral("RxDBGrid3"));
     RxDBGrid3->setDataSource(dm->DsPedidoProd);
     RxDBGrid3->setReadOnly(true);
@@ -496,7 +495,6 @@ void TFrmPedido::buildDados()
     cores(RxDBGrid4, QColor(255, 224, 224));
     v->addWidget(RxDBGrid3, 3);
     v->addWidget(RxDBGrid4, 2);
-    Q_UNUSED(grades);
 
     cxDBNavigator1 = navegador(TabSheet1, "cxDBNavigator1", ds, QStringLiteral("Ultimo"));
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
