@@ -170,6 +170,7 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     buildVencimentos();
     buildLista();
     buildConfiguracoes();
+    buildAcoes(root);
     abaAtual_ = TabSheet1;
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         QWidget* destino = PageControl1->currentWidget();

@@ -14,6 +14,9 @@
 //   NFSaidaEntrada.cpp    kind and direction switches, typed or read product codes
 //   NFSaidaImpostos.cpp   the item tax grid with its apply-to-all questions
 //   NFSaidaCabecalho.cpp  customer defaults, purpose, indicators, price and total aids
+//   NFSaidaAcoes.cpp      the action buttons and their two sets ("Opções")
+//   NFSaidaTransmissao.cpp  document build, transmission, prints, hand-over pick-up
+//   NFSaidaEventos.cpp    cancellation, CC-e, voiding, consultations, label, WhatsApp
 //
 // A header save through any path (F5/F6, F10, the tab guard, Enter in the net weight, the
 // access-key correction) runs the same rights check: an existing invoice needs NFSAIDA2.
@@ -36,6 +39,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class TADOQuery;
 class TDataSet;
 class TField;
@@ -139,6 +143,34 @@ public:
     /// Drops an apply-to-all answer whose edit did not finish.
     void DescartaAplicaTodos();
 
+    // ---- tax-authority and document actions (GroupBox12 under the title, the document
+    // buttons of the instalments tab, the period filter and batch of the list tab)
+    // document build, transmission, prints and the hand-over pick-up (NFSaidaTransmissao.cpp)
+    void GeraTransmite();     ///< cxButton22 "Gerar | Transmitir"
+    void GeraSemTransmitir(); ///< cxButton28 "Gerar"
+    void ImprimeDanfe();      ///< cxButton24
+    void ExportaPdf();        ///< cxButton34
+    void EnviaEmail();        ///< cxButton21
+    void ImprimeDanfeXml();   ///< cxButton29
+    void CopiaXml();          ///< cxButton17
+    void GeraEtiquetas();     ///< cxButton37
+    void NotaPromissoria();   ///< cxButton38
+    void FiltraPeriodo();     ///< cxButton50
+    void TransmiteTodas();    ///< cxTransmitirTodas
+    // events, consultations and hand-over aids (NFSaidaEventos.cpp)
+    void CancelaNFe();     ///< cxButton23
+    void CartaCorrecao();  ///< cxButton27
+    void Inutiliza();      ///< cxButton25
+    void Autoriza();       ///< cxButton35
+    void ConsultaChave();  ///< cxButton31
+    void ConsultaRecibo(); ///< cxButton20
+    void ConsultaXml();    ///< cxButton30
+    void StatusServico();  ///< cxButton26
+    void EtiquetaEnvio();  ///< cxButton40
+    void EnviaWhatsApp();  ///< cxButton51
+    /// "Opções" (cxButton32) shows the second set of actions, cxButton33 the first again.
+    void MostraOpcoes(bool segundoConjunto);
+
     bool cabecalhoEditando() const;
     bool itemEditando() const;
     bool parcelaEditando() const;
@@ -153,6 +185,32 @@ public:
     QPushButton* cxButton6 = nullptr;
     QPushButton* cxButton36 = nullptr;
     QPushButton* cxButton39 = nullptr;
+
+    // actions
+    QGroupBox* GroupBox12 = nullptr;
+    QPushButton* cxButton22 = nullptr;
+    QPushButton* cxButton28 = nullptr;
+    QPushButton* cxButton23 = nullptr;
+    QPushButton* cxButton27 = nullptr;
+    QPushButton* cxButton25 = nullptr;
+    QPushButton* cxButton35 = nullptr;
+    QPushButton* cxButton31 = nullptr;
+    QPushButton* cxButton20 = nullptr;
+    QPushButton* cxButton30 = nullptr;
+    QPushButton* cxButton26 = nullptr;
+    QPushButton* cxButton24 = nullptr;
+    QPushButton* cxButton34 = nullptr;
+    QPushButton* cxButton21 = nullptr;
+    QPushButton* cxButton29 = nullptr;
+    QPushButton* cxButton17 = nullptr;
+    QPushButton* cxButton32 = nullptr;
+    QPushButton* cxButton33 = nullptr;
+    QPushButton* cxButton51 = nullptr;
+    QPushButton* cxButton37 = nullptr;
+    QPushButton* cxButton38 = nullptr;
+    QPushButton* cxButton40 = nullptr;
+    QPushButton* cxButton50 = nullptr;
+    QPushButton* cxTransmitirTodas = nullptr;
 
     // header
     TDBNavigator* cxDBNavigator1 = nullptr;
@@ -271,6 +329,7 @@ private:
     void buildVencimentos();
     void buildLista();
     void buildConfiguracoes();
+    void buildAcoes(QVBoxLayout* raiz);
     void ligaCabecalho();
     void ligaItens();
     void ligaLista();
