@@ -1,0 +1,39 @@
+#pragma once
+// The stored document of an outgoing invoice, loaded into the NF-e component for the DANFE,
+// its PDF, a copy of its XML or the e-mail. The file named by IDNFE is used when it is the
+// component's file of a valid key and exists; otherwise ARQXML is loaded and saved again under
+// the component's folder and name (an invoice generated on another workstation). A cancelled
+// invoice gets the status 101 in its protocol, so the print marks it cancelled.
+//
+//   emissao::DocumentoNota doc(*DM()->Connect, nfe);
+//   doc.Carrega(codnfs);                 // may Abort() after its message
+//   nfe.NotasFiscais.PrintDanfePdf();
+//   QString pdf = doc.ArquivoPdf();      // the PDF the linked print component wrote
+
+#include <QString>
+
+class TADOConnection;
+class TZERuNFe;
+
+namespace zedmar::emissao {
+
+class DocumentoNota {
+public:
+    DocumentoNota(TADOConnection& conn, TZERuNFe& nfe) : conn_(conn), nfe_(nfe) {}
+
+    /// Loads the invoice's document; `mensagemSemArquivo` is shown when neither the file nor
+    /// ARQXML holds it.
+    void Carrega(qint64 codnfs, const QString& mensagemSemArquivo = QStringLiteral("Esta Nota não foi gerada ainda."));
+    /// The access key of the loaded document.
+    QString Chave() const;
+    /// The DANFE PDF written last by the linked print component; empty when none.
+    QString ArquivoPdf() const;
+    /// The XML file of the loaded document (with its protocol when it has one).
+    QString ArquivoXml() const;
+
+private:
+    TADOConnection& conn_;
+    TZERuNFe& nfe_;
+};
+
+} // namespace zedmar::emissao
