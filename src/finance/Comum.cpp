@@ -8,6 +8,7 @@
 #include "platform/core/Format.h"
 #include "app/Funcoes.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/Field.h"
 #include "platform/data/Parameters.h"
 #include "platform/dialogs/DialogService.h"
@@ -30,13 +31,7 @@ namespace zedmar::financas {
 
 void reabre(TADOQuery* query, const QStringList& linhas, std::initializer_list<std::pair<QString, QVariant>> params)
 {
-    query->Close();
-    query->SQL.Clear();
-    for (const QString& linha : linhas)
-        query->SQL.Add(linha);
-    for (const auto& [nome, valor] : params)
-        query->ParamByName(nome).setValue(valor);
-    query->Open();
+    data::reopenBound(*query, linhas, data::BoundValues(params));
 }
 
 void reabre(TADOQuery* query, const QString& sql, const QVariantMap& params)

@@ -18,6 +18,7 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/NextNumber.h"
 #include "platform/data/Parameters.h"
 #include "platform/dialogs/DialogService.h"
@@ -682,11 +683,7 @@ void TFrmControleBoleto::lista(const QString& sql, std::initializer_list<std::pa
     titulos_->Close();
     // Its design text takes no parameters; the lists of this form bind every value.
     titulos_->setParamCheck(true);
-    titulos_->SQL.Clear();
-    titulos_->SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        titulos_->ParamByName(nome).setValue(valor);
-    titulos_->Open();
+    data::reopenBound(*titulos_, {sql}, data::BoundValues(params));
 }
 
 void TFrmControleBoleto::mostraRegistro()

@@ -13,6 +13,7 @@
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/NextNumber.h"
 #include "platform/dialogs/DialogService.h"
@@ -34,20 +35,6 @@ struct Parcela {
     QDate vencimento;
     double valor = 0;
 };
-
-QVariantMap umaLinha(TADOConnection& conn, const QString& sql, std::initializer_list<std::pair<QString, QVariant>> params)
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    QVariantMap linha;
-    if (!q.IsEmpty())
-        for (int i = 0; i < q.FieldCount(); ++i)
-            linha.insert(q.Fields(i)->FieldName().toUpper(), q.Fields(i)->Value());
-    return linha;
-}
 
 QList<Parcela> parcelasDaVenda(TADOConnection& conn, qint64 codven)
 {
@@ -91,10 +78,10 @@ BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil,
     if (substituir)
         conn.Execute(QStringLiteral("delete from %1 where modcod = :c and modtip = 'VEN' and (enviado is null or enviado = 'N')").arg(tabela),
                      {{QStringLiteral("c"), codven}});
-    const QVariantMap venda = umaLinha(conn, QStringLiteral("select CODCLI, CODVENDEDOR from venda where codven = :c"), {{QStringLiteral("c"), codven}});
-    const QVariantMap empresa = umaLinha(conn, QStringLiteral("select * from empresa limit 1"), {});
-    const QVariantMap config = umaLinha(conn, QStringLiteral("select * from config limit 1"), {});
-    const QVariantMap vendedor = umaLinha(conn, QStringLiteral("select EMAVEN from vendedor where codven = :v"),
+    const QVariantHash venda = data::firstRow(conn, QStringLiteral("select CODCLI, CODVENDEDOR from venda where codven = :c"), {{QStringLiteral("c"), codven}});
+    const QVariantHash empresa = data::firstRow(conn, QStringLiteral("select * from empresa limit 1"));
+    const QVariantHash config = data::firstRow(conn, QStringLiteral("select * from config limit 1"));
+    const QVariantHash vendedor = data::firstRow(conn, QStringLiteral("select EMAVEN from vendedor where codven = :v"),
                                           {{QStringLiteral("v"), venda.value(QStringLiteral("CODVENDEDOR"))}});
     const double taxa = numero(config.value(QStringLiteral("BOLETOTAXA") + sufixo));
     const int prazo = config.value(QStringLiteral("PRAZODEV") + sufixo).toInt();
@@ -203,7 +190,7 @@ bool DocumentosVenda::parcelasEditando() const
 
 void DocumentosVenda::checaDocumentoCliente()
 {
-    const QVariantMap cliente = umaLinha(*DM()->Connect, QStringLiteral("select CPFCLI, CNPCLI from cliente where codcli = :c"),
+    const QVariantHash cliente = data::firstRow(*DM()->Connect, QStringLiteral("select CPFCLI, CNPCLI from cliente where codcli = :c"),
                                          {{QStringLiteral("c"), DM()->QuVenda->FieldByName(QStringLiteral("CODCLI"))->Value()}});
     if (!cliente.value(QStringLiteral("CPFCLI")).toString().trimmed().isEmpty()
         || !cliente.value(QStringLiteral("CNPCLI")).toString().trimmed().isEmpty())
@@ -313,8 +300,8 @@ void DocumentosVenda::Boleto()
     const bool segundo = perfil != QLatin1String("1");
     DM()->QuVendaVenc->Refresh();
     TADOConnection& conn = *DM()->Connect;
-    const QVariantMap anteriores =
-        umaLinha(conn,
+    const QVariantHash anteriores =
+        data::firstRow(conn,
                  QStringLiteral("select count(*) as N from %1 where modcod = :c and modtip = 'VEN' and conbol = 'N'")
                      .arg(segundo ? QStringLiteral("boleto3") : QStringLiteral("boleto")),
                  {{QStringLiteral("c"), codven}});

@@ -9,7 +9,9 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/NextNumber.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -26,39 +28,6 @@ namespace {
 const QString kParcelaBaixada = QStringLiteral(
     "Esta Nota já contém parcelas baixadas, verifique as Contas Recebidas ou refaça o Vencimento.");
 const QString kMarcaRepasse = QStringLiteral(".PEDIDO");
-
-using Parametros = QList<QPair<QString, QVariant>>;
-
-Linha leLinha(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    Linha linha;
-    if (!q.IsEmpty())
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-    return linha;
-}
-
-QList<Linha> leLinhas(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    QList<Linha> linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        Linha linha;
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-        linhas.append(linha);
-    }
-    return linhas;
-}
 
 QString texto(const Linha& l, const QString& coluna) { return l.value(coluna).toString(); }
 double numero(const Linha& l, const QString& coluna) { return l.value(coluna).toDouble(); }
@@ -139,18 +108,18 @@ NFSaidaDesk::Contexto NFSaidaDesk::leContexto() const
     ctx.nfref = texto(ctx.nota, QStringLiteral("NFREF"));
     ctx.numeroped = inteiro(ctx.nota, QStringLiteral("NUMEROPED"));
     ctx.emissao = ctx.nota.value(QStringLiteral("EMISNFS")).toDate();
-    const Linha cof = leLinha(conn_, QStringLiteral("select COFCOF, DESCOF from cof where codcof = :c"),
+    const Linha cof = data::firstRow(conn_, QStringLiteral("select COFCOF, DESCOF from cof where codcof = :c"),
                               {{QStringLiteral("c"), ctx.nota.value(QStringLiteral("CODCOF"))}});
     ctx.cfopCabecalho = inteiro(cof, QStringLiteral("COFCOF"));
     ctx.natureza = texto(cof, QStringLiteral("DESCOF"));
-    ctx.cliente = leLinha(conn_,
+    ctx.cliente = data::firstRow(conn_,
                           QStringLiteral("select cliente.*, cidade.UFCID as UFCLIENTE from cliente "
                                          "left join cidade on cidade.codcid = cliente.codcid where cliente.codcli = :c"),
                           {{QStringLiteral("c"), ctx.nota.value(QStringLiteral("CODCLI"))}});
-    ctx.empresa = leLinha(conn_, QStringLiteral("select empresa.*, cidade.UFCID as UFEMPRESA from empresa "
+    ctx.empresa = data::firstRow(conn_, QStringLiteral("select empresa.*, cidade.UFCID as UFEMPRESA from empresa "
                                                 "left join cidade on cidade.codcid = empresa.codcid limit 1"));
-    ctx.config = leLinha(conn_, QStringLiteral("select NAOMOVESTNFS, CONTROLELOTE, COF1 from config limit 1"));
-    ctx.difal = leLinha(conn_, QStringLiteral("select * from difal limit 1"));
+    ctx.config = data::firstRow(conn_, QStringLiteral("select NAOMOVESTNFS, CONTROLELOTE, COF1 from config limit 1"));
+    ctx.difal = data::firstRow(conn_, QStringLiteral("select * from difal limit 1"));
     ctx.ufCliente = texto(ctx.cliente, QStringLiteral("UFCLIENTE")).trimmed().toUpper();
     ctx.ufEmpresa = texto(ctx.empresa, QStringLiteral("UFEMPRESA")).trimmed().toUpper();
     return ctx;
@@ -158,7 +127,7 @@ NFSaidaDesk::Contexto NFSaidaDesk::leContexto() const
 
 int NFSaidaDesk::cfopDe(const QVariant& codcof) const
 {
-    return inteiro(leLinha(conn_, QStringLiteral("select COFCOF from cof where codcof = :c"), {{QStringLiteral("c"), codcof}}),
+    return inteiro(data::firstRow(conn_, QStringLiteral("select COFCOF from cof where codcof = :c"), {{QStringLiteral("c"), codcof}}),
                    QStringLiteral("COFCOF"));
 }
 
@@ -166,9 +135,9 @@ Linha NFSaidaDesk::ncmDoProduto(const Linha& produto) const
 {
     // The product keeps the NCM both as the code and as the row's key; the key wins when set.
     if (inteiro(produto, QStringLiteral("CODNCM")) < 1)
-        return leLinha(conn_, QStringLiteral("select * from ncm where codigo = :c"),
+        return data::firstRow(conn_, QStringLiteral("select * from ncm where codigo = :c"),
                        {{QStringLiteral("c"), texto(produto, QStringLiteral("CODIGONCM"))}});
-    return leLinha(conn_, QStringLiteral("select * from ncm where codncm = :c"),
+    return data::firstRow(conn_, QStringLiteral("select * from ncm where codncm = :c"),
                    {{QStringLiteral("c"), produto.value(QStringLiteral("CODNCM"))}});
 }
 
@@ -176,14 +145,14 @@ bool NFSaidaDesk::naoMoveEstoque() const
 {
     if (estoqueSuspenso_)
         return true;
-    return texto(leLinha(conn_, QStringLiteral("select NAOMOVESTNFS from config limit 1")), QStringLiteral("NAOMOVESTNFS")) ==
+    return texto(data::firstRow(conn_, QStringLiteral("select NAOMOVESTNFS from config limit 1")), QStringLiteral("NAOMOVESTNFS")) ==
            QLatin1String("S");
 }
 
 Somas NFSaidaDesk::somas(qint64 codnfs) const
 {
     Somas s;
-    const Linha p = leLinha(conn_,
+    const Linha p = data::firstRow(conn_,
                             QStringLiteral("select count(*) as ITENS, sum(qtdpro) as QTD, sum(totpro) as VLR, sum(valorpis) as PIS, "
                                            "sum(valorcofins) as COFINS, sum(vlrnasciibpt) as IBPT, sum(valoripi) as IPI, "
                                            "sum(voutradesp) as VOUT from nfsaidaprod where codnfs = :c"),
@@ -196,14 +165,14 @@ Somas NFSaidaDesk::somas(qint64 codnfs) const
     s.ibpt = numero(p, QStringLiteral("IBPT"));
     s.ipi = numero(p, QStringLiteral("IPI"));
     s.voutradesp = numero(p, QStringLiteral("VOUT"));
-    const Linha i = leLinha(conn_,
+    const Linha i = data::firstRow(conn_,
                             QStringLiteral("select sum(valoricms) as V, sum(bcicms) as B, sum(valorreducao) as R from nfsaidaprod "
                                            "where codnfs = :c and valoricms > 0"),
                             {{QStringLiteral("c"), codnfs}});
     s.valorICMS = numero(i, QStringLiteral("V"));
     s.bcICMS = numero(i, QStringLiteral("B"));
     s.bcICMSReducao = numero(i, QStringLiteral("R"));
-    const Linha st = leLinha(conn_,
+    const Linha st = data::firstRow(conn_,
                              QStringLiteral("select sum(valorsub) as V, sum(bcsub) as B from nfsaidaprod "
                                             "where codnfs = :c and (valorsub > 0 or bcsub > 0)"),
                              {{QStringLiteral("c"), codnfs}});
@@ -281,7 +250,7 @@ void NFSaidaDesk::aplicaRegras(Contexto& ctx, const Linha& produto, const Linha&
                     // saved before.
                     const QVariant codaut = campo("CODAUT")->Value();
                     const int anteriores = inteiro(
-                        leLinha(conn_,
+                        data::firstRow(conn_,
                                 QStringLiteral("select count(*) as N from nfsaidaprod where codnfs = :n and (:a is null or codaut < :a)"),
                                 {{QStringLiteral("n"), ctx.codnfs}, {QStringLiteral("a"), novo ? QVariant() : codaut}}),
                         QStringLiteral("N"));
@@ -381,7 +350,7 @@ void NFSaidaDesk::aplicaRegras(Contexto& ctx, const Linha& produto, const Linha&
         poe("ALIQUOTAIPI", round2(prod("ALIIPI").toDouble()));
         poe("VALORIPI", round2(totpro * prod("ALIIPI").toDouble() / 100));
     }
-    const Linha aproximado = leLinha(conn_, QStringLiteral("select ALINACIONAL from ncm where codigo = :c"),
+    const Linha aproximado = data::firstRow(conn_, QStringLiteral("select ALINACIONAL from ncm where codigo = :c"),
                                      {{QStringLiteral("c"), campo("CODIGONCM")->AsString()}});
     if (!aproximado.value(QStringLiteral("ALINACIONAL")).isNull() && !aproximado.isEmpty()) {
         const double a = round2(numero(aproximado, QStringLiteral("ALINACIONAL")));
@@ -437,7 +406,7 @@ void NFSaidaDesk::aplicaRegras(Contexto& ctx, const Linha& produto, const Linha&
     if (texto(ctx.config, QStringLiteral("CONTROLELOTE")) == QLatin1String("S") && !prod("CPRODANVISA").toString().trimmed().isEmpty()) {
         campo("CPRODANVISA")->setAsString(prod("CPRODANVISA").toString().trimmed());
         campo("PMCLOT")->setValue(prod("PMC"));
-        const Linha lote = leLinha(conn_,
+        const Linha lote = data::firstRow(conn_,
                                    QStringLiteral("select NUMLOT, DATAFAB, VALLOT from produtolote where codpro = :p and qtdlot > 0 "
                                                   "order by vallot desc, codlot desc limit 1"),
                                    {{QStringLiteral("p"), prod("CODPRO")}});
@@ -509,7 +478,7 @@ void NFSaidaDesk::movimentaEstoque(int codpro, double quantidade, const QString&
 
 void NFSaidaDesk::recusaSeHaParcelaRecebida(qint64 codnfs)
 {
-    const Linha r = leLinha(conn_, QStringLiteral("select count(*) as N from receber where codnfs = :c and conrec = 'S'"),
+    const Linha r = data::firstRow(conn_, QStringLiteral("select count(*) as N from receber where codnfs = :c and conrec = 'S'"),
                             {{QStringLiteral("c"), codnfs}});
     if (inteiro(r, QStringLiteral("N")) > 0)
         recusa(kParcelaBaixada);
@@ -518,7 +487,7 @@ void NFSaidaDesk::recusaSeHaParcelaRecebida(qint64 codnfs)
 void NFSaidaDesk::gravaTotais(qint64 codnfs)
 {
     const Somas s = somas(codnfs);
-    const Linha n = leLinha(conn_, QStringLiteral("select FRETNFS, VSEGNFS, DESNFS, VOUTNFS from nfsaida where codnfs = :c"),
+    const Linha n = data::firstRow(conn_, QStringLiteral("select FRETNFS, VSEGNFS, DESNFS, VOUTNFS from nfsaida where codnfs = :c"),
                             {{QStringLiteral("c"), codnfs}});
     // A header amount typed but not saved yet counts, as on the desk's summary line.
     auto cabecalho = [&](const char* coluna) {
@@ -568,8 +537,8 @@ void NFSaidaDesk::montaResumo(qint64 codnfs)
 
 void NFSaidaDesk::reparteParcelas(qint64 codnfs)
 {
-    const Linha nota = leLinha(conn_, QStringLiteral("select TOTNFS, NUMENFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), codnfs}});
-    const QList<Linha> parcelas = leLinhas(conn_, QStringLiteral("select NUMVEN from nfsaidavenc where codnfs = :c order by numven"),
+    const Linha nota = data::firstRow(conn_, QStringLiteral("select TOTNFS, NUMENFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), codnfs}});
+    const QList<Linha> parcelas = data::allRows(conn_, QStringLiteral("select NUMVEN from nfsaidavenc where codnfs = :c order by numven"),
                                            {{QStringLiteral("c"), codnfs}});
     if (parcelas.isEmpty())
         return;
@@ -635,7 +604,7 @@ void NFSaidaDesk::GravaItem()
     // An invoice whose instalments are partly received cannot take a new total: refused
     // before anything is written.
     if (!transferindo_ && ctx.tipodoc != QLatin1String("DEV") &&
-        inteiro(leLinha(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
+        inteiro(data::firstRow(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
                 QStringLiteral("N")) > 0)
         recusaSeHaParcelaRecebida(ctx.codnfs);
 
@@ -670,7 +639,7 @@ void NFSaidaDesk::GravaItem()
 
         if (item.FieldByName(QStringLiteral("CODPRO"))->IsNull() || codpro == 0)
             Abort();
-        const Linha produto = leLinha(conn_,
+        const Linha produto = data::firstRow(conn_,
                                       QStringLiteral("select produto.*, unidade.DESUNI as UNIDADE from produto "
                                                      "left join unidade on unidade.coduni = produto.coduni where produto.codpro = :p"),
                                       {{QStringLiteral("p"), codpro}});
@@ -738,7 +707,7 @@ void NFSaidaDesk::GravaItem()
         gravaTotais(ctx.codnfs);
 
         const bool temParcelas =
-            inteiro(leLinha(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
+            inteiro(data::firstRow(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
                     QStringLiteral("N")) > 0;
         if (!transferindo_ && temParcelas) {
             reparteParcelas(ctx.codnfs);
@@ -795,7 +764,7 @@ void NFSaidaDesk::ExcluiItem()
     const QString insercao = item.FieldByName(QStringLiteral("TIPOINSERCAO"))->AsString();
 
     const bool temParcelas =
-        inteiro(leLinha(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
+        inteiro(data::firstRow(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
                 QStringLiteral("N")) > 0;
     if (temParcelas)
         recusaSeHaParcelaRecebida(ctx.codnfs);
@@ -838,7 +807,7 @@ void NFSaidaDesk::NovaParcela()
     venc.FieldByName(QStringLiteral("DATVEN"))->setValue(nota.value(QStringLiteral("EMISNFS")));
     venc.FieldByName(QStringLiteral("VLRVEN"))->setAsFloat(numero(nota, QStringLiteral("TOTNFS")));
     venc.FieldByName(QStringLiteral("CODVEN"))->setAsInteger(1);
-    const Linha plano = leLinha(conn_, QStringLiteral("select PRAVEN, NUMVEN from fluxovenda where ativo = 'S' order by desven limit 1"));
+    const Linha plano = data::firstRow(conn_, QStringLiteral("select PRAVEN, NUMVEN from fluxovenda where ativo = 'S' order by desven limit 1"));
     if (!plano.value(QStringLiteral("PRAVEN")).isNull() && !plano.isEmpty())
         venc.FieldByName(QStringLiteral("DATVEN"))->setAsDate(
             nota.value(QStringLiteral("EMISNFS")).toDate().addDays(inteiro(plano, QStringLiteral("PRAVEN"))));
@@ -864,7 +833,7 @@ void NFSaidaDesk::GeraParcelas()
     if (credito > 0 && ctx.numeroped == 0)
         mensagem(QStringLiteral("Este Cliente possui um Crédito de R$ ") + FormatFloat(QStringLiteral("#,##0.00;(#,##0.00)"), credito) +
                  QStringLiteral("\t."));
-    const double totnfs = numero(leLinha(conn_, QStringLiteral("select TOTNFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
+    const double totnfs = numero(data::firstRow(conn_, QStringLiteral("select TOTNFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}}),
                                  QStringLiteral("TOTNFS"));
     if (round2(totnfs) > round2(venc.FieldByName(QStringLiteral("VLRVEN"))->AsFloat())) {
         mensagem(QStringLiteral("O VALOR TOTAL informado está abaixo do valor da NF."));
@@ -875,7 +844,7 @@ void NFSaidaDesk::GeraParcelas()
     const QVariant codven = venc.FieldByName(QStringLiteral("CODVEN"))->Value();
     const QVariant codban = venc.FieldByName(QStringLiteral("CODBAN"))->Value();
     const double valor = venc.FieldByName(QStringLiteral("VLRVEN"))->AsFloat();
-    const Linha plano = leLinha(conn_, QStringLiteral("select * from fluxovenda where codven = :c"), {{QStringLiteral("c"), codven}});
+    const Linha plano = data::firstRow(conn_, QStringLiteral("select * from fluxovenda where codven = :c"), {{QStringLiteral("c"), codven}});
     const bool baixa = texto(plano, QStringLiteral("BAIXA")) == QLatin1String("X");
     const QString numenfs = texto(ctx.nota, QStringLiteral("NUMENFS"));
 
@@ -981,7 +950,7 @@ void NFSaidaDesk::ExcluiParcelas()
 
 void NFSaidaDesk::NovaNota(bool nfce)
 {
-    const Linha config = leLinha(conn_, QStringLiteral("select NUMENFS, NUMENFC from config limit 1"));
+    const Linha config = data::firstRow(conn_, QStringLiteral("select NUMENFS, NUMENFC from config limit 1"));
     TDataSet& nota = *dm_.QuNFSaida;
     nota.Append();
     // Only a forecast: the save takes the real number.
@@ -1010,7 +979,7 @@ void NFSaidaDesk::GravaCabecalho()
         recusa(QStringLiteral("É necessário informar o Cliente!"));
     const QString tipodoc = campo("TIPODOC")->AsString().isEmpty() ? QStringLiteral("NFE") : campo("TIPODOC")->AsString();
     const bool nfce = tipodoc == QLatin1String("NFC");
-    const Linha cliente = leLinha(conn_,
+    const Linha cliente = data::firstRow(conn_,
                                   QStringLiteral("select cliente.*, cidade.UFCID as UFCLIENTE from cliente left join cidade on "
                                                  "cidade.codcid = cliente.codcid where cliente.codcli = :c"),
                                   {{QStringLiteral("c"), campo("CODCLI")->Value()}});
@@ -1038,7 +1007,7 @@ void NFSaidaDesk::GravaCabecalho()
     const qint64 codnfsAntes = campo("CODNFS")->AsLargeInt();
     const bool temParcelas =
         !inserindo &&
-        inteiro(leLinha(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), codnfsAntes}}),
+        inteiro(data::firstRow(conn_, QStringLiteral("select count(*) as N from nfsaidavenc where codnfs = :c"), {{QStringLiteral("c"), codnfsAntes}}),
                 QStringLiteral("N")) > 0;
     if (temParcelas)
         recusaSeHaParcelaRecebida(codnfsAntes);
@@ -1074,7 +1043,7 @@ void NFSaidaDesk::GravaCabecalho()
 
     const Somas s = somas(codnfs);
     if (s.itens > 0) {
-        const QString cfopItem = leLinha(conn_, QStringLiteral("select CFOP from nfsaidaprod where codnfs = :c order by codaut desc limit 1"),
+        const QString cfopItem = data::firstRow(conn_, QStringLiteral("select CFOP from nfsaidaprod where codnfs = :c order by codaut desc limit 1"),
                                          {{QStringLiteral("c"), codnfs}})
                                      .value(QStringLiteral("CFOP"))
                                      .toString();
@@ -1132,7 +1101,7 @@ void NFSaidaDesk::ExcluiNota()
     // the answer could belong to the other one.
     if (nota.FieldByName(QStringLiteral("CHAVENFS"))->AsString().size() < 5 && nota.FieldByName(QStringLiteral("ARQXML"))->AsString().size() > 5) {
         const Linha mesmoNumero =
-            leLinha(conn_, QStringLiteral("select count(*) as QUANTAS from nfsaida where tipodoc = :t and numenfs = :n"),
+            data::firstRow(conn_, QStringLiteral("select count(*) as QUANTAS from nfsaida where tipodoc = :t and numenfs = :n"),
                      {{QStringLiteral("t"), nota.FieldByName(QStringLiteral("TIPODOC"))->AsString()},
                       {QStringLiteral("n"), nota.FieldByName(QStringLiteral("NUMENFS"))->Value()}});
         if (inteiro(mesmoNumero, QStringLiteral("QUANTAS")) <= 1 && autorizar) {
@@ -1149,7 +1118,7 @@ void NFSaidaDesk::ExcluiNota()
     TransactionGuard guarda(conn_);
     if (!naoMoveEstoque()) {
         const QList<Linha> itens =
-            leLinhas(conn_, QStringLiteral("select CODPRO, qtdpro, QTDPED, TIPOINSERCAO from nfsaidaprod where codnfs = :c"),
+            data::allRows(conn_, QStringLiteral("select CODPRO, qtdpro, QTDPED, TIPOINSERCAO from nfsaidaprod where codnfs = :c"),
                      {{QStringLiteral("c"), ctx.codnfs}});
         for (const Linha& i : itens) {
             const double q = numero(i, QStringLiteral("QTDPRO"));
@@ -1186,9 +1155,9 @@ void NFSaidaDesk::RecalculaTotais()
 {
     const qint64 codnfs = dm_.QuNFSaida->FieldByName(QStringLiteral("CODNFS"))->AsLargeInt();
     const Somas s = somas(codnfs);
-    const Linha n = leLinha(conn_, QStringLiteral("select FRETNFS, VSEGNFS, VOUTNFS, DESNFS from nfsaida where codnfs = :c"),
+    const Linha n = data::firstRow(conn_, QStringLiteral("select FRETNFS, VSEGNFS, VOUTNFS, DESNFS from nfsaida where codnfs = :c"),
                             {{QStringLiteral("c"), codnfs}});
-    const Linha plano = leLinha(conn_,
+    const Linha plano = data::firstRow(conn_,
                                 QStringLiteral("select DESVEN from fluxovenda where codven = (select codven from nfsaidavenc "
                                                "where codnfs = :c order by numven limit 1)"),
                                 {{QStringLiteral("c"), codnfs}});
@@ -1260,7 +1229,7 @@ void NFSaidaDesk::ReprocessaItensTransferidos()
                 if (numero(c, QStringLiteral("VALORIPI")) > 0)
                     item.FieldByName(QStringLiteral("CSTIPI"))->setValue(c.value(QStringLiteral("CSTIPI")));
             }
-            const QString origem = texto(leLinha(conn_, QStringLiteral("select ORIGEM from produto where codpro = :p"),
+            const QString origem = texto(data::firstRow(conn_, QStringLiteral("select ORIGEM from produto where codpro = :p"),
                                                  {{QStringLiteral("p"), c.value(QStringLiteral("CODPRO"))}}),
                                          QStringLiteral("ORIGEM"));
             item.FieldByName(QStringLiteral("ORIGEM"))->setAsString(origem.isEmpty() ? QStringLiteral("0") : origem.left(1));
@@ -1271,7 +1240,7 @@ void NFSaidaDesk::ReprocessaItensTransferidos()
         }
         transferindo_ = false;
 
-        const Linha fresca = leLinha(conn_, QStringLiteral("select DADICNFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}});
+        const Linha fresca = data::firstRow(conn_, QStringLiteral("select DADICNFS from nfsaida where codnfs = :c"), {{QStringLiteral("c"), ctx.codnfs}});
         const QString semMarca = texto(fresca, QStringLiteral("DADICNFS")).chopped(qMin<qsizetype>(7, texto(fresca, QStringLiteral("DADICNFS")).size()));
         const bool consumidorNormal = ctx.tipodoc == QLatin1String("NFE") && texto(ctx.cliente, QStringLiteral("IEFOR")).size() > 7 &&
                                       !ctx.regimeNormal();
@@ -1299,7 +1268,7 @@ void NFSaidaDesk::ReprocessaItensTransferidos()
 
 int NFSaidaDesk::ReprocessaTransferidas()
 {
-    const QList<Linha> notas = leLinhas(conn_,
+    const QList<Linha> notas = data::allRows(conn_,
                                         QStringLiteral("select CODNFS from nfsaida where DADICNFS like :m and EMISNFS > :d "
                                                        "order by codnfs desc limit 500"),
                                         {{QStringLiteral("m"), QStringLiteral("%") + kMarcaRepasse}, {QStringLiteral("d"), Clock::today().addDays(-60)}});
