@@ -32,14 +32,6 @@ std::unique_ptr<TADOQuery> openBound(TADOConnection& connection, const QString& 
     return q;
 }
 
-qint64 execBound(TADOConnection& connection, const QString& sql, const BoundValues& values)
-{
-    TADOQuery q(nullptr, &connection);
-    q.SQL.Add(sql);
-    bind(q, values);
-    return q.ExecSQL();
-}
-
 QVariantHash firstRow(TADOConnection& connection, const QString& sql, const BoundValues& values)
 {
     const auto q = openBound(connection, sql, values);

@@ -4,7 +4,8 @@
 //
 //   const QVariantHash nota = zedmar::data::firstRow(conn,
 //       QStringLiteral("select NUMENFS, VLRNFS from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), codnfs}});
-//   zedmar::data::execBound(conn, QStringLiteral("update config set NUMENFS = :n"), {{QStringLiteral("n"), numero}});
+//
+// Writes go through `TADOConnection::Execute(sql, {{name, value}…})`.
 //
 // Column names in the rows come in upper case, whatever case the statement used.
 
@@ -28,9 +29,6 @@ using BoundValues = std::vector<std::pair<QString, QVariant>>;
 
 /// A read of `sql` with `values` bound, open on its first row.
 std::unique_ptr<TADOQuery> openBound(TADOConnection& connection, const QString& sql, const BoundValues& values = {});
-
-/// A write of `sql` with `values` bound; the number of rows it touched.
-qint64 execBound(TADOConnection& connection, const QString& sql, const BoundValues& values = {});
 
 /// The first row of a bound read, column (upper case) → value; empty when it finds none.
 QVariantHash firstRow(TADOConnection& connection, const QString& sql, const BoundValues& values = {});
