@@ -1,10 +1,15 @@
 #include "fiscal/desk/entrada/NFEntradaBanco.h"
 
 #include "finance/Financeiro.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -148,6 +153,23 @@ qint64 gravaCabecalho(TADOConnection& conn, const Cabecalho& c)
         executa(conn, QStringLiteral("update nfentrada set NUMENFE = :num, SERIE = :ser, MODELO = :mod, CODFOR = :for, CODCOF = :cof, "
                                      "EMISNFE = :emi, ENTRNFE = :ent, HORANFE = coalesce(:hor, HORANFE), TOTNFE = :tot where codnfe = :cod"),
                 valores);
+    }
+    if (c.complemento) {
+        const Complemento& k = *c.complemento;
+        executa(conn, QStringLiteral("update nfentrada set VLRNFE = :vlr, BICMNFE = :bicm, VICMNFE = :vicm, BSUBNFE = :bsub, VSUBNFE = :vsub, "
+                                     "IPINFE = :ipi, PISNFE = :pis, COFINSNFE = :cofins, FRETNFE = :frete, OUTRNFE = :seguro, "
+                                     "DESPNFE = :desc, VOUTNFE = :outras, TRANSPORTADORA = :transp, ESPECIE = :esp, MARCA = :marca, "
+                                     "NUMERACAO = :numer, PESOBRUTO = :pb, PESOLIQUIDO = :pl, QTDVOL = :vol where codnfe = :cod"),
+                {{QStringLiteral("vlr"), v(k.produtos)},      {QStringLiteral("bicm"), v(k.baseIcms)},
+                 {QStringLiteral("vicm"), v(k.icms)},         {QStringLiteral("bsub"), v(k.baseSt)},
+                 {QStringLiteral("vsub"), v(k.icmsSt)},       {QStringLiteral("ipi"), v(k.ipi)},
+                 {QStringLiteral("pis"), v(k.pis)},           {QStringLiteral("cofins"), v(k.cofins)},
+                 {QStringLiteral("frete"), v(k.frete)},       {QStringLiteral("seguro"), v(k.seguro)},
+                 {QStringLiteral("desc"), v(k.desconto)},     {QStringLiteral("outras"), v(round2(k.outras))},
+                 {QStringLiteral("transp"), k.transportadora.left(100)}, {QStringLiteral("esp"), k.especie.left(60)},
+                 {QStringLiteral("marca"), k.marca.left(60)}, {QStringLiteral("numer"), k.numeracao.left(60)},
+                 {QStringLiteral("pb"), v(round3(k.pesoBruto))}, {QStringLiteral("pl"), v(round3(k.pesoLiquido))},
+                 {QStringLiteral("vol"), v(k.volumes)},       {QStringLiteral("cod"), codnfe}});
     }
     guard.commit();
     return codnfe;
@@ -293,10 +315,30 @@ void excluiItem(TADOConnection& conn, qint64 codaut, const Configuracao& cfg)
     guard.commit();
 }
 
+QString arquivoXmlGuardado(const QString& chave, const QDate& emissao)
+{
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,60}$"));
+    const QString k = chave.trimmed();
+    if (!emissao.isValid() || !soDigitos.match(k).hasMatch())
+        return {};
+    const QString pasta = ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\entradas"));
+    const QString arquivo =
+        ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\entradas\\%1\\%2-nfe.xml").arg(emissao.toString(QStringLiteral("MM_yyyy")), k));
+    // Whatever the mapping made of it, the file must lie below the invoice folder.
+    const QString base = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()) + u'/';
+    if (!QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath()).startsWith(base))
+        return {};
+    return arquivo;
+}
+
 void excluiNota(TADOConnection& conn, qint64 codnfe, const Configuracao& cfg)
 {
     TransactionGuard guard(conn);
     exigeNenhumaPaga(conn, codnfe);
+    auto nota = abre(conn, QStringLiteral("select CHAVE, EMISNFE from nfentrada where codnfe = :n for update"), {{QStringLiteral("n"), codnfe}});
+    const QString xml = nota->Eof() ? QString()
+                                    : arquivoXmlGuardado(nota->FieldByName(QStringLiteral("CHAVE"))->AsString(),
+                                                         nota->FieldByName(QStringLiteral("EMISNFE"))->AsDate());
     auto itens = abre(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codnfe = :n order by codaut for update"),
                       {{QStringLiteral("n"), codnfe}});
     for (itens->First(); !itens->Eof(); itens->Next())
@@ -304,6 +346,8 @@ void excluiNota(TADOConnection& conn, qint64 codnfe, const Configuracao& cfg)
     for (const char* tabela : {"nfentradaprod", "nfentradavenc", "pagar", "nfentrada"})
         executa(conn, QStringLiteral("delete from %1 where codnfe = :n").arg(QLatin1String(tabela)), {{QStringLiteral("n"), codnfe}});
     guard.commit();
+    if (!xml.isEmpty() && QFileInfo(xml).isFile())
+        QFile::remove(xml);
 }
 
 void gravaVencimentos(TADOConnection& conn, const Vencimento& v)

@@ -43,6 +43,20 @@ Configuracao configuracaoDaCompra(TADOConnection& conn);
 /// True when the supplier already has an invoice with this number (other than `exceto`).
 bool notaJaCadastrada(TADOConnection& conn, int codfor, int numenfe, qint64 exceto = 0);
 
+/// The header's totals, taxes, carrier and volumes, as typed on the data tab.
+struct Complemento {
+    Currency produtos;                    ///< VLRNFE
+    Currency baseIcms, icms;              ///< BICMNFE, VICMNFE
+    Currency baseSt, icmsSt;              ///< BSUBNFE, VSUBNFE
+    Currency ipi, pis, cofins;            ///< IPINFE, PISNFE, COFINSNFE
+    Currency frete, seguro, desconto;     ///< FRETNFE, OUTRNFE, DESPNFE
+    Currency outras;                      ///< VOUTNFE
+    QString transportadora;               ///< TRANSPORTADORA (100)
+    QString especie, marca, numeracao;    ///< ESPECIE, MARCA, NUMERACAO (60 each)
+    Currency pesoBruto, pesoLiquido;      ///< PESOBRUTO, PESOLIQUIDO (kg, 3 places)
+    Currency volumes;                     ///< QTDVOL
+};
+
 /// The header as typed.
 struct Cabecalho {
     qint64 codnfe = 0; ///< 0: a new invoice
@@ -55,6 +69,8 @@ struct Cabecalho {
     QDate entrada;
     QTime hora;
     Currency total;
+    /// Written only when set: a caller that knows only the core fields keeps the stored ones.
+    std::optional<Complemento> complemento;
 };
 /// Checks and writes the header; gives its CODNFE. Refuses a duplicate ("Nota já cadastrada.")
 /// and a missing number, supplier, CFOP or total. Series 0 is stored as 1.
@@ -84,8 +100,14 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
 void excluiItem(TADOConnection& conn, qint64 codaut, const Configuracao& cfg);
 
 /// Deletes the invoice with its items (stock and cost given back), instalments and open
-/// payables. Throws Recusa(kParcelaPaga) while one of its payables is paid.
+/// payables. Throws Recusa(kParcelaPaga) while one of its payables is paid. Once the rows are
+/// gone, the copy of its supplier XML kept by the import (`arquivoXmlGuardado`) is removed.
 void excluiNota(TADOConnection& conn, qint64 codnfe, const Configuracao& cfg);
+
+/// The copy of an imported invoice's XML: "c:\Zedmar\nfe\entradas\<mm_yyyy of EMISNFE>\<CHAVE>-nfe.xml"
+/// mapped below the program home. Empty when the key is not a plain run of digits or the
+/// date is missing, so a stored key never points the delete outside the invoice folder.
+QString arquivoXmlGuardado(const QString& chave, const QDate& emissao);
 
 /// The instalment entry being saved.
 struct Vencimento {

@@ -8,6 +8,38 @@ namespace zedmar::requisicao {
 
 Currency totalDoItem(Currency custo, Currency quantidade) { return custo * quantidade; }
 
+qint64 gravaCabecalho(TADOConnection& conn, const Cabecalho& c)
+{
+    TParameters p;
+    p.CreateParameter(QStringLiteral("d")).setValue(c.data);
+    p.CreateParameter(QStringLiteral("v")).setValue(c.vendedor);
+    p.CreateParameter(QStringLiteral("f")).setValue(c.fornecedor);
+    p.CreateParameter(QStringLiteral("o")).setValue(c.observacao);
+    p.CreateParameter(QStringLiteral("b")).setValue(c.baixa ? QStringLiteral("S") : QStringLiteral("N"));
+    p.CreateParameter(QStringLiteral("r")).setValue(c.codreq);
+    if (c.codreq != 0) {
+        conn.Execute(QStringLiteral("update requisicao set DATREQ = :d, CODVEN = :v, CODFOR = :f, OBSREQ = :o, BAIXA = :b where codreq = :r"), p);
+        return c.codreq;
+    }
+    TransactionGuard guard(conn);
+    conn.Execute(QStringLiteral("insert into requisicao (DATREQ, CODVEN, CODFOR, OBSREQ, BAIXA, QTDREQ, VLRREQ) values (:d, :v, :f, :o, :b, 0, 0)"),
+                 p);
+    TADOQuery id(nullptr, &conn);
+    id.SQL.Add(QStringLiteral("select last_insert_id()"));
+    id.Open();
+    const qint64 codreq = id.Fields(0)->AsInteger();
+    guard.commit();
+    return codreq;
+}
+
+void excluiRequisicao(TADOConnection& conn, qint64 codreq)
+{
+    TransactionGuard guard(conn);
+    conn.Execute(QStringLiteral("delete from requisicaoprod where codreq = :r"), {{QStringLiteral("r"), codreq}});
+    conn.Execute(QStringLiteral("delete from requisicao where codreq = :r"), {{QStringLiteral("r"), codreq}});
+    guard.commit();
+}
+
 void atualizaTotais(TADOConnection& conn, qint64 codreq)
 {
     conn.Execute(QStringLiteral("update requisicao set qtdreq = (select coalesce(sum(qtdpro), 0) from requisicaoprod where codreq = :r), "

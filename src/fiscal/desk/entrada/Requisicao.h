@@ -5,11 +5,26 @@
 
 #include "platform/core/Currency.h"
 
+#include <QDate>
 #include <QString>
 
 class TADOConnection;
 
 namespace zedmar::requisicao {
+
+/// A requisition's header as typed.
+struct Cabecalho {
+    qint64 codreq = 0; ///< 0: a new requisition
+    QDate data;
+    int vendedor = 0;
+    int fornecedor = 0;
+    QString observacao;
+    bool baixa = false;
+};
+/// Writes the header (bound values); gives its CODREQ.
+qint64 gravaCabecalho(TADOConnection& conn, const Cabecalho& c);
+/// Deletes the requisition with its items in one transaction.
+void excluiRequisicao(TADOConnection& conn, qint64 codreq);
 
 /// cost × quantity, to four decimals.
 Currency totalDoItem(Currency custo, Currency quantidade);

@@ -1,11 +1,14 @@
 #include "fiscal/desk/entrada/UNFEntrada.h"
 
 #include "fiscal/desk/entrada/UNFEntradaConfig.h"
+#include "fiscal/desk/entrada/URequisicao.h"
 
+#include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
+#include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
@@ -15,11 +18,16 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "fiscal/desk/entrada/Navegador.h"
 #include "platform/services/Session.h"
+#include "products/lookup/PickerResults.h"
+#include "sales/shared/Vencimento.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,7 +101,45 @@ QLineEdit* campo(QGridLayout* g, int linha, int coluna, const char* nome, const 
     return e;
 }
 
+QLineEdit* campoLeitura(QGridLayout* g, int linha, int coluna, const char* nome, const QString& rotulo, QWidget* pai)
+{
+    QLineEdit* e = campo(g, linha, coluna, nome, rotulo, pai);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+
+// The header's extra columns in the order of camposComplemento: money, then texts, then the
+// weights and volumes.
+struct ColunaComplemento {
+    const char* coluna;
+    const char* nome;
+    const char* rotulo;
+    int casas; ///< -1: text
+};
+const ColunaComplemento kComplemento[] = {
+    {"VLRNFE", "fcCalcEdit4", "Total dos Produtos:", 2}, {"BICMNFE", "fcCalcEdit6", "Base ICMS:", 2},
+    {"VICMNFE", "fcCalcEdit7", "Valor ICMS:", 2},        {"BSUBNFE", "fcCalcEdit8", "Base ICMS Subst.:", 2},
+    {"VSUBNFE", "fcCalcEdit9", "Valor ICMS Subst.:", 2}, {"IPINFE", "fcCalcEdit10", "Valor IPI:", 2},
+    {"PISNFE", "fcCalcEdit11", "Valor PIS:", 2},         {"COFINSNFE", "fcCalcEdit12", "Valor COFINS:", 2},
+    {"FRETNFE", "fcCalcEdit13", "Valor do Frete:", 2},   {"OUTRNFE", "fcCalcEdit14", "Valor do Seguro:", 2},
+    {"DESPNFE", "fcCalcEdit15", "Desconto:", 2},         {"VOUTNFE", "fcCalcEdit16", "Outras Despesas:", 2},
+    {"TRANSPORTADORA", "DBEdit5", "Transportadora:", -1}, {"ESPECIE", "DBEdit6", "Espécie:", -1},
+    {"MARCA", "DBEdit7", "Marca:", -1},                   {"NUMERACAO", "DBEdit8", "Numeração:", -1},
+    {"QTDVOL", "fcCalcEdit21", "Qtd. Volumes:", 0},      {"PESOBRUTO", "fcCalcEdit23", "Peso Bruto (kg):", 3},
+    {"PESOLIQUIDO", "fcCalcEdit24", "Peso Líquido (kg):", 3},
+};
+
+// The search list's columns with their ConfigGrid.ini keys (the second date shares EMISSAO and
+// is not written back).
+const char* const kLarguraLista[] = {"CODIGO", "CLIENTE", "TELEFONE", "EMISSAO", "EMISSAO", "VALOR", "CHAVE"};
+// The search columns of "Por", in its order.
+const char* const kColunaBusca[] = {"fornecedor.fanfor", "nfentrada.numenfe", "nfentrada.totnfe", "nfentrada.CHAVE"};
+
 } // namespace
+
+std::function<void()> TFrmNFEntrada::MostraVencimentos = [] { TFrmVencimentoNFE::instance()->ShowModal(); };
 
 void TFrmNFEntrada::InformaNumeroNota(const QString& numero) { numeroInformado() = numero; }
 
@@ -117,6 +163,10 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
         }
         TFrmNFEntradaConfig::instance()->ShowModal();
     });
+    cxButton9 = new QPushButton(QStringLiteral("Ajuda"), this);
+    cxButton9->setObjectName(QStringLiteral("cxButton9"));
+    barra->addWidget(cxButton9);
+    bind(cxButton9, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("nota-fiscal-de-entrada")); });
     cxButton6 = new QPushButton(QStringLiteral("Fechar"), this);
     cxButton6->setObjectName(QStringLiteral("cxButton6"));
     barra->addWidget(cxButton6);
@@ -141,12 +191,58 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
     buildLista();
     PageControl1->tabBar()->installEventFilter(this);
     bind(PageControl1, &QTabWidget::currentChanged, this, [this](int para) {
+        const bool saindoDaLista = PageControl1->widget(abaAtual_) == TabSheet4;
         abaAtual_ = para;
-        if (PageControl1->widget(para) == TabSheet3)
+        QWidget* aba = PageControl1->widget(para);
+        if (aba == TabSheet4) {
+            // The list scrolls without loading each invoice's items and instalments.
+            itemEditado_ = 0;
+            DM()->DsNFEntradaProd->setEnabled(false);
+            DM()->DsNFEntradaVenc->setEnabled(false);
+            if (!filtroLido_)
+                LeFiltro();
+            Edit1->blockSignals(true);
+            Edit1->clear();
+            Edit1->blockSignals(false);
+            Edit1->setFocus();
+            abreLista();
+        } else if (saindoDaLista) {
+            DM()->DsNFEntradaProd->setEnabled(true);
+            DM()->DsNFEntradaVenc->setEnabled(true);
+        }
+        if (aba == TabSheet3)
             entraVencimentos();
+        if (aba == TabSheet2) {
+            atualizaHistorico();
+            const bool comChave = codigoAtual() != 0 && !DM()->QuNFEntrada->FieldByName(QStringLiteral("CHAVE"))->AsString().trimmed().isEmpty();
+            for (QWidget* w : std::initializer_list<QWidget*>{lblImportado, DBEdit9, DBEdit10})
+                w->setVisible(comChave);
+        }
         atualizaDetalhes();
+        atualizaNavegadores();
     });
 
+    {
+        TADOQuery c(nullptr, DM()->Connect);
+        c.SQL.Add(QStringLiteral("select PRODUCAO from config limit 1"));
+        c.Open();
+        producao_ = !c.Eof() && c.Fields(0)->AsString().trimmed() == QLatin1String("S");
+    }
+    // With production on, the product list also holds the hidden products (recipe parts).
+    if (producao_) {
+        TADOQuery* p = DM()->QuProduto;
+        p->Close();
+        p->SQL.Clear();
+        p->SQL.Add(QStringLiteral("select * from produto order by despro"));
+        p->Open();
+    }
+    // The folder the downloads by access key are kept in.
+    ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\Downloads\\x"));
+    leLarguraLista();
+    // The list's supplier name and phone come from the supplier list: it takes the suppliers
+    // registered since it was opened.
+    DM()->QuFornecedor->Close();
+    DM()->QuFornecedor->Open();
     carregaListas();
     // The first list: as many invoices as the workstation last asked for, 400 at most.
     bool ok = false;
@@ -169,6 +265,71 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
     mostraNota();
     ScaleToUser(this);
     Show();
+}
+
+TFrmNFEntrada::~TFrmNFEntrada()
+{
+    editando_ = inserindo_ = false;
+    itemEditado_ = 0;
+    restauraListasCompartilhadas();
+    if (TDM* dm = DM()) {
+        dm->RestoreDesignSQL(QStringLiteral("QuNFEntrada"));
+        // A title click left the items in its own order.
+        if (itensOrdenados_)
+            dm->RestoreDesignSQL(QStringLiteral("QuNFEntradaProd"));
+    }
+}
+
+void TFrmNFEntrada::restauraListasCompartilhadas()
+{
+    TDM* dm = DM();
+    if (!dm)
+        return;
+    dm->DsNFEntradaProd->setEnabled(true);
+    dm->DsNFEntradaVenc->setEnabled(true);
+    if (producao_) {
+        dm->RestoreDesignSQL(QStringLiteral("QuProduto"));
+        dm->QuProduto->Open();
+    }
+}
+
+void TFrmNFEntrada::FormShow()
+{
+    // The quick sale shares the product list: its rows follow what the items change.
+    if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")) && DM()->QuProduto->Active())
+        DM()->QuProduto->Refresh();
+}
+
+void TFrmNFEntrada::FormActivate()
+{
+    if (PageControl1->currentWidget() != TabSheet4) {
+        DM()->DsNFEntradaProd->setEnabled(true);
+        DM()->DsNFEntradaVenc->setEnabled(true);
+    }
+    if (PageControl1->currentWidget() == TabSheet2) {
+        dxDBLookupEdit3->setFocus();
+        // The product chosen in the picker that F3 opened for this line; taken once.
+        if (auto escolhido = products::PickerResults::of(products::Picker::Plain).take(this)) {
+            carregaListas();
+            const int i = dxDBLookupEdit3->findData(escolhido->CodPro.trimmed().toInt());
+            if (i >= 0) {
+                dxDBLookupEdit3->setCurrentIndex(i);
+                TADOQuery q(nullptr, DM()->Connect);
+                q.SQL.Add(QStringLiteral("select PREPRO from produto where codpro = :p"));
+                q.ParamByName(QStringLiteral("p")).setValue(dxDBLookupEdit3->currentData());
+                q.Open();
+                const Currency preco = q.Eof() ? Currency() : Currency::fromDouble(q.Fields(0)->AsFloat());
+                Currency qtd = valor(dxDBSpinEdit1);
+                if (qtd.isZero())
+                    qtd = Currency(1);
+                fcCalcEdit2->setText(texto(round2(qtd * preco)));
+            }
+        }
+    }
+    // The quick sale shares the product list: it closes while this form works.
+    if (TForm* venda = FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")))
+        venda->Close();
+    atualizaNavegadores();
 }
 
 void TFrmNFEntrada::buildDados()
@@ -202,6 +363,57 @@ void TFrmNFEntrada::buildDados()
     fcCalcEdit3 = campo(g, 4, 0, "fcCalcEdit3", QStringLiteral("Total da Nota:"), GroupBox1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+
+    auto* impostos = new QGroupBox(QStringLiteral("Cálculo do Imposto"), TabSheet1);
+    impostos->setObjectName(QStringLiteral("GroupBox2"));
+    auto* transporte = new QGroupBox(QStringLiteral("Transportador / Volumes"), TabSheet1);
+    transporte->setObjectName(QStringLiteral("GroupBox3"));
+    auto* gi = new QGridLayout(impostos);
+    auto* gt = new QGridLayout(transporte);
+    int n = 0;
+    for (const ColunaComplemento& k : kComplemento) {
+        const bool imposto = n < 12;
+        QGroupBox* caixa = imposto ? impostos : transporte;
+        QGridLayout* grade = imposto ? gi : gt;
+        const int i = imposto ? n : n - 12;
+        const int colunas = imposto ? 4 : 3; // label/editor pairs per row
+        QLineEdit* e = campo(grade, i / colunas, (i % colunas) * 2, k.nome, QString::fromUtf8(k.rotulo), caixa);
+        if (k.casas >= 0)
+            e->setAlignment(Qt::AlignRight);
+        camposComplemento.append(e);
+        ++n;
+    }
+    for (int c = 1; c < 8; c += 2)
+        gi->setColumnStretch(c, 1);
+    for (int c = 1; c < 6; c += 2)
+        gt->setColumnStretch(c, 1);
+    fcCalcEdit24 = camposComplemento.last();
+    v->insertWidget(1, impostos);
+    v->insertWidget(2, transporte);
+    // Enter in the last field saves the header as F6 does.
+    bind(fcCalcEdit24, &QLineEdit::returnPressed, this, [this] {
+        if (editando_)
+            GravaNota();
+    });
+
+    cxDBNavigator1 = entrada::navegador(TabSheet1, "cxDBNavigator1", DM()->DSNFEntrada, this, [this] { return editando_; });
+    cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
+        handled = true;
+        switch (b) {
+        case TDBNavigator::nbInsert: NovaNota(); break;
+        case TDBNavigator::nbDelete: ExcluiNota(); break;
+        case TDBNavigator::nbEdit: AlteraNota(); break;
+        case TDBNavigator::nbPost: GravaNota(); break;
+        case TDBNavigator::nbCancel: editando_ = inserindo_ = false; mostraNota(); break;
+        default:
+            editando_ = inserindo_ = false;
+            entrada::navega(DM()->QuNFEntrada, b);
+            mostraNota();
+            break;
+        }
+        atualizaNavegadores();
+    };
+    v->insertWidget(0, cxDBNavigator1);
     bind(dxDBLookupEdit1, &QComboBox::currentIndexChanged, this, [this] {
         if (editando_)
             atualizaCFOP(true);
@@ -211,19 +423,90 @@ void TFrmNFEntrada::buildDados()
 void TFrmNFEntrada::buildItens()
 {
     auto* v = new QVBoxLayout(TabSheet2);
+    cxDBNavigator2 = entrada::navegador(TabSheet2, "cxDBNavigator2", DM()->DsNFEntradaProd, this, [this] { return itemEditado_ != 0; });
+    cxDBNavigator2->OnButtonClick = [this](int b, bool& handled) {
+        handled = true;
+        switch (b) {
+        case TDBNavigator::nbInsert:
+        case TDBNavigator::nbPost: GravaItem(); break;
+        case TDBNavigator::nbDelete: ExcluiItem(); break;
+        case TDBNavigator::nbEdit: AlteraItem(); break;
+        case TDBNavigator::nbCancel: itemEditado_ = 0; break;
+        default:
+            itemEditado_ = 0;
+            entrada::navega(DM()->QuNFEntradaProd, b);
+            break;
+        }
+        atualizaNavegadores();
+    };
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(cxDBNavigator2);
+    topo->addStretch(1);
+    cxButton3 = new QPushButton(QStringLiteral("Procurar {F3}"), TabSheet2);
+    cxButton3->setObjectName(QStringLiteral("cxButton3"));
+    topo->addWidget(cxButton3);
+    cxButton4 = new QPushButton(QStringLiteral("Consulta Produto"), TabSheet2);
+    cxButton4->setObjectName(QStringLiteral("cxButton4"));
+    topo->addWidget(cxButton4);
+    v->addLayout(topo);
+    bind(cxButton3, &QPushButton::clicked, this, [this] { ProcuraProduto(); });
+    bind(cxButton4, &QPushButton::clicked, this, [this] { ConsultaProduto(); });
+
     auto* painel = new QGridLayout;
     v->addLayout(painel);
     painel->addWidget(new QLabel(QStringLiteral("Produto:"), TabSheet2), 0, 0);
     dxDBLookupEdit3 = new QComboBox(TabSheet2);
     dxDBLookupEdit3->setObjectName(QStringLiteral("dxDBLookupEdit3"));
-    painel->addWidget(dxDBLookupEdit3, 0, 1, 1, 5);
+    painel->addWidget(dxDBLookupEdit3, 0, 1, 1, 7);
     dxDBSpinEdit1 = campo(painel, 1, 0, "dxDBSpinEdit1", QStringLiteral("Qtd.:"), TabSheet2);
     fcCalcEdit2 = campo(painel, 1, 2, "fcCalcEdit2", QStringLiteral("Custo Total:"), TabSheet2);
-    dxDBSpinEdit2 = campo(painel, 1, 4, "dxDBSpinEdit2", QStringLiteral("Margem (%):"), TabSheet2);
+    fcCalcEdit5 = campoLeitura(painel, 1, 4, "fcCalcEdit5", QStringLiteral("Custo:"), TabSheet2);
+    fcCalcEdit26 = campoLeitura(painel, 1, 6, "fcCalcEdit26", QStringLiteral("C.+Impos.:"), TabSheet2);
+    dxDBSpinEdit2 = campo(painel, 2, 0, "dxDBSpinEdit2", QStringLiteral("Margem (%):"), TabSheet2);
+    fcCalcEdit1 = campoLeitura(painel, 2, 2, "fcCalcEdit1", QStringLiteral("Novo Preço:"), TabSheet2);
+    for (QLineEdit* e : {dxDBSpinEdit1, fcCalcEdit2, fcCalcEdit5, fcCalcEdit26, dxDBSpinEdit2, fcCalcEdit1})
+        e->setAlignment(Qt::AlignRight);
+    // The supplier's own description and code of an imported line.
+    lblImportado = new QLabel(QStringLiteral("Importado:"), TabSheet2);
+    painel->addWidget(lblImportado, 2, 4);
+    DBEdit9 = new QLineEdit(TabSheet2);
+    DBEdit9->setObjectName(QStringLiteral("DBEdit9"));
+    painel->addWidget(DBEdit9, 2, 5, 1, 2);
+    DBEdit10 = new QLineEdit(TabSheet2);
+    DBEdit10->setObjectName(QStringLiteral("DBEdit10"));
+    painel->addWidget(DBEdit10, 2, 7);
+    for (QLineEdit* e : {DBEdit9, DBEdit10}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    for (int c = 1; c < 8; c += 2)
+        painel->setColumnStretch(c, 1);
+    // The line's taxes, freight and discount: filled by the supplier import, never typed here.
+    auto oculto = [this](const char* nome) {
+        auto* e = new QLineEdit(TabSheet2);
+        e->setObjectName(QLatin1String(nome));
+        e->setVisible(false);
+        bind(e, &QLineEdit::textChanged, this, [this] { atualizaCustos(); });
+        return e;
+    };
+    edDesconto = oculto("fcCalcEdit18");
+    edFrete = oculto("fcCalcEdit19");
+    edICMSST = oculto("fcCalcEdit20");
+    edICMS = oculto("fcCalcEdit22");
+    edBase = oculto("fcCalcEdit25");
+    edBaseST = oculto("fcCalcEdit27");
+    edIPI = oculto("fcCalcEdit28");
+    // The product's stock, unit and the cost and price it had before its last big change.
+    lblHistorico = new QLabel(TabSheet2);
+    lblHistorico->setObjectName(QStringLiteral("PanelHistorico"));
+    lblHistorico->setFrameShape(QFrame::StyledPanel);
+    lblHistorico->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 254, 249); padding: 3px; }"));
+    v->addWidget(lblHistorico);
+
     RxDBGrid55 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid55"));
     RxDBGrid55->setDataSource(DM()->DsNFEntradaProd);
     RxDBGrid55->setColumns({{QStringLiteral("ide"), QStringLiteral("Cód. Barras")},
-                            {QStringLiteral("des"), QStringLiteral("Descrição")},
+                            {QStringLiteral("des"), QStringLiteral("Descrição  « Clique »")},
                             {QStringLiteral("qtdpro"), QStringLiteral("Qtd.")},
                             {QStringLiteral("CUSPRO"), QStringLiteral("Custo Bruto")},
                             {QStringLiteral("CUSTOLIQ"), QStringLiteral("C.+Impostos")},
@@ -234,6 +517,7 @@ void TFrmNFEntrada::buildItens()
     RxDBGrid55->setReadOnly(true);
     RxDBGrid55->setOddRowTint(true);
     v->addWidget(RxDBGrid55, 1);
+    bind(RxDBGrid55->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaItens(c); });
     // Choosing the product brings its margin, as the price rules start from it.
     bind(dxDBLookupEdit3, &QComboBox::currentIndexChanged, this, [this] {
         TADOQuery q(nullptr, DM()->Connect);
@@ -241,15 +525,65 @@ void TFrmNFEntrada::buildItens()
         q.ParamByName(QStringLiteral("p")).setValue(dxDBLookupEdit3->currentData());
         q.Open();
         dxDBSpinEdit2->setText(q.Eof() || q.Fields(0)->IsNull() ? QString() : texto(Currency::fromDouble(q.Fields(0)->AsFloat()).rounded(3), 3));
+        atualizaHistorico();
+        atualizaCustos();
     });
+    for (QLineEdit* e : {dxDBSpinEdit1, fcCalcEdit2, dxDBSpinEdit2})
+        bind(e, &QLineEdit::textChanged, this, [this] { atualizaCustos(); });
     lblTotalItens = new QLabel(TabSheet2);
     lblTotalItens->setObjectName(QStringLiteral("lblTotalItens"));
     v->addWidget(lblTotalItens);
 }
 
+// The line's unit costs and new price as the save will compute them.
+void TFrmNFEntrada::atualizaCustos()
+{
+    const auto custos = custosDaLinha(valor(fcCalcEdit2), valor(dxDBSpinEdit1), valor(edFrete), valor(edDesconto), valor(edIPI),
+                                      valor(edICMSST));
+    if (!custos) {
+        for (QLineEdit* e : {fcCalcEdit5, fcCalcEdit26, fcCalcEdit1})
+            e->clear();
+        return;
+    }
+    fcCalcEdit5->setText(texto(custos->bruto, 4));
+    fcCalcEdit26->setText(texto(custos->liquido, 4));
+    fcCalcEdit1->setText(texto(precoPelaMargem(custos->liquido, round3(valor(dxDBSpinEdit2)))));
+}
+
+void TFrmNFEntrada::atualizaHistorico()
+{
+    TADOQuery q(nullptr, DM()->Connect);
+    q.SQL.Add(QStringLiteral("select produto.QTDPRO, produto.PRECOANTIGO, produto.CUSTOANTIGO, unidade.DESUNI from produto "
+                             "left join unidade on unidade.coduni = produto.coduni where produto.codpro = :p"));
+    q.ParamByName(QStringLiteral("p")).setValue(dxDBLookupEdit3->currentData());
+    q.Open();
+    if (q.Eof()) {
+        lblHistorico->setText(QStringLiteral("Estoque: -    Unidade: -    Preço Antigo: -    Custo Antigo: -"));
+        return;
+    }
+    auto num = [&q](const char* c, int casas) { return texto(Currency::fromDouble(q.FieldByName(QLatin1String(c))->AsFloat()), casas); };
+    lblHistorico->setText(QStringLiteral("Estoque: %1    Unidade: %2    Preço Antigo: R$ %3    Custo Antigo: R$ %4")
+                              .arg(num("QTDPRO", 3), q.FieldByName(QStringLiteral("DESUNI"))->AsString().trimmed(), num("PRECOANTIGO", 2),
+                                   num("CUSTOANTIGO", 2)));
+}
+
 void TFrmNFEntrada::buildVencimentos()
 {
     auto* v = new QVBoxLayout(TabSheet3);
+    cxDBNavigator3 = entrada::navegador(TabSheet3, "cxDBNavigator3", DM()->DsNFEntradaVenc, this, [] { return false; });
+    cxDBNavigator3->OnButtonClick = [this](int b, bool& handled) {
+        handled = true;
+        switch (b) {
+        case TDBNavigator::nbInsert:
+        case TDBNavigator::nbPost: GravaVencimento(); break;
+        case TDBNavigator::nbDelete: ExcluiVencimentos(); break;
+        case TDBNavigator::nbEdit: AlteraVencimentos(); break;
+        case TDBNavigator::nbCancel: break;
+        default: entrada::navega(DM()->QuNFEntradaVenc, b); break;
+        }
+        atualizaNavegadores();
+    };
+    v->addWidget(cxDBNavigator3);
     auto* painel = new QGridLayout;
     v->addLayout(painel);
     painel->addWidget(new QLabel(QStringLiteral("Caixa/Banco:"), TabSheet3), 0, 0);
@@ -324,21 +658,154 @@ void TFrmNFEntrada::buildLista()
     auto* listar = new QPushButton(QStringLiteral("Listar"), TabSheet4);
     listar->setObjectName(QStringLiteral("cxFiltro"));
     linha->addWidget(listar);
+    CxFiltroTodos = new QCheckBox(QStringLiteral("Todas"), TabSheet4);
+    CxFiltroTodos->setObjectName(QStringLiteral("CxFiltroTodos"));
+    linha->addWidget(CxFiltroTodos);
+    auto* selecionar = new QPushButton(QStringLiteral("&Selecionar"), TabSheet4);
+    selecionar->setObjectName(QStringLiteral("cxSelecionar"));
+    linha->addWidget(selecionar);
     v->addLayout(linha);
-    bind(listar, &QPushButton::clicked, this, [this] { abreLista(); });
+    auto gravaUltimas = [this] {
+        TIniFile ini(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")));
+        ini.WriteString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA"), EditUltimas->text());
+        ini.WriteString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADACHECK"), CxFiltroTodos->isChecked() ? QStringLiteral("True")
+                                                                                                              : QStringLiteral("False"));
+    };
+    auto lista = [this, gravaUltimas] {
+        CxFiltroTodos->blockSignals(true);
+        CxFiltroTodos->setChecked(false);
+        CxFiltroTodos->blockSignals(false);
+        abreLista();
+        gravaUltimas();
+    };
+    bind(listar, &QPushButton::clicked, this, lista);
+    bind(EditUltimas, &QLineEdit::returnPressed, this, lista);
+    bind(CxFiltroTodos, &QCheckBox::toggled, this, [this, gravaUltimas] {
+        abreLista();
+        gravaUltimas();
+    });
     bind(Edit1, &QLineEdit::textChanged, this, [this] { abreLista(); });
+    bind(RadioPor, &QComboBox::currentIndexChanged, this, [this] { Edit1->setFocus(); });
+    bind(cxCheckBox1, &QCheckBox::toggled, this, [this] { Edit1->setFocus(); });
+    auto seleciona = [this] {
+        if (codigoAtual() == 0) {
+            MessageBox(QStringLiteral("Nota não encontrada."), QStringLiteral("Aviso"), mb::OK + mb::IconWarning);
+            Abort();
+        }
+        if (mudandoAba(PageControl1->indexOf(TabSheet1)))
+            PageControl1->setCurrentWidget(TabSheet1);
+    };
+    bind(selecionar, &QPushButton::clicked, this, seleciona);
     RxDBGrid2 = new TDBGrid(TabSheet4, QStringLiteral("RxDBGrid2"));
     RxDBGrid2->setDataSource(DM()->DSNFEntrada);
-    RxDBGrid2->setColumns({{QStringLiteral("NUMENFE"), QStringLiteral("Nº Nota")},
-                           {QStringLiteral("fanfor"), QStringLiteral("Fornecedor")},
+    RxDBGrid2->setColumns({{QStringLiteral("NUMENFE"), QStringLiteral("Nº")},
+                           {QStringLiteral("fanfor"), QStringLiteral("Fornecedor  « Clique »")},
+                           {QStringLiteral("telfor"), QStringLiteral("Telefone")},
                            {QStringLiteral("EMISNFE"), QStringLiteral("Entrada")},
                            {QStringLiteral("ENTRNFE"), QStringLiteral("Emissão")},
-                           {QStringLiteral("TOTNFE"), QStringLiteral("Total")}});
-    RxDBGrid2->setColumnShares({0.11, 0.45, 0.12, 0.12, 0.2});
+                           {QStringLiteral("TOTNFE"), QStringLiteral("Total")},
+                           {QStringLiteral("CHAVE"), QStringLiteral("Chave")}});
+    // Until the workstation keeps its own widths the columns share the grid's width.
+    RxDBGrid2->setColumnShares({0.08, 0.3, 0.1, 0.09, 0.09, 0.1, 0.24});
     RxDBGrid2->setReadOnly(true);
     RxDBGrid2->setOddRowTint(true);
     v->addWidget(RxDBGrid2, 1);
-    bind(RxDBGrid2, &TDBGrid::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+    bind(RxDBGrid2, &TDBGrid::doubleClicked, this, seleciona);
+    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
+    RxDBGrid2->installEventFilter(this);
+}
+
+void TFrmNFEntrada::LeFiltro()
+{
+    filtroLido_ = true;
+    TIniFile ini(QStringLiteral("c:\\Zedmar\\Filtro.ini"));
+    const QString filtro = ini.ReadString(QStringLiteral("NFENTRADA"), QStringLiteral("FILTRO")).trimmed();
+    for (int i = 0; i < 3; ++i)
+        if (filtro.compare(QLatin1String(kColunaBusca[i]), Qt::CaseInsensitive) == 0)
+            RadioPor->setCurrentIndex(i);
+    cxCheckBox1->setChecked(ini.ReadString(QStringLiteral("NFENTRADA"), QStringLiteral("APROXIMADA")).trimmed() == QLatin1String("Sim"));
+}
+
+void TFrmNFEntrada::GravaFiltro()
+{
+    TIniFile ini(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")));
+    const int i = RadioPor->currentIndex();
+    if (i >= 0 && i < 3)
+        ini.WriteString(QStringLiteral("NFENTRADA"), QStringLiteral("FILTRO"), QLatin1String(kColunaBusca[i]));
+    ini.WriteString(QStringLiteral("NFENTRADA"), QStringLiteral("APROXIMADA"), cxCheckBox1->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
+}
+
+void TFrmNFEntrada::leLarguraLista()
+{
+    TIniFile grid(QStringLiteral("c:\\Zedmar\\ConfigGrid.ini"));
+    const QString sec = QStringLiteral("GRIDCONSULTANFE");
+    if (grid.ReadString(sec, QStringLiteral("CODIGO")).trimmed().isEmpty())
+        return;
+    RxDBGrid2->setColumnShares({});
+    int i = 0;
+    for (const char* chave : kLarguraLista) {
+        bool ok = false;
+        const int w = grid.ReadString(sec, QLatin1String(chave)).trimmed().toInt(&ok);
+        if (ok && w > 3)
+            RxDBGrid2->setColumnWidth(i, w);
+        ++i;
+    }
+}
+
+void TFrmNFEntrada::gravaLarguraLista()
+{
+    try {
+        TIniFile grid(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\ConfigGrid.ini")));
+        const QString sec = QStringLiteral("GRIDCONSULTANFE");
+        for (int i = 0; i < 7; ++i) {
+            if (i == 4) // the second date is sized by the first one's key
+                continue;
+            const QString largura = QString::number(RxDBGrid2->columnWidth(i));
+            if (grid.ReadString(sec, QLatin1String(kLarguraLista[i])) != largura)
+                grid.WriteString(sec, QLatin1String(kLarguraLista[i]), largura);
+        }
+    } catch (const std::exception&) {
+        // The widths are a convenience; a folder that cannot be written keeps the old ones.
+    }
+}
+
+// A title click sorts the list by that column, ascending first and flipping at each click; the
+// search column and text stay (bound), and a sorted list is not cut to the last N.
+void TFrmNFEntrada::OrdenaLista(int coluna)
+{
+    static const char* const ordens[] = {"nfentrada.numenfe", "fornecedor.fanfor", nullptr, "nfentrada.emisnfe", "nfentrada.entrnfe",
+                                         "nfentrada.totnfe", nullptr};
+    if (coluna < 0 || coluna > 6 || !ordens[coluna])
+        return;
+    const QString busca = Edit1->text().trimmed();
+    const int por = std::clamp(RadioPor->currentIndex(), 0, 2);
+    TADOQuery* q = DM()->QuNFEntrada;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select nfentrada.* from nfentrada inner join fornecedor on nfentrada.codfor = fornecedor.codfor"));
+    q->SQL.Add(QStringLiteral("where %1 like :t").arg(QLatin1String(kColunaBusca[por])));
+    q->SQL.Add(QStringLiteral("order by %1 %2").arg(QLatin1String(ordens[coluna]), ordemDescendente_ ? QStringLiteral("desc") : QString()));
+    q->ParamByName(QStringLiteral("t")).setValue(cxCheckBox1->isChecked() ? data::likeAnywhere(busca) : data::likePrefix(busca));
+    q->Open();
+    ordemDescendente_ = !ordemDescendente_;
+}
+
+// A title click on the items sorts the current invoice's lines (the direction is the list's).
+void TFrmNFEntrada::OrdenaItens(int coluna)
+{
+    static const char* const ordens[] = {"produto.idepro", "produto.despro", "nfentradaprod.qtdpro", "nfentradaprod.cuspro"};
+    if (coluna < 0 || coluna > 3 || codigoAtual() == 0)
+        return;
+    TADOQuery* q = DM()->QuNFEntradaProd;
+    q->Close();
+    q->SQL.Clear();
+    q->SQL.Add(QStringLiteral("select nfentradaprod.* from nfentradaprod left join produto on produto.codpro = nfentradaprod.codpro"));
+    q->SQL.Add(QStringLiteral("where nfentradaprod.codnfe = :codnfe"));
+    itensOrdenados_ = true;
+    q->SQL.Add(QStringLiteral("order by %1 %2").arg(QLatin1String(ordens[coluna]), ordemDescendente_ ? QStringLiteral("desc") : QString()));
+    q->ParamByName(QStringLiteral("codnfe")).setValue(codigoAtual());
+    q->Open();
+    ordemDescendente_ = !ordemDescendente_;
 }
 
 void TFrmNFEntrada::carregaListas()
@@ -354,19 +821,30 @@ void TFrmNFEntrada::abreLista()
 {
     const int n = std::clamp(EditUltimas->text().toInt(), 1, 9999);
     EditUltimas->setText(QString::number(n));
-    // The search column comes from a fixed list; the typed text is bound.
-    static const char* const colunas[] = {"fornecedor.fanfor", "nfentrada.numenfe", "nfentrada.totnfe", "nfentrada.CHAVE"};
-    const QString busca = Edit1->text().trimmed();
+    // The search column comes from a fixed list; the typed text is bound. An approximate search
+    // of several words (not starting with a blank) wants each of the first five anywhere.
+    const QString digitado = Edit1->text();
+    QStringList palavras;
+    if (!digitado.trimmed().isEmpty()) {
+        if (cxCheckBox1->isChecked() && digitado.contains(u' ') && !digitado.startsWith(u' '))
+            palavras = digitado.split(u' ', Qt::SkipEmptyParts).mid(0, 5);
+        else
+            palavras = {digitado}; // one piece, as typed
+    }
+    const QString coluna = QLatin1String(kColunaBusca[std::clamp(RadioPor->currentIndex(), 0, 3)]);
     TADOQuery* q = DM()->QuNFEntrada;
     q->Close();
     q->SQL.Clear();
+    const bool todas = CxFiltroTodos->isChecked();
     q->SQL.Add(QStringLiteral("select nfentrada.* from nfentrada left join fornecedor on fornecedor.codfor = nfentrada.codfor"));
-    if (!busca.isEmpty())
-        q->SQL.Add(QStringLiteral("where %1 like :t").arg(QLatin1String(colunas[std::clamp(RadioPor->currentIndex(), 0, 3)])));
-    q->SQL.Add(QStringLiteral("order by nfentrada.codnfe desc limit :n"));
-    if (!busca.isEmpty())
-        q->ParamByName(QStringLiteral("t")).setValue(cxCheckBox1->isChecked() ? data::likeAnywhere(busca) : data::likePrefix(busca));
-    q->ParamByName(QStringLiteral("n")).setValue(n);
+    for (int i = 0; i < palavras.size(); ++i)
+        q->SQL.Add(QStringLiteral("%1 %2 like :t%3").arg(i == 0 ? QStringLiteral("where") : QStringLiteral("and"), coluna).arg(i));
+    q->SQL.Add(todas ? QStringLiteral("order by nfentrada.codnfe desc") : QStringLiteral("order by nfentrada.codnfe desc limit :n"));
+    for (int i = 0; i < palavras.size(); ++i)
+        q->ParamByName(QStringLiteral("t%1").arg(i))
+            .setValue(cxCheckBox1->isChecked() ? data::likeAnywhere(palavras[i]) : data::likePrefix(palavras[i]));
+    if (!todas)
+        q->ParamByName(QStringLiteral("n")).setValue(n);
     q->Open();
 }
 
@@ -390,6 +868,15 @@ void TFrmNFEntrada::mostraNota()
     DateEmissao->setDate(tem ? q->FieldByName(QStringLiteral("EMISNFE"))->AsDate() : Clock::today());
     DateEntrada->setDate(tem ? q->FieldByName(QStringLiteral("ENTRNFE"))->AsDate() : Clock::today());
     fcCalcEdit3->setText(tem ? texto(Currency::fromDouble(q->FieldByName(QStringLiteral("TOTNFE"))->AsFloat())) : QString());
+    for (int i = 0; i < camposComplemento.size(); ++i) {
+        const ColunaComplemento& k = kComplemento[i];
+        TField* f = tem ? q->FindField(QLatin1String(k.coluna)) : nullptr;
+        QString t;
+        if (f && !f->IsNull())
+            t = k.casas < 0 ? f->AsString() : texto(Currency::fromDouble(f->AsFloat()), k.casas);
+        camposComplemento[i]->setText(t);
+        camposComplemento[i]->setEnabled(editando_);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, dxDBLookupEdit1, dxDBLookupEdit2, DateEmissao, DateEntrada, fcCalcEdit3})
         w->setEnabled(editando_);
     GroupBox1->setTitle(q->Active() && q->RecordCount() ? QStringLiteral("Registro %1 de %2").arg(q->RecNo()).arg(q->RecordCount())
@@ -479,6 +966,17 @@ void TFrmNFEntrada::GravaNota()
     c.entrada = DateEntrada->date();
     c.hora = inserindo_ ? Clock::time() : QTime();
     c.total = valor(fcCalcEdit3);
+    Complemento k;
+    Currency* valores[] = {&k.produtos, &k.baseIcms, &k.icms, &k.baseSt, &k.icmsSt, &k.ipi, &k.pis, &k.cofins, &k.frete, &k.seguro, &k.desconto, &k.outras};
+    for (int i = 0; i < 12; ++i)
+        *valores[i] = valor(camposComplemento[i]);
+    QString* textos[] = {&k.transportadora, &k.especie, &k.marca, &k.numeracao};
+    for (int i = 0; i < 4; ++i)
+        *textos[i] = camposComplemento[12 + i]->text().trimmed();
+    k.volumes = valor(camposComplemento[16]);
+    k.pesoBruto = valor(camposComplemento[17]);
+    k.pesoLiquido = valor(fcCalcEdit24);
+    c.complemento = k;
     const bool nova = inserindo_;
     const qint64 codnfe = executa([&] { return gravaCabecalho(*DM()->Connect, c); });
     editando_ = inserindo_ = false;
@@ -530,14 +1028,22 @@ void TFrmNFEntrada::GravaItem()
         i.descricaoImportada = descricaoImportada_;
         i.codigoImportado = codigoImportado_;
     }
+    i.frete = valor(edFrete);
+    i.desconto = valor(edDesconto);
+    i.ipi = valor(edIPI);
+    i.icmsst = valor(edICMSST);
     i.cfop = QVariant();
     executa([&] { return gravaItem(*DM()->Connect, i, configuracao(), Clock::today()); });
     itemEditado_ = 0;
     DM()->QuNFEntradaProd->Close();
     DM()->QuNFEntradaProd->Open();
     fcCalcEdit2->clear();
+    for (QLineEdit* e : {edFrete, edDesconto, edIPI, edICMSST, edICMS, edBase, edBaseST, DBEdit9, DBEdit10})
+        e->clear();
     dxDBSpinEdit1->setText(QStringLiteral("1"));
     atualizaDetalhes();
+    atualizaHistorico();
+    atualizaNavegadores();
 }
 
 void TFrmNFEntrada::AlteraItem()
@@ -556,7 +1062,63 @@ void TFrmNFEntrada::AlteraItem()
     fcCalcEdit2->setText(texto(Currency::fromDouble(itens->FieldByName(QStringLiteral("TOTPRO"))->AsFloat())));
     if (!itens->FieldByName(QStringLiteral("MARGNFE"))->IsNull())
         dxDBSpinEdit2->setText(texto(Currency::fromDouble(itens->FieldByName(QStringLiteral("MARGNFE"))->AsFloat()), 3));
+    const struct {
+        QLineEdit* e;
+        const char* coluna;
+    } impostos[] = {{edFrete, "FRETE"}, {edDesconto, "DESCONTO"}, {edIPI, "IPI"}, {edICMSST, "ICMSST"},
+                    {edICMS, "ICMS"},   {edBase, "BASE"},         {edBaseST, "BASEST"}};
+    DBEdit9->setText(descricaoImportada_);
+    DBEdit10->setText(codigoImportado_);
+    for (const auto& k : impostos) {
+        TField* f = itens->FieldByName(QLatin1String(k.coluna));
+        k.e->setText(f->IsNull() ? QString() : texto(Currency::fromDouble(f->AsFloat())));
+    }
+    atualizaCustos();
+    atualizaNavegadores();
     dxDBSpinEdit1->setFocus();
+}
+
+void TFrmNFEntrada::ProcuraProduto()
+{
+    if (itemEditado_ != 0) {
+        MessageBox(QStringLiteral("O Procurar{F3} não pode ser usado para alterar o item."), QStringLiteral("Aviso"), mb::OK + mb::IconWarning);
+        Abort();
+    }
+    if (codigoAtual() == 0)
+        return;
+    VerificaFinalizada();
+    products::AbreConsultaProduto(this, products::Picker::Plain);
+}
+
+void TFrmNFEntrada::ConsultaProduto()
+{
+    const QVariant codpro = dxDBLookupEdit3->currentData();
+    FormCatalog::instance().openItem(QStringLiteral("Produtos1"));
+    TADOQuery* p = DM()->QuProduto;
+    if (!codpro.isValid() || (p->Active() && p->Locate(QStringLiteral("CODPRO"), codpro)))
+        return;
+    p->Close();
+    p->SQL.Clear();
+    p->SQL.Add(QStringLiteral("select * from produto where codpro = :p"));
+    p->ParamByName(QStringLiteral("p")).setValue(codpro);
+    p->Open();
+}
+
+void TFrmNFEntrada::AlteraVencimentos()
+{
+    if (codigoAtual() == 0 || DM()->QuNFEntradaVenc->RecordCount() == 0)
+        return;
+    VerificaFinalizada();
+    MostraVencimentos();
+    DM()->QuNFEntradaVenc->Close();
+    DM()->QuNFEntradaVenc->Open();
+}
+
+void TFrmNFEntrada::atualizaNavegadores()
+{
+    entrada::ajustaNavegador(cxDBNavigator1, [this] { return editando_; });
+    entrada::ajustaNavegador(cxDBNavigator2, [this] { return itemEditado_ != 0; });
+    entrada::ajustaNavegador(cxDBNavigator3, [] { return false; });
 }
 
 void TFrmNFEntrada::ExcluiItem()
@@ -685,6 +1247,11 @@ bool TFrmNFEntrada::mudandoAba(int para)
 
 bool TFrmNFEntrada::eventFilter(QObject* watched, QEvent* event)
 {
+    // Delete in the list deletes the current invoice, as F8 does.
+    if (watched == RxDBGrid2 && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        guarded([this] { ExcluiNota(); });
+        return true;
+    }
     if (watched == PageControl1->tabBar() && event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int para = PageControl1->tabBar()->tabAt(me->position().toPoint());
@@ -713,7 +1280,8 @@ void TFrmNFEntrada::FormKeyDown(int& key, Qt::KeyboardModifiers)
     }
     QWidget* aba = PageControl1->currentWidget();
     const int k = key;
-    if (k != Qt::Key_F5 && k != Qt::Key_F6 && k != Qt::Key_F7 && k != Qt::Key_F8 && k != Qt::Key_Escape)
+    if (k != Qt::Key_F5 && k != Qt::Key_F6 && k != Qt::Key_F7 && k != Qt::Key_F8 && k != Qt::Key_Escape
+        && !(k == Qt::Key_F3 && aba == TabSheet2))
         return;
     key = 0;
     if (aba == TabSheet1) {
@@ -723,33 +1291,39 @@ void TFrmNFEntrada::FormKeyDown(int& key, Qt::KeyboardModifiers)
         else if (k == Qt::Key_F8) ExcluiNota();
         else { editando_ = inserindo_ = false; mostraNota(); }
     } else if (aba == TabSheet2) {
-        if (k == Qt::Key_F5 || k == Qt::Key_F6) GravaItem();
+        if (k == Qt::Key_F3) ProcuraProduto();
+        else if (k == Qt::Key_F5 || k == Qt::Key_F6) GravaItem();
         else if (k == Qt::Key_F7) AlteraItem();
         else if (k == Qt::Key_F8) ExcluiItem();
         else itemEditado_ = 0;
     } else if (aba == TabSheet3) {
         if (k == Qt::Key_F5 || k == Qt::Key_F6) GravaVencimento();
+        else if (k == Qt::Key_F7) AlteraVencimentos();
         else if (k == Qt::Key_F8) ExcluiVencimentos();
     } else if (aba == TabSheet4 && k == Qt::Key_F8) {
         ExcluiNota();
+    } else if (aba == TabSheet4 && k == Qt::Key_Escape) {
+        Edit1->setFocus();
     }
+    atualizaNavegadores();
 }
 
 void TFrmNFEntrada::FormClose(TCloseAction& action)
 {
     TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Filtro.ini")))
         .WriteString(QStringLiteral("FILTROS"), QStringLiteral("NFENTRADA"), EditUltimas->text());
+    if (filtroLido_)
+        GravaFiltro();
+    gravaLarguraLista();
     editando_ = inserindo_ = false;
-    TADOQuery* q = DM()->QuNFEntrada;
-    q->Close();
-    q->SQL.Clear();
-    q->SQL.Add(QStringLiteral("select * from nfentrada order by codnfe limit 1;"));
+    itemEditado_ = 0;
     action = caFree;
 }
 
 void registerNFEntradaForms()
 {
     FormCatalog::instance().add<TFrmNFEntrada>(QStringLiteral("PedidosdeCompra1"), QStringLiteral("TFrmNFEntrada"));
+    registerRequisicaoForms();
 }
 
 } // namespace zedmar

@@ -6,6 +6,8 @@
 #include "fiscal/desk/entrada/NFEntradaBanco.h"
 #include "platform/forms/TForm.h"
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,11 +21,18 @@ class QTabWidget;
 namespace zedmar {
 
 class TDBGrid;
+class TDBNavigator;
 
 class TFrmNFEntrada : public TForm {
     Q_OBJECT
 public:
     explicit TFrmNFEntrada(QWidget* owner = nullptr);
+    /// Also when the main window deletes the form (the product tax window shares the product
+    /// list): pending edits are dropped and the shared queries get their design text back.
+    ~TFrmNFEntrada() override;
+
+    /// Shows the invoice's payables dialog (tests answer it).
+    static std::function<void()> MostraVencimentos;
 
     /// The next opening shows only the invoices of this number.
     static void InformaNumeroNota(const QString& numero);
@@ -41,6 +50,17 @@ public:
     // Instalments
     void GravaVencimento();
     void ExcluiVencimentos();
+    /// F7 on the instalments: the payables dialog after the finalised guard.
+    void AlteraVencimentos();
+    /// F3 / "Procurar {F3}": the product picker for a new line.
+    void ProcuraProduto();
+    /// "Consulta Produto": the product register on the line's product.
+    void ConsultaProduto();
+    // List (search tab)
+    void LeFiltro();
+    void GravaFiltro();
+    void OrdenaLista(int coluna);
+    void OrdenaItens(int coluna);
 
     QTabWidget* PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr;
@@ -52,6 +72,27 @@ public:
     QDateEdit* DateEmissao = nullptr;
     QDateEdit* DateEntrada = nullptr;
     QLineEdit* fcCalcEdit3 = nullptr;  ///< TOTNFE
+    /// The header's totals, taxes, carrier and volumes, by column (VLRNFE, BICMNFE, …,
+    /// TRANSPORTADORA, …, QTDVOL); PESOLIQUIDO is fcCalcEdit24, the last field of the tab.
+    QList<QLineEdit*> camposComplemento;
+    QLineEdit* fcCalcEdit24 = nullptr; ///< PESOLIQUIDO
+    TDBNavigator* cxDBNavigator1 = nullptr; ///< header
+    TDBNavigator* cxDBNavigator2 = nullptr; ///< items
+    TDBNavigator* cxDBNavigator3 = nullptr; ///< instalments
+    QPushButton* cxButton9 = nullptr;  ///< Ajuda
+    QPushButton* cxButton3 = nullptr;  ///< Procurar {F3}
+    QPushButton* cxButton4 = nullptr;  ///< Consulta Produto
+    QLineEdit* fcCalcEdit5 = nullptr;  ///< item CUSPRO (read-only)
+    QLineEdit* fcCalcEdit26 = nullptr; ///< item CUSTOLIQ (read-only)
+    QLineEdit* fcCalcEdit1 = nullptr;  ///< item new sale price (read-only)
+    /// Hidden editors of the line's freight, discount, IPI, ICMS-ST, ICMS, base and ST base:
+    /// the supplier import fills them and the costs follow them.
+    QLineEdit *edFrete = nullptr, *edDesconto = nullptr, *edIPI = nullptr, *edICMSST = nullptr, *edICMS = nullptr,
+              *edBase = nullptr, *edBaseST = nullptr;
+    QLabel* lblHistorico = nullptr;   ///< the product's stock, unit, old price and old cost
+    QLabel* lblImportado = nullptr;   ///< "Importado:", shown for an invoice with an access key
+    QLineEdit* DBEdit9 = nullptr;     ///< the line's supplier description (read-only)
+    QLineEdit* DBEdit10 = nullptr;    ///< the line's supplier code (read-only)
     QComboBox* dxDBLookupEdit3 = nullptr; ///< item product
     QLineEdit* dxDBSpinEdit1 = nullptr;   ///< item quantity
     QLineEdit* fcCalcEdit2 = nullptr;     ///< item line total
@@ -70,10 +111,16 @@ public:
     QLineEdit* Edit1 = nullptr;       ///< search text
     QComboBox* RadioPor = nullptr;    ///< search column
     QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Aproximada"
+    QCheckBox* CxFiltroTodos = nullptr; ///< list every invoice
     QPushButton* cxButton6 = nullptr; ///< Fechar
     QPushButton* cxButton7 = nullptr; ///< Configurações
 
+    /// Activation: the detail lists follow again, the picker's choice is taken for a new line,
+    /// the quick sale (which shares the product list) closes.
+    void FormActivate() override;
+
 protected:
+    void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void FormClose(TCloseAction& action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +135,12 @@ private:
     void mostraNota();
     void atualizaCFOP(bool definePadrao);
     void atualizaDetalhes();
+    void atualizaCustos();
+    void atualizaHistorico();
+    void atualizaNavegadores();
+    void leLarguraLista();
+    void gravaLarguraLista();
+    void restauraListasCompartilhadas();
     bool mudandoAba(int para);
     void entraVencimentos();
     qint64 codigoAtual() const;
@@ -99,9 +152,14 @@ private:
     int abaAtual_ = 0;
     qint64 itemEditado_ = 0; ///< CODAUT of the line under F7, 0 for a new one
     QString descricaoImportada_, codigoImportado_;
+    bool filtroLido_ = false;
+    bool ordemDescendente_ = false; ///< the next title click sorts descending
+    bool itensOrdenados_ = false;   ///< the items' query holds a title sort
+    bool producao_ = false;         ///< config.PRODUCAO: the product list holds hidden products
 };
 
-/// Puts the incoming invoice under its menu item (PedidosdeCompra1, slot "TFrmNFEntrada").
+/// Puts the incoming invoice under its menu item (PedidosdeCompra1, slot "TFrmNFEntrada") and the
+/// purchase requisition under its own (Requisio1, slot "TFrmRequisicao").
 void registerNFEntradaForms();
 
 } // namespace zedmar

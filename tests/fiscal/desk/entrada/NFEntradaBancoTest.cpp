@@ -4,13 +4,18 @@
 
 #include "fiscal/desk/entrada/NFEntradaBanco.h"
 
+#include "app/ShellFixture.h"
 #include "data/Schema.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 using namespace zedmar;
@@ -320,6 +325,103 @@ TEST_F(NFEntradaBancoTest, DeletingAnInvoiceGivesStockAndCostBackAndTakesItsRows
     for (const char* t : {"nfentrada", "nfentradaprod", "nfentradavenc", "pagar"})
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where codnfe = %2").arg(QLatin1String(t)).arg(n)), "0") << t;
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfentradaprod where codnfe = %1").arg(outra)), "1");
+}
+
+TEST_F(NFEntradaBancoTest, TheHeaderKeepsItsTaxesCarrierAndVolumesUntilTheyAreTypedAgain)
+{
+    Cabecalho h;
+    h.numenfe = 31;
+    h.codfor = 1;
+    h.codcof = 1;
+    h.emissao = hoje;
+    h.entrada = hoje;
+    h.total = c("1000");
+    Complemento k;
+    k.produtos = c("900");
+    k.baseIcms = c("900");
+    k.icms = c("162");
+    k.ipi = c("45.5");
+    k.frete = c("30");
+    k.seguro = c("5");
+    k.desconto = c("10");
+    k.outras = c("2.345");
+    k.transportadora = QStringLiteral("TRANSPORTES D'OESTE \"RAPIDO\"");
+    k.especie = QStringLiteral("CAIXA");
+    k.numeracao = QString(70, u'9'); // longer than the column: cut, not refused
+    k.pesoBruto = c("12.3456");
+    k.pesoLiquido = c("11.5");
+    k.volumes = c("3");
+    h.complemento = k;
+    const qint64 n = gravaCabecalho(conexao(), h);
+    const QString esperado = QStringLiteral("900|162|45.5|30|5|10|2.34|TRANSPORTES D'OESTE \"RAPIDO\"|CAIXA|60|12.346|11.5|3"); // VOUTNFE to the cent by ABNT: 2.345 → 2.34
+    const QString sql = QStringLiteral("select concat_ws('|', vlrnfe, vicmnfe, ipinfe, fretnfe, outrnfe, despnfe, voutnfe, transportadora, "
+                                       "especie, length(numeracao), pesobruto, pesoliquido, qtdvol) from nfentrada where codnfe = %1")
+                            .arg(n);
+    EXPECT_EQ(scalar(sql), esperado);
+    // A writer that knows only the core fields (the supplier import) leaves them as they are.
+    h.codnfe = n;
+    h.complemento.reset();
+    h.total = c("1001");
+    gravaCabecalho(conexao(), h);
+    EXPECT_EQ(scalar(sql), esperado);
+}
+
+TEST_F(NFEntradaBancoTest, DeletingAnImportedInvoiceRemovesItsStoredXmlAndNothingOutsideTheInvoiceFolder)
+{
+    ProgramHome::setRoot(test::freshProgramHome(QStringLiteral("nfentrada-xml")));
+    const QString chave = QStringLiteral("35250112345678000195550010000001231000001234");
+    struct Caso {
+        QString chave;
+        QDate emissao;
+        bool caminho; ///< a file name below the invoice folder
+    };
+    const Caso casos[] = {
+        {chave, hoje, true},
+        {QStringLiteral(" %1 ").arg(chave), hoje, true},
+        {QStringLiteral("../../segredo"), hoje, false},
+        {QStringLiteral("123/../../../segredo"), hoje, false},
+        {QStringLiteral("12 34"), hoje, false},
+        {QString(), hoje, false},
+        {chave, QDate(), false},
+    };
+    for (const Caso& k : casos) {
+        const QString arquivo = arquivoXmlGuardado(k.chave, k.emissao);
+        EXPECT_EQ(!arquivo.isEmpty(), k.caminho) << k.chave.toStdString() << " -> " << arquivo.toStdString();
+        if (k.caminho) {
+            EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/01_2025/%1-nfe.xml").arg(chave))) << arquivo.toStdString();
+        }
+    }
+
+    auto cria = [](const QString& caminho) {
+        QFile f(ProgramHome::resolveForWrite(caminho));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+        f.write("<nfeProc/>");
+        return f.fileName();
+    };
+    const QString guardado = cria(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\01_2025\\%1-nfe.xml").arg(chave));
+    const QString outro = cria(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\01_2025\\outra-nfe.xml"));
+    const QString fora = cria(QStringLiteral("c:\\Zedmar\\segredo-nfe.xml"));
+    const qint64 importada = nota(41);
+    const qint64 estranha = nota(42);
+    exec(QStringLiteral("update nfentrada set chave = '%1' where codnfe = %2").arg(chave).arg(importada));
+    exec(QStringLiteral("update nfentrada set chave = '../../segredo' where codnfe = %1").arg(estranha));
+
+    excluiNota(conexao(), estranha, Configuracao{});
+    EXPECT_TRUE(QFileInfo::exists(fora));
+    EXPECT_TRUE(QFileInfo::exists(guardado));
+    excluiNota(conexao(), importada, Configuracao{});
+    EXPECT_FALSE(QFileInfo::exists(guardado));
+    EXPECT_TRUE(QFileInfo::exists(outro));
+    EXPECT_TRUE(QFileInfo::exists(fora));
+
+    // A refused delete (a paid payable) keeps the file with the invoice.
+    const QString segunda = cria(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\01_2025\\%1-nfe.xml").arg(chave));
+    const qint64 paga = nota(43);
+    exec(QStringLiteral("update nfentrada set chave = '%1' where codnfe = %2").arg(chave).arg(paga));
+    exec(QStringLiteral("insert into pagar (numpag, conpag, codnfe, vlrpag) values ('43/1', 'S', %1, 10)").arg(paga));
+    EXPECT_EQ(mensagem([&] { excluiNota(conexao(), paga, Configuracao{}); }), kParcelaPaga);
+    EXPECT_TRUE(QFileInfo::exists(segunda));
+    ProgramHome::setRoot(QString());
 }
 
 } // namespace
