@@ -271,6 +271,21 @@ TEST_F(TransmissaoTest, TheStoredDocumentIsRecreatedFromTheRowAndACancelledOnePr
     EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Esta Nota não foi gerada ainda."));
 }
 
+TEST(EtiquetasDaNota, TheQueueHoldsOnlyTheItemsOfTheInvoice)
+{
+    cadastros(QStringLiteral("SP"));
+    exec(QStringLiteral("delete from etiqueta"));
+    exec(QStringLiteral("insert into etiqueta (codpro, idepro, despro, prepro, qtdpro) values (99, 'X', 'Antiga', 1, 1)"));
+    const qint64 codnfs = nota(5, 30, 30);
+    item(codnfs, 10, 2.5, 2.125, 5102); // an exact half goes to the even cent
+    item(codnfs, 11, 1, 10, 5102);
+    const qint64 outra = nota(5, 30, 30);
+    item(outra, 12, 7, 1, 5102);
+    EXPECT_EQ(DocumentoNota::FilaEtiquetas(conexao(), codnfs), 2);
+    EXPECT_EQ(test::rows(conexao(), QStringLiteral("select codpro, idepro, despro, round(prepro, 2), qtdpro from etiqueta order by codpro")),
+              (QStringList{"10|P10|Refrigerante|2,12|2,5", "11|P11|Suco|10|1"}));
+}
+
 TEST(TransmissaoChaves, ItemNumberAndKeyAreReadFromTheTextsOnly)
 {
     EXPECT_EQ(Transmissao::ItemDaRejeicao(QStringLiteral("Rejeicao: NCM inexistente [nItem:12]")), 12);
