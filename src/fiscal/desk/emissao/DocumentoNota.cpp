@@ -3,6 +3,7 @@
 #include "fiscal/desk/emissao/Transmissao.h"
 #include "fiscal/nfe/engine/ZERuNFe.h"
 #include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
+#include "platform/core/RoundABNT.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -59,6 +60,33 @@ QString DocumentoNota::ArquivoPdf() const
 QString DocumentoNota::ArquivoXml() const
 {
     return nfe_.NotasFiscais.Count() > 0 ? nfe_.NotasFiscais[0].XmlFileName : QString();
+}
+
+int DocumentoNota::FilaEtiquetas(TADOConnection& conn, qint64 codnfs)
+{
+    TADOQuery itens(nullptr, &conn);
+    itens.SQL.Add(QStringLiteral("select i.CODPRO, p.IDEPRO, p.DESPRO, i.PREPRO, i.qtdpro from nfsaidaprod i "
+                                 "left join produto p on p.CODPRO = i.CODPRO where i.CODNFS = :c order by i.CODAUT desc"));
+    itens.ParamByName(QStringLiteral("c")).setValue(codnfs);
+    itens.Open();
+    TransactionGuard transacao(conn);
+    TADOQuery q(nullptr, &conn);
+    q.SQL.Add(QStringLiteral("delete from etiqueta"));
+    q.ExecSQL();
+    int linhas = 0;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        TADOQuery ins(nullptr, &conn);
+        ins.SQL.Add(QStringLiteral("insert into etiqueta (CODPRO, IDEPRO, DESPRO, PREPRO, QTDPRO) values (:p, :i, :d, :v, :q)"));
+        ins.ParamByName(QStringLiteral("p")).setValue(itens.FieldByName(QStringLiteral("CODPRO"))->Value());
+        ins.ParamByName(QStringLiteral("i")).setValue(itens.FieldByName(QStringLiteral("IDEPRO"))->AsString());
+        ins.ParamByName(QStringLiteral("d")).setValue(itens.FieldByName(QStringLiteral("DESPRO"))->AsString().left(75));
+        ins.ParamByName(QStringLiteral("v")).setValue(round2(itens.FieldByName(QStringLiteral("PREPRO"))->AsFloat()));
+        ins.ParamByName(QStringLiteral("q")).setValue(itens.FieldByName(QStringLiteral("qtdpro"))->AsFloat());
+        ins.ExecSQL();
+        ++linhas;
+    }
+    transacao.commit();
+    return linhas;
 }
 
 } // namespace zedmar::emissao

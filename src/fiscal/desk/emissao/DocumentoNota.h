@@ -31,6 +31,11 @@ public:
     /// The XML file of the loaded document (with its protocol when it has one).
     QString ArquivoXml() const;
 
+    /// The price-label queue (`etiqueta`) replaced by one row per item of the invoice: product,
+    /// its own code and description, the unit price to two decimals and the quantity as it is.
+    /// Returns the number of rows queued.
+    static int FilaEtiquetas(TADOConnection& conn, qint64 codnfs);
+
 private:
     TADOConnection& conn_;
     TZERuNFe& nfe_;

@@ -361,8 +361,7 @@ TEST_F(MontaNFeTest, RefusalsStopTheBuildWithTheirMessage)
         ganchos.editaItem = [&](qint64, const QString& col) { coluna = col; };
         const qint64 codnfs = c.prepara();
         TNFe nfe;
-        EXPECT_FALSE(monta(codnfs, nfe)) << c.nome << " "
-                                         << test::rows(conexao(), QStringLiteral("select tipcli, cpfcli, codcid from cliente where codcli = 5")).join(' ').toStdString();
+        EXPECT_FALSE(monta(codnfs, nfe)) << c.nome;
         ASSERT_FALSE(dialogs.messages().isEmpty()) << c.nome;
         EXPECT_TRUE(dialogs.messages().first().startsWith(QString::fromUtf8(c.mensagem)))
             << c.nome << ": " << dialogs.messages().first().toStdString();

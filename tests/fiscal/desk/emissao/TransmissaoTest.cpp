@@ -7,6 +7,7 @@
 #include "ComponentTestSupport.h"
 #include "EmissaoFixture.h"
 #include "fiscal/desk/emissao/DocumentoNota.h"
+#include "fiscal/desk/emissao/LoteNotas.h"
 #include "fiscal/desk/emissao/MontaNFe.h"
 #include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
@@ -269,6 +270,45 @@ TEST_F(TransmissaoTest, TheStoredDocumentIsRecreatedFromTheRowAndACancelledOnePr
     dialogs.clear();
     EXPECT_THROW(doc.Carrega(codnfs), EAbort);
     EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Esta Nota não foi gerada ainda."));
+}
+
+TEST_F(TransmissaoTest, TransmitAllSendsTheUntransmittedInvoicesOfThePeriodOldestFirst)
+{
+    const qint64 antiga = notaPronta();
+    const qint64 nova = notaPronta();
+    const qint64 zerada = nota(5, 0, 0);
+    item(zerada, 10, 1, 0, 5102);
+    const qint64 fora = notaPronta();
+    exec(QStringLiteral("update nfsaida set numenfs = 320 + codnfs - %1 where codnfs >= %1").arg(antiga));
+    exec(QStringLiteral("update nfsaida set emisnfs = '2025-02-01' where codnfs = %1").arg(fora));
+    const QDate inicio(2025, 3, 1), fim(2025, 3, 31);
+
+    QList<qint64> ordem;
+    const int enviadas = TransmiteTodas(conexao(), inicio, fim, QStringLiteral("NFE"), [&](qint64 codnfs) {
+        ordem << codnfs;
+        EXPECT_EQ(transmite(codnfs), Desfecho::Autorizada) << dialogs.messages().join(" | ").toStdString();
+    });
+    EXPECT_EQ(enviadas, 2);
+    EXPECT_EQ(ordem, (QList<qint64>{antiga, nova}));
+    EXPECT_EQ(NotasDoPeriodo(conexao(), inicio, fim, FiltroTransmissao::Transmitidas, QStringLiteral("NFE")), (QList<qint64>{nova, antiga}));
+    EXPECT_EQ(NotasDoPeriodo(conexao(), inicio, fim, FiltroTransmissao::NaoTransmitidas, {}), (QList<qint64>{zerada}));
+    EXPECT_EQ(NotasDoPeriodo(conexao(), inicio, fim, FiltroTransmissao::Ambas, {}), (QList<qint64>{zerada, nova, antiga}));
+    EXPECT_TRUE(NotasDoPeriodo(conexao(), inicio, fim, FiltroTransmissao::Ambas, QStringLiteral("NFC")).isEmpty());
+}
+
+TEST(EtiquetasDaNota, TheQueueHoldsOnlyTheItemsOfTheInvoice)
+{
+    cadastros(QStringLiteral("SP"));
+    exec(QStringLiteral("delete from etiqueta"));
+    exec(QStringLiteral("insert into etiqueta (codpro, idepro, despro, prepro, qtdpro) values (99, 'X', 'Antiga', 1, 1)"));
+    const qint64 codnfs = nota(5, 30, 30);
+    item(codnfs, 10, 2.5, 2.125, 5102); // an exact half goes to the even cent
+    item(codnfs, 11, 1, 10, 5102);
+    const qint64 outra = nota(5, 30, 30);
+    item(outra, 12, 7, 1, 5102);
+    EXPECT_EQ(DocumentoNota::FilaEtiquetas(conexao(), codnfs), 2);
+    EXPECT_EQ(test::rows(conexao(), QStringLiteral("select codpro, idepro, despro, round(prepro, 2), qtdpro from etiqueta order by codpro")),
+              (QStringList{"10|P10|Refrigerante|2,12|2,5", "11|P11|Suco|10|1"}));
 }
 
 TEST(TransmissaoChaves, ItemNumberAndKeyAreReadFromTheTextsOnly)
