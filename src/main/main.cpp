@@ -54,6 +54,10 @@
 #include "sales/orders/OrderForms.h"
 #define ZEDMAR_WITH_ORDER_FORMS 1
 #endif
+#if __has_include("sales/service-orders/ServiceOrderForms.h")
+#include "sales/service-orders/ServiceOrderForms.h"
+#define ZEDMAR_WITH_SERVICE_ORDER_FORMS 1
+#endif
 #if __has_include("fiscal/desk/entrada/UNFEntrada.h")
 #include "fiscal/desk/entrada/UNFEntrada.h"
 #define ZEDMAR_WITH_NFENTRADA_FORMS 1
@@ -90,6 +94,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_ORDER_FORMS
     zedmar::registerOrderForms();
+#endif
+#ifdef ZEDMAR_WITH_SERVICE_ORDER_FORMS
+    zedmar::registerServiceOrderForms();
 #endif
 #ifdef ZEDMAR_WITH_NFENTRADA_FORMS
     zedmar::registerNFEntradaForms();

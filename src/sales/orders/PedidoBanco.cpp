@@ -60,25 +60,8 @@ bool TemParcelaRecebida(TADOConnection& conn, qint64 codped)
 
 void BaixaEstoque(TADOConnection& conn, int codpro, double quantidade, const QDate& data, const Movimento& mov)
 {
-    if (!mov.estoque || quantidade == 0)
-        return;
-    if (mov.componentes) {
-        TADOQuery comp(nullptr, &conn);
-        comp.SQL.Add(QStringLiteral("select CODPRODUCAO, QTDPRO from producao where codpro = :p and CODPRODUCAO is not null"));
-        comp.ParamByName(QStringLiteral("p")).setValue(codpro);
-        comp.Open();
-        for (comp.First(); !comp.Eof(); comp.Next())
-            conn.Execute(QStringLiteral("UPDATE produto SET produto.qtdpro = produto.qtdpro - :q, produto.MOBILEATUALIZA = 'S' WHERE produto.codpro = :c"),
-                         {{QStringLiteral("q"), round3(comp.FieldByName(QStringLiteral("QTDPRO"))->AsFloat() * quantidade)},
-                          {QStringLiteral("c"), comp.FieldByName(QStringLiteral("CODPRODUCAO"))->AsInteger()}});
-    }
-    if (data.isValid())
-        conn.Execute(QStringLiteral("UPDATE produto SET produto.qtdpro = produto.qtdpro - :q, ultimavenda = :d, produto.MOBILEATUALIZA = 'S' "
-                                    "WHERE produto.codpro = :p"),
-                     {{QStringLiteral("q"), quantidade}, {QStringLiteral("d"), data}, {QStringLiteral("p"), codpro}});
-    else
-        conn.Execute(QStringLiteral("UPDATE produto SET produto.qtdpro = produto.qtdpro - :q, produto.MOBILEATUALIZA = 'S' WHERE produto.codpro = :p"),
-                     {{QStringLiteral("q"), quantidade}, {QStringLiteral("p"), codpro}});
+    if (mov.estoque)
+        vendas::MoveEstoque(conn, codpro, quantidade, data, mov.componentes);
 }
 
 void ExcluiPedido(TADOConnection& conn, qint64 codped, const Movimento& mov)

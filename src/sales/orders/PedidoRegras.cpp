@@ -24,31 +24,6 @@ Currency ValorDaParcela(Currency bruto, double percentual, Currency frete)
     return Currency::fromDouble(round2(bruto.toDouble() * (1.0 + percentual / 100.0))) + frete;
 }
 
-QDate ProximoVencimento(const QDate& atual, int k, const Prazos& prazos)
-{
-    bool mensal = true;
-    for (int i = 1; i < 7; ++i)
-        if (prazos[i] != 0)
-            mensal = false;
-    if (mensal)
-        return atual.addDays(atual.daysInMonth());
-    if (k <= 6 && prazos[k] > 0)
-        return atual.addDays(prazos[k] - prazos[k - 1]);
-    return atual;
-}
-
-QList<Parcela> ExpandeParcelas(Currency total, int n, const QDate& primeiro, const Prazos& prazos)
-{
-    QList<Parcela> parcelas;
-    const QList<Currency> valores = venda::DivideParcelas(total, n);
-    QDate data = primeiro;
-    for (int k = 1; k <= valores.size(); ++k) {
-        parcelas.append({k, data, valores.at(k - 1)});
-        data = ProximoVencimento(data, k, prazos);
-    }
-    return parcelas;
-}
-
 QList<int> DiasDoAplicativo(const QString& texto)
 {
     QList<int> dias;
@@ -85,22 +60,6 @@ void ReservaEstoque::Registra(const QString& codpro, double quantidade, double e
             return;
         }
     entradas_.append({codpro, quantidade, round3(estoque)});
-}
-
-std::optional<double> LimiteDesconto(double limiteCliente, bool usuarioLimitado, double limiteUsuario)
-{
-    if (limiteCliente > 0)
-        return limiteCliente;
-    if (usuarioLimitado && limiteUsuario > 0)
-        return limiteUsuario;
-    return std::nullopt;
-}
-
-double AplicaLimite(double percentual, std::optional<double> limite)
-{
-    if (limite && percentual < -*limite)
-        return -*limite;
-    return percentual;
 }
 
 std::optional<double> PercentualDoValor(Currency valor, Currency bruto)

@@ -8,6 +8,7 @@
 // (platform/core/RoundABNT.h).
 
 #include "platform/core/Currency.h"
+#include "sales/shared/RegrasDocumento.h"
 
 #include <QDate>
 #include <QList>
@@ -30,24 +31,12 @@ Totais CalculaTotais(Currency bruto, double percentual, Currency frete);
 /// The payment entry's amount: (bruto × (1 + percentual / 100)) to the cent, plus freight.
 Currency ValorDaParcela(Currency bruto, double percentual, Currency frete);
 
-// ---- instalment plan
+// ---- instalment plan (shared with the service order)
 
-/// Days from the issue date to instalments 1..7 of a payment plan (PRAVEN … PRAVEN7).
-using Prazos = std::array<int, 7>;
-
-struct Parcela {
-    int numero = 0;
-    QDate vencimento;
-    Currency valor;
-};
-
-/// The date of the instalment after `atual` (instalment `k`, 1-based): a plan whose days 2..7
-/// are all 0 is monthly (the date plus the days of its month); otherwise the next plan day
-/// less this one while there is one above 0, else the same date.
-QDate ProximoVencimento(const QDate& atual, int k, const Prazos& prazos);
-/// `total` in `n` instalments from `primeiro`: the same amount to the cent each, the last one
-/// taking what the rounding left, so they add up to the total.
-QList<Parcela> ExpandeParcelas(Currency total, int n, const QDate& primeiro, const Prazos& prazos);
+using vendas::ExpandeParcelas;
+using vendas::Parcela;
+using vendas::Prazos;
+using vendas::ProximoVencimento;
 
 /// The due-day counts of an order from the outside ordering app: three characters from
 /// positions 1, 5, 9 … 25, blanks trimmed, as many as are there (at most seven). Values that
@@ -81,11 +70,8 @@ private:
 
 // ---- increase and discount
 
-/// The discount limit in force: the customer's when above 0, else the user's when it applies
-/// and is above 0; none otherwise.
-std::optional<double> LimiteDesconto(double limiteCliente, bool usuarioLimitado, double limiteUsuario);
-/// The percentage held at −limit.
-double AplicaLimite(double percentual, std::optional<double> limite);
+using vendas::AplicaLimite;
+using vendas::LimiteDesconto;
 /// The percentage of an increase/discount amount over the items' total, to 3 decimals; none
 /// while the total is 0.
 std::optional<double> PercentualDoValor(Currency valor, Currency bruto);

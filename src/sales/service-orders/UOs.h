@@ -1,0 +1,277 @@
+#pragma once
+// The service order "Ordem de Serviço" (TFrmos, menu item OrdemdeServio1): one order at a time
+// on the data module's QuOS, its items on QuOsProd and its instalments on QuOsVenc, in four
+// tabs (Dados, Itens Utlizados, Vencimentos, Consulta) switched by F9..F12.
+//
+// Units: UOs.cpp builds the window and holds its life (creation, activation, keys, tabs, tab
+// icons, closing); OsCabecalho.cpp the header (new order, save, lock, delete); OsItens.cpp the
+// items and their stock; OsParcelas.cpp the closing with its instalments and its undo. The
+// arithmetic lives in OsRegras, the writes that span several rows in OsBanco (one transaction
+// each).
+
+#include "platform/core/Currency.h"
+#include "platform/forms/TForm.h"
+#include "sales/service-orders/ServiceOrderForms.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class TField;
+
+namespace zedmar {
+
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBMemo;
+class TDBNavigator;
+
+class TFrmos : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmos(QWidget* owner);
+    /// Drops pending edits and gives the shared queries their design text back (the main
+    /// window deletes an open order before the product tax window opens).
+    ~TFrmos() override;
+
+    // ---- asked by other forms; they work whether the form is open or not
+    static void DefineOSAbrir(const QString& codigo);
+    static void DefineAcaoFinal(const QString& acao);
+    static QString PegaAcaoFinal();
+    static QString PegaCodCliente();
+    static void DefineWhatsApp(const QString& flag);
+    static QString PegaWhatsApp();
+    static void DefineConsultaParcelas(const QString& flag);
+    static QString PegaConsultaParcelas();
+    /// The form's unit state (cash register codes, copy flag…), as other steps read it.
+    static QString Estado(const QString& nome);
+    static void DefineEstado(const QString& nome, const QString& valor);
+
+    /// Shows the instalment dialog modally (TFrmVencimentoOS; tests stand in).
+    static std::function<void()> MostraVencimentos;
+    /// The credit-limit window (its text); tests read it.
+    static std::function<void(const QString& texto)> MostraLimiteCredito;
+    /// The terms and the margins dialogs (TFrmOsLabel, TFrmOSConfigImp; tests stand in).
+    static std::function<void()> MostraTermos;
+    static std::function<void()> MostraMargens;
+    /// The pause after a closing (tests set 0).
+    static int EsperaFinalizaMs;
+    /// The document actions (A4 print, half page or roll, after-save chooser) shared with the
+    /// quote; nothing until that library installs them.
+    static std::function<void(TFrmos*)> AcaoImprimeA4;
+    static std::function<void(TFrmos*)> AcaoImprimeMeiaFolha;
+    static std::function<void(TFrmos*)> AcaoFinal;
+
+    // ---- header (OsCabecalho.cpp)
+    void NovaOS();
+    void AlteraCabecalho();
+    void GravaCabecalho();
+    void ChecaFinalizado();
+    void ExcluiOS();
+    void CancelaCabecalho();
+    void CancelaItem();
+    void CancelaVencimento();
+
+    // ---- items (OsItens.cpp)
+    void NovoItem();
+    void AlteraItem();
+    void GravaItem();
+    void ExcluiItem();
+    void PrecoDoItem();
+    void TotalDoItem();
+
+    // ---- instalments (OsParcelas.cpp)
+    void GeraParcelas();
+    void PlanoEscolhido();
+    void PercentualAlterado();
+    void PercentualConfirmado();
+    void ValorAlterado();
+    void ValorConfirmado();
+    void FinalizaOS();
+    void ExcluiVencimentos();
+    void AlteraVencimentos(bool pelaTecla);
+    void ConsultaParcela();
+
+    // ---- hand-over to the outgoing-invoice desk (OsNotas.cpp)
+    void cxNFeClick();
+    void cxNFCClick();
+    /// The status window with a title and a message for a moment (tests stand in).
+    void MostraStatus(const QString& titulo, const QString& mensagem);
+    static std::function<void(const QString&, const QString&)> MostraStatusTeste;
+
+    // ---- boletos, promissory note, copy, attachment, balance (OsAcoes.cpp)
+    void cxBoletoClick();
+    void cxPromissoriaClick();
+    void cxButton13Click(); ///< "Copiar"
+    void cxButton18Click(); ///< "Anexar Doc." / open the attachment
+    void cxButton19Click(); ///< "Remover Anexo"
+    void cxLimitCreClick(); ///< "Consulta Saldo Devedor"
+    /// Prints the promissory notes of the instalments (the documents' print machinery).
+    static std::function<void(TFrmos*)> AcaoPromissoria;
+
+    void ImprimeA4();
+    void ImprimeMeiaFolha();
+    void ExecutaAcaoFinal();
+
+    void AtualizaIconesAbas();
+    /// The image index a tab shows (0/1/2 being typed, 4/5/6 stored; -1 for the list).
+    int ImagemAba(QWidget* aba) const;
+    qint64 codigo() const;
+
+    // ---- components
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QPushButton* cxButton6 = nullptr;  ///< "Fechar"
+    QPushButton* cxButton9 = nullptr;  ///< "Ajuda"
+    QPushButton* cxButton8 = nullptr;  ///< "Editar Relatório"
+    QPushButton* cxButton17 = nullptr; ///< "Configurações"
+    QPushButton* cxButton22 = nullptr; ///< "Configurações de Impressão"
+    // Dados
+    TDBEdit* DBEdit1 = nullptr;        ///< CODOS
+    TDBEdit* DBDateEdit1 = nullptr;    ///< EMIOS
+    TDBEdit* DBEdit2 = nullptr;        ///< HORAOS
+    TDBLookupComboBox* dxDBLookupEdit1 = nullptr; ///< employee
+    TDBLookupComboBox* dxDBLookupEdit2 = nullptr; ///< customer
+    QRadioButton* RbNome = nullptr;
+    QRadioButton* RbRazao = nullptr;
+    QRadioButton* RbCPF = nullptr;
+    QRadioButton* RbCNPJ = nullptr;
+    QRadioButton* RbTel = nullptr;
+    QRadioButton* RbCel = nullptr;
+    QLabel* LblLabel1 = nullptr;
+    QLabel* LblLabel2 = nullptr;
+    QLabel* LblLabel3 = nullptr;
+    QLabel* LblLabel4 = nullptr;
+    TDBEdit* DBEdit3 = nullptr;        ///< EQUIOS
+    TDBEdit* DBEdit4 = nullptr;        ///< NUMOS
+    TDBEdit* DBEdit5 = nullptr;        ///< ALTERNATIVO1
+    TDBEdit* DBEdit6 = nullptr;        ///< ALTERNATIVO2
+    TDBCheckBox* DBCheckBox1 = nullptr; ///< "Baixa"
+    TDBEdit* DBEditValor = nullptr;
+    TDBEdit* DBEditQtd = nullptr;
+    TDBEdit* DBEditDesc = nullptr;
+    TDBEdit* DBEditBruto = nullptr;
+    TDBEdit* DBEditVDesc = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit7 = nullptr; ///< situation
+    QLabel* GroupDefeito = nullptr;
+    TDBMemo* DBMemo1 = nullptr;        ///< DEFEITO
+    TDBEdit* DBDateEdit2 = nullptr;    ///< DATOS
+    TDBNavigator* cxDBNavigator1 = nullptr;
+    QPushButton* cxButton1 = nullptr;  ///< "Consulta Funcionário"
+    QPushButton* cxButton2 = nullptr;  ///< "Consulta Cliente"
+    QPushButton* cxButton10 = nullptr; ///< "Consulta Situações"
+    QPushButton* cxLimitCre = nullptr; ///< "Consulta Saldo Devedor"
+    QPushButton* cxNFe = nullptr;
+    QPushButton* cxNFC = nullptr;
+    QPushButton* cxButton13 = nullptr; ///< "Copiar"
+    QPushButton* cxButton18 = nullptr; ///< "Anexar Doc."
+    QPushButton* cxButton19 = nullptr; ///< "Remover Anexo"
+    // Itens
+    QLabel* GroupItens = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< factory code
+    TDBLookupComboBox* dxDBLookupEdit3 = nullptr; ///< description
+    TDBEdit* dxDBSpinEdit1 = nullptr;  ///< quantity
+    TDBEdit* fcCalcEdit1 = nullptr;    ///< price
+    TDBEdit* fcCalcEdit2 = nullptr;    ///< total
+    QLineEdit* fcCalcEdit8 = nullptr;  ///< the product's price
+    QLineEdit* EdUnidade = nullptr;
+    QLineEdit* EdEstoque = nullptr;
+    QLineEdit* EdLocal = nullptr;
+    TDBGrid* RxDBGrid55 = nullptr;
+    TDBNavigator* cxDBNavigator2 = nullptr;
+    QLineEdit* fcCalcEdit6 = nullptr;  ///< "Total:"
+    QLineEdit* fcCalcEdit12 = nullptr; ///< "Nº Itens:"
+    TDBEdit* fcCalcEdit3 = nullptr;    ///< "Total da OS:" (os.VLROS)
+    QLabel* GroupEfetuado = nullptr;
+    TDBMemo* DBMemo2 = nullptr;        ///< EFETUADO
+    QPushButton* cxButton7 = nullptr;  ///< "Procurar {F3}"
+    QPushButton* cxButton3 = nullptr;  ///< "Consulta Produto"
+    QPushButton* cxButton11 = nullptr; ///< "Atualizar Estoque"
+    // Vencimentos
+    QLabel* GroupVencimentos = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit5 = nullptr; ///< plan
+    TDBLookupComboBox* dxDBLookupEdit6 = nullptr; ///< cash/bank
+    QDoubleSpinBox* dxSpinEdit1 = nullptr; ///< increase/discount %
+    QDoubleSpinBox* dxSpinEdit3 = nullptr; ///< increase/discount amount
+    QDateEdit* DBDateEdit3 = nullptr;      ///< due date
+    TDBEdit* fcCalcEdit4 = nullptr;        ///< "Valor Total:"
+    QSpinBox* dxSpinEdit2 = nullptr;       ///< "Nº Parcelas:"
+    TDBGrid* RxDBGrid1 = nullptr;
+    TDBNavigator* cxDBNavigator3 = nullptr;
+    QLabel* PainelTOTAL = nullptr;
+    QPushButton* cxButton4 = nullptr;  ///< "Consulta Parcela"
+    QPushButton* cxButton5 = nullptr;  ///< "Consulta Fluxo de Venda"
+    QPushButton* cxBoleto = nullptr;
+    QPushButton* cxPromissoria = nullptr;
+    // Consulta
+    TDBGrid* RxDBGrid2 = nullptr;
+
+    void FormActivate() override;
+
+protected:
+    void FormShow() override;
+    void FormDeactivate() override;
+    void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLayout* buildTopo();
+    void buildDados();
+    void buildItens();
+    void buildVencimentos();
+    void buildLista();
+    void leTermos();
+    void trocaAba(int de, int para);
+    bool mudandoAba();
+    void entraItens();
+    void entraVencimentos();
+    void saiVencimentos();
+    void salvaOuCancelaItem();
+    void gravaCabecalhoSemChecagem();
+    void repassa(bool nfe);
+    void mostraAnexo();
+
+    TField* hf(const QString& nome) const;
+    TField* itf(const QString& nome) const;
+    TField* vf(const QString& nome) const;
+    bool temOS() const;
+    bool cabecalhoPendente() const;
+    bool itemPendente() const;
+    bool parcelaPendente() const;
+    bool temParcelas() const;
+    bool temItens() const;
+    void abreOS(const QString& condicao, const QVariant& valor = {});
+    void abreOSPorCodigo(qint64 codos);
+    void insereItem();
+    void mostraTotaisItens();
+    void recarregaTudo(qint64 codos);
+    std::optional<double> limiteDesconto() const;
+    bool sinalSozinho(const QString& texto) const;
+
+    int imagens_[3] = {4, 1, 2};
+    int abaAtual_ = 0;
+    bool trocando_ = false;
+    bool ajustando_ = false;
+    int produtoAntes_ = 0;
+    double quantidadeAntes_ = 0;
+    QTimer* piscar_ = nullptr;
+};
+
+} // namespace zedmar

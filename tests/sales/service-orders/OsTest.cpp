@@ -1,0 +1,572 @@
+// The service order offscreen on the real database: opening with its first terms and
+// situations, a new order, the header save and lock, items with stock, the discount floor,
+// the closing with its instalments and receivables, its undo, deleting an order.
+
+#include "app/ShellFixture.h"
+
+#include "collections/forms/FrmBoletoSeleciona.h"
+#include "sales/service-orders/OsConfig.h"
+#include "sales/service-orders/UOs.h"
+
+#include "platform/core/IniFile.h"
+
+#include "platform/core/Clock.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/forms/TDBComboBox.h"
+#include "platform/forms/TDBEdit.h"
+#include "platform/forms/TMenuItem.h"
+#include "platform/forms/TForm.h"
+#include "sales/shared/Vencimento.h"
+#include "support/RecordingSystemServices.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSql.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zedmar;
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+struct Os : test::ShellFixture {
+    Os() : ShellFixture(QStringLiteral("os")) {}
+    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        principal->setEnabled(true);
+        principal->showNormal();
+        principal->setGeometry(0, 0, 1366, 768);
+        Clock::setFixed(QDateTime(QDate(2024, 1, 31), QTime(9, 30)));
+        for (const char* t : {"os", "osprod", "osvenc", "receber", "produto", "cliente", "funcionario", "fluxovenda", "caixa", "boleto", "boleto3"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec("insert into cliente (CODCLI, NOMCLI, PERMISVENDA, LIMITECREDITO, LIMITEDESC) values (1, 'CONSUMIDOR', 'N', 0, 0), "
+             "(2, 'MARIA BLOQUEADA', 'S', 0, 0)");
+        exec("insert into funcionario (CODFUN, NOMFUN) values (1, 'TECNICO')");
+        exec("insert into fluxovenda (CODVEN, DESVEN, NUMVEN, PRAVEN, PRAVEN2, PRAVEN3, PRAVEN4, PRAVEN5, PRAVEN6, PRAVEN7, ATIVO, CODBAN) "
+             "values (1, 'A VISTA', 1, 0, 0, 0, 0, 0, 0, 0, 'S', 1), (2, '30 DIAS', 4, 30, 0, 0, 0, 0, 0, 0, 'S', 1)");
+        exec("update banco set SALBAN = 100 where CODBAN = 1");
+        exec("update config set NAOMOVESTOS = 'N', CAIXA = 'N', CONFIGQTD = 'S', ALERTA = 5");
+        direitos("ORDEMDESERVICO = 'S', ORDEMDESERVICO2 = 'S', ORDEMDESERVICO3 = 'S', ORDEMDESERVICO4 = 'S', ALTERAPRECOVENDA = 'S', "
+                 "LIMDESCPROD = 'N', LIMDESCPRODVALOR = 0, LIMDESCTOTVEN = 'N', LIMDESCTOTVENVALOR = 0, FATURADO = 'N'");
+        TFrmos::EsperaFinalizaMs = 0;
+        TFrmVencimento::EsperaGravandoMs = 0;
+        TFrmos::MostraVencimentos = [this] { ++dialogosVencimento; };
+        TFrmos::MostraLimiteCredito = [this](const QString& t) { limites << t; };
+        TFrmos::MostraTermos = [this] { ++termos; };
+        registerServiceOrderForms();
+        dm->QuConfig->Close();
+        dm->QuConfig->Open();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        Clock::reset();
+    }
+    void direitos(const QString& sets)
+    {
+        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
+        usuario(1);
+    }
+    void produto(int cod, double qtd, double preco)
+    {
+        exec(QStringLiteral("insert into produto (CODPRO, IDEPRO, DESPRO, QTDPRO, PREPRO, CUSPRO, INVISIVEL, ESTNEGATIVO, QTMPRO, LUCPRO) "
+                            "values (%1, 'P%1', 'PRODUTO %1', %2, %3, 1, 'N', 'N', 0, 30)")
+                 .arg(cod)
+                 .arg(qtd)
+                 .arg(preco));
+    }
+    void ordem(int codos, double total, const QString& extra = {})
+    {
+        exec(QStringLiteral("insert into os (CODOS, EMIOS, DATOS, CODCLI, CODFUN, VLROS, VBRUTOOS, DESOS, VDESCOS, QTDOS, BAIXAOS, HORAOS, SITUACAO) "
+                            "values (%1, '2024-01-31', '2024-01-31', 1, 1, %2, %2, 0, 0, 0, 'N', '09:00:00', '1-Aberta')")
+                 .arg(codos)
+                 .arg(total));
+        if (!extra.isEmpty())
+            exec(QStringLiteral("update os set %1 where CODOS = %2").arg(extra).arg(codos));
+    }
+    TFrmos* abre()
+    {
+        principal->MenuItem(QStringLiteral("OrdemdeServio1"))->Click();
+        auto* f = dynamic_cast<TFrmos*>(FormCatalog::instance().openForm(QStringLiteral("TFrmos")));
+        if (f) {
+            QApplication::setActiveWindow(principal);
+            QCoreApplication::processEvents();
+            f->FormActivate();
+        }
+        form_ = f;
+        return f;
+    }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !form_->isAncestorOf(foco) || !foco->isVisible())
+            foco = form_->PageControl1->currentWidget();
+        QTest::keyClick(foco, Qt::Key(key), mods);
+        QCoreApplication::processEvents();
+    }
+    static HandlerOutcome roda(const std::function<void()>& acao) { return guarded(acao); }
+    static void digita(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->selectAll();
+        QTest::keyClick(w, Qt::Key_Delete);
+        QTest::keyClicks(w, text);
+        QCoreApplication::processEvents();
+    }
+    void escolheProduto(TFrmos* f, int codpro)
+    {
+        TDBLookupComboBox* c = f->dxDBLookupEdit3;
+        dm->QuProduto->Requery();
+        c->RefreshList();
+        int indice = -1;
+        for (int k = 0; k < c->count(); ++k)
+            if (c->itemText(k) == QStringLiteral("PRODUTO %1").arg(codpro))
+                indice = k;
+        ASSERT_GE(indice, 0) << codpro;
+        c->setCurrentIndex(indice);
+        emit c->activated(indice);
+        QCoreApplication::processEvents();
+    }
+    /// A new item of `codpro` with quantity `qtd`, saved with F6 on the items tab.
+    void item(TFrmos* f, int codpro, const QString& qtd)
+    {
+        f->PageControl1->setCurrentWidget(f->TabSheet2);
+        roda([&] { f->NovoItem(); });
+        escolheProduto(f, codpro);
+        digita(f->dxDBSpinEdit1, qtd);
+        press(Qt::Key_F6);
+    }
+    QString estoque(int codpro) { return scalar(QStringLiteral("select qtdpro from produto where codpro = %1").arg(codpro)); }
+    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
+
+    TFrmos* form_ = nullptr;
+    int dialogosVencimento = 0;
+    QStringList limites;
+    int termos = 0;
+};
+
+// ---------------------------------------------------------------- opening and header
+
+TEST_F(Os, FirstOpeningWritesTheTermsAndSituationsAndANewOrderTakesItsDefaults)
+{
+    exec("delete from oslabel");
+    exec("delete from ossituacao");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    ASSERT_NE(f, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().join(u'|').startsWith(QStringLiteral("É possível alterar os termos usados na O.S")));
+    EXPECT_EQ(termos, 1) << "the terms dialog opens the first time";
+    EXPECT_EQ(linhas("select DESSIT from ossituacao order by codsit"), QStringLiteral("1-Aberta;2-Aguardando;3-Fechada"));
+    EXPECT_EQ(f->LblLabel1->text(), QStringLiteral("Equipamento:"));
+    EXPECT_EQ(f->GroupDefeito->text(), QStringLiteral("Produto/Defeito Constatado"));
+
+    press(Qt::Key_F5);
+    ASSERT_EQ(dm->QuOS->State(), dsInsert);
+    TADOQuery* q = dm->QuOS;
+    EXPECT_EQ(q->FieldByName(QStringLiteral("EMIOS"))->AsDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATOS"))->AsDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODFUN"))->AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("CODCLI"))->AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("1-Aberta"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("BAIXAOS"))->AsString(), QStringLiteral("N"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select CODCLI, CODFUN, SITUACAO, BAIXAOS, VLROS, coalesce(FATOS, '') from os"), QStringLiteral("1|1|1-Aberta|N|0|"));
+    EXPECT_GT(q->FieldByName(QStringLiteral("CODOS"))->AsInteger(), 0) << "the code the database gave is shown";
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet2);
+}
+
+TEST_F(Os, HeaderSaveRefusesABlockedCustomerAndALockedOrder)
+{
+    ordem(3, 10, "BAIXAOS = 'S'");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    press(Qt::Key_F7);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta O.S já foi finalizada, não sendo possível a alteração."));
+    EXPECT_NE(dm->QuOS->State(), dsEdit);
+    press(Qt::Key_F8);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Esta O.S já foi finalizada, não sendo possível a alteração."));
+    EXPECT_EQ(scalar("select count(*) from os"), "1");
+
+    press(Qt::Key_F5);
+    dm->QuOS->FieldByName(QStringLiteral("CODCLI"))->setAsInteger(2);
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Não é possível efetuar O.S para este cliente, cliente bloqueado."));
+    EXPECT_EQ(scalar("select count(*) from os"), "1");
+    EXPECT_NE(dm->QuOS->State(), dsInsert);
+}
+
+// ---------------------------------------------------------------- items
+
+TEST_F(Os, ItemsMoveStockAndRefuseWhatTheStockCannotGive)
+{
+    produto(7, 10, 20);
+    produto(8, 3, 20);
+    ordem(1, 0);
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    item(f, 7, QStringLiteral("2"));
+    EXPECT_EQ(estoque(7), "8");
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    press(Qt::Key_F7);
+    digita(f->dxDBSpinEdit1, QStringLiteral("5"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(estoque(7), "5");
+    press(Qt::Key_F7);
+    digita(f->dxDBSpinEdit1, QStringLiteral("1"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(estoque(7), "9");
+    EXPECT_EQ(linhas("select QTDOS, VBRUTOOS, VLROS from os"), QStringLiteral("1|20|20"));
+    dialogs.answer(MsgResult::OK);
+    press(Qt::Key_F8);
+    EXPECT_EQ(estoque(7), "10");
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+
+    item(f, 8, QStringLiteral("4"));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Estoque não disponível."));
+    EXPECT_EQ(estoque(8), "3");
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+}
+
+TEST_F(Os, APriceBelowTheUsersFloorIsRaisedToItAndTheItemStaysInEdit)
+{
+    direitos("LIMDESCPROD = 'S', LIMDESCPRODVALOR = 10");
+    produto(7, 10, 50);
+    ordem(1, 0);
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    roda([&] { f->NovoItem(); });
+    escolheProduto(f, 7);
+    digita(f->fcCalcEdit1, QStringLiteral("40,00"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Limite de desconto atingido.\r\nValor mínimo permitido RS 45,00"));
+    EXPECT_EQ(dm->QuOsProd->State(), dsInsert);
+    EXPECT_EQ(dm->QuOsProd->FieldByName(QStringLiteral("PREPRO"))->AsFloat(), 45.0);
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select PREPRO, TOTPRO from osprod"), QStringLiteral("45|45"));
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(Os, ClosingInSeveralInstalmentsFollowsThePlanAndTheLastTakesTheRemainder)
+{
+    produto(7, 10, 100);
+    ordem(4, 100, "QTDOS = 1");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (4, 7, 1, 100, 100)");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    TFrmos* f = abre();
+    press(Qt::Key_F11);
+    ASSERT_EQ(dm->QuOsVenc->State(), dsInsert);
+    TDBLookupComboBox* plano = f->dxDBLookupEdit5;
+    const int i = plano->findText(QStringLiteral("30 DIAS"));
+    ASSERT_GE(i, 0);
+    plano->setCurrentIndex(i);
+    emit plano->activated(i);
+    EXPECT_EQ(f->dxSpinEdit2->value(), 4);
+    EXPECT_EQ(f->DBDateEdit3->date(), QDate(2024, 3, 1));
+    f->dxSpinEdit2->setValue(3);
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select NUMVEN, date_format(DATVEN, '%Y-%m-%d'), VLRVEN from osvenc order by numven"),
+              QStringLiteral("1|2024-03-01|33,33;2|2024-04-01|33,33;3|2024-05-01|33,34"));
+    EXPECT_EQ(linhas("select NUMREC, CONREC, CODPLA, VLRREC from receber order by numrec"), QStringLiteral("4/1|N|4|33,33;4/2|N|4|33,33;4/3|N|4|33,34"));
+    EXPECT_EQ(scalar("select BAIXAOS from os"), "S");
+    EXPECT_EQ(dialogosVencimento, 1);
+    // leaving the tab marks the order invoiced
+    press(Qt::Key_F9);
+    EXPECT_EQ(scalar("select FATOS from os"), "S");
+}
+
+TEST_F(Os, OneInstalmentOnTheIssueDateIsReceivedAndAValueFarBelowTheTotalIsRefused)
+{
+    produto(7, 10, 100);
+    ordem(4, 100, "QTDOS = 1");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (4, 7, 1, 100, 100)");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    press(Qt::Key_F11);
+    digita(f->fcCalcEdit4, QStringLiteral("98,90"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("O VALOR TOTAL informado está abaixo do valor da OS."));
+    EXPECT_EQ(scalar("select count(*) from osvenc"), "0");
+    digita(f->fcCalcEdit4, QStringLiteral("99,50"));
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select VLRVEN from osvenc"), QStringLiteral("99,5"));
+    EXPECT_EQ(linhas("select CONREC, date_format(RECMEN, '%Y-%m-%d'), VLRREC from receber"), QStringLiteral("S|2024-01-31|99,5"));
+    EXPECT_EQ(scalar("select SALBAN from banco where CODBAN = 1"), "199,5");
+}
+
+TEST_F(Os, UndoingADiscountedClosingRestoresTheTotalAndClosingAgainWritesOneSet)
+{
+    direitos("FATURADO = 'S'");
+    produto(7, 10, 100);
+    ordem(6, 200, "QTDOS = 2");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (6, 7, 2, 100, 200)");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    press(Qt::Key_F11);
+    f->DBDateEdit3->setDate(QDate(2024, 2, 29));
+    f->dxSpinEdit1->setValue(-10);
+    roda([&] { f->PercentualConfirmado(); });
+    EXPECT_EQ(f->dxSpinEdit3->value(), -20.0);
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select VLROS, DESOS, VDESCOS, VBRUTOOS, BAIXAOS from os"), QStringLiteral("180|-10|-20|200|S"));
+    EXPECT_EQ(linhas("select CONREC, VLRREC from receber"), QStringLiteral("N|180"));
+
+    dialogs.answer(MsgResult::OK);
+    press(Qt::Key_F8);
+    EXPECT_EQ(linhas("select VLROS, DESOS, VDESCOS, BAIXAOS from os"), QStringLiteral("200|0|0|N"));
+    EXPECT_EQ(scalar("select count(*) from receber"), "0");
+    EXPECT_EQ(scalar("select count(*) from osvenc"), "0");
+
+    press(Qt::Key_F5);
+    ASSERT_EQ(dm->QuOsVenc->State(), dsInsert);
+    f->DBDateEdit3->setDate(QDate(2024, 2, 29));
+    press(Qt::Key_F6);
+    EXPECT_EQ(linhas("select NUMREC, VLRREC from receber"), QStringLiteral("6/1|200"));
+}
+
+TEST_F(Os, DeletingAnOrderGivesTheStockBackAndTakesItsRowsUnlessOneWasReceived)
+{
+    produto(7, 8, 20);
+    ordem(9, 40, "QTDOS = 2");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (9, 7, 2, 20, 40)");
+    exec("insert into osvenc (CODOS, NUMVEN, VLRVEN) values (9, 1, 40)");
+    exec("insert into receber (NUMREC, CONREC, CODOS, VLRREC) values ('9/1', 'S', 9, 40)");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::OK).answer(MsgResult::OK);
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    press(Qt::Key_F8);
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Esta O.S possui parcelas já recebidas.")));
+    EXPECT_EQ(scalar("select count(*) from os"), "1");
+    exec("update receber set CONREC = 'N'");
+    press(Qt::Key_F8);
+    EXPECT_EQ(scalar("select count(*) from os"), "0");
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+    EXPECT_EQ(scalar("select count(*) from osvenc"), "0");
+    EXPECT_EQ(scalar("select count(*) from receber"), "0");
+    EXPECT_EQ(estoque(7), "10");
+}
+
+TEST_F(Os, HandOverRefusesAnNFCeToAnotherStateAndConfirmsAnNFeWithTheSecondCFOP)
+{
+    for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    exec("delete from cidade where codcid in (9001, 9002)");
+    exec("insert into cidade (CODCID, NOMCID, UFCID) values (9001, 'CAMPINAS', 'SP'), (9002, 'BELO HORIZONTE', 'MG')");
+    exec("update empresa set CODCID = 9002");
+    exec("update cliente set CODCID = 9001 where codcli = 1");
+    exec("delete from cof where codcof in (5102, 6102)");
+    exec("insert into cof (CODCOF) values (5102), (6102)");
+    exec("delete from ncm where codigo = '84713012'");
+    exec("insert into ncm (CODIGO) values ('84713012')");
+    exec("update config set COF1 = 5102, COF2 = 6102, NUMENFS = 10, NUMENFC = 3");
+    produto(7, 10, 20);
+    exec("update produto set CODIGONCM = '84713012' where codpro = 7");
+    ordem(4, 40, "QTDOS = 2");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (4, 7, 2, 20, 40)");
+    QStringList status;
+    TFrmos::MostraStatusTeste = [&status](const QString& t, const QString& m) { status << t + ": " + m; };
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    f->cxNFC->click();
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("A CIDADE informada no cadastro deste Cliente é de outro ESTADO/UF")));
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("<<< CAMPINAS - SP >>>")));
+    EXPECT_EQ(scalar("select count(*) from nfsaida"), "0");
+    f->cxNFe->click();
+    EXPECT_EQ(status, QStringList{QStringLiteral("Confirmação: Operação efetuada com sucesso!")});
+    EXPECT_EQ(linhas("select NUMENFS, CODCOF, NUMEROPED, TIPODOC from nfsaida"), QStringLiteral("11|6102|4|NFE"));
+    EXPECT_EQ(scalar("select NUMENFS from config"), "11");
+    TFrmos::MostraStatusTeste = nullptr;
+}
+
+TEST_F(Os, TwoOrdersAttachingFilesOfOneNameKeepTwoCopiesAndEachOpensItsOwn)
+{
+    ordem(1, 0);
+    ordem(2, 0);
+    const QString pasta = test::workDir() + QStringLiteral("/laudos");
+    QDir().mkpath(pasta + QStringLiteral("/a"));
+    QDir().mkpath(pasta + QStringLiteral("/b"));
+    for (const char* sub : {"a", "b"}) {
+        QFile f(pasta + QLatin1Char('/') + QLatin1String(sub) + QStringLiteral("/laudo.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sub);
+    }
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(pasta + QStringLiteral("/a/laudo.pdf")).chooseFile(pasta + QStringLiteral("/b/laudo.pdf"));
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    for (int codos : {1, 2}) {
+        ASSERT_TRUE(dm->QuOS->Locate(QStringLiteral("CODOS"), codos));
+        f->cxButton18->click();
+        EXPECT_EQ(f->cxButton18->text(), QStringLiteral("Anexado"));
+    }
+    EXPECT_EQ(linhas("select CODOS, ANEXO1BK from os order by codos"),
+              QStringLiteral("1|c:\\Zedmar\\Anexos\\OS1\\laudo.pdf;2|c:\\Zedmar\\Anexos\\OS2\\laudo.pdf"));
+    // the chosen files move away: each order opens its own kept copy
+    QDir(pasta).removeRecursively();
+    services->opened.clear();
+    for (int codos : {1, 2}) {
+        ASSERT_TRUE(dm->QuOS->Locate(QStringLiteral("CODOS"), codos));
+        f->cxButton18->click();
+    }
+    ASSERT_EQ(services->opened.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QFile copia(services->opened.at(i).toLocalFile());
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(copia.readAll(), i == 0 ? QByteArray("a") : QByteArray("b"));
+    }
+    // a stored path outside the attachments folder is never opened
+    exec("update os set ANEXO1BK = '/etc/passwd' where codos = 1");
+    dm->QuOS->Refresh();
+    ASSERT_TRUE(dm->QuOS->Locate(QStringLiteral("CODOS"), 1));
+    f->cxButton18->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Arquivo não encontrado."));
+    EXPECT_EQ(services->opened.size(), 2);
+}
+
+TEST_F(Os, ACopyOfThreeItemsLowersTheStockAndCanBeSavedOnceWithoutTheEditRight)
+{
+    produto(7, 10, 20);
+    ordem(3, 60, "QTDOS = 3, FATOS = 'S'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (3, 7, 1, 20, 20), (3, 7, 1, 20, 20), (3, 7, 1, 20, 20)");
+    direitos("ORDEMDESERVICO2 = 'N'");
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes);
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    f->cxButton13->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso.\r\nSelecione o Funcionário;\r\nSelecione o Cliente."));
+    const qint64 novo = f->codigo();
+    ASSERT_GT(novo, 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from osprod where codos = %1").arg(novo)), "3");
+    EXPECT_EQ(estoque(7), "7");
+    EXPECT_EQ(scalar(QStringLiteral("select concat(BAIXAOS, '/', coalesce(FATOS, '')) from os where codos = %1").arg(novo)), "N/");
+    ASSERT_EQ(dm->QuOS->State(), dsEdit);
+    dm->QuOS->FieldByName(QStringLiteral("CODFUN"))->setAsInteger(1);
+    dm->QuOS->FieldByName(QStringLiteral("CODCLI"))->setAsInteger(1);
+    press(Qt::Key_F6);
+    EXPECT_EQ(scalar(QStringLiteral("select concat(CODFUN, '/', CODCLI) from os where codos = %1").arg(novo)), "1/1");
+}
+
+TEST_F(Os, SettingsDialogsStoreTheTermsTheHandOverSwitchAndTheMarginsWithADecimalComma)
+{
+    TFrmos* f = abre();
+    ASSERT_NE(f, nullptr);
+    ScriptedDialogs dialogs;
+    TFrmOsLabel* termos = TFrmOsLabel::instance();
+    termos->FormShow();
+    EXPECT_FALSE(termos->CxTransNFC->isChecked()) << "missing key";
+    dm->QuOSLabel->Edit();
+    digita(termos->DBEdit3, QStringLiteral("Placa:"));
+    termos->CxTransNFC->setChecked(true);
+    termos->cxButton12->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Para que as alterações tenham efeito, feche e abra novamente a O.S"));
+    EXPECT_EQ(scalar("select LABEL3 from oslabel"), QStringLiteral("Placa:"));
+    EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OSTRANSNFC")), QStringLiteral("S"));
+
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFrmOSConfigImp::EsperaGravandoMs = 0;
+    TFrmOSConfigImp* margens = TFrmOSConfigImp::instance();
+    margens->FormShow();
+    EXPECT_EQ(margens->EdA4Bobina->text(), QStringLiteral("8,26")) << "defaults when the file has none";
+    margens->EdA4Sup->setText(QStringLiteral("0.5"));
+    margens->cxButton12->click();
+    const TIniFile ini(QStringLiteral("c:\\Zedmar\\ConfigImp.ini"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OSA4SUP")), QStringLiteral("0,5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OSA4BOB")), QStringLiteral("8,26"));
+    QLocale::setDefault(antes);
+    delete termos;
+    delete margens;
+}
+
+TEST_F(Os, TheBoletoButtonIssuesTheFutureInstalmentsAndNothingWhenTheBankChoiceIsClosed)
+{
+    exec("update config set NUMEROBOLETO = 40, NUMEROBOLETO3 = 900");
+    exec("update empresa set BOLETOATIVO = 'S', BOLETOATIVO3 = 'S'");
+    ordem(42, 300, "BAIXAOS = 'S'");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, CODBAN, DATVEN, VLRVEN) values (42, 1, 1, 1, '2024-01-31', 100), "
+         "(42, 2, 1, 1, '2024-03-01', 100), (42, 3, 1, 1, '2024-04-01', 100)");
+    int mostrado = 0;
+    TFrmBoletoSeleciona::AoMostrar = [&](TFrmBoletoSeleciona& escolha) {
+        if (++mostrado == 1)
+            escolha.Close();
+        else
+            escolha.RadioButton1->click();
+    };
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::Yes).answer(MsgResult::Yes);
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    f->cxBoleto->click();
+    EXPECT_EQ(mostrado, 1);
+    EXPECT_EQ(scalar("select count(*) from boleto") + "/" + scalar("select count(*) from boleto3"), "0/0");
+    f->cxBoleto->click();
+    EXPECT_EQ(linhas("select NUMBOL, OBSBOL from boleto order by codbol"), QStringLiteral("40|O.S: 42 / 2;41|O.S: 42 / 3"));
+    EXPECT_EQ(scalar("select concat(NUMEROBOLETO, '/', NUMEROBOLETO3) from config"), "42/900");
+    TFrmBoletoSeleciona::AoMostrar = {};
+}
+
+TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
+{
+    ordem(2, 10);
+    ordem(3, 10, "BAIXAOS = 'S'");
+    ordem(4, 10);
+    TFrmos::DefineOSAbrir(QStringLiteral("3"));
+    TFrmos* f = abre();
+    EXPECT_EQ(f->codigo(), 3);
+    EXPECT_EQ(dm->QuOS->RecordCount(), 1);
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    f->AtualizaIconesAbas();
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(f->ImagemAba(f->TabSheet1)).arg(f->ImagemAba(f->TabSheet2)).arg(f->ImagemAba(f->TabSheet3)),
+              QStringLiteral("4 5 6"));
+    f->FormActivate();
+    EXPECT_EQ(f->codigo(), 3) << "the code is taken once";
+    press(Qt::Key_F5);
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(f->ImagemAba(f->TabSheet1)).arg(f->ImagemAba(f->TabSheet2)).arg(f->ImagemAba(f->TabSheet3)),
+              QStringLiteral("0 1 2"));
+    press(Qt::Key_Escape);
+}
+
+TEST_F(Os, PicturesOfTheFourTabs)
+{
+    produto(7, 50, 12.5);
+    exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS' where codpro = 7");
+    ordem(5, 150, "QTDOS = 2, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', DEFEITO = 'Não liga'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 2, 75, 150)");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    const QString pasta = test::workDir();
+    const struct {
+        QWidget* aba;
+        const char* nome;
+    } abas[] = {{f->TabSheet1, "os-dados.png"}, {f->TabSheet2, "os-itens.png"}, {f->TabSheet3, "os-vencimentos.png"}, {f->TabSheet4, "os-consulta.png"}};
+    for (const auto& a : abas) {
+        f->PageControl1->setCurrentWidget(a.aba);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(principal->grab().save(pasta + QLatin1Char('/') + QLatin1String(a.nome)));
+    }
+}
+
+} // namespace
