@@ -143,3 +143,33 @@ TEST_F(SaidasDocumento, MarginsApplyOnlyWithTheTopOneAndItemsMayBeAlphabetical)
     Prepara(alfabetica, ImpressosOrcamento(), impressao("Orcamento.rtm", 12, false, true), conn_);
     EXPECT_EQ(test::printed(alfabetica.render(), QStringLiteral("txtDespro")), (QStringList{"ARRUELA LISA", "ZINCO PLACA"}));
 }
+
+TEST_F(SaidasDocumento, EachTemplatePrintsTheDocumentsItemsWithPricesOrLocations)
+{
+    struct Caso {
+        const Impressos& tipo;
+        const char* modelo;
+        qint64 codigo;
+        bool precos;   ///< prices and totals
+        bool sinais;   ///< the roll's "X" and "="
+        bool locais;   ///< the picking list's locations
+    };
+    const Caso casos[] = {
+        {ImpressosOS(), "os.rtm", 3, true, false, false},
+        {ImpressosOS(), "os2.rtm", 3, true, false, false},
+        {ImpressosOS(), "os3.rtm", 3, true, true, false},
+        {ImpressosOrcamento(), "Orcamento.rtm", 12, true, false, false},
+        {ImpressosOrcamento(), "Orcamento3.rtm", 12, true, true, false},
+        {ImpressosOrcamento(), "Orcamento4.rtm", 12, false, false, true},
+        {ImpressosOrcamento(), "Orcamento5.rtm", 12, false, false, true},
+    };
+    for (const Caso& c : casos) {
+        print::Report r;
+        Prepara(r, c.tipo, impressao(c.modelo, c.codigo), conn_);
+        const print::RenderedDocument doc = r.render();
+        EXPECT_EQ(test::printed(doc, QStringLiteral("txtDespro")), (QStringList{"ZINCO PLACA", "ARRUELA LISA"})) << c.modelo;
+        EXPECT_EQ(test::printed(doc, QStringLiteral("txtPrepro")).size(), c.precos ? 2 : 0) << c.modelo;
+        EXPECT_EQ(test::printed(doc, QStringLiteral("lblX")).size(), c.sinais ? 2 : 0) << c.modelo;
+        EXPECT_EQ(test::printed(doc, QStringLiteral("txtLocal")), (c.locais ? QStringList{"A1", "B2"} : QStringList{})) << c.modelo;
+    }
+}

@@ -328,3 +328,52 @@ TEST_F(Orcamento, SettingsOfAFirstRunAndTheirDefaults)
     EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\ConfigImp.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("ORCAMENTOA4BOB")),
               QStringLiteral("8,26"));
 }
+
+TEST_F(Orcamento, ItemBelowTheDiscountFloorIsCorrectedAndNotSaved)
+{
+    exec("update usuario set LIMDESCPROD = 'S', LIMDESCPRODVALOR = 10 where CODUSU = 1");
+    usuario(1);
+    exec("update produto set PREPRO = 19.99 where CODPRO = 1");
+    dm->QuProduto->Close();
+    dm->QuProduto->Open();
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->NovoItem();
+    dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(1);
+    f->PreencheItemProduto();
+    dm->QuOrcamentoProd->FieldByName(QStringLiteral("qtdpro"))->setAsFloat(2);
+    dm->QuOrcamentoProd->FieldByName(QStringLiteral("PREPRO"))->setAsFloat(17.98);
+    EXPECT_THROW(f->GravaItem(), EAbort);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Limite de desconto atingido.\nValor mínimo permitido RS 17,99"));
+    EXPECT_EQ(dm->QuOrcamentoProd->FieldByName(QStringLiteral("PREPRO"))->AsString(), QStringLiteral("17,99"));
+    EXPECT_EQ(linhas("select count(*) from orcamentoprod where codorc = 5"), QStringLiteral("1"));
+    f->GravaItem();
+    EXPECT_EQ(linhas("select prepro, totpro from orcamentoprod where codorc = 5 order by codor"), QStringLiteral("20|40;17,99|35,98"));
+    EXPECT_EQ(linhas("select vlrorc from orcamento where codorc = 5"), QStringLiteral("75,98"));
+}
+
+TEST_F(Orcamento, DeletingAQuoteTakesItsRowsAndListsEveryQuote)
+{
+    orcamento(1, "OUTRO", QDate(2026, 12, 1), 2);
+    orcamento(2, "CAIXA1", QDate(2026, 12, 2), 2);
+    orcamento(3, "OUTRO", QDate(2026, 12, 3));
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("2"));
+    dialogs.answer(MsgResult::Cancel);
+    f->ExcluiOrcamento();
+    EXPECT_EQ(linhas("select count(*) from orcamento"), QStringLiteral("3"));
+    dialogs.answer(MsgResult::OK);
+    f->ExcluiOrcamento();
+    EXPECT_EQ(linhas("select codorc from orcamento order by codorc"), QStringLiteral("1;3"));
+    EXPECT_EQ(linhas("select distinct codorc from orcamentoprod order by codorc"), QStringLiteral("1;3"));
+    EXPECT_EQ(linhas("select distinct codorc from orcamentovenc"), QStringLiteral("1"));
+    // Every workstation's quotes, oldest first, the newest current.
+    EXPECT_EQ(dm->QuOrcamento->RecordCount(), 2);
+    EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("3"));
+}
