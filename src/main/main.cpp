@@ -58,6 +58,10 @@
 #include "sales/service-orders/ServiceOrderForms.h"
 #define ZEDMAR_WITH_SERVICE_ORDER_FORMS 1
 #endif
+#if __has_include("sales/quotes/QuoteForms.h")
+#include "sales/quotes/QuoteForms.h"
+#define ZEDMAR_WITH_QUOTE_FORMS 1
+#endif
 #if __has_include("fiscal/desk/entrada/UNFEntrada.h")
 #include "fiscal/desk/entrada/UNFEntrada.h"
 #define ZEDMAR_WITH_NFENTRADA_FORMS 1
@@ -97,6 +101,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_SERVICE_ORDER_FORMS
     zedmar::registerServiceOrderForms();
+#endif
+#ifdef ZEDMAR_WITH_QUOTE_FORMS
+    zedmar::registerQuoteForms();
 #endif
 #ifdef ZEDMAR_WITH_NFENTRADA_FORMS
     zedmar::registerNFEntradaForms();

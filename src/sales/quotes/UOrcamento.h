@@ -1,0 +1,210 @@
+#pragma once
+// The quote "Orçamento" (TFrmOrcamento, menu item Oramentos1): one quote at a time on the data
+// module's QuOrcamento, its items on QuOrcamentoProd and its proposed instalments on
+// QuOrcamentoVenc, in four tabs (Dados, Itens, Vencimentos, Consulta) switched by F9..F12.
+//
+// A quote moves no stock and writes no receivable. New quotes are numbered by the database
+// (auto-increment) when first saved and carry the workstation's host name (NOMEPC): each
+// workstation opens on its own newest quote. The rules live in OrcamentoRegras, the writes
+// that span several rows in OrcamentoBanco (one transaction each): deleting a quote, storing a
+// plan, spreading the total, converting it into a sales order or a quick sale, copying it.
+
+#include "platform/forms/TForm.h"
+#include "sales/quotes/OrcamentoRegras.h"
+#include "sales/quotes/QuoteForms.h"
+
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class TADOQuery;
+class TField;
+
+namespace zedmar {
+namespace print {
+class RenderedDocument;
+}
+
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBMemo;
+class TDBNavigator;
+class TListaDocumentos;
+
+class TFrmOrcamento : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmOrcamento(QWidget* owner);
+    /// Drops pending edits and gives the shared queries their design text back (the main
+    /// window deletes an open quote before the product tax window opens).
+    ~TFrmOrcamento() override;
+
+    // ---- asked by other forms; they work whether the form is open or not
+    static void DefineAcaoFinal(const QString& acao);
+    static QString PegaAcaoFinal();
+    static void DefineWhatsApp(const QString& flag);
+    static QString PegaWhatsApp();
+    QString PegaCodVendedor() const;
+    QString PegaCodCliente() const;
+
+    /// The quote's instalment dialog (TFrmVencimentoORC; tests stand in).
+    static std::function<void()> MostraVencimentos;
+    /// The after-save chooser for quotes (its buttons call DefineAcaoFinal; tests stand in).
+    static std::function<void()> EscolheAcaoFinal;
+    /// The pause before the chooser after a plan is stored (tests set 0).
+    static int EsperaFinalizaMs;
+
+    // ---- header
+    void NovoOrcamento();
+    void AlteraCabecalho();
+    void GravaCabecalho();
+    void ExcluiOrcamento();
+    void AtualizaSituacao();
+    void CancelaCabecalho();
+    void CancelaItem();
+    void CancelaVencimento();
+
+    // ---- items
+    void NovoItem();
+    void GravaItem();
+    void ExcluiItem();
+    void PreencheItemProduto();
+    void RecalculaCabecalho();
+
+    // ---- instalments
+    void GeraParcelas();
+    void FinalizaOrcamento();
+    void ExcluiVencimentos();
+    void AtualizaTotais();
+
+    // ---- conversion and copy
+    void cxButton7Click();  ///< "Transf. Pedido"
+    void cxButton11Click(); ///< "Transf. Venda Ráp."
+    void cxButton10Click(); ///< "Copiar"
+    void GeraReceberPedidos();
+    void GeraReceberVendas();
+
+    // ---- output
+    void ImprimeA4();
+    void ImprimeMeiaFolha();
+    void EnviaPorEmail();
+    /// The prints' preview (tests read the pages); empty: the engine's preview window.
+    static std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
+
+    void ExecutaAcaoFinal();
+    bool AlteracaoPendente() const;
+    void FormActivate() override;
+
+    // ---- components
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QPushButton* cxButton6 = nullptr; ///< "Fechar"
+    // Dados
+    TDBEdit* DBEdit1 = nullptr;      ///< "Código:"
+    TDBEdit* DBDateEdit2 = nullptr;  ///< "Emissão:"
+    TDBEdit* DBEditHora = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit2 = nullptr; ///< seller
+    TDBLookupComboBox* dxDBLookupEdit1 = nullptr; ///< customer
+    TDBLookupComboBox* dxDBLookupEditSituacao = nullptr;
+    TDBMemo* DBMemo1 = nullptr;
+    TDBEdit* DBEditQtd = nullptr;
+    TDBEdit* DBEditDesc = nullptr;
+    TDBEdit* DBEditVDesc = nullptr;
+    TDBEdit* DBEditBruto = nullptr;
+    TDBEdit* DBEditTotal = nullptr;
+    TDBCheckBox* cxAtacado = nullptr;
+    QLabel* LblMobile = nullptr;
+    QPushButton* cxButton7 = nullptr;
+    QPushButton* cxButton11 = nullptr;
+    QPushButton* cxButton10 = nullptr;
+    QPushButton* cxWhats = nullptr;
+    TDBGrid* RxDBGrid3 = nullptr;
+    TDBGrid* RxDBGrid4 = nullptr;
+    TDBNavigator* cxDBNavigator1 = nullptr;
+    // Itens
+    QLabel* GroupItens = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< "Cód. Fáb:"
+    TDBLookupComboBox* dxDBLookupEdit3 = nullptr; ///< "Desc.:"
+    TDBEdit* dxDBSpinEdit1 = nullptr; ///< "Qtd.:"
+    TDBEdit* fcCalcEdit1 = nullptr;   ///< "Preço:"
+    TDBEdit* fcCalcEdit2 = nullptr;   ///< "Total:"
+    QLineEdit* fcCalcEdit8 = nullptr; ///< "Preço de Venda"
+    QLineEdit* fcCalcAtacado = nullptr;
+    QLineEdit* fcCalcEdit6 = nullptr;  ///< items' total
+    QLineEdit* fcCalcEdit12 = nullptr; ///< "Nº Itens:"
+    TDBGrid* RxDBGrid2 = nullptr;
+    TDBNavigator* cxDBNavigator2 = nullptr;
+    // Vencimentos
+    QLabel* GroupVencimentos = nullptr;
+    TDBLookupComboBox* dxDBLookupEdit5 = nullptr; ///< "Tipo de Venda:"
+    QDateEdit* DBDateEdit1 = nullptr;             ///< "Vencimento:"
+    TDBEdit* fcCalcEdit4 = nullptr;               ///< "Valor Total:"
+    QSpinBox* dxSpinEdit2 = nullptr;              ///< "Nº Parcelas:"
+    QDoubleSpinBox* dxSpinEdit1 = nullptr;        ///< percentage
+    QDoubleSpinBox* dxSpinEdit3 = nullptr;        ///< value of the increase/discount
+    QLabel* PainelTOTAL = nullptr;
+    TDBGrid* RxDBGrid1 = nullptr;
+    TDBNavigator* cxDBNavigator3 = nullptr;
+    // Consulta
+    TListaDocumentos* Lista = nullptr;
+
+protected:
+    void FormClose(TCloseAction& action) override;
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildDados();
+    void buildItens();
+    void buildVencimentos();
+    void leConfiguracoes();
+    void trocaAba(int de, int para);
+    bool confereSaida(int de);
+    bool perguntaOutroTerminal();
+    void entraItens();
+    void entraVencimentos();
+    void planoEscolhido();
+    void percentualAlterado();
+    void valorAlterado();
+    void converte(bool pedido);
+    void abreLista(const QString& sql);
+    void reposiciona(qint64 codorc);
+    void mostraSomas();
+    void espalhaParcelas();
+    void imprime(const QString& modelo, const QString& separacao, std::optional<QSizeF> papel, const QString& margens);
+
+    bool cabecalhoPendente() const;
+    bool itemPendente() const;
+    bool parcelaPendente() const;
+    bool temOrcamento() const;
+    bool temParcelas() const;
+    qint64 codigo() const;
+    TField* hf(const QString& nome) const;
+    TField* itf(const QString& nome) const;
+    TField* vf(const QString& nome) const;
+    QString nomePc() const;
+
+    int abaAtual_ = 0;
+    bool voltando_ = false;
+    bool naoFecha_ = false;
+    bool separacao_ = false;
+    bool copiaPendente_ = false;
+    QString caixa_ = QStringLiteral("0");
+    bool caixaAberto_ = false;
+    int vendedorLembrado_ = 0;
+};
+
+} // namespace zedmar
