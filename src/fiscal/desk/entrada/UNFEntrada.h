@@ -38,6 +38,8 @@ public:
     void GravaItem();
     void AlteraItem();
     void ExcluiItem();
+    /// "Importar": the supplier's NF-e file (or the downloaded one) as a new invoice.
+    void ImportaXML(const QString& arquivoBaixado = {});
     // Instalments
     void GravaVencimento();
     void ExcluiVencimentos();
@@ -72,6 +74,11 @@ public:
     QCheckBox* cxCheckBox1 = nullptr; ///< "Consulta Aproximada"
     QPushButton* cxButton6 = nullptr; ///< Fechar
     QPushButton* cxButton7 = nullptr; ///< Configurações
+    QPushButton* cxImportar = nullptr; ///< Importar
+    QPushButton* cxButton11 = nullptr; ///< Download pela Chave
+    QPushButton* cxButton10 = nullptr; ///< Salvar NF/XML
+    QPushButton* cxButton13 = nullptr; ///< Gerar Etiquetas
+    QPushButton* cxDevolver = nullptr; ///< Devolver
 
 protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
