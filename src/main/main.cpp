@@ -62,6 +62,10 @@
 #include "sales/quotes/QuoteForms.h"
 #define ZEDMAR_WITH_QUOTE_FORMS 1
 #endif
+#if __has_include("fiscal/desk/sintegra/USintegra.h")
+#include "fiscal/desk/sintegra/USintegra.h"
+#define ZEDMAR_WITH_SINTEGRA_FORM 1
+#endif
 #if __has_include("fiscal/desk/entrada/UNFEntrada.h")
 #include "fiscal/desk/entrada/UNFEntrada.h"
 #define ZEDMAR_WITH_NFENTRADA_FORMS 1
@@ -107,6 +111,9 @@ int main(int argc, char** argv)
 #endif
 #ifdef ZEDMAR_WITH_NFENTRADA_FORMS
     zedmar::registerNFEntradaForms();
+#endif
+#ifdef ZEDMAR_WITH_SINTEGRA_FORM
+    zedmar::registerSintegraForm();
 #endif
 #ifdef ZEDMAR_WITH_BOLETO_FORMS
     zedmar::registerBoletoForms();

@@ -2,6 +2,7 @@
 
 #include "fiscal/desk/entrada/UNFEntradaConfig.h"
 #include "fiscal/desk/entrada/URequisicao.h"
+#include "fiscal/desk/importacao/ImportacaoTela.h"
 
 #include "app/Funcoes.h"
 #include "data/DM.h"
@@ -24,6 +25,7 @@
 #include "sales/shared/Vencimento.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -153,6 +155,22 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
     auto* root = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
     barra->addStretch(1);
+    cxImportar = new QPushButton(QStringLiteral("Importar"), this);
+    cxImportar->setObjectName(QStringLiteral("cxImportar"));
+    barra->addWidget(cxImportar);
+    bind(cxImportar, &QPushButton::clicked, this, [this] { ImportaXML(); });
+    // The supplier document's actions (download, copy, labels, return) live with the import.
+    auto acao = [this, barra](QPushButton*& b, const char* nome, const QString& texto, std::function<void()> f) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        barra->addWidget(b);
+        bind(b, &QPushButton::clicked, this, std::move(f));
+    };
+    acao(cxButton11, "cxButton11", QStringLiteral("Download pela Chave"),
+         [this] { importacao::DownloadPelaChave(this, [this](const QString& arquivo) { ImportaXML(arquivo); }); });
+    acao(cxButton10, "cxButton10", QStringLiteral("Salvar NF/XML"), [this] { importacao::SalvaXML(codigoAtual()); });
+    acao(cxButton13, "cxButton13", QStringLiteral("Gerar Etiquetas"), [this] { importacao::GeraEtiquetas(codigoAtual()); });
+    acao(cxDevolver, "cxDevolver", QStringLiteral("Devolver"), [this] { importacao::Devolve(this, codigoAtual()); });
     cxButton7 = new QPushButton(QStringLiteral("Configurações"), this);
     cxButton7->setObjectName(QStringLiteral("cxButton7"));
     barra->addWidget(cxButton7);
@@ -910,6 +928,15 @@ void TFrmNFEntrada::atualizaCFOP(bool definePadrao)
         const QVariant padrao = uf.Fields(faixa.foraDoEstado ? 3 : 2)->Value();
         dxDBLookupEdit2->setCurrentIndex(dxDBLookupEdit2->findData(padrao));
     }
+}
+
+void TFrmNFEntrada::ImportaXML(const QString& arquivoBaixado)
+{
+    const qint64 codnfe = importacao::ImportaXML(this, arquivoBaixado);
+    abreLista();
+    DM()->QuNFEntrada->Locate(QStringLiteral("CODNFE"), codnfe);
+    mostraNota();
+    PageControl1->setCurrentWidget(TabSheet2);
 }
 
 nfentrada::Configuracao TFrmNFEntrada::configuracao() { return configuracaoDaCompra(*DM()->Connect); }

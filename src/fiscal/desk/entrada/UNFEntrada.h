@@ -47,6 +47,8 @@ public:
     void GravaItem();
     void AlteraItem();
     void ExcluiItem();
+    /// "Importar": the supplier's NF-e file (or the downloaded one) as a new invoice.
+    void ImportaXML(const QString& arquivoBaixado = {});
     // Instalments
     void GravaVencimento();
     void ExcluiVencimentos();
@@ -114,6 +116,11 @@ public:
     QCheckBox* CxFiltroTodos = nullptr; ///< list every invoice
     QPushButton* cxButton6 = nullptr; ///< Fechar
     QPushButton* cxButton7 = nullptr; ///< Configurações
+    QPushButton* cxImportar = nullptr; ///< Importar
+    QPushButton* cxButton11 = nullptr; ///< Download pela Chave
+    QPushButton* cxButton10 = nullptr; ///< Salvar NF/XML
+    QPushButton* cxButton13 = nullptr; ///< Gerar Etiquetas
+    QPushButton* cxDevolver = nullptr; ///< Devolver
 
     /// Activation: the detail lists follow again, the picker's choice is taken for a new line,
     /// the quick sale (which shares the product list) closes.

@@ -1,0 +1,237 @@
+// The import's windows offscreen on the shell: "Importar" of the incoming invoice form with a
+// signed supplier file, the review of imported products typed in its grid (margin and price,
+// refused CFOP, pack prices, registration), and the Sintegra form's period and runs.
+
+#include "TextoTeste.h"
+#include "NotaFornecedor.h"
+
+#include "app/ShellFixture.h"
+#include "fiscal/desk/entrada/UNFEntrada.h"
+#include "fiscal/desk/importacao/UNFEntradaDetalhe.h"
+#include "fiscal/desk/sintegra/USintegra.h"
+#include "fiscal/nfe/engine/ZERuNFe.h"
+#include "fiscal/desk/importacao/ImportacaoTela.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/forms/TMenuItem.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSql.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zedmar;
+
+namespace {
+
+struct ImportacaoForm : test::ShellFixture {
+    ImportacaoForm() : ShellFixture(QStringLiteral("importacao")) {}
+    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        principal->setEnabled(true);
+        principal->showNormal();
+        principal->setGeometry(0, 0, 1366, 768);
+        Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 30)));
+        for (const char* t : {"nfentrada", "nfentradaprod", "nfentradavenc", "nfentradadetalhe", "pagar", "produto", "fornecedor", "cliente",
+                              "grupo", "unidade", "nfsaida", "nfsaidaprod", "caixa"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("delete from cidade where codcid in (901, 902) or codibge in ('3509502', '3550308')"));
+        exec(QStringLiteral("insert into cidade (codcid, nomcid, ufcid, codibge) values (901, 'Campinas', 'SP', '3509502'), "
+                            "(902, 'São Paulo', 'SP', '3550308')"));
+        exec(QStringLiteral("update empresa set codcid = 901, csticms = '00', csosn = '101', resemp = 'MARIA', cnpemp = '33000167000101', "
+                            "regimeemp = 'Regime Normal'"));
+        exec(QStringLiteral("delete from cof where codcof between 9001 and 9010 or cofcof in (1102, 2102, 5102, 6102)"));
+        exec(QStringLiteral("insert into cof (codcof, cofcof, cofentrada, descof) values (9001, 1102, null, 'Compra'), "
+                            "(9002, 2102, null, 'Compra fora do estado'), (9003, 5102, 1102, 'Venda'), (9004, 6102, 2102, 'Venda')"));
+        exec(QStringLiteral("update config set cof1nfe = 9001, cof2nfe = 9002, configqtd = 'N', caixa = 'N', alterapreco = 'N', "
+                            "alteracusto = 'N', mediaponderada = 'N', gtin = 'N', atacado = 'N'"));
+        exec(QStringLiteral("delete from fluxovenda where codven in (1, 2)"));
+        exec(QStringLiteral("insert into fluxovenda (codven, desven, praven, numven) values (1, 'A VISTA', 0, 1), (2, 'A PRAZO', 30, 1)"));
+        exec(QStringLiteral("insert into grupo (codgru, desgru, codsec) values (7, 'FERRAGENS', 3), (8, 'ELETRICOS', 3)"));
+        exec(QStringLiteral("insert into unidade (coduni, desuni) values (1, 'UN'), (2, 'CX')"));
+        exec(QStringLiteral("update usuario set NFENTRADA = 'S', NFENTRADA2 = 'S', NFENTRADA3 = 'S', NFENTRADA4 = 'S', FATURADO = 'S', "
+                            "PRODUTO = 'S' where codusu = 1"));
+        usuario(1);
+        registerNFEntradaForms();
+        registerSintegraForm();
+        importacao::ZERuNFe1().Configuracoes().Arquivos().SetPathSchemas(qEnvironmentVariable("ZEDMAR_SOURCE_ROOT")
+                                                                          + QStringLiteral("/data/Schemas"));
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        Clock::reset();
+    }
+
+    static void digitaNaGrade(TDBGrid* grid, int linha, int coluna, const QString& texto)
+    {
+        const QModelIndex idx = grid->model()->index(linha, coluna);
+        grid->setFocus();
+        grid->setCurrentIndex(idx);
+        grid->edit(idx);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static int coluna(TDBGrid* grid, const QString& titulo)
+    {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    }
+    static void salva(QWidget* w, const char* nome)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(test::workDir() + QLatin1Char('/') + QLatin1String(nome)));
+    }
+};
+
+} // namespace
+
+TEST_F(ImportacaoForm, ImportButtonImportsASignedFileAndShowsTheNewInvoiceOnItsItems)
+{
+    test::NotaFornecedor n;
+    n.dups = {{QStringLiteral("2025-04-10"), QStringLiteral("50.00")}, {QStringLiteral("2025-05-10"), QStringLiteral("50.00")}};
+    const QString arquivo = test::workDir() + QStringLiteral("/fornecedor.xml");
+    test::grava(arquivo, test::assinada(n.xml()));
+
+    principal->MenuItem(QStringLiteral("PedidosdeCompra1"))->Click();
+    auto* form = dynamic_cast<TFrmNFEntrada*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFEntrada")));
+    ASSERT_TRUE(form);
+    QCoreApplication::processEvents();
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(arquivo).answer(MsgResult::Yes).answer(MsgResult::No);
+    form->cxImportar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().value(1), QStringLiteral("Foram encontrados produtos nesta Nota que não constam em seu cadastro de Produtos."
+                                                          "\r\n\r\nGostaria de visualiza-los e/ou cadastra-los agora ?"));
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', numenfe, codcof, round(totnfe, 2)) from nfentrada")), QStringLiteral("123|9001|100.00"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from pagar")), QStringLiteral("2"));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_TRUE(QFile::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\03_2025\\") + n.chave()
+                                                   + QStringLiteral("-nfe.xml"))));
+    salva(principal, "importacao-itens.png");
+
+    dialogs.chooseFile(arquivo);
+    form->cxImportar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Operação cancelada, esta nota já encontra-se cadastrada."));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfentrada")), QStringLiteral("1"));
+    form->Close();
+}
+
+TEST_F(ImportacaoForm, ReviewComputesPriceAndMarginRefusesALowCfopAndRegistersPackPrices)
+{
+    exec(QStringLiteral("insert into fornecedor (codfor, fanfor, cnpfor) values (5, 'PARAFUSOS', '11222333000181')"));
+    exec(QStringLiteral("insert into nfentradadetalhe (coddet, codnfe, idepro, despro, desprooriginal, codfor, coduni, cuspro, custobruto, qtdpro, "
+                        "cfop, cfopd, cfopf, csticms, csosn, origem, gtinean) values "
+                        "(1, 40, 'PAR-1', 'PARAFUSO SEXTAVADO', 'PARAFUSO SEXTAVADO', 5, 1, 10, 10, 4, 5102, 5102, 6102, '00', 101, '0', 'SEM GTIN'), "
+                        "(2, 40, 'ARR-12', 'ARRUELA CAIXA 12', 'ARRUELA CAIXA 12', 5, 2, 60, 60, 1, 5405, 5405, 6403, '60', 500, '0', '96385074')"));
+    TFrmNFEntradaDetalhe revisao(principal);
+    revisao.Carrega(40, 5, QStringLiteral("Nota Nº: 77 - PARAFUSOS BRASIL"));
+    revisao.resize(1366, 700);
+    revisao.show();
+    QCoreApplication::processEvents();
+    TDBGrid* g = revisao.dxDBGrid1;
+    ScriptedDialogs dialogs;
+
+    dialogs.answer(MsgResult::No);
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("Marge(%)")), QStringLiteral("30"));
+    EXPECT_EQ(scalar(QStringLiteral("select round(prepro, 2) from nfentradadetalhe where coddet = 1")), QStringLiteral("13"));
+    EXPECT_EQ(dialogs.messages().value(0),
+              QStringLiteral("Gostaria de selecionar esta mesma MARGEM DE LUCRO para todos os demais produtos sem margem ?"));
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("Preço Venda")), QStringLiteral("15"));
+    EXPECT_EQ(scalar(QStringLiteral("select round(lucpro, 2) from nfentradadetalhe where coddet = 1")), QStringLiteral("50"));
+
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("CFOP p/ Dentro/UF")), QStringLiteral("1102"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("É necessário informar um CFOP correto."));
+    EXPECT_EQ(scalar(QStringLiteral("select cfopd from nfentradadetalhe where coddet = 1")), QStringLiteral("5102"));
+    dialogs.answer(MsgResult::No);
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("CFOP p/ Dentro/UF")), QStringLiteral("5405"));
+    EXPECT_EQ(scalar(QStringLiteral("select cfopd from nfentradadetalhe where coddet = 1")), QStringLiteral("5405"));
+
+    // The group of the first line for all lines without one, then the tick for all.
+    g->setCurrentIndex(g->model()->index(0, 0));
+    QCoreApplication::processEvents();
+    dialogs.answer(MsgResult::Yes);
+    revisao.cbGrupo->setCurrentIndex(revisao.cbGrupo->findData(7));
+    emit revisao.cbGrupo->activated(revisao.cbGrupo->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(codgru, '/', codsec) order by coddet) from nfentradadetalhe")),
+              QStringLiteral("7/3,7/3"));
+    dialogs.answer(MsgResult::Yes);
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("X")), QStringLiteral("S"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(confirma order by coddet) from nfentradadetalhe")), QStringLiteral("S,S"));
+    exec(QStringLiteral("update nfentradadetalhe set qtdembalagem = 12, prepro = 90 where coddet = 2"));
+    revisao.Carrega(40, 5, QStringLiteral("Nota Nº: 77 - PARAFUSOS BRASIL"));
+    salva(&revisao, "importacao-revisao.png");
+
+    dialogs.answer(MsgResult::Yes);
+    revisao.cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Confirmação"));
+    EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select IDEPRO, round(CUSPRO, 2), round(PREPRO, 2), cEAN, CODIGO1 from produto order by codpro")),
+              (QStringList{QStringLiteral("PAR-1|10|15|SEM GTIN|PAR-1"), QStringLiteral("ARR-12|5|7,5|96385074|ARR-12")}));
+}
+
+TEST_F(ImportacaoForm, SintegraFormProposesThePreviousMonthAndAStoppedRunLeavesNothingForTheNext)
+{
+    exec(QStringLiteral("insert into fornecedor (codfor, fanfor, cnpfor, cidfor) values (1, 'PARAFUSOS', '11222333000181', 901)"));
+    exec(QStringLiteral("insert into produto (codpro, despro, invisivel) values (10, 'PARAFUSO', 'N')"));
+    exec(QStringLiteral("insert into nfentrada (codnfe, numenfe, serie, codfor, emisnfe) values (1, 123, 1, 1, '2025-02-10'), "
+                        "(2, 124, 1, 1, '2025-01-10')"));
+    exec(QStringLiteral("insert into nfentradaprod (codaut, codnfe, codpro, qtdpro, totpro, cfop) values (1, 1, 10, 1, 10, 1102), "
+                        "(2, 2, 999, 1, 1, 1102)"));
+    principal->MenuItem(QStringLiteral("GerarSintegra1"))->Click();
+    auto* form = dynamic_cast<TFrmSintegra*>(FormCatalog::instance().openForm(QStringLiteral("TFrmSintegra")));
+    ASSERT_TRUE(form);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->DateEdit1->date(), QDate(2025, 2, 1));
+    EXPECT_EQ(form->DateEdit2->date(), QDate(2025, 2, 28));
+    EXPECT_TRUE(form->marcado(QStringLiteral("50")) && form->marcado(QStringLiteral("54")));
+    salva(principal, "sintegra.png");
+
+    const QString arquivo = test::workDir() + QStringLiteral("/sintegra-form.txt");
+    QFile::remove(arquivo);
+    ScriptedDialogs dialogs;
+    form->DateEdit1->setDate(QDate(2025, 1, 1));
+    dialogs.chooseFile(arquivo);
+    form->cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("Algum item da NOTA DE ENTRADA Nº: 124 foi excluído e esta em branco, favor verificar antes de prosseguir."));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(form->cxSelecionar->text(), QStringLiteral("&Gerar"));
+
+    form->DateEdit1->setDate(QDate(2025, 2, 1));
+    dialogs.chooseFile(arquivo);
+    form->cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Geração concluída"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n50")), 1) << "only February's record 50";
+    EXPECT_FALSE(texto.contains(QStringLiteral("20250110")));
+    form->Close();
+}
