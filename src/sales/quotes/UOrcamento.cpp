@@ -41,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -490,6 +491,12 @@ void TFrmOrcamento::buildItens()
     dxDBLookupEdit3->setKeyField(QStringLiteral("CODPRO"));
     dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
     dxDBLookupEdit3->setMaxVisibleItems(17);
+    for (TDBLookupComboBox* c : {dxDBLookupEdit4, dxDBLookupEdit3}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+    }
+    dxDBLookupEdit4->lineEdit()->installEventFilter(this);
+    dxDBLookupEdit4->view()->viewport()->installEventFilter(this);
     dxDBSpinEdit1 = campo(TabSheet2, "dxDBSpinEdit1", ds, "qtdpro");
     fcCalcEdit1 = campo(TabSheet2, "fcCalcEdit1", ds, "PREPRO");
     fcCalcEdit2 = campo(TabSheet2, "fcCalcEdit2", ds, "TOTPRO", true);
@@ -875,11 +882,23 @@ bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
             });
             return true;
         }
+        if (watched == dxDBLookupEdit4->lineEdit()) {
+            if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right)
+                setas_ = true;
+            if (enter && itemPendente()) {
+                guarded([this] { CodigoDigitado(); });
+                return true;
+            }
+        }
         if (enter && watched == dxSpinEdit2 && parcelaPendente()) {
             guarded([this] { FinalizaOrcamento(); });
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress && watched == dxDBLookupEdit4->view()->viewport())
+        setas_ = true;
+    if (event->type() == QEvent::FocusOut && watched == dxDBLookupEdit4->lineEdit())
+        setas_ = false;
     return TForm::eventFilter(watched, event);
 }
 
@@ -1108,6 +1127,35 @@ void TFrmOrcamento::NovoItem()
     itf(QStringLiteral("qtdpro"))->setAsFloat(1);
     fcCalcEdit8->setText(valorTexto(Currency()));
     dxDBLookupEdit4->setFocus();
+}
+
+void TFrmOrcamento::CodigoDigitado()
+{
+    const QString codigo = dxDBLookupEdit4->lineEdit()->text().trimmed();
+    TADOQuery* p = DM()->QuProduto;
+    const bool achou = !codigo.isEmpty() && p->Locate(QStringLiteral("IDEPRO"), codigo, loCaseInsensitive);
+    if (!achou && !codigo.isEmpty() && !setas_) {
+        SystemServices& sistema = SystemServices::instance();
+        sistema.beep(1000, 120);
+        sistema.beep(1200, 60);
+        sistema.beep(1500, 180);
+        ShowMessage(QStringLiteral("Produto não encontrado.\nCódigo: ") + codigo);
+        itf(QStringLiteral("CODPRO"))->Clear();
+        dxDBLookupEdit4->lineEdit()->clear();
+        dxDBLookupEdit3->setCurrentIndex(-1);
+        dxDBLookupEdit4->setFocus();
+        return;
+    }
+    if (achou) {
+        itf(QStringLiteral("CODPRO"))->setAsInteger(p->FieldByName(QStringLiteral("CODPRO"))->AsInteger());
+        PreencheItemProduto();
+    }
+    if (DM()->QuOrcamentoProd->State() == dsInsert && sim(ConfigTexto(QStringLiteral("CODIGOBARRA")))) {
+        GravaItem();
+        NovoItem();
+        dxDBLookupEdit4->lineEdit()->clear();
+        setas_ = false;
+    }
 }
 
 void TFrmOrcamento::PreencheItemProduto()

@@ -79,6 +79,10 @@ public:
     void GravaItem();
     void ExcluiItem();
     void PreencheItemProduto();
+    /// Enter in the code lookup: the typed code (or a reader's) takes its product; a code of
+    /// no product beeps, says so and clears the line; with config.CODIGOBARRA "S" a new line
+    /// is saved and the next one started (each scan one line of quantity 1).
+    void CodigoDigitado();
     void RecalculaCabecalho();
 
     // ---- instalments
@@ -205,6 +209,7 @@ private:
     QString caixa_ = QStringLiteral("0");
     bool caixaAberto_ = false;
     int vendedorLembrado_ = 0;
+    bool setas_ = false; ///< the code lookup's product was chosen with the arrows or the mouse
 };
 
 } // namespace zedmar

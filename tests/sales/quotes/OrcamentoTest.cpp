@@ -377,3 +377,39 @@ TEST_F(Orcamento, DeletingAQuoteTakesItsRowsAndListsEveryQuote)
     EXPECT_EQ(dm->QuOrcamento->RecordCount(), 2);
     EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("3"));
 }
+
+TEST_F(Orcamento, TypedCodesTakeTheirProductAndTheReaderAddsALinePerScan)
+{
+    exec("update config set CODIGOBARRA = 'S'");
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->NovoItem();
+    QLineEdit* codigo = f->dxDBLookupEdit4->lineEdit();
+    for (int scan = 0; scan < 2; ++scan) {
+        codigo->clear();
+        QTest::keyClicks(codigo, QStringLiteral("fe01"));
+        QTest::keyClick(codigo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(linhas("select codpro, qtdpro, prepro from orcamentoprod where codorc = 5 order by codor"),
+              QStringLiteral("1|2|20;2|1|8,5;2|1|8,5"));
+    EXPECT_EQ(dm->QuOrcamentoProd->State(), dsInsert);
+    // A code of no product: three beeps, the message, the line cleared.
+    codigo->clear();
+    QTest::keyClicks(codigo, QStringLiteral("XYZ9"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(services->beeps.size(), 3);
+    EXPECT_EQ(services->beeps.at(0).frequency, 1000);
+    EXPECT_EQ(services->beeps.at(2).durationMs, 180);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Produto não encontrado.\nCódigo: XYZ9"));
+    EXPECT_TRUE(dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->IsNull());
+    EXPECT_TRUE(codigo->text().isEmpty());
+    EXPECT_EQ(linhas("select count(*) from orcamentoprod where codorc = 5"), QStringLiteral("3"));
+}
