@@ -15,6 +15,8 @@
 #include "platform/forms/TDBGrid.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,20 +32,19 @@ namespace {
 struct ColunaGrade {
     const char* campo;
     const char* titulo;
-    double parte;
     bool somenteLeitura = false;
 };
-// The grid's columns in order, with their share of the width.
+// The grid's columns in order.
 const ColunaGrade kColunas[] = {
-    {"IDEPRO", "Cód. Fábrica", .10},        {"GTINEAN", "GTIN / EAN", .10},     {"DESPRO", "Descrição", .33},
-    {"GRUPO", "Grupo", .08, true},          {"UNIDADE", "Uni.", .03, true},     {"QTDPRO", "Qtd.", .07},
-    {"CUSPRO", "Custo U.+Impostos", .09},   {"LUCPRO", "Marge(%)", .06},        {"PREPRO", "Preço Venda", .09},
-    {"CONFIRMA", "X", .02},                 {"MARPRO", "Marca", .07},           {"ATAPRO", "P. Atacado", .09},
-    {"QTMPRO", "Qtd. Mín.", .07},           {"CFOP", "CFOP", .05},              {"CFOPD", "CFOP p/ Dentro/UF", .07},
-    {"CFOPF", "CFOP p/ Fora/UF", .07},      {"CSOSN", "CSOSN", .04},            {"CSTICMS", "CST ICMS", .04},
-    {"ORIGEM", "Origem", .04},              {"CUSTOBRUTO", "Custo Bruto", .09}, {"ICMSST", "V. ICMS ST", .07},
-    {"IPI", "V. IPI", .07},                 {"FRETE", "Frete", .07},            {"DESCONTO", "Desconto", .07},
-    {"VOUTDESP", "Outras Desp.", .07},      {"QTDEMBALAGEM", "Qtd. Embalagem", .07},
+    {"IDEPRO", "Cód. Fábrica"},        {"GTINEAN", "GTIN / EAN"},     {"DESPRO", "Descrição"},
+    {"GRUPO", "Grupo", true},          {"UNIDADE", "Uni.", true},     {"QTDPRO", "Qtd."},
+    {"CUSPRO", "Custo U.+Impostos"},   {"LUCPRO", "Marge(%)"},        {"PREPRO", "Preço Venda"},
+    {"CONFIRMA", "X"},                 {"MARPRO", "Marca"},           {"ATAPRO", "P. Atacado"},
+    {"QTMPRO", "Qtd. Mín."},           {"CFOP", "CFOP"},              {"CFOPD", "CFOP p/ Dentro/UF"},
+    {"CFOPF", "CFOP p/ Fora/UF"},      {"CSOSN", "CSOSN"},            {"CSTICMS", "CST ICMS"},
+    {"ORIGEM", "Origem"},              {"CUSTOBRUTO", "Custo Bruto"}, {"ICMSST", "V. ICMS ST"},
+    {"IPI", "V. IPI"},                 {"FRETE", "Frete"},            {"DESCONTO", "Desconto"},
+    {"VOUTDESP", "Outras Desp."},      {"QTDEMBALAGEM", "Qtd. Embalagem"},
 };
 
 } // namespace
@@ -95,13 +96,18 @@ TFrmNFEntradaDetalhe::TFrmNFEntradaDetalhe(QWidget* owner) : TForm(owner, QStrin
     dxDBGrid1->setOddRowTint(false);
     dxDBGrid1->setDataSource(DsDetalhe);
     QList<TColumn> colunas;
-    QList<double> partes;
-    for (const ColunaGrade& c : kColunas) {
+    for (const ColunaGrade& c : kColunas)
         colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
-        partes.append(c.parte);
-    }
     dxDBGrid1->setColumns(colunas);
-    dxDBGrid1->setColumnShares(partes);
+    // Twenty-six columns do not fit a screen by shares: each is as wide as its caption (the
+    // description wider), and the last informative ones scroll.
+    const QFontMetrics fm(dxDBGrid1->horizontalHeader()->font());
+    const QHash<QString, int> largas = {{QStringLiteral("DESPRO"), 260}, {QStringLiteral("GRUPO"), 110},
+                                        {QStringLiteral("GTINEAN"), 110}, {QStringLiteral("IDEPRO"), 100}};
+    for (int i = 0; i < colunas.size(); ++i)
+        dxDBGrid1->setColumnWidth(i, largas.value(colunas[i].FieldName, std::max(44, fm.horizontalAdvance(colunas[i].Title) + 18)));
+    for (const char* c : {"CUSPRO", "PREPRO", "CUSTOBRUTO", "ICMSST", "IPI", "FRETE", "DESCONTO", "ATAPRO", "VOUTDESP"})
+        QuDetalhe->FieldByName(QLatin1String(c))->setDisplayFormat(QStringLiteral("#,##0.00"));
     v->addWidget(dxDBGrid1, 1);
 
     auto* linha = new QHBoxLayout;

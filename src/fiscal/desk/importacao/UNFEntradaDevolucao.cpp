@@ -97,10 +97,11 @@ struct ColunaDev {
     double parte;
     bool somenteLeitura;
 };
-const ColunaDev kColunasDev[] = {{"CODPRO", "Cód. Interno", .10, true}, {"ide", "Cód. Barras", .10, true},
-                                 {"Des", "Descrição", .45, true},        {"QTDDEVOLUCAO", "Qtd.", .07, false},
-                                 {"CUSPRO", "Custo Un.", .07, true},     {"TOTPRO", "Custo Total", .08, true},
-                                 {"CONFIRMADEVOLUCAO", "Devolver", .06, false}};
+// Shares wide enough for a 13-digit barcode and the captions at the dialog's size.
+const ColunaDev kColunasDev[] = {{"CODPRO", "Cód. Interno", .09, true}, {"ide", "Cód. Barras", .13, true},
+                                 {"Des", "Descrição", .38, true},        {"QTDDEVOLUCAO", "Qtd.", .07, false},
+                                 {"CUSPRO", "Custo Un.", .09, true},     {"TOTPRO", "Custo Total", .10, true},
+                                 {"CONFIRMADEVOLUCAO", "Devolver", .09, false}};
 
 } // namespace
 

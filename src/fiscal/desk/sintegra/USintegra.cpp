@@ -85,7 +85,10 @@ TFrmSintegra::TFrmSintegra(QWidget* owner) : TForm(owner, QStringLiteral("FrmSin
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    CheckListBox1->setFixedHeight(24 * 3 + 8);
+    // Three rows, so the nine items stand in three columns without scrolling.
+    CheckListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CheckListBox1->setFixedHeight(24 * 3 + 2 * CheckListBox1->frameWidth() + 2);
     auto* lg = new QVBoxLayout(grupo);
     lg->addWidget(CheckListBox1);
 

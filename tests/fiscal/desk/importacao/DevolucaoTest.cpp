@@ -1,14 +1,18 @@
 // The purchase return against the real database: the CFOP by the supplier's state, a part of
-// one item returned, the whole invoice returned with its totals, and the refusals that write
-// nothing.
+// one item returned, the whole invoice returned with its totals, the refusals that write
+// nothing; and the invoice's price labels and stored document.
 
 #include "TextoTeste.h"
 #include "data/Schema.h"
+#include "fiscal/desk/importacao/AcoesNota.h"
 #include "fiscal/desk/importacao/DevolucaoCompra.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestSql.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace zedmar;
@@ -132,4 +136,30 @@ TEST_F(DevolucaoTest, RefusalsWriteNothing)
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfsaida")), QStringLiteral("0"));
         EXPECT_EQ(scalar(QStringLiteral("select numenfs from config")), QStringLiteral("70"));
     }
+}
+
+TEST_F(DevolucaoTest, LabelsReplaceOnlyThisWorkstationsRowsAndTheStoredDocumentIsWrittenAgainFromTheRow)
+{
+    exec(QStringLiteral("delete from etiqueta"));
+    exec(QStringLiteral("insert into etiqueta (codpro, despro, estacao) values (99, 'DE OUTRO CAIXA', 'CAIXA2'), (98, 'VELHA', 'CAIXA1')"));
+    exec(QStringLiteral("update produto set idepro = '789\"1,5', prepro = 12.5 where codpro = 10"));
+    EXPECT_EQ(geraEtiquetas(conexao(), 5, QStringLiteral("CAIXA1")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat_ws(':', codpro, estacao) order by codeti) from etiqueta")),
+              QStringLiteral("99:CAIXA2,10:CAIXA1,11:CAIXA1"));
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', idepro, round(prepro, 2), qtdpro) from etiqueta where codpro = 10")),
+              QStringLiteral("789 1.5|12.50|10"));
+
+    const QString home = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/home-devolucao");
+    QDir(home).removeRecursively();
+    ProgramHome::setRoot(home);
+    exec(QStringLiteral("update nfentrada set emisnfe = '2025-01-15', arqxml = '<NFe>copia</NFe>' where codnfe = 5"));
+    const QString arquivo = xmlDaNota(conexao(), 5);
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("/nfe/Entradas/01_2025/35250111222333000181550010000001231123456780-nfe.xml")))
+        << arquivo.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<NFe>copia</NFe>"));
+    exec(QStringLiteral("update nfentrada set chave = '../../../etc/x' where codnfe = 5"));
+    EXPECT_TRUE(xmlDaNota(conexao(), 5).isEmpty()) << "a file name only from a 44-digit key";
+    ProgramHome::setRoot(QString());
 }

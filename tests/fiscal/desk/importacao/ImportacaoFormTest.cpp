@@ -8,6 +8,8 @@
 #include "app/ShellFixture.h"
 #include "fiscal/desk/entrada/UNFEntrada.h"
 #include "fiscal/desk/importacao/UNFEntradaDetalhe.h"
+#include "fiscal/desk/importacao/UNFEntradaDevolucao.h"
+#include "fiscal/desk/importacao/DevolucaoCompra.h"
 #include "fiscal/desk/sintegra/USintegra.h"
 #include "fiscal/nfe/engine/ZERuNFe.h"
 #include "fiscal/desk/importacao/ImportacaoTela.h"
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -234,4 +238,50 @@ TEST_F(ImportacaoForm, SintegraFormProposesThePreviousMonthAndAStoppedRunLeavesN
     EXPECT_EQ(texto.count(QStringLiteral("\r\n50")), 1) << "only February's record 50";
     EXPECT_FALSE(texto.contains(QStringLiteral("20250110")));
     form->Close();
+}
+
+TEST_F(ImportacaoForm, ReturnDialogRefusesMoreThanBoughtAndWritesThePartReturnedWithTheChosenCfop)
+{
+    exec(QStringLiteral("insert into fornecedor (codfor, fanfor, razfor, cnpfor, cidfor) values (5, 'PARAFUSOS', 'PARAFUSOS LTDA', "
+                        "'11222333000181', 901)"));
+    exec(QStringLiteral("insert into produto (codpro, idepro, despro, coduni) values (10, '7891000315507', 'PARAFUSO', 1), (11, 'X11', 'PORCA', 1)"));
+    exec(QStringLiteral("insert into nfentrada (codnfe, numenfe, codfor, chave, vlrnfe, totnfe) values (9, 123, 5, "
+                        "'35250111222333000181550010000001231123456780', 150, 150)"));
+    exec(QStringLiteral("insert into nfentradaprod (codaut, codnfe, codpro, qtdpro, cuspro, totpro, custoliq) values "
+                        "(1, 9, 10, 10, 10, 100, 10), (2, 9, 11, 5, 10, 50, 10)"));
+    exec(QStringLiteral("delete from cof where cofcof = 5202"));
+    exec(QStringLiteral("insert into cof (cofcof, descof) values (5202, 'Devolução de compra')"));
+    exec(QStringLiteral("update config set numenfs = 70"));
+    importacao::preparaDevolucao(*DM()->Connect, 9);
+    TFrmNFEntradaDevolucao dialogo(principal);
+    dialogo.Carrega(9);
+    dialogo.resize(1000, 520);
+    dialogo.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogo.Label1->text(), QStringLiteral("Nota Nº: 123 - PARAFUSOS"));
+    TDBGrid* g = dialogo.dxDBGrid1;
+    ScriptedDialogs dialogs;
+
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("Qtd.")), QStringLiteral("11"));
+    EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("A Quantidade informada é maior que a comprada."));
+    EXPECT_EQ(scalar(QStringLiteral("select qtddevolucao from nfentradaprod where codaut = 1")), QStringLiteral("10"));
+    digitaNaGrade(g, 0, coluna(g, QStringLiteral("Qtd.")), QStringLiteral("3"));
+    dialogs.answer(MsgResult::No);
+    digitaNaGrade(g, 1, coluna(g, QStringLiteral("Devolver")), QStringLiteral("N"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Gostaria de selecionar TODOS para devolução ?"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(qtddevolucao, confirmadevolucao) order by codaut) from nfentradaprod")),
+              QStringLiteral("3S,5N"));
+    salva(&dialogo, "devolucao.png");
+
+    dialogs.answer(MsgResult::Yes);
+    QTimer::singleShot(0, &dialogo, [&dialogo] { dialogo.DialogoCFOP->RadioButton1->click(); });
+    dialogo.cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Operação efetuada com sucesso.\r\n\r\nAcesse o módulo de Nota Fiscal Eletrônica "
+                                                        "(NF-e / NFC-e) para Gerar e Transmitir."));
+    EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select concat_ws('|', numenfs, tipodoc, tiponfs, round(vlrnfs, 2)) from nfsaida")),
+              QStringList{QStringLiteral("71|DEV|S|30.00")});
+    EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select concat_ws('|', codpro, qtdpro, round(prepro, 2), round(totpro, 2), cfop) "
+                                                        "from nfsaidaprod")),
+              QStringList{QStringLiteral("10|3|10.00|30.00|5202")});
 }
