@@ -431,7 +431,10 @@ void TFrmNFEntrada::buildDados()
         }
         atualizaNavegadores();
     };
-    v->insertWidget(0, cxDBNavigator1);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(cxDBNavigator1);
+    topo->addStretch(1);
+    v->insertLayout(0, topo);
     bind(dxDBLookupEdit1, &QComboBox::currentIndexChanged, this, [this] {
         if (editando_)
             atualizaCFOP(true);
@@ -601,7 +604,10 @@ void TFrmNFEntrada::buildVencimentos()
         }
         atualizaNavegadores();
     };
-    v->addWidget(cxDBNavigator3);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(cxDBNavigator3);
+    topo->addStretch(1);
+    v->addLayout(topo);
     auto* painel = new QGridLayout;
     v->addLayout(painel);
     painel->addWidget(new QLabel(QStringLiteral("Caixa/Banco:"), TabSheet3), 0, 0);

@@ -405,7 +405,7 @@ void TFrmRequisicao::buildConsulta()
                            {QStringLiteral("QTDREQ"), QStringLiteral("Qtd.")},
                            {QStringLiteral("VLRREQ"), QStringLiteral("Valor")},
                            {QStringLiteral("BAIXA"), QStringLiteral("B")}});
-    RxDBGrid2->setColumnShares({0.11, 0.44, 0.13, 0.12, 0.13, 0.04});
+    RxDBGrid2->setColumnShares({0.1, 0.44, 0.13, 0.12, 0.14, 0.07});
     RxDBGrid2->setReadOnly(true);
     RxDBGrid2->setOddRowTint(true);
     RxDBGrid2->installEventFilter(this);

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -146,10 +147,20 @@ TEST_F(RequisicaoForm, ANewRequisitionSumsItsItemsGeneratesItsPayableAndPrintsOn
     for (const QString& esperado : {QStringLiteral("Requisição"), QStringLiteral("MADEIREIRA SAO JOSE"), QStringLiteral("BALCAO"),
                                     QStringLiteral("TABUA DE PINUS 30CM"), QStringLiteral("PREGO 17X27 KG"), QStringLiteral("26,00")})
         EXPECT_TRUE(lido.contains(esperado)) << esperado.toStdString() << "\n" << lido.toStdString();
-    QProcess paginas;
-    paginas.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(paginas.waitForFinished(20000));
-    EXPECT_TRUE(QString::fromUtf8(paginas.readAllStandardOutput()).contains(QStringLiteral("595"))) << "A4 width in points";
+    auto tamanho = [](const QString& arquivo) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {arquivo});
+        info.waitForFinished(20000);
+        const QString saida = QString::fromUtf8(info.readAllStandardOutput());
+        const qsizetype i = saida.indexOf(QStringLiteral("Page size:"));
+        return i < 0 ? QString() : saida.mid(i, saida.indexOf(u'\n', i) - i).simplified();
+    };
+    EXPECT_EQ(tamanho(pdf), QStringLiteral("Page size: 595 x 842 pts (A4)"));
+    // F2: the same requisition on half a sheet.
+    QFile::remove(pdf);
+    press(Qt::Key_F2);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(tamanho(pdf), QStringLiteral("Page size: 595 x 410 pts"));
 
     EXPECT_TRUE(principal->grab().save(test::workDir() + QStringLiteral("/requisicao-dados.png")));
 }
