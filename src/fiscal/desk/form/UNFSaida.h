@@ -171,6 +171,16 @@ public:
     /// "Opções" (cxButton32) shows the second set of actions, cxButton33 the first again.
     void MostraOpcoes(bool segundoConjunto);
 
+    // ---- emission area (NFSaidaTransmissao.cpp): the NF-e component with its two print
+    // components and the settings applied, the authority's answer kept as XML text for the
+    // viewer until the answer tab takes it, and the item opened for correction (by position in
+    // the list, or by CODAUT)
+    struct Emissao;
+    Emissao& emissao();
+    void MostraResposta(const QString& resposta);
+    void abreItemEmEdicao(int posicao, qint64 codaut, const QString& campo);
+    std::shared_ptr<Emissao> emissao_;
+
     bool cabecalhoEditando() const;
     bool itemEditando() const;
     bool parcelaEditando() const;
