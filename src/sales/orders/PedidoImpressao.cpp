@@ -243,6 +243,18 @@ void TFrmPedido::ExecutaAcaoFinal()
         ImprimeMeiaFolha();
     else if (acao == QLatin1String("Email"))
         EnviaPorEmail();
+    else if (acao == QLatin1String("GeraNFe"))
+        GeraNFe();
+    else if (acao == QLatin1String("GeraNFCe"))
+        GeraNFCe();
+    else if (acao == QLatin1String("Boleto"))
+        GeraBoleto();
+    else if (acao == QLatin1String("Carne"))
+        GeraCarne();
+    else if (acao == QLatin1String("Promissoria"))
+        Promissoria();
+    else if (acao == QLatin1String("Duplicata"))
+        Duplicata();
     PageControl1->setCurrentWidget(TabSheet1);
 }
 

@@ -87,4 +87,13 @@ QString TextoLimiteCredito(Currency limite, Currency aberto, Currency venda)
            + FormatFloat(f, venda) + QStringLiteral("\r\n\r\nTotal do valor excedido: R$ ") + FloatToStr((aberto + venda - limite).toDouble());
 }
 
+QString TextoSaldoDevedor(Currency limite, Currency aberto)
+{
+    const QString total = QStringLiteral("Total do Saldo Devedor: ") + CurrToStrF(aberto.toDouble());
+    if (limite <= Currency())
+        return total;
+    return QStringLiteral("Limite de crédito: ") + CurrToStrF(limite.toDouble()) + QStringLiteral("\r\n\r\n") + total
+           + QStringLiteral("\r\n\r\nLimite Disponível: R$ ") + FormatFloat(QStringLiteral("#,##0.00;-#,##0.00"), limite - aberto) + u'\t';
+}
+
 } // namespace zedmar::pedido

@@ -86,4 +86,8 @@ ConferenciaTotal ConfereTotal(Currency bruto, double percentual, Currency frete,
 /// The credit-limit window's text.
 QString TextoLimiteCredito(Currency limite, Currency aberto, Currency venda);
 
+/// The debt view of the customer: with a limit above 0 the limit, the open total and what is
+/// left ("Limite Disponível: R$ -250,00" and a tab); without one the open total only.
+QString TextoSaldoDevedor(Currency limite, Currency aberto);
+
 } // namespace zedmar::pedido

@@ -3,6 +3,7 @@
 #include "sales/orders/PedidoEstado.h"
 #include "sales/orders/UPedidoConfig.h"
 #include "sales/orders/UPedidoConfigImp.h"
+#include "sales/orders/URomaneio.h"
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
@@ -496,6 +497,7 @@ void TFrmPedido::buildDados()
     v->addWidget(RxDBGrid3, 3);
     v->addWidget(RxDBGrid4, 2);
 
+    v->addWidget(painelDocumentos(TabSheet1));
     cxDBNavigator1 = navegador(TabSheet1, "cxDBNavigator1", ds, QStringLiteral("Ultimo"));
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
         handled = true;
@@ -567,6 +569,7 @@ void TFrmPedido::buildItens()
     Edit2 = new QLineEdit(entrada);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setToolTip(QStringLiteral("Passe o Leitor ou informe o Cód. Barras para Devolução dos Itens"));
+    Edit2->installEventFilter(this);
     LblDevolucao = rotulo(QStringLiteral("Devolução:"));
     LblEnter = rotulo(QStringLiteral("\"Enter\""));
     cxButton3 = botao(entrada, "cxButton3", QStringLiteral("+"), QStringLiteral("Adicionar/Alterar - Produto"));
@@ -786,50 +789,6 @@ void TFrmPedido::buildVencimentos()
     v->addLayout(base);
 }
 
-void TFrmPedido::buildLista()
-{
-    auto* v = new QVBoxLayout(TabSheet4);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Listar últimos"), TabSheet4));
-    dxUltimos = new QSpinBox(TabSheet4);
-    dxUltimos->setObjectName(QStringLiteral("dxUltimos"));
-    dxUltimos->setRange(1, 9999);
-    dxUltimos->setValue(100);
-    topo->addWidget(dxUltimos);
-    CxFiltroTodos = new QCheckBox(QStringLiteral("Todos"), TabSheet4);
-    CxFiltroTodos->setObjectName(QStringLiteral("CxFiltroTodos"));
-    topo->addWidget(CxFiltroTodos);
-    topo->addStretch(1);
-    v->addLayout(topo);
-    RxDBGrid2 = new TDBGrid(TabSheet4, QStringLiteral("RxDBGrid2"));
-    RxDBGrid2->setDataSource(DM()->DsPedido);
-    RxDBGrid2->setReadOnly(true);
-    RxDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid2->setColumns({{QStringLiteral("CODPED"), QStringLiteral("Cód."), 60},
-                           {QStringLiteral("vendedor"), QStringLiteral("Vendedor"), 100},
-                           {QStringLiteral("nomecli"), QStringLiteral("Cliente  « Clique »"), 300},
-                           {QStringLiteral("CONTPED"), QStringLiteral("Contato"), 90},
-                           {QStringLiteral("telcli"), QStringLiteral("Telefone"), 100},
-                           {QStringLiteral("celcli"), QStringLiteral("Celular"), 100},
-                           {QStringLiteral("DATPED"), QStringLiteral("Emissão"), 80},
-                           {QStringLiteral("VLRPED"), QStringLiteral("Valor"), 90},
-                           {QStringLiteral("CONFNFE"), QStringLiteral("NFe"), 30},
-                           {QStringLiteral("SITUACAO"), QStringLiteral("A/F"), 30},
-                           {QStringLiteral("ENTREGUE"), QStringLiteral("Entregue"), 30},
-                           {QStringLiteral("DATAPREVIS"), QStringLiteral("Previsto /p"), 80},
-                           {QStringLiteral("FORMAPAG"), QStringLiteral("Forma Pag."), 100}});
-    // Until the user sizes the columns, they share the grid's width, so the list never
-    // scrolls sideways on a small screen.
-    QList<double> partes;
-    double soma = 0;
-    for (const auto& c : RxDBGrid2->Columns())
-        soma += c.Width;
-    for (const auto& c : RxDBGrid2->Columns())
-        partes << c.Width / soma;
-    RxDBGrid2->setColumnShares(partes);
-    v->addWidget(RxDBGrid2, 1);
-}
-
 // ---------------------------------------------------------------- life of the window
 
 void TFrmPedido::FormShow()
@@ -900,6 +859,7 @@ void TFrmPedido::FormClose(TCloseAction& action)
     if (sim(cfg(QStringLiteral("LISTAPED"))) && sim(estado(QStringLiteral("ProdutosSoComEstoque"))))
         RestauraListaProdutos();
     gravaLarguraLista();
+    GravaFiltro();
     estado(QStringLiteral("ManterLista")).clear();
     action = caFree;
 }
@@ -938,16 +898,15 @@ void TFrmPedido::trocaAba(int de, int para)
     guarded([&] {
         if (de == PageControl1->indexOf(TabSheet3))
             saiVencimentos();
+        if (de == PageControl1->indexOf(TabSheet4))
+            saiLista();
         QWidget* w = PageControl1->widget(para);
         if (w == TabSheet2)
             entraItens();
         else if (w == TabSheet3)
             entraVencimentos();
         else if (w == TabSheet4) {
-            DM()->DsPedidoProd->setEnabled(false);
-            DM()->DsPedidoVenc->setEnabled(false);
-            if (sim(cfg(QStringLiteral("LISTAPED"))) && sim(estado(QStringLiteral("ProdutosSoComEstoque"))))
-                RestauraListaProdutos();
+            entraLista();
         } else {
             DM()->DsPedidoProd->setEnabled(true);
             DM()->DsPedidoVenc->setEnabled(true);
@@ -1119,6 +1078,9 @@ void TFrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         case Qt::Key_Escape: key = 0; CancelaVencimento(); break;
         default: break;
         }
+    } else if (aba == TabSheet4 && k == Qt::Key_Escape) {
+        key = 0;
+        Edit1->setFocus();
     }
 }
 
@@ -1152,11 +1114,28 @@ bool TFrmPedido::eventFilter(QObject* watched, QEvent* event)
             });
             return true;
         }
+        if (enter && watched == Edit2) {
+            guarded([this] { DevolveItem(); });
+            return true;
+        }
+        if (enter && watched == dxUltimos) {
+            guarded([this] { Listar(); });
+            return true;
+        }
+        if (ke->key() == Qt::Key_Delete && watched == RxDBGrid2) {
+            guarded([this] {
+                if (temPedido())
+                    ExcluiPedido();
+            });
+            return true;
+        }
         if (enter && watched == dxSpinEdit2 && parcelaPendente()) {
             guarded([this] { FinalizaPedido(); });
             return true;
         }
     }
+    if (event->type() == QEvent::FocusOut && watched == Edit2 && !Edit2->text().trimmed().isEmpty())
+        guarded([this] { DevolveItem(); });
     if (event->type() == QEvent::FocusIn && (watched == dxSpinEdit1 || watched == dxSpinEdit3) && temPedido() && !temParcelas()
         && !parcelaPendente() && !DM()->QuPedidoProd->IsEmpty())
         guarded([this] { GeraParcelas(); });
@@ -1338,6 +1317,7 @@ void TFrmPedido::EditarRelatorio()
 void registerOrderForms()
 {
     FormCatalog::instance().add<TFrmPedido>(QStringLiteral("PedidosdeVenda1"), QStringLiteral("TFrmPedido"));
+    registerManifestForms();
     TFrmFinalizaVendas::DefineReceptor(QStringLiteral("Pedido"), [](const QString& codigo) { TFrmPedido::DefineAcaoFinal(codigo); });
 }
 

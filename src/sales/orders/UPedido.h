@@ -17,6 +17,7 @@
 #include "platform/core/Currency.h"
 #include "platform/forms/TForm.h"
 #include "sales/orders/OrderForms.h"
+#include "sales/orders/PedidoLista.h"
 #include "sales/orders/PedidoRegras.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class TADOQuery;
@@ -104,6 +106,7 @@ public:
     void PrecoDoItem(bool quantidadePadrao = true);
     void PrecoDigitado();
     void Procurar();
+    void DevolveItem(); ///< leaving the return box with a code in it (PedidoDevolucao.cpp)
 
     // ---- instalments (PedidoParcelas.cpp)
     void GeraParcelas();
@@ -123,6 +126,31 @@ public:
     void AuxilioTroco();
     void ExecutaAcaoFinal();
     void EditarRelatorio(); ///< "Editar Relatório": the order logo and the templates
+
+    // ---- documents (PedidoDocumentos.cpp)
+    void GeraNFe();    ///< "NF-e": the order handed over to the outgoing-invoice desk
+    void GeraNFCe();   ///< "NFC-e"
+    void GeraBoleto(); ///< "Gerar Boleto": one boleto per instalment due after today
+    void CopiaPedido(); ///< "Copiar" (PedidoCopia.cpp)
+    void GeraOS();      ///< "Gerar O.S"
+    void SaldoDevedor();  ///< "Consulta Saldo Devedor" (PedidoFerramentas.cpp)
+    void GeraCarne();     ///< "Gerar Carnês" (PedidoCobranca.cpp)
+    void Promissoria();   ///< "Nota Promissória": one per instalment
+    void Duplicata();     ///< "Gerar Duplicata": one per instalment
+    void GeraEtiquetas(); ///< "Gerar Etiquetas"
+    /// The status notice after a hand-over (title, text; 1.3 s on screen). Tests record.
+    static std::function<void(const QString& titulo, const QString& mensagem)> MostraStatus;
+
+    // ---- the list tab (UPedidoLista.cpp)
+    void BuscaLista();   ///< typing in the search text
+    void Listar();       ///< "Listar", Enter in the count
+    void TodosClick();   ///< "Todos"
+    void OrdenaLista(int coluna); ///< a click on a column title
+    void SelecionaPedido();       ///< "&Selecionar", double click
+    /// The search column of the checked radio button ("pedido.codped", "cliente.nomcli" …).
+    QString CampoConsulta() const;
+    void LeFiltro();
+    void GravaFiltro();
 
     void AtualizaAbas();
     /// The picture index the tab shows: 0/1/2 while the header, items or instalments are being
@@ -169,6 +197,15 @@ public:
     QPushButton* cxButton2 = nullptr;
     QPushButton* cxLimitCre = nullptr;
     QPushButton* cxButton18 = nullptr;
+    QPushButton* cxNFe = nullptr;
+    QPushButton* cxNFC = nullptr;
+    QPushButton* cxButton15 = nullptr; ///< "Gerar Várias NF"
+    QPushButton* cxBoleto = nullptr;
+    QPushButton* cxButton19 = nullptr; ///< "Copiar"
+    QPushButton* cxButton13 = nullptr; ///< "Gerar Etiquetas"
+    QPushButton* cxCarne = nullptr;
+    QPushButton* cxPromissoria = nullptr;
+    QPushButton* cxDuplicata = nullptr;
     // Itens
     TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< factory code
     TDBLookupComboBox* dxDBLookupEdit3 = nullptr; ///< description
@@ -205,9 +242,18 @@ public:
     QPushButton* cxButton4 = nullptr;
     QPushButton* cxButton5 = nullptr;
     // Consultar
+    QLineEdit* Edit1 = nullptr;              ///< search text
+    QRadioButton* cxRadioButton2 = nullptr;  ///< "&Nº do Pedido"
+    QRadioButton* cxRadioButton1 = nullptr;  ///< "C&liente"
+    QRadioButton* cxRadioButton3 = nullptr;  ///< "Val&or"
+    QRadioButton* cxRadioButton4 = nullptr;  ///< "V&endedor"
+    QRadioButton* cxRadioButton5 = nullptr;  ///< "Contato"
+    QCheckBox* cxCheckBox1 = nullptr;        ///< "Consulta Apro&ximada"
     TDBGrid* RxDBGrid2 = nullptr;
     QSpinBox* dxUltimos = nullptr;
+    QPushButton* cxFiltro = nullptr;         ///< "Listar"
     QCheckBox* CxFiltroTodos = nullptr;
+    QPushButton* cxSelecionar = nullptr;
 
     void FormActivate() override;
 
@@ -228,6 +274,16 @@ private:
     void buildItens();
     void buildVencimentos();
     void buildLista();
+    QWidget* painelDocumentos(QWidget* pai);
+    void checaRepasse(bool nfe);
+    void checaItensRepasse();
+    QVariant cfopRepasse(bool doEstado);
+    void checaDocumentoCliente();
+    void entraLista();
+    void saiLista();
+    pedido::FiltroLista filtroLista() const;
+    void abreLista(const venda::Busca& busca);
+    void gravaContagem();
     void leConfiguracoes();
     void aplicaLarguras();
     void aplicaColunas();
@@ -275,6 +331,8 @@ private:
     double quantidadeAntes_ = 0;
     QString taxaCartaoAplicada_ = QStringLiteral("N");
     QString liberaAlteracaoCopia_ = QStringLiteral("N");
+    bool filtroLido_ = false;
+    bool listaDescendente_ = false; ///< the next title click sorts descending
 };
 
 } // namespace zedmar

@@ -36,11 +36,11 @@ struct Parcela {
     double valor = 0;
 };
 
-QList<Parcela> parcelasDaVenda(TADOConnection& conn, qint64 codven)
+QList<Parcela> parcelasDe(TADOConnection& conn, const OrigemBoletos& origem, qint64 codigo)
 {
     TADOQuery q(nullptr, &conn);
-    q.SQL.Add(QStringLiteral("select NUMVEN, DATVEN, VLRVEN from vendavenc where codven = :c order by NUMVEN"));
-    q.ParamByName(QStringLiteral("c")).setValue(codven);
+    q.SQL.Add(QStringLiteral("select NUMVEN, DATVEN, VLRVEN from %1 where %2 = :c order by NUMVEN").arg(origem.parcelas, origem.chave));
+    q.ParamByName(QStringLiteral("c")).setValue(codigo);
     q.Open();
     QList<Parcela> out;
     for (q.First(); !q.Eof(); q.Next())
@@ -48,6 +48,8 @@ QList<Parcela> parcelasDaVenda(TADOConnection& conn, qint64 codven)
                     q.FieldByName(QStringLiteral("VLRVEN"))->AsFloat()});
     return out;
 }
+
+QList<Parcela> parcelasDaVenda(TADOConnection& conn, qint64 codven) { return parcelasDe(conn, BoletosDeVenda(), codven); }
 
 double numero(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
@@ -66,7 +68,26 @@ QString extenso(double valor) { return ValorPorExtenso(valor).toUpper(); }
 
 std::function<void()> DocumentosVenda::JanelaWhatsApp;
 
+const OrigemBoletos& BoletosDeVenda()
+{
+    static const OrigemBoletos o{QStringLiteral("VEN"), QStringLiteral("Venda: "), QStringLiteral("venda"),
+                                 QStringLiteral("codven"), QStringLiteral("CODVENDEDOR"), QStringLiteral("vendavenc")};
+    return o;
+}
+
+const OrigemBoletos& BoletosDePedido()
+{
+    static const OrigemBoletos o{QStringLiteral("PED"), QStringLiteral("Ped.: "), QStringLiteral("pedido"),
+                                 QStringLiteral("codped"), QStringLiteral("CODVEN"), QStringLiteral("pedidovenc")};
+    return o;
+}
+
 BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil, const QDate& hoje, bool substituir)
+{
+    return GeraBoletos(conn, BoletosDeVenda(), codven, perfil, hoje, substituir);
+}
+
+BoletosGerados GeraBoletos(TADOConnection& conn, const OrigemBoletos& origem, qint64 codven, int perfil, const QDate& hoje, bool substituir)
 {
     const bool segundo = perfil == 2;
     const QString tabela = segundo ? QStringLiteral("boleto3") : QStringLiteral("boleto");
@@ -76,13 +97,14 @@ BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil,
 
     TransactionGuard guarda(conn);
     if (substituir)
-        conn.Execute(QStringLiteral("delete from %1 where modcod = :c and modtip = 'VEN' and (enviado is null or enviado = 'N')").arg(tabela),
-                     {{QStringLiteral("c"), codven}});
-    const QVariantHash venda = data::firstRow(conn, QStringLiteral("select CODCLI, CODVENDEDOR from venda where codven = :c"), {{QStringLiteral("c"), codven}});
+        conn.Execute(QStringLiteral("delete from %1 where modcod = :c and modtip = :t and (enviado is null or enviado = 'N')").arg(tabela),
+                     {{QStringLiteral("c"), codven}, {QStringLiteral("t"), origem.tipo}});
+    const QVariantHash venda = data::firstRow(conn, QStringLiteral("select CODCLI, %1 as VENDEDOR from %2 where %3 = :c").arg(origem.vendedor, origem.tabela, origem.chave),
+                                       {{QStringLiteral("c"), codven}});
     const QVariantHash empresa = data::firstRow(conn, QStringLiteral("select * from empresa limit 1"));
     const QVariantHash config = data::firstRow(conn, QStringLiteral("select * from config limit 1"));
     const QVariantHash vendedor = data::firstRow(conn, QStringLiteral("select EMAVEN from vendedor where codven = :v"),
-                                          {{QStringLiteral("v"), venda.value(QStringLiteral("CODVENDEDOR"))}});
+                                          {{QStringLiteral("v"), venda.value(QStringLiteral("VENDEDOR"))}});
     const double taxa = numero(config.value(QStringLiteral("BOLETOTAXA") + sufixo));
     const int prazo = config.value(QStringLiteral("PRAZODEV") + sufixo).toInt();
     const double juros = numero(empresa.value(QStringLiteral("BOLETOJUROS") + sufixo));
@@ -90,7 +112,7 @@ BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil,
     const QString email = VirgulaParaPontoVirgula(vendedor.value(QStringLiteral("EMAVEN")).toString());
     const QString contador = QStringLiteral("NUMEROBOLETO") + sufixo;
 
-    for (const Parcela& p : parcelasDaVenda(conn, codven)) {
+    for (const Parcela& p : parcelasDe(conn, origem, codven)) {
         if (!p.vencimento.isValid() || p.vencimento <= hoje)
             continue;
         // The counter holds the number the next boleto takes.
@@ -98,15 +120,15 @@ BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil,
         conn.Execute(QStringLiteral("insert into %1 (CONBOL, NUMBOL, CODCLI, EMIBOL, VENBOL, RECBOL, VLRBOL, OBSBOL, INSBOL, PROBOL, "
                                     "ABABOL, DESBOL, JURBOL, JUROSPORCENTO, NOSBOL, PRAZODEV, MODTIP, MODCOD, EMAILVENDEDOR) values "
                                     "('N', :numbol, :cli, :emi, :ven, null, :valor, :obs, :ins, null, :abater, :desc, :juros, :porc, "
-                                    ":nos, :prazo, 'VEN', :cod, :email)")
+                                    ":nos, :prazo, :tipo, :cod, :email)")
                          .arg(tabela),
                      {{QStringLiteral("numbol"), QString::number(n)},
                       {QStringLiteral("cli"), venda.value(QStringLiteral("CODCLI"))},
                       {QStringLiteral("emi"), hoje},
                       {QStringLiteral("ven"), p.vencimento},
                       {QStringLiteral("valor"), Arredonda(p.valor + taxa, 2)},
-                      {QStringLiteral("obs"), QStringLiteral("Venda: %1 / %2").arg(codven).arg(p.numero)},
-                      {QStringLiteral("ins"), QStringLiteral("Venda: %1 / %2\r\n").arg(FormatFloat(QStringLiteral("000000"), double(codven))).arg(p.numero)
+                      {QStringLiteral("obs"), origem.rotulo + QStringLiteral("%1 / %2").arg(codven).arg(p.numero)},
+                      {QStringLiteral("ins"), origem.rotulo + QStringLiteral("%1 / %2\r\n").arg(FormatFloat(QStringLiteral("000000"), double(codven))).arg(p.numero)
                                                   + instrucoes},
                       {QStringLiteral("abater"), Arredonda(numero(empresa.value(QStringLiteral("BOLETOABATER") + sufixo)), 2)},
                       {QStringLiteral("desc"), Arredonda(numero(empresa.value(QStringLiteral("BOLETODESC") + sufixo)), 2)},
@@ -115,6 +137,7 @@ BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil,
                       {QStringLiteral("nos"), QString::number(n)},
                       {QStringLiteral("prazo"), prazo > 0 ? QVariant(p.vencimento.addDays(prazo)) : QVariant(QMetaType(QMetaType::QDate))},
                       {QStringLiteral("cod"), codven},
+                      {QStringLiteral("tipo"), origem.tipo},
                       {QStringLiteral("email"), email}});
         gerados.numeros << n;
     }

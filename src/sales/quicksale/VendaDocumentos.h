@@ -35,6 +35,21 @@ struct BoletosGerados {
 /// e-mails separated by semicolons).
 BoletosGerados GeraBoletosVenda(TADOConnection& conn, qint64 codven, int perfil, const QDate& hoje, bool substituir);
 
+/// The document whose instalments become boletos: its tables and columns (fixed names, never
+/// typed by a user), the kind written to MODTIP and the label of OBSBOL and INSBOL.
+struct OrigemBoletos {
+    QString tipo;     ///< MODTIP: "VEN", "PED"
+    QString rotulo;   ///< "Venda: ", "Ped.: "
+    QString tabela;   ///< "venda", "pedido"
+    QString chave;    ///< "codven", "codped"
+    QString vendedor; ///< the salesperson column: "CODVENDEDOR", "CODVEN"
+    QString parcelas; ///< "vendavenc", "pedidovenc"
+};
+const OrigemBoletos& BoletosDeVenda();
+const OrigemBoletos& BoletosDePedido();
+/// GeraBoletosVenda for any document of `origem`.
+BoletosGerados GeraBoletos(TADOConnection& conn, const OrigemBoletos& origem, qint64 codigo, int perfil, const QDate& hoje, bool substituir);
+
 class DocumentosVenda : public QObject {
     Q_OBJECT
 public:
