@@ -1,6 +1,8 @@
 #include "platform/data/BoundSql.h"
 
+#include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/Parameters.h"
 #include "platform/data/Field.h"
 
 namespace zedmar::data {
@@ -30,6 +32,14 @@ std::unique_ptr<TADOQuery> openBound(TADOConnection& connection, const QString& 
     bind(*q, values);
     q->Open();
     return q;
+}
+
+qint64 execBound(TADOConnection& connection, const QString& sql, const BoundValues& values)
+{
+    TParameters params;
+    for (const auto& [name, value] : values)
+        params.CreateParameter(name).setValue(value);
+    return connection.Execute(sql, params);
 }
 
 QVariantHash firstRow(TADOConnection& connection, const QString& sql, const BoundValues& values)

@@ -5,7 +5,8 @@
 //   const QVariantHash nota = zedmar::data::firstRow(conn,
 //       QStringLiteral("select NUMENFS, VLRNFS from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), codnfs}});
 //
-// Writes go through `TADOConnection::Execute(sql, {{name, value}…})`.
+// Writes with a literal list of values can go through `TADOConnection::Execute(sql, {{name,
+// value}…})`; `execBound` takes a list built at run time.
 //
 // Column names in the rows come in upper case, whatever case the statement used.
 
@@ -29,6 +30,9 @@ using BoundValues = std::vector<std::pair<QString, QVariant>>;
 
 /// A read of `sql` with `values` bound, open on its first row.
 std::unique_ptr<TADOQuery> openBound(TADOConnection& connection, const QString& sql, const BoundValues& values = {});
+
+/// A write of `sql` with `values` bound; the number of rows it touched.
+qint64 execBound(TADOConnection& connection, const QString& sql, const BoundValues& values);
 
 /// The first row of a bound read, column (upper case) → value; empty when it finds none.
 QVariantHash firstRow(TADOConnection& connection, const QString& sql, const BoundValues& values = {});

@@ -2,6 +2,7 @@
 
 #include "app/Funcoes.h"
 #include "platform/core/RoundABNT.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/NextNumber.h"
@@ -14,16 +15,6 @@ namespace {
 
 using Valores = std::initializer_list<std::pair<QString, QVariant>>;
 
-/// A read of `sql` with its values bound, open on its first row.
-std::unique_ptr<TADOQuery> consulta(TADOConnection& conn, const QString& sql, Valores valores = {})
-{
-    auto q = std::make_unique<TADOQuery>(nullptr, &conn);
-    q->SQL.Add(sql);
-    for (const auto& [nome, valor] : valores)
-        q->ParamByName(nome).setValue(valor);
-    q->Open();
-    return q;
-}
 
 QVariant dinheiro(Currency v) { return QVariant::fromValue(v); }
 QVariant r2(Currency v) { return QVariant::fromValue(round2(v)); }
@@ -62,7 +53,7 @@ struct Orcamento {
 Orcamento le(TADOConnection& conn, qint64 codorc, bool descendente, bool trava)
 {
     Orcamento o;
-    auto h = consulta(conn, QStringLiteral("select * from orcamento where codorc = :c"), {{QStringLiteral("c"), codorc}});
+    auto h = data::openBound(conn, QStringLiteral("select * from orcamento where codorc = :c"), {{QStringLiteral("c"), codorc}});
     if (h->IsEmpty())
         return o;
     o.achado = true;
@@ -76,7 +67,7 @@ Orcamento le(TADOConnection& conn, qint64 codorc, bool descendente, bool trava)
     o.obs = h->FieldByName(QStringLiteral("OBSORC"))->AsString();
     o.atacado = h->FieldByName(QStringLiteral("ATACADO"))->AsString();
 
-    auto i = consulta(conn,
+    auto i = data::openBound(conn,
                       QStringLiteral("select orcamentoprod.codpro, orcamentoprod.qtdpro, orcamentoprod.prepro, orcamentoprod.totpro, "
                                      "produto.codpro as produto, produto.qtdpro as estoque, produto.lucpro, produto.cuspro, "
                                      "produto.pesob, produto.pesol, produto.idepro, produto.despro, produto.codigoncm, "
@@ -110,7 +101,7 @@ Orcamento le(TADOConnection& conn, qint64 codorc, bool descendente, bool trava)
         o.itens << it;
     }
 
-    auto v = consulta(conn, QStringLiteral("select * from orcamentovenc where codorc = :c order by numven"),
+    auto v = data::openBound(conn, QStringLiteral("select * from orcamentovenc where codorc = :c order by numven"),
                       {{QStringLiteral("c"), codorc}});
     for (; !v->Eof(); v->Next())
         o.parcelas << Parc{v->FieldByName(QStringLiteral("NUMVEN"))->AsInteger(), v->FieldByName(QStringLiteral("CODVEN"))->Value(),
@@ -120,7 +111,7 @@ Orcamento le(TADOConnection& conn, qint64 codorc, bool descendente, bool trava)
 
 bool configSim(TADOConnection& conn, const QString& coluna)
 {
-    auto q = consulta(conn, QStringLiteral("select %1 as valor from config limit 1").arg(coluna));
+    auto q = data::openBound(conn, QStringLiteral("select %1 as valor from config limit 1").arg(coluna));
     return !q->IsEmpty() && q->FieldByName(QStringLiteral("valor"))->AsString() == QLatin1String("S");
 }
 
@@ -270,7 +261,7 @@ void RespalhaParcelas(TADOConnection& conn, qint64 codorc, Currency total)
     TransactionGuard t(conn);
     QList<int> numeros;
     {
-        auto q = consulta(conn, QStringLiteral("select numven from orcamentovenc where codorc = :c order by numven for update"),
+        auto q = data::openBound(conn, QStringLiteral("select numven from orcamentovenc where codorc = :c order by numven for update"),
                           {{QStringLiteral("c"), codorc}});
         for (; !q->Eof(); q->Next())
             numeros << q->FieldByName(QStringLiteral("numven"))->AsInteger();
@@ -296,7 +287,7 @@ void GravaTotais(TADOConnection& conn, qint64 codorc, const Totais& t, double pe
 
 Somas SomaItens(TADOConnection& conn, qint64 codorc)
 {
-    auto q = consulta(conn, QStringLiteral("select sum(qtdpro) as q, sum(totpro) as v, count(*) as n from orcamentoprod where codorc = :c"),
+    auto q = data::openBound(conn, QStringLiteral("select sum(qtdpro) as q, sum(totpro) as v, count(*) as n from orcamentoprod where codorc = :c"),
                       {{QStringLiteral("c"), codorc}});
     return {q->FieldByName(QStringLiteral("q"))->AsFloat(), q->FieldByName(QStringLiteral("v"))->AsCurrency(),
             q->FieldByName(QStringLiteral("n"))->AsInteger()};
@@ -357,7 +348,7 @@ qint64 CopiaOrcamento(TADOConnection& conn, qint64 codorc, bool configAtacado, c
                   {QStringLiteral("hora"), agora.time()}});
     qint64 novo = 0;
     {
-        auto q = consulta(conn, QStringLiteral("select last_insert_id() as novo"));
+        auto q = data::openBound(conn, QStringLiteral("select last_insert_id() as novo"));
         novo = q->FieldByName(QStringLiteral("novo"))->AsLargeInt();
     }
     for (const Item& it : o.itens)

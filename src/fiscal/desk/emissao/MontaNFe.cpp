@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Currency.h"
 #include "platform/core/RoundABNT.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -23,49 +24,8 @@ namespace zedmar::emissao {
 namespace {
 
 using Linha = QHash<QString, QVariant>;
-using Parametros = QList<QPair<QString, QVariant>>;
 
 const QString CRLF = QStringLiteral("\r\n");
-
-Linha leLinha(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    Linha linha;
-    if (!q.IsEmpty())
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-    return linha;
-}
-
-QList<Linha> leLinhas(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    QList<Linha> linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        Linha linha;
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-        linhas.append(linha);
-    }
-    return linhas;
-}
-
-void executa(TADOConnection& conn, const QString& sql, const Parametros& params)
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.ExecSQL();
-}
 
 QString txt(const Linha& l, const QString& c) { return l.value(c.toUpper()).toString(); }
 bool nulo(const Linha& l, const QString& c) { return l.value(c.toUpper()).isNull(); }
@@ -170,7 +130,7 @@ void MontaNFe::para(const QString& mensagem)
 
 void MontaNFe::recarregaItens(Estado& e)
 {
-    e.itens = leLinhas(conn_,
+    e.itens = data::allRows(conn_,
                        QStringLiteral("select nfsaidaprod.*, produto.IDEPRO as IDE, produto.DESPRO as DES, produto.cProdANP as PRODANP, "
                                       "(select ncm.ALINACIONAL from ncm where ncm.CODIGO = nfsaidaprod.CODIGONCM limit 1) as ALINACIONALNCM "
                                       "from nfsaidaprod left join produto on produto.CODPRO = nfsaidaprod.CODPRO "
@@ -180,7 +140,7 @@ void MontaNFe::recarregaItens(Estado& e)
 
 void MontaNFe::recarregaNota(Estado& e)
 {
-    e.nota = leLinha(conn_, QStringLiteral("select * from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), e.codnfs}});
+    e.nota = data::firstRow(conn_, QStringLiteral("select * from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), e.codnfs}});
 }
 
 Montagem MontaNFe::Monta(qint64 codnfs, TNFe& nfe)
@@ -191,18 +151,18 @@ Montagem MontaNFe::Monta(qint64 codnfs, TNFe& nfe)
     if (e.nota.isEmpty())
         para(QStringLiteral("NF sem ITENS informados."));
     recarregaItens(e);
-    e.parcelas = leLinhas(conn_,
+    e.parcelas = data::allRows(conn_,
                           QStringLiteral("select nfsaidavenc.*, fluxovenda.DESVEN from nfsaidavenc "
                                          "left join fluxovenda on fluxovenda.CODVEN = nfsaidavenc.CODVEN "
                                          "where nfsaidavenc.CODNFS = :c order by nfsaidavenc.NUMVEN"),
                           {{QStringLiteral("c"), codnfs}});
-    e.cliente = leLinha(conn_, QStringLiteral("select * from cliente where CODCLI = :c"), {{QStringLiteral("c"), e.nota.value("CODCLI")}});
-    e.empresa = leLinha(conn_, QStringLiteral("select * from empresa limit 1"));
-    e.config = leLinha(conn_, QStringLiteral("select * from config limit 1"));
-    e.cof = leLinha(conn_, QStringLiteral("select * from cof where CODCOF = :c"), {{QStringLiteral("c"), e.nota.value("CODCOF")}});
-    e.cidadeEmpresa = leLinha(conn_, QStringLiteral("select * from cidade where CODCID = :c"),
+    e.cliente = data::firstRow(conn_, QStringLiteral("select * from cliente where CODCLI = :c"), {{QStringLiteral("c"), e.nota.value("CODCLI")}});
+    e.empresa = data::firstRow(conn_, QStringLiteral("select * from empresa limit 1"));
+    e.config = data::firstRow(conn_, QStringLiteral("select * from config limit 1"));
+    e.cof = data::firstRow(conn_, QStringLiteral("select * from cof where CODCOF = :c"), {{QStringLiteral("c"), e.nota.value("CODCOF")}});
+    e.cidadeEmpresa = data::firstRow(conn_, QStringLiteral("select * from cidade where CODCID = :c"),
                               {{QStringLiteral("c"), e.empresa.value("CODCID")}});
-    e.cidadeCliente = leLinha(conn_, QStringLiteral("select * from cidade where CODCID = :c"),
+    e.cidadeCliente = data::firstRow(conn_, QStringLiteral("select * from cidade where CODCID = :c"),
                               {{QStringLiteral("c"), e.cliente.value("CODCID")}});
     e.ufCliente = txt(e.cidadeCliente, "UFCID").trimmed();
     e.ufEmpresa = txt(e.cidadeEmpresa, "UFCID").trimmed();
@@ -223,7 +183,7 @@ Montagem MontaNFe::Monta(qint64 codnfs, TNFe& nfe)
                 continue;
             const Currency aliquota = c2(num(item, "ALINACIONALNCM"));
             const Currency valor = round2(cur(item, "TOTPRO") * aliquota / Currency(100));
-            executa(conn_,
+            data::execBound(conn_,
                     QStringLiteral("update nfsaidaprod set VLRNASCIIBPT = :v, ALINASCIIBPT = :a where CODPRO = :p and CODNFS = :c"),
                     {{QStringLiteral("v"), valor.toDouble()},
                      {QStringLiteral("a"), aliquota.toDouble()},
@@ -231,7 +191,7 @@ Montagem MontaNFe::Monta(qint64 codnfs, TNFe& nfe)
                      {QStringLiteral("c"), codnfs}});
             soma += valor;
         }
-        executa(conn_, QStringLiteral("update nfsaida set VLRNASCIIBPT = :v where CODNFS = :c"),
+        data::execBound(conn_, QStringLiteral("update nfsaida set VLRNASCIIBPT = :v where CODNFS = :c"),
                 {{QStringLiteral("v"), soma.toDouble()}, {QStringLiteral("c"), codnfs}});
         recarregaItens(e);
         recarregaNota(e);
@@ -296,14 +256,14 @@ void MontaNFe::preparaItens(Estado& e)
         else if (!interestadual && cfop / 1000 == 6)
             novo = cfop == 6403 ? 5405 : 5000 + cfop % 1000;
         if (novo != cfop)
-            executa(conn_, QStringLiteral("update nfsaidaprod set CFOP = :f where CODAUT = :a"),
+            data::execBound(conn_, QStringLiteral("update nfsaidaprod set CFOP = :f where CODAUT = :a"),
                     {{QStringLiteral("f"), novo}, {QStringLiteral("a"), item.value("CODAUT")}});
         if (inteiro(item, "CSOSN") == 500 || txt(item, "CSTICMS") == QLatin1String("60"))
             e.st = true;
     }
     if (opcoes_.entrada) {
         const int cfopNota = inteiro(e.cof, "COFCOF");
-        executa(conn_, QStringLiteral("update nfsaidaprod set CFOP = :f where CODNFS = :c and CFOP > 5000"),
+        data::execBound(conn_, QStringLiteral("update nfsaidaprod set CFOP = :f where CODNFS = :c and CFOP > 5000"),
                 {{QStringLiteral("f"), cfopNota}, {QStringLiteral("c"), e.codnfs}});
     }
     recarregaItens(e);
@@ -403,7 +363,7 @@ void MontaNFe::dadosAdicionais(Estado& e)
     if (!pedido.isEmpty() && !dadic.contains(QStringLiteral("Nº Ped. de Compra: ") + pedido))
         dadic += CRLF + QStringLiteral("Nº Ped. de Compra: ") + pedido;
     if (dadic != original) {
-        executa(conn_, QStringLiteral("update nfsaida set DADICNFS = :d where CODNFS = :c"),
+        data::execBound(conn_, QStringLiteral("update nfsaida set DADICNFS = :d where CODNFS = :c"),
                 {{QStringLiteral("d"), dadic}, {QStringLiteral("c"), e.codnfs}});
         e.nota.insert(QStringLiteral("DADICNFS"), dadic);
     }
@@ -444,7 +404,7 @@ void MontaNFe::devolucao(Estado& e)
             const double base = num(item, "BCICMS") > 0 ? num(item, "BCICMS") : num(item, "TOTPRO");
             if (base <= 0)
                 continue;
-            executa(conn_, QStringLiteral("update nfsaidaprod set ALIQUOTAICMS = :a where CODAUT = :c"),
+            data::execBound(conn_, QStringLiteral("update nfsaidaprod set ALIQUOTAICMS = :a where CODAUT = :c"),
                     {{QStringLiteral("a"), c2(num(item, "VALORICMS") * 100 / base).toDouble()},
                      {QStringLiteral("c"), item.value("CODAUT")}});
         }
@@ -472,7 +432,7 @@ void MontaNFe::identificacao(Estado& e, TNFe& nfe)
     if (!e.nfce) {
         QDate emissao = e.nota.value("EMISNFS").toDate();
         if (!emissao.isValid() || emissao.daysTo(Clock::today()) > 30) {
-            executa(conn_, QStringLiteral("update nfsaida set EMISNFS = :d, SAIDNFS = :d, HORANFS = :h where CODNFS = :c"),
+            data::execBound(conn_, QStringLiteral("update nfsaida set EMISNFS = :d, SAIDNFS = :d, HORANFS = :h where CODNFS = :c"),
                     {{QStringLiteral("d"), Clock::today()}, {QStringLiteral("h"), agora.time()}, {QStringLiteral("c"), e.codnfs}});
             recarregaNota(e);
         }
@@ -490,7 +450,7 @@ void MontaNFe::identificacao(Estado& e, TNFe& nfe)
         ide.dSaiEnt = ide.dEmi;
         ide.hSaiEnt = FiscalDateTime(QDate(1899, 12, 30), segundo);
         ide.tpImp = TfisTipoImpressao::tiNFCe;
-        executa(conn_, QStringLiteral("update nfsaida set EMISNFS = :d, SAIDNFS = :d, HORANFS = :h where CODNFS = :c"),
+        data::execBound(conn_, QStringLiteral("update nfsaida set EMISNFS = :d, SAIDNFS = :d, HORANFS = :h where CODNFS = :c"),
                 {{QStringLiteral("d"), agora.date()}, {QStringLiteral("h"), segundo}, {QStringLiteral("c"), e.codnfs}});
         recarregaNota(e);
     }
@@ -653,7 +613,7 @@ void MontaNFe::destinatario(Estado& e, TNFe& nfe)
                                QStringLiteral("Aviso"), mb::YesNo + mb::IconQuestion) == MsgResult::Yes) {
                     documento = guardado;
                 } else {
-                    executa(conn_, QStringLiteral("update nfsaida set NFCCPFCNPJ = '' where CODNFS = :c"), {{QStringLiteral("c"), e.codnfs}});
+                    data::execBound(conn_, QStringLiteral("update nfsaida set NFCCPFCNPJ = '' where CODNFS = :c"), {{QStringLiteral("c"), e.codnfs}});
                     documento = pergunta();
                 }
             }
@@ -667,7 +627,7 @@ void MontaNFe::destinatario(Estado& e, TNFe& nfe)
             if (documento.size() == 14 && !isValidCnpj(documento))
                 para(QStringLiteral("CNPJ inválido."));
         }
-        executa(conn_, QStringLiteral("update nfsaida set NFCCPFCNPJ = :d where CODNFS = :c"),
+        data::execBound(conn_, QStringLiteral("update nfsaida set NFCCPFCNPJ = :d where CODNFS = :c"),
                 {{QStringLiteral("d"), documento}, {QStringLiteral("c"), e.codnfs}});
         dest.CNPJCPF = documento;
     } else {
@@ -870,7 +830,7 @@ void MontaNFe::itens(Estado& e, TNFe& nfe)
                     ganchos_.capturaDI(i + 1);
                 e.diCapturada = true;
             }
-            const Linha di = leLinha(conn_, QStringLiteral("select * from nfsaidaproddi order by CODDI desc limit 1"));
+            const Linha di = data::firstRow(conn_, QStringLiteral("select * from nfsaidaproddi order by CODDI desc limit 1"));
             TDICollectionItem& d = prod.DI.Add();
             d.nDI = txt(di, "NDI");
             d.dDI = FiscalDateTime(di.value("DATADI").toDate());
@@ -889,7 +849,7 @@ void MontaNFe::itens(Estado& e, TNFe& nfe)
         }
 
         if (!vazio(item, "CODVEI")) {
-            const Linha v = leLinha(conn_, QStringLiteral("select * from nfsaidaveiculo where CODAUT = :a"), {{QStringLiteral("a"), item.value("CODAUT")}});
+            const Linha v = data::firstRow(conn_, QStringLiteral("select * from nfsaidaveiculo where CODAUT = :a"), {{QStringLiteral("a"), item.value("CODAUT")}});
             if (!v.isEmpty()) {
                 TveicProd& vp = prod.veicProd;
                 vp.tpOp = codigo(StrToVehicleOperation, txt(v, "tpOp").left(1));
@@ -1041,7 +1001,7 @@ void MontaNFe::impostos(Estado& e, TNFe& nfe, int indice)
     // Interstate sharing of the ICMS with a recipient outside the state that does not pay it.
     if (txt(e.empresa, "REGIMEEMP") == QLatin1String("Regime Normal") && !e.ufCliente.isEmpty() && e.ufCliente != e.ufEmpresa &&
         txt(e.cliente, "IEFOR").trimmed().size() < 5 && !opcoes_.entrada) {
-        Linha difal = leLinha(conn_, QStringLiteral("select * from difal limit 1"));
+        Linha difal = data::firstRow(conn_, QStringLiteral("select * from difal limit 1"));
         if (difal.isEmpty()) {
             static const QStringList ufs = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                                             "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
@@ -1051,8 +1011,8 @@ void MontaNFe::impostos(Estado& e, TNFe& nfe, int indice)
                 colunas << uf + QLatin1Char('D');
                 valores << (doze.contains(uf) ? QStringLiteral("12") : QStringLiteral("7"));
             }
-            executa(conn_, QStringLiteral("insert into difal (%1) values (%2)").arg(colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(','))), {});
-            difal = leLinha(conn_, QStringLiteral("select * from difal limit 1"));
+            data::execBound(conn_, QStringLiteral("insert into difal (%1) values (%2)").arg(colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(','))), {});
+            difal = data::firstRow(conn_, QStringLiteral("select * from difal limit 1"));
         }
         if (num(item, "ALIICMSDIFAL") > 0) {
             if (aliquota <= 0)
@@ -1155,7 +1115,7 @@ void MontaNFe::transporte(Estado& e, TNFe& nfe)
         tr.modFrete = codigo(StrToFreightMode, tipos.contains(tipo) ? tipo.left(1) : QStringLiteral("0"));
     }
     if (!vazio(e.nota, "CODTRA")) {
-        const Linha t = leLinha(conn_, QStringLiteral("select * from transportadora where CODTRA = :c"), {{QStringLiteral("c"), e.nota.value("CODTRA")}});
+        const Linha t = data::firstRow(conn_, QStringLiteral("select * from transportadora where CODTRA = :c"), {{QStringLiteral("c"), e.nota.value("CODTRA")}});
         if (txt(t, "TIPTRA").trimmed() != QStringLiteral("Física")) {
             if (vazio(t, "CNPTRA"))
                 para(QStringLiteral("Transportadora cadastrada de forma irregular.\r\nNão encontrado o CNPJ cadastrado;"));
@@ -1170,13 +1130,13 @@ void MontaNFe::transporte(Estado& e, TNFe& nfe)
         tr.transporta.xEnder = limita(txt(t, "ENDTRA") + QLatin1Char(',') + txt(t, "NUMTRA") + QLatin1Char(',') + txt(t, "BAITRA"), 60);
         tr.transporta.xNome = texto60(t, "NOMTRA");
         if (!vazio(t, "CODCID")) {
-            const Linha c = leLinha(conn_, QStringLiteral("select * from cidade where CODCID = :c"), {{QStringLiteral("c"), t.value("CODCID")}});
+            const Linha c = data::firstRow(conn_, QStringLiteral("select * from cidade where CODCID = :c"), {{QStringLiteral("c"), t.value("CODCID")}});
             tr.transporta.xMun = txt(c, "NOMCID");
             tr.transporta.UF = txt(c, "UFCID");
         }
     }
     if (!vazio(e.nota, "CODVEI")) {
-        const Linha v = leLinha(conn_, QStringLiteral("select * from veiculo where CODVEI = :c"), {{QStringLiteral("c"), e.nota.value("CODVEI")}});
+        const Linha v = data::firstRow(conn_, QStringLiteral("select * from veiculo where CODVEI = :c"), {{QStringLiteral("c"), e.nota.value("CODVEI")}});
         tr.veicTransp.placa = txt(v, "PLACAVEI");
         tr.veicTransp.UF = txt(v, "UFVEI");
         tr.veicTransp.RNTC = txt(v, "ANTTVEI");

@@ -7,6 +7,7 @@
 #include "fiscal/nfe/model/ZERuDFeException.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "platform/core/RoundABNT.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -22,55 +23,14 @@ namespace zedmar::emissao {
 namespace {
 
 using Linha = QHash<QString, QVariant>;
-using Parametros = QList<QPair<QString, QVariant>>;
 
 const QString CRLF = QStringLiteral("\r\n");
-
-Linha leLinha(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    Linha linha;
-    if (!q.IsEmpty())
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-    return linha;
-}
-
-QList<Linha> leLinhas(TADOConnection& conn, const QString& sql, const Parametros& params = {})
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.Open();
-    QList<Linha> linhas;
-    for (q.First(); !q.Eof(); q.Next()) {
-        Linha linha;
-        for (TField* f : q.FieldList())
-            linha.insert(f->FieldName().toUpper(), f->Value());
-        linhas.append(linha);
-    }
-    return linhas;
-}
-
-void executa(TADOConnection& conn, const QString& sql, const Parametros& params)
-{
-    TADOQuery q(nullptr, &conn);
-    q.SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q.ParamByName(nome).setValue(valor);
-    q.ExecSQL();
-}
 
 QString txt(const Linha& l, const QString& c) { return l.value(c.toUpper()).toString(); }
 
 Linha nota(TADOConnection& conn, qint64 codnfs)
 {
-    return leLinha(conn, QStringLiteral("select * from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), codnfs}});
+    return data::firstRow(conn, QStringLiteral("select * from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), codnfs}});
 }
 
 bool denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
@@ -109,10 +69,10 @@ int Transmissao::ItemDaRejeicao(const QString& mensagem)
 
 void Transmissao::verificaEstoque(qint64 codnfs)
 {
-    const Linha config = leLinha(conn_, QStringLiteral("select CONFESTNF from config limit 1"));
+    const Linha config = data::firstRow(conn_, QStringLiteral("select CONFESTNF from config limit 1"));
     if (txt(config, "CONFESTNF") != QLatin1String("S"))
         return;
-    const QList<Linha> itens = leLinhas(conn_,
+    const QList<Linha> itens = data::allRows(conn_,
                                         QStringLiteral("select i.NPEDIDOCOMPRA, i.CODPRO, p.IDEPRO, p.DESPRO, p.QTDPRO as ESTOQUE, "
                                                        "(select sum(s.qtdpro) from nfsaidaprod s where s.CODNFS = i.CODNFS and s.CODPRO = i.CODPRO) as SOMA "
                                                        "from nfsaidaprod i left join produto p on p.CODPRO = i.CODPRO "
@@ -137,13 +97,13 @@ void Transmissao::verificaNumero(qint64 codnfs)
     const Linha n = nota(conn_, codnfs);
     const QString tipodoc = txt(n, "TIPODOC");
     const int numero = n.value("NUMENFS").toInt();
-    const int repetidas = leLinha(conn_, QStringLiteral("select count(*) as N from nfsaida where TIPODOC = :t and NUMENFS = :n"),
+    const int repetidas = data::firstRow(conn_, QStringLiteral("select count(*) as N from nfsaida where TIPODOC = :t and NUMENFS = :n"),
                                   {{QStringLiteral("t"), tipodoc}, {QStringLiteral("n"), numero}})
                               .value("N")
                               .toInt();
     if (repetidas < 2)
         return;
-    const int maior = leLinha(conn_, QStringLiteral("select max(NUMENFS) as M from nfsaida where TIPODOC = :t"), {{QStringLiteral("t"), tipodoc}})
+    const int maior = data::firstRow(conn_, QStringLiteral("select max(NUMENFS) as M from nfsaida where TIPODOC = :t"), {{QStringLiteral("t"), tipodoc}})
                           .value("M")
                           .toInt();
     if (tipodoc == QLatin1String("NFE") &&
@@ -152,8 +112,8 @@ void Transmissao::verificaNumero(qint64 codnfs)
                        QStringLiteral("\" ?"),
                    MsgDlgType::Confirmation, MsgButtons::YesNo) != MsgResult::Yes)
         Abort();
-    executa(conn_, QStringLiteral("update nfsaida set NUMENFS = :n where CODNFS = :c"), {{QStringLiteral("n"), maior + 1}, {QStringLiteral("c"), codnfs}});
-    executa(conn_,
+    data::execBound(conn_, QStringLiteral("update nfsaida set NUMENFS = :n where CODNFS = :c"), {{QStringLiteral("n"), maior + 1}, {QStringLiteral("c"), codnfs}});
+    data::execBound(conn_,
             tipodoc == QLatin1String("NFC") ? QStringLiteral("update config set NUMENFC = :n") : QStringLiteral("update config set NUMENFS = :n"),
             {{QStringLiteral("n"), maior + 1}});
 }
@@ -186,7 +146,7 @@ Desfecho Transmissao::Gera(qint64 codnfs)
     nfe_.NotasFiscais.SignAll();
     n.SaveXml();
     pdf();
-    executa(conn_, QStringLiteral("update nfsaida set IDNFE = :i where CODNFS = :c"), {{QStringLiteral("i"), n.XmlFileName}, {QStringLiteral("c"), codnfs}});
+    data::execBound(conn_, QStringLiteral("update nfsaida set IDNFE = :i where CODNFS = :c"), {{QStringLiteral("i"), n.XmlFileName}, {QStringLiteral("c"), codnfs}});
     return Desfecho::Gerada;
 }
 
@@ -216,7 +176,7 @@ Desfecho Transmissao::GeraTransmite(qint64 codnfs)
     NotaFiscal& doc = monta(codnfs);
     nfe_.NotasFiscais.SignAll();
     doc.SaveXml();
-    executa(conn_, QStringLiteral("update nfsaida set IDNFE = :i, ARQXML = :x where CODNFS = :c"),
+    data::execBound(conn_, QStringLiteral("update nfsaida set IDNFE = :i, ARQXML = :x where CODNFS = :c"),
             {{QStringLiteral("i"), doc.XmlFileName}, {QStringLiteral("x"), doc.GetSignedXml().toUtf8()}, {QStringLiteral("c"), codnfs}});
 
     try {
@@ -240,7 +200,7 @@ Desfecho Transmissao::gravaResposta(qint64 codnfs, NotaFiscal& doc)
         // A denied document keeps its number used: the processed XML is kept, no authorisation
         // is stored, nothing is printed or offered.
         doc.SaveXml();
-        executa(conn_, QStringLiteral("update nfsaida set IDNFE = :i, ARQXML = :x, RECIBONFE = :r where CODNFS = :c"),
+        data::execBound(conn_, QStringLiteral("update nfsaida set IDNFE = :i, ARQXML = :x, RECIBONFE = :r where CODNFS = :c"),
                 {{QStringLiteral("i"), doc.XmlFileName},
                  {QStringLiteral("x"), doc.GetSignedXml().toUtf8()},
                  {QStringLiteral("r"), recibo},
@@ -251,7 +211,7 @@ Desfecho Transmissao::gravaResposta(qint64 codnfs, NotaFiscal& doc)
         return Desfecho::Denegada;
     }
     doc.SaveXml();
-    executa(conn_,
+    data::execBound(conn_,
             QStringLiteral("update nfsaida set IDNFE = :i, CHAVENFS = :k, PROTOCOLONFE = :p, RECIBONFE = :r, ARQXML = :x where CODNFS = :c"),
             {{QStringLiteral("i"), doc.XmlFileName},
              {QStringLiteral("k"), doc.NFe.protNFe.chNFe.isEmpty() ? doc.GetKeyDigits() : doc.NFe.protNFe.chNFe},
@@ -262,8 +222,8 @@ Desfecho Transmissao::gravaResposta(qint64 codnfs, NotaFiscal& doc)
     ChaveReferenciada().clear();
     const Linha n = nota(conn_, codnfs);
     if (txt(n, "TIPONFS") == QLatin1String("E") && n.value("NUMEROPED").toInt() > 0)
-        for (const Linha& i : leLinhas(conn_, QStringLiteral("select CODPRO, qtdpro from nfsaidaprod where CODNFS = :c"), {{QStringLiteral("c"), codnfs}}))
-            executa(conn_, QStringLiteral("update produto set QTDPRO = QTDPRO + :q, MOBILEATUALIZA = 'S' where CODPRO = :p"),
+        for (const Linha& i : data::allRows(conn_, QStringLiteral("select CODPRO, qtdpro from nfsaidaprod where CODNFS = :c"), {{QStringLiteral("c"), codnfs}}))
+            data::execBound(conn_, QStringLiteral("update produto set QTDPRO = QTDPRO + :q, MOBILEATUALIZA = 'S' where CODPRO = :p"),
                     {{QStringLiteral("q"), i.value("QTDPRO").toDouble()}, {QStringLiteral("p"), i.value("CODPRO")}});
     pdf();
     if (ganchos_.imprime)
@@ -328,7 +288,7 @@ void Transmissao::falha(qint64 codnfs, const QString& tipodoc, const QString& me
     } else if (r.contains(QLatin1String("TimeOut"))) {
         ShowMessage(kConexao + mensagem);
     } else if (r.contains(QLatin1String("CSOSN incompativel"))) {
-        const Linha cli = leLinha(conn_, QStringLiteral("select TIPCLI from cliente where CODCLI = (select CODCLI from nfsaida where CODNFS = :c)"),
+        const Linha cli = data::firstRow(conn_, QStringLiteral("select TIPCLI from cliente where CODCLI = (select CODCLI from nfsaida where CODNFS = :c)"),
                                   {{QStringLiteral("c"), codnfs}});
         ShowMessage((txt(cli, "TIPCLI").startsWith(QLatin1Char('F'))
                          ? QStringLiteral("É necessário informar a palavra ISENTO no campo IE \"Inscrição Estadual\" do cadastro do Cliente.\r\nMarque a "
@@ -378,7 +338,7 @@ bool Transmissao::Autoriza(qint64 codnfs)
     }
     doc.SaveXml();
     pdf();
-    executa(conn_, QStringLiteral("update nfsaida set CHAVENFS = :k, PROTOCOLONFE = :p, IDNFE = :i, ARQXML = :x where CODNFS = :c"),
+    data::execBound(conn_, QStringLiteral("update nfsaida set CHAVENFS = :k, PROTOCOLONFE = :p, IDNFE = :i, ARQXML = :x where CODNFS = :c"),
             {{QStringLiteral("k"), doc.NFe.protNFe.chNFe},
              {QStringLiteral("p"), doc.NFe.protNFe.nProt},
              {QStringLiteral("i"), doc.XmlFileName},

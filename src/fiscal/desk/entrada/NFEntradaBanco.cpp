@@ -3,6 +3,7 @@
 #include "finance/Financeiro.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
@@ -25,25 +26,9 @@ const QString kTrocaDeProduto =
 
 namespace {
 
-using Params = std::vector<std::pair<QString, QVariant>>;
+using Params = data::BoundValues;
 
-std::unique_ptr<TADOQuery> abre(TADOConnection& conn, const QString& sql, const Params& params = {})
-{
-    auto q = std::make_unique<TADOQuery>(nullptr, &conn);
-    q->SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q->ParamByName(nome).setValue(valor);
-    q->Open();
-    return q;
-}
 
-void executa(TADOConnection& conn, const QString& sql, const Params& params)
-{
-    TParameters p;
-    for (const auto& [nome, valor] : params)
-        p.CreateParameter(nome).setValue(valor);
-    conn.Execute(sql, p);
-}
 
 QVariant v(Currency c) { return c.toDouble(); }
 Currency cur(TADOQuery& q, const char* coluna) { return Currency::fromDouble(q.FieldByName(QLatin1String(coluna))->AsFloat()); }
@@ -51,7 +36,7 @@ bool sim(const QString& s) { return s.trimmed().compare(QLatin1String("S"), Qt::
 
 void exigeNenhumaPaga(TADOConnection& conn, qint64 codnfe)
 {
-    auto q = abre(conn, QStringLiteral("select count(*) from pagar where codnfe = :n and conpag = 'S' for update"), {{QStringLiteral("n"), codnfe}});
+    auto q = data::openBound(conn, QStringLiteral("select count(*) from pagar where codnfe = :n and conpag = 'S' for update"), {{QStringLiteral("n"), codnfe}});
     if (q->Fields(0)->AsInteger() > 0)
         throw Recusa(kParcelaPaga);
 }
@@ -68,7 +53,7 @@ std::optional<Produto> leProduto(TADOConnection& conn, int codpro)
     QString colunas = QStringLiteral("QTDPRO, CUSPRO, PREPRO, QTDEMBALAGEM, CUSTOANTIGO, PRECOANTIGO, ADMPRO");
     for (int i = 1; i <= kParesPorProduto; ++i)
         colunas += QStringLiteral(", DESCRICAO%1, CODIGO%1").arg(i);
-    auto q = abre(conn, QStringLiteral("select %1 from produto where codpro = :p for update").arg(colunas), {{QStringLiteral("p"), codpro}});
+    auto q = data::openBound(conn, QStringLiteral("select %1 from produto where codpro = :p for update").arg(colunas), {{QStringLiteral("p"), codpro}});
     if (q->Eof())
         return std::nullopt;
     Produto p;
@@ -93,11 +78,11 @@ void devolveEstoque(TADOConnection& conn, int codpro, Currency quantidade, const
         return;
     const Currency d = quantidadeEmEstoque(quantidade, p->embalagem);
     if (cfg.mediaPonderada && p->custoAntigo > Currency() && p->precoAntigo > Currency())
-        executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro - :d, cuspro = :c, prepro = :v, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
+        data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro - :d, cuspro = :c, prepro = :v, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                 {{QStringLiteral("d"), v(d)}, {QStringLiteral("c"), v(p->custoAntigo)}, {QStringLiteral("v"), v(p->precoAntigo)},
                  {QStringLiteral("p"), codpro}});
     else
-        executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro - :d, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
+        data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro - :d, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                 {{QStringLiteral("d"), v(d)}, {QStringLiteral("p"), codpro}});
 }
 
@@ -105,7 +90,7 @@ void devolveEstoque(TADOConnection& conn, int codpro, Currency quantidade, const
 
 Configuracao configuracaoDaCompra(TADOConnection& conn)
 {
-    auto q = abre(conn, QStringLiteral("select ALTERAPRECO, ALTERACUSTO, MEDIAPONDERADA from config limit 1"));
+    auto q = data::openBound(conn, QStringLiteral("select ALTERAPRECO, ALTERACUSTO, MEDIAPONDERADA from config limit 1"));
     Configuracao c;
     if (q->Eof())
         return c;
@@ -117,7 +102,7 @@ Configuracao configuracaoDaCompra(TADOConnection& conn)
 
 bool notaJaCadastrada(TADOConnection& conn, int codfor, int numenfe, qint64 exceto)
 {
-    auto q = abre(conn, QStringLiteral("select count(codnfe) from nfentrada where codfor = :f and numenfe = :n and codnfe <> :e"),
+    auto q = data::openBound(conn, QStringLiteral("select count(codnfe) from nfentrada where codfor = :f and numenfe = :n and codnfe <> :e"),
                   {{QStringLiteral("f"), codfor}, {QStringLiteral("n"), numenfe}, {QStringLiteral("e"), exceto}});
     return q->Fields(0)->AsInteger() > 0;
 }
@@ -131,7 +116,7 @@ qint64 gravaCabecalho(TADOConnection& conn, const Cabecalho& c)
     TransactionGuard guard(conn);
     // The supplier's invoices are locked while the guard runs, so two workstations typing the
     // same invoice cannot both pass it.
-    abre(conn, QStringLiteral("select codnfe from nfentrada where codfor = :f for update"), {{QStringLiteral("f"), c.codfor}});
+    data::openBound(conn, QStringLiteral("select codnfe from nfentrada where codfor = :f for update"), {{QStringLiteral("f"), c.codfor}});
     if (notaJaCadastrada(conn, c.codfor, c.numenfe, c.codnfe))
         throw Recusa(kNotaJaCadastrada);
     if (c.codcof == 0)
@@ -145,18 +130,18 @@ qint64 gravaCabecalho(TADOConnection& conn, const Cabecalho& c)
                             {QStringLiteral("tot"), v(c.total)},  {QStringLiteral("cod"), c.codnfe}};
     qint64 codnfe = c.codnfe;
     if (codnfe == 0) {
-        executa(conn, QStringLiteral("insert into nfentrada (NUMENFE, SERIE, MODELO, CODFOR, CODCOF, EMISNFE, ENTRNFE, HORANFE, TOTNFE) "
+        data::execBound(conn, QStringLiteral("insert into nfentrada (NUMENFE, SERIE, MODELO, CODFOR, CODCOF, EMISNFE, ENTRNFE, HORANFE, TOTNFE) "
                                      "values (:num, :ser, :mod, :for, :cof, :emi, :ent, :hor, :tot)"),
                 valores);
-        codnfe = abre(conn, QStringLiteral("select last_insert_id()"))->Fields(0)->AsInteger();
+        codnfe = data::openBound(conn, QStringLiteral("select last_insert_id()"))->Fields(0)->AsInteger();
     } else {
-        executa(conn, QStringLiteral("update nfentrada set NUMENFE = :num, SERIE = :ser, MODELO = :mod, CODFOR = :for, CODCOF = :cof, "
+        data::execBound(conn, QStringLiteral("update nfentrada set NUMENFE = :num, SERIE = :ser, MODELO = :mod, CODFOR = :for, CODCOF = :cof, "
                                      "EMISNFE = :emi, ENTRNFE = :ent, HORANFE = coalesce(:hor, HORANFE), TOTNFE = :tot where codnfe = :cod"),
                 valores);
     }
     if (c.complemento) {
         const Complemento& k = *c.complemento;
-        executa(conn, QStringLiteral("update nfentrada set VLRNFE = :vlr, BICMNFE = :bicm, VICMNFE = :vicm, BSUBNFE = :bsub, VSUBNFE = :vsub, "
+        data::execBound(conn, QStringLiteral("update nfentrada set VLRNFE = :vlr, BICMNFE = :bicm, VICMNFE = :vicm, BSUBNFE = :bsub, VSUBNFE = :vsub, "
                                      "IPINFE = :ipi, PISNFE = :pis, COFINSNFE = :cofins, FRETNFE = :frete, OUTRNFE = :seguro, "
                                      "DESPNFE = :desc, VOUTNFE = :outras, TRANSPORTADORA = :transp, ESPECIE = :esp, MARCA = :marca, "
                                      "NUMERACAO = :numer, PESOBRUTO = :pb, PESOLIQUIDO = :pl, QTDVOL = :vol where codnfe = :cod"),
@@ -182,7 +167,7 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
     if (item.total.isZero())
         throw Recusa(QStringLiteral("É necessário informar o Total!"));
     TransactionGuard guard(conn);
-    auto nota = abre(conn, QStringLiteral("select EMISNFE from nfentrada where codnfe = :n for update"), {{QStringLiteral("n"), item.codnfe}});
+    auto nota = data::openBound(conn, QStringLiteral("select EMISNFE from nfentrada where codnfe = :n for update"), {{QStringLiteral("n"), item.codnfe}});
     if (nota->Eof())
         throw Recusa(QStringLiteral("Nota não encontrada."));
     const QDate emissao = nota->FieldByName(QStringLiteral("EMISNFE"))->AsDate();
@@ -191,7 +176,7 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
     int produtoAntigo = 0;
     Currency quantidadeAntiga;
     if (item.codaut != 0) {
-        auto antiga = abre(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codaut = :a and codnfe = :n for update"),
+        auto antiga = data::openBound(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codaut = :a and codnfe = :n for update"),
                            {{QStringLiteral("a"), item.codaut}, {QStringLiteral("n"), item.codnfe}});
         if (!antiga->Eof()) {
             produtoAntigo = antiga->FieldByName(QStringLiteral("CODPRO"))->AsInteger();
@@ -226,13 +211,13 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
                           {QStringLiteral("aut"), item.codaut}};
     qint64 codaut = item.codaut;
     if (codaut == 0) {
-        executa(conn, QStringLiteral("insert into nfentradaprod (CODNFE, CODPRO, QTDPRO, TOTPRO, CUSPRO, CUSTOLIQ, MARGNFE, PREPRO, FRETE, "
+        data::execBound(conn, QStringLiteral("insert into nfentradaprod (CODNFE, CODPRO, QTDPRO, TOTPRO, CUSPRO, CUSTOLIQ, MARGNFE, PREPRO, FRETE, "
                                      "DESCONTO, IPI, ICMSST, CFOP, DESPROIMPORTADO, CODIGOIMPORTADO) values (:nfe, :pro, :qtd, :tot, :cus, "
                                      ":liq, :mar, :pre, :fre, :des, :ipi, :st, :cfo, :dim, :cim)"),
                 linha);
-        codaut = abre(conn, QStringLiteral("select last_insert_id()"))->Fields(0)->AsInteger();
+        codaut = data::openBound(conn, QStringLiteral("select last_insert_id()"))->Fields(0)->AsInteger();
     } else {
-        executa(conn, QStringLiteral("update nfentradaprod set CODPRO = :pro, QTDPRO = :qtd, TOTPRO = :tot, CUSPRO = :cus, CUSTOLIQ = :liq, "
+        data::execBound(conn, QStringLiteral("update nfentradaprod set CODPRO = :pro, QTDPRO = :qtd, TOTPRO = :tot, CUSPRO = :cus, CUSTOLIQ = :liq, "
                                      "MARGNFE = :mar, PREPRO = :pre, FRETE = :fre, DESCONTO = :des, IPI = :ipi, ICMSST = :st, "
                                      "CFOP = coalesce(:cfo, CFOP), DESPROIMPORTADO = :dim, CODIGOIMPORTADO = :cim "
                                      "where codaut = :aut and codnfe = :nfe"),
@@ -250,29 +235,29 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
         return extra;
     };
     if (!completo) {
-        executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, ultimacompra = :e, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
+        data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, ultimacompra = :e, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                 base);
     } else {
         const Currency c = novoCusto(custos.liquido, custos.bruto, cfg.alteraCusto, p);
         const Currency vv = novoPreco(custos.liquido, margem, p);
         if (guardaCustoEPrecoAntigos(c, C, vv, P))
-            executa(conn, QStringLiteral("UPDATE produto SET custoantigo = :c, precoantigo = :v WHERE codpro = :p"),
+            data::execBound(conn, QStringLiteral("UPDATE produto SET custoantigo = :c, precoantigo = :v WHERE codpro = :p"),
                     {{QStringLiteral("c"), v(round2(C))}, {QStringLiteral("v"), v(round2(P))}, {QStringLiteral("p"), item.codpro}});
         const QVariant m = item.margem ? QVariant(v(margem)) : QVariant(0.1);
         if (!cfg.mediaPonderada) {
             if (cfg.alteraPreco && cfg.alteraCusto) {
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :c, prepro = :v, lucpro = :m, ultimacompra = :e, "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :c, prepro = :v, lucpro = :m, ultimacompra = :e, "
                                              "ULTALTPREPRO = :t, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                         comBase({{QStringLiteral("c"), v(c)}, {QStringLiteral("v"), v(vv)}, {QStringLiteral("m"), m}}));
             } else if (cfg.alteraPreco) {
                 // A product without a cost has no margin to recompute: it keeps the one it has.
                 const auto m2 = margemPeloPreco(vv, C);
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, prepro = :v, lucpro = coalesce(:m, lucpro), "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, prepro = :v, lucpro = coalesce(:m, lucpro), "
                                              "ultimacompra = :e, ULTALTPREPRO = :t, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                         comBase({{QStringLiteral("v"), v(vv)}, {QStringLiteral("m"), m2 ? QVariant(v(*m2)) : QVariant()}}));
             } else {
                 const auto m2 = margemPeloPreco(P, c);
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :c, lucpro = coalesce(:m, lucpro), "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :c, lucpro = coalesce(:m, lucpro), "
                                              "ultimacompra = :e, MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                         comBase({{QStringLiteral("c"), v(c)}, {QStringLiteral("m"), m2 ? QVariant(v(*m2)) : QVariant()}}));
             }
@@ -280,15 +265,15 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
             const Currency a = mediaPonderada(item.quantidade, custos.liquido, C, produto->estoque);
             const Currency r = a + Currency::fromDouble(a.toDouble() * margem.toDouble() / 100.0);
             if (cfg.alteraPreco && cfg.alteraCusto)
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :a, prepro = :r, lucpro = :m, ultimacompra = :e, "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :a, prepro = :r, lucpro = :m, ultimacompra = :e, "
                                              "MOBILEATUALIZA = 'S', ULTALTPREPRO = :t WHERE codpro = :p"),
                         comBase({{QStringLiteral("a"), v(a)}, {QStringLiteral("r"), v(r)}, {QStringLiteral("m"), m}}));
             else if (cfg.alteraPreco)
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, prepro = :r, lucpro = :m, ultimacompra = :e, "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, prepro = :r, lucpro = :m, ultimacompra = :e, "
                                              "MOBILEATUALIZA = 'S', ULTALTPREPRO = :t WHERE codpro = :p"),
                         comBase({{QStringLiteral("r"), v(r)}, {QStringLiteral("m"), m}}));
             else
-                executa(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :a, lucpro = :m, ultimacompra = :e, "
+                data::execBound(conn, QStringLiteral("UPDATE produto SET qtdpro = qtdpro + :d, cuspro = :a, lucpro = :m, ultimacompra = :e, "
                                              "MOBILEATUALIZA = 'S' WHERE codpro = :p"),
                         comBase({{QStringLiteral("a"), v(a)}, {QStringLiteral("m"), m}}));
         }
@@ -297,7 +282,7 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
     if (item.importado()) {
         const ParFornecedor par = parAprendido(item.descricaoImportada, item.codigoImportado);
         if (const auto i = posicaoDoPar(produto->pares, par))
-            executa(conn, QStringLiteral("UPDATE produto SET descricao%1 = :d, codigo%1 = :c WHERE codpro = :p").arg(*i),
+            data::execBound(conn, QStringLiteral("UPDATE produto SET descricao%1 = :d, codigo%1 = :c WHERE codpro = :p").arg(*i),
                     {{QStringLiteral("d"), par.descricao}, {QStringLiteral("c"), par.codigo}, {QStringLiteral("p"), item.codpro}});
     }
     guard.commit();
@@ -307,11 +292,11 @@ qint64 gravaItem(TADOConnection& conn, const Item& item, const Configuracao& cfg
 void excluiItem(TADOConnection& conn, qint64 codaut, const Configuracao& cfg)
 {
     TransactionGuard guard(conn);
-    auto linha = abre(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codaut = :a for update"), {{QStringLiteral("a"), codaut}});
+    auto linha = data::openBound(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codaut = :a for update"), {{QStringLiteral("a"), codaut}});
     if (linha->Eof())
         return;
     devolveEstoque(conn, linha->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), cur(*linha, "QTDPRO"), cfg);
-    executa(conn, QStringLiteral("DELETE FROM nfentradaprod WHERE codaut = :a"), {{QStringLiteral("a"), codaut}});
+    data::execBound(conn, QStringLiteral("DELETE FROM nfentradaprod WHERE codaut = :a"), {{QStringLiteral("a"), codaut}});
     guard.commit();
 }
 
@@ -335,16 +320,16 @@ void excluiNota(TADOConnection& conn, qint64 codnfe, const Configuracao& cfg)
 {
     TransactionGuard guard(conn);
     exigeNenhumaPaga(conn, codnfe);
-    auto nota = abre(conn, QStringLiteral("select CHAVE, EMISNFE from nfentrada where codnfe = :n for update"), {{QStringLiteral("n"), codnfe}});
+    auto nota = data::openBound(conn, QStringLiteral("select CHAVE, EMISNFE from nfentrada where codnfe = :n for update"), {{QStringLiteral("n"), codnfe}});
     const QString xml = nota->Eof() ? QString()
                                     : arquivoXmlGuardado(nota->FieldByName(QStringLiteral("CHAVE"))->AsString(),
                                                          nota->FieldByName(QStringLiteral("EMISNFE"))->AsDate());
-    auto itens = abre(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codnfe = :n order by codaut for update"),
+    auto itens = data::openBound(conn, QStringLiteral("select CODPRO, QTDPRO from nfentradaprod where codnfe = :n order by codaut for update"),
                       {{QStringLiteral("n"), codnfe}});
     for (itens->First(); !itens->Eof(); itens->Next())
         devolveEstoque(conn, itens->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), cur(*itens, "QTDPRO"), cfg);
     for (const char* tabela : {"nfentradaprod", "nfentradavenc", "pagar", "nfentrada"})
-        executa(conn, QStringLiteral("delete from %1 where codnfe = :n").arg(QLatin1String(tabela)), {{QStringLiteral("n"), codnfe}});
+        data::execBound(conn, QStringLiteral("delete from %1 where codnfe = :n").arg(QLatin1String(tabela)), {{QStringLiteral("n"), codnfe}});
     guard.commit();
     if (!xml.isEmpty() && QFileInfo(xml).isFile())
         QFile::remove(xml);
@@ -356,20 +341,20 @@ void gravaVencimentos(TADOConnection& conn, const Vencimento& v)
     if (caixa.exigeAbertura())
         throw Recusa(kAbraOCaixa);
     TransactionGuard guard(conn);
-    auto nota = abre(conn, QStringLiteral("select NUMENFE, CODFOR, EMISNFE from nfentrada where codnfe = :n for update"),
+    auto nota = data::openBound(conn, QStringLiteral("select NUMENFE, CODFOR, EMISNFE from nfentrada where codnfe = :n for update"),
                      {{QStringLiteral("n"), v.codnfe}});
     if (nota->Eof())
         throw Recusa(QStringLiteral("Nota não encontrada."));
     const QString numero = nota->FieldByName(QStringLiteral("NUMENFE"))->AsString();
     const int fornecedor = nota->FieldByName(QStringLiteral("CODFOR"))->AsInteger();
     const QDate emissao = nota->FieldByName(QStringLiteral("EMISNFE"))->AsDate();
-    auto plano = abre(conn, QStringLiteral("select DESVEN from fluxovenda where codven = :c"), {{QStringLiteral("c"), v.plano}});
+    auto plano = data::openBound(conn, QStringLiteral("select DESVEN from fluxovenda where codven = :c"), {{QStringLiteral("c"), v.plano}});
     const QString nomePlano = plano->Eof() ? QString() : plano->FieldByName(QStringLiteral("DESVEN"))->AsString();
     const int codcai = caixa.codigoPara(v.banco);
 
     const QList<Parcela> parcelas = geraParcelas(v.valor, std::max(1, v.parcelas), v.primeiro, v.prazos);
     for (const Parcela& p : parcelas) {
-        executa(conn, QStringLiteral("INSERT INTO nfentradavenc (CODNFE, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (:n, :num, :pla, :dat, :val, :ban)"),
+        data::execBound(conn, QStringLiteral("INSERT INTO nfentradavenc (CODNFE, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (:n, :num, :pla, :dat, :val, :ban)"),
                 {{QStringLiteral("n"), v.codnfe}, {QStringLiteral("num"), p.numero}, {QStringLiteral("pla"), v.plano},
                  {QStringLiteral("dat"), p.vencimento}, {QStringLiteral("val"), p.valor.toDouble()}, {QStringLiteral("ban"), v.banco}});
         // One instalment due before the emission date is a past payment: no payable.
@@ -393,12 +378,12 @@ void gravaVencimentos(TADOConnection& conn, const Vencimento& v)
         const qint64 codpag = financeiro::inserePagar(conn, pagar);
         // An open payable of an invoice also carries the time and the register in force.
         if (!pagar.baixado)
-            executa(conn, QStringLiteral("update pagar set horapag = :h, codcai = :c where codpag = :k"),
+            data::execBound(conn, QStringLiteral("update pagar set horapag = :h, codcai = :c where codpag = :k"),
                     {{QStringLiteral("h"), pagar.hora}, {QStringLiteral("c"), codcai}, {QStringLiteral("k"), codpag}});
         if (pagar.baixado)
             financeiro::moveSaldo(conn, v.banco, -pagar.valor);
     }
-    executa(conn, QStringLiteral("update nfentrada set codcai = :c where codnfe = :n"), {{QStringLiteral("c"), codcai}, {QStringLiteral("n"), v.codnfe}});
+    data::execBound(conn, QStringLiteral("update nfentrada set codcai = :c where codnfe = :n"), {{QStringLiteral("c"), codcai}, {QStringLiteral("n"), v.codnfe}});
     guard.commit();
 }
 
@@ -407,7 +392,7 @@ void excluiVencimentos(TADOConnection& conn, qint64 codnfe)
     TransactionGuard guard(conn);
     exigeNenhumaPaga(conn, codnfe);
     for (const char* tabela : {"nfentradavenc", "pagar"})
-        executa(conn, QStringLiteral("delete from %1 where codnfe = :n").arg(QLatin1String(tabela)), {{QStringLiteral("n"), codnfe}});
+        data::execBound(conn, QStringLiteral("delete from %1 where codnfe = :n").arg(QLatin1String(tabela)), {{QStringLiteral("n"), codnfe}});
     guard.commit();
 }
 

@@ -2,6 +2,7 @@
 // Statements of the import and the review with every value bound (internal to this folder).
 
 #include "platform/core/Currency.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
@@ -12,24 +13,16 @@
 
 namespace zedmar::importacao::sql {
 
-using Params = std::vector<std::pair<QString, QVariant>>;
+using Params = data::BoundValues;
 
 inline std::unique_ptr<TADOQuery> abre(TADOConnection& conn, const QString& texto, const Params& params = {})
 {
-    auto q = std::make_unique<TADOQuery>(nullptr, &conn);
-    q->SQL.Add(texto);
-    for (const auto& [nome, valor] : params)
-        q->ParamByName(nome).setValue(valor);
-    q->Open();
-    return q;
+    return data::openBound(conn, texto, params);
 }
 
 inline qint64 executa(TADOConnection& conn, const QString& texto, const Params& params = {})
 {
-    TParameters p;
-    for (const auto& [nome, valor] : params)
-        p.CreateParameter(nome).setValue(valor);
-    return conn.Execute(texto, p);
+    return data::execBound(conn, texto, params);
 }
 
 inline qint64 ultimoId(TADOConnection& conn)

@@ -3,6 +3,7 @@
 #include "fiscal/desk/sintegra/ZERuSintegra.h"
 #include "platform/core/Currency.h"
 #include "platform/core/RoundABNT.h"
+#include "platform/data/BoundSql.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 
@@ -14,17 +15,6 @@ namespace zedmar::sintegra {
 
 namespace {
 
-using Params = std::vector<std::pair<QString, QVariant>>;
-
-std::unique_ptr<TADOQuery> abre(TADOConnection& conn, const QString& sql, const Params& params = {})
-{
-    auto q = std::make_unique<TADOQuery>(nullptr, &conn);
-    q->SQL.Add(sql);
-    for (const auto& [nome, valor] : params)
-        q->ParamByName(nome).setValue(valor);
-    q->Open();
-    return q;
-}
 
 QString texto(TADOQuery& q, const char* coluna) { return q.FieldByName(QLatin1String(coluna))->AsString(); }
 Currency valor(TADOQuery& q, const char* coluna) { return Currency::fromDouble(q.FieldByName(QLatin1String(coluna))->AsFloat()); }
@@ -38,7 +28,7 @@ struct Parte {
 
 Parte fornecedor(TADOConnection& conn, int codfor)
 {
-    auto q = abre(conn, QStringLiteral("select fornecedor.CNPFOR, fornecedor.IEFOR, cidade.UFCID from fornecedor left join cidade on "
+    auto q = data::openBound(conn, QStringLiteral("select fornecedor.CNPFOR, fornecedor.IEFOR, cidade.UFCID from fornecedor left join cidade on "
                                        "cidade.codcid = fornecedor.cidfor where fornecedor.codfor = :f"),
                   {{QStringLiteral("f"), codfor}});
     Parte p;
@@ -52,7 +42,7 @@ Parte fornecedor(TADOConnection& conn, int codfor)
 
 Parte cliente(TADOConnection& conn, int codcli)
 {
-    auto q = abre(conn, QStringLiteral("select cliente.TIPCLI, cliente.CNPCLI, cliente.CPFCLI, cliente.IEFOR, cidade.UFCID from cliente "
+    auto q = data::openBound(conn, QStringLiteral("select cliente.TIPCLI, cliente.CNPCLI, cliente.CPFCLI, cliente.IEFOR, cidade.UFCID from cliente "
                                        "left join cidade on cidade.codcid = cliente.codcid where cliente.codcli = :c"),
                   {{QStringLiteral("c"), codcli}});
     Parte p;
@@ -100,7 +90,7 @@ class Coleta {
 public:
     Coleta(TADOConnection& conn, TZERuSintegra& s, const ParametrosSintegra& p) : conn_(conn), s_(s), p_(p)
     {
-        auto e = abre(conn, QStringLiteral("select empresa.*, cidade.NOMCID, cidade.UFCID from empresa left join cidade on "
+        auto e = data::openBound(conn, QStringLiteral("select empresa.*, cidade.NOMCID, cidade.UFCID from empresa left join cidade on "
                                            "cidade.codcid = empresa.codcid limit 1"));
         if (!e->Eof()) {
             simples_ = texto(*e, "REGIMEEMP").trimmed() == QLatin1String("Simples Nacional");
@@ -129,11 +119,11 @@ public:
         r10.PurposeCode = p.finalidade.left(1);
     }
 
-    Params periodo() const { return {{QStringLiteral("ini"), p_.inicio}, {QStringLiteral("fim"), p_.fim}}; }
+    data::BoundValues periodo() const { return {{QStringLiteral("ini"), p_.inicio}, {QStringLiteral("fim"), p_.fim}}; }
 
     void registros50()
     {
-        auto q = abre(conn_, kEntradas + QStringLiteral("where nfentrada.EMISNFE between :ini and :fim "
+        auto q = data::openBound(conn_, kEntradas + QStringLiteral("where nfentrada.EMISNFE between :ini and :fim "
                                                          "group by nfentradaprod.cfop, nfentradaprod.codnfe order by nfentradaprod.codnfe"),
                       periodo());
         for (q->First(); !q->Eof(); q->Next()) {
@@ -158,7 +148,7 @@ public:
             }
             s_.Registros50.Add(std::move(r));
         }
-        q = abre(conn_, kSaidas + kSaidasDoPeriodo + QStringLiteral("group by nfsaidaprod.cfop, nfsaidaprod.codnfs order by nfsaidaprod.codnfs"),
+        q = data::openBound(conn_, kSaidas + kSaidasDoPeriodo + QStringLiteral("group by nfsaidaprod.cfop, nfsaidaprod.codnfs order by nfsaidaprod.codnfs"),
                  periodo());
         for (q->First(); !q->Eof(); q->Next()) {
             const Parte c = cliente(conn_, q->FieldByName(QStringLiteral("codcli"))->AsInteger());
@@ -187,7 +177,7 @@ public:
 
     void registros53()
     {
-        auto q = abre(conn_, kEntradas + QStringLiteral("where nfentradaprod.ICMSST > 0 and nfentrada.EMISNFE between :ini and :fim "
+        auto q = data::openBound(conn_, kEntradas + QStringLiteral("where nfentradaprod.ICMSST > 0 and nfentrada.EMISNFE between :ini and :fim "
                                                          "group by nfentradaprod.cfop, nfentradaprod.codnfe order by nfentradaprod.codnfe"),
                       periodo());
         for (q->First(); !q->Eof(); q->Next()) {
@@ -208,7 +198,7 @@ public:
             r.AnticipationCode = QStringLiteral(" ");
             s_.Registros53.Add(std::move(r));
         }
-        q = abre(conn_, kSaidas + QStringLiteral("where nfsaidaprod.VALORSUB > 0 and ") + kSaidasDoPeriodo.mid(6)
+        q = data::openBound(conn_, kSaidas + QStringLiteral("where nfsaidaprod.VALORSUB > 0 and ") + kSaidasDoPeriodo.mid(6)
                             + QStringLiteral("group by nfsaidaprod.cfop, nfsaidaprod.codnfs order by nfsaidaprod.codnfs"),
                  periodo());
         for (q->First(); !q->Eof(); q->Next()) {
@@ -234,7 +224,7 @@ public:
 
     void registros54()
     {
-        auto q = abre(conn_, kEntradas + QStringLiteral("where nfentrada.EMISNFE between :ini and :fim "
+        auto q = data::openBound(conn_, kEntradas + QStringLiteral("where nfentrada.EMISNFE between :ini and :fim "
                                                          "group by nfentradaprod.codaut order by nfentradaprod.codnfe, nfentradaprod.codaut"),
                       periodo());
         qint64 atual = 0;
@@ -267,7 +257,7 @@ public:
             produto75(r.ProductCode, r.IcmsRate, r.Description, q->FieldByName(QStringLiteral("CODUNI"))->Value(), QString());
             s_.Registros54.Add(std::move(r));
         }
-        q = abre(conn_, kSaidas + kSaidasDoPeriodo + QStringLiteral("group by nfsaidaprod.codaut order by nfsaidaprod.codnfs, nfsaidaprod.codaut"),
+        q = data::openBound(conn_, kSaidas + kSaidasDoPeriodo + QStringLiteral("group by nfsaidaprod.codaut order by nfsaidaprod.codnfs, nfsaidaprod.codaut"),
                  periodo());
         atual = 0;
         item = 0;
@@ -292,7 +282,7 @@ public:
             r.ProductValue = valor(*q, "totpro");
             const Currency frete = valor(*q, "FRETNFS");
             if (frete > Currency()) {
-                auto n = abre(conn_, QStringLiteral("select count(*) from nfsaidaprod where codnfs = :n"), {{QStringLiteral("n"), codnfs}});
+                auto n = data::openBound(conn_, QStringLiteral("select count(*) from nfsaidaprod where codnfs = :n"), {{QStringLiteral("n"), codnfs}});
                 const int linhas = n->Fields(0)->AsInteger();
                 if (linhas > 0)
                     r.DiscountOrExpenses = round2(frete / Currency(linhas));
@@ -311,7 +301,7 @@ public:
         if (!p_.projecao.isValid())
             throw ParadaDaColeta(QStringLiteral("É necessário informar a data de projeção do arquivo 74."));
         conn_.Execute(QStringLiteral("update produto set invisivel = 'N' where invisivel is null"));
-        auto q = abre(conn_, QStringLiteral("select CODPRO, DESPRO, QTDPRO, CUSPRO, CODUNI, CODIGONCM from produto "
+        auto q = data::openBound(conn_, QStringLiteral("select CODPRO, DESPRO, QTDPRO, CUSPRO, CODUNI, CODIGONCM from produto "
                                             "where invisivel = 'N' and qtdpro > 0 order by despro"));
         for (q->First(); !q->Eof(); q->Next()) {
             // The same product code as the 54 records, so a product bought in the period and in
@@ -341,7 +331,7 @@ private:
         r.EndDate = s_.Registro10.EndDate;
         r.Description = descricao;
         r.Ncm = ncm;
-        auto u = abre(conn_, QStringLiteral("select DESUNI from unidade where coduni = :u"), {{QStringLiteral("u"), coduni}});
+        auto u = data::openBound(conn_, QStringLiteral("select DESUNI from unidade where coduni = :u"), {{QStringLiteral("u"), coduni}});
         r.Unit = u->Eof() ? QStringLiteral("UN") : texto(*u, "DESUNI").trimmed().left(6);
         s_.Registros75.Add(std::move(r));
     }
