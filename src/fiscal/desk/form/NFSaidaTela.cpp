@@ -400,6 +400,7 @@ void TFrmNFSaida::buildVencimentos()
         FormCatalog::instance().openItem(QStringLiteral("RecebimentosdeContas1"));
     });
     bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AbreVencimentos(); });
+    RxDBGrid1->installEventFilter(this);
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) {
         if (!parcelaEditando())
             return;
@@ -413,22 +414,6 @@ void TFrmNFSaida::buildVencimentos()
         vc(QStringLiteral("CODBAN"))->setAsInteger(banco >= 2 ? banco : 1);
     });
     dxSpinEdit2->installEventFilter(this);
-}
-
-void TFrmNFSaida::buildConfiguracoes()
-{
-    auto* v = new QVBoxLayout(TabSheet5);
-    auto* grupo = new QGroupBox(QStringLiteral("Documento padrão de uma nova nota"), TabSheet5);
-    grupo->setObjectName(QStringLiteral("GroupBoxTipoPadrao"));
-    auto* h = new QHBoxLayout(grupo);
-    RTipoNFE = radio(grupo, "RTipoNFE", QStringLiteral("NF-e"));
-    RTipoNFCE = radio(grupo, "RTipoNFCE", QStringLiteral("NFC-e (Cupom / Consumidor)"));
-    h->addWidget(RTipoNFE);
-    h->addWidget(RTipoNFCE);
-    h->addStretch(1);
-    RTipoNFE->setChecked(true);
-    v->addWidget(grupo);
-    v->addStretch(1);
 }
 
 } // namespace zedmar
