@@ -338,7 +338,7 @@ void TFrmNFSaida::buildConfiguracoes()
     DBMemo1 = new TDBMemo(gMensagem, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("MENSAGEM"));
-    DBMemo1->setMaximumHeight(70);
+    DBMemo1->setMaximumHeight(56);
     DBMemo1->installEventFilter(this);
     gm->addWidget(DBMemo1, 0, 0, 2, 1);
     fcCalcEdit10 = new TDBEdit(gMensagem, QStringLiteral("fcCalcEdit10"), ds, QStringLiteral("ALIQUOTADADOSNFE"));
@@ -353,9 +353,14 @@ void TFrmNFSaida::buildConfiguracoes()
     credito->addWidget(cxButton47);
     credito->addStretch(1);
     gm->addLayout(credito, 0, 1);
-    cxButton15 = botao(gMensagem, "cxButton15", QStringLiteral("&Salvar Configurações"));
-    cxButton15->setMinimumHeight(32);
-    gm->addWidget(cxButton15, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    // The save stays in sight below the page, whatever part of it is scrolled to.
+    cxButton15 = botao(TabSheet5, "cxButton15", QStringLiteral("&Salvar Configurações"));
+    cxButton15->setMinimumHeight(30);
+    auto* rodape = new QHBoxLayout;
+    rodape->setContentsMargins(6, 0, 6, 4);
+    rodape->addStretch(1);
+    rodape->addWidget(cxButton15);
+    fora->addLayout(rodape);
     gm->setColumnStretch(0, 3);
     gm->setColumnStretch(1, 2);
 
@@ -364,14 +369,14 @@ void TFrmNFSaida::buildConfiguracoes()
     g->addWidget(gTipo, 2, 0);
     g->addWidget(gGeral, 3, 0);
     g->addWidget(gWS, 0, 1, 2, 1);
-    g->addWidget(gSSL, 2, 1, 2, 1);
+    g->addWidget(gSSL, 2, 1);
+    g->addWidget(gProxy, 3, 1);
     g->addWidget(gMargemNF, 0, 2);
     g->addWidget(gMargemNFC, 1, 2);
     g->addWidget(gOpcoes, 2, 2);
     g->addWidget(gArquivos, 3, 2);
-    g->addWidget(gProxy, 4, 1);
-    g->addWidget(gMensagem, 5, 0, 1, 3);
-    g->setRowStretch(6, 1);
+    g->addWidget(gMensagem, 4, 0, 1, 3);
+    g->setRowStretch(5, 1);
     for (int c = 0; c < 3; ++c)
         g->setColumnStretch(c, 1);
 

@@ -261,7 +261,7 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
                  static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             guarded([this] { MensagemCredito(); });
         else if (watched == DBMemo3) {
-            DBMemo3->setMinimumHeight(0);
+            DBMemo3->setMinimumHeight(36);
             GroupBox9->setMinimumHeight(0);
         } else if (watched == dxDBLookupEdit4) {
             estado().navegacaoManual = false;

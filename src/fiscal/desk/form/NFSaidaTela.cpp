@@ -258,6 +258,9 @@ void TFrmNFSaida::buildCabecalho()
     DBMemo3 = new TDBMemo(GroupBox9, QStringLiteral("DBMemo3"));
     DBMemo3->setDataSource(ds);
     DBMemo3->setDataField(QStringLiteral("DADICNFS"));
+    // Two lines at rest (the page must fit a 768-pixel screen); it grows while typed in.
+    DBMemo3->setMinimumHeight(36);
+    g9->setContentsMargins(6, 2, 6, 4);
     g9->addWidget(DBMemo3);
     v->addWidget(GroupBox9, 1);
 
