@@ -22,8 +22,16 @@ void TFrmNFSaida::buildAcoes(QVBoxLayout* raiz)
 {
     GroupBox12 = new QGroupBox(this);
     GroupBox12->setObjectName(QStringLiteral("GroupBox12"));
-    auto* h = new QHBoxLayout(GroupBox12);
-    h->setContentsMargins(4, 2, 4, 2);
+    // Two rows, so that every caption shows whole on a 1366-pixel screen: the tax-authority
+    // operations, then the invoice's documents.
+    auto* linhas = new QVBoxLayout(GroupBox12);
+    linhas->setContentsMargins(4, 2, 4, 2);
+    linhas->setSpacing(2);
+    auto* autoridade = new QHBoxLayout;
+    auto* documentos = new QHBoxLayout;
+    linhas->addLayout(autoridade);
+    linhas->addLayout(documentos);
+    QHBoxLayout* h = autoridade;
     auto acao = [&](QPushButton*& b, const char* nome, const QString& legenda, void (TFrmNFSaida::*op)()) {
         b = botao(GroupBox12, nome, legenda);
         h->addWidget(b);
@@ -39,17 +47,19 @@ void TFrmNFSaida::buildAcoes(QVBoxLayout* raiz)
     acao(cxButton20, "cxButton20", QStringLiteral("Consultar Recibo"), &TFrmNFSaida::ConsultaRecibo);
     acao(cxButton26, "cxButton26", QStringLiteral("Status Serviço"), &TFrmNFSaida::StatusServico);
     acao(cxButton30, "cxButton30", QStringLiteral("Consultar NF-e XML"), &TFrmNFSaida::ConsultaXml);
+    cxButton32 = botao(GroupBox12, "cxButton32", QStringLiteral("Opções"));
+    cxButton33 = botao(GroupBox12, "cxButton33", QStringLiteral("Opções"));
+    autoridade->addWidget(cxButton32);
+    autoridade->addWidget(cxButton33);
+    autoridade->addStretch(1);
+    h = documentos;
     acao(cxButton24, "cxButton24", QStringLiteral("Imprimir DANFE    "), &TFrmNFSaida::ImprimeDanfe);
     acao(cxButton29, "cxButton29", QStringLiteral("Imprimir DANFE/XML"), &TFrmNFSaida::ImprimeDanfeXml);
     acao(cxButton34, "cxButton34", QStringLiteral("Exportar para PDF"), &TFrmNFSaida::ExportaPdf);
     acao(cxButton21, "cxButton21", QStringLiteral("E-mail"), &TFrmNFSaida::EnviaEmail);
     acao(cxButton17, "cxButton17", QStringLiteral("Copiar XML para outro local"), &TFrmNFSaida::CopiaXml);
     acao(cxButton51, "cxButton51", QStringLiteral("Enviar Mensagem WhatsApp"), &TFrmNFSaida::EnviaWhatsApp);
-    cxButton32 = botao(GroupBox12, "cxButton32", QStringLiteral("Opções"));
-    cxButton33 = botao(GroupBox12, "cxButton33", QStringLiteral("Opções"));
-    h->addWidget(cxButton32);
-    h->addWidget(cxButton33);
-    h->addStretch(1);
+    documentos->addStretch(1);
     bind(cxButton32, &QPushButton::clicked, this, [this] { MostraOpcoes(true); });
     bind(cxButton33, &QPushButton::clicked, this, [this] { MostraOpcoes(false); });
     raiz->insertWidget(1, GroupBox12); // between the title and the pages

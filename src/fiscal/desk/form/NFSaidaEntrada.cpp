@@ -14,6 +14,7 @@
 #include "products/lookup/PickerResults.h"
 #include "fiscal/desk/tools/UNFSaidaItemDialogos.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DataSource.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
@@ -26,9 +27,11 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
@@ -224,6 +227,10 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             dxDBTimeEdit12->setFocus();
             return true;
         }
+        if (enter && watched == DBMemo1) {
+            dxSpinTimeOut->setFocus();
+            return true;
+        }
         if (enter && watched == dxSpinEdit2 && parcelaEditando()) {
             guarded([this] { GravaVencimentos(); });
             return true;
@@ -250,14 +257,20 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { SaiCliente(); });
         else if (watched == DBIndFinal)
             guarded([this] { SaiIndFinal(); });
+        else if (watched == fcCalcEdit10 && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            guarded([this] { MensagemCredito(); });
         else if (watched == DBMemo3) {
-            DBMemo3->setMinimumHeight(0);
+            DBMemo3->setMinimumHeight(36);
             GroupBox9->setMinimumHeight(0);
         } else if (watched == dxDBLookupEdit4) {
             estado().navegacaoManual = false;
         }
     } else if (tipo == QEvent::FocusIn) {
-        if (watched == DBMemo3) {
+        if (watched == RxDBGrid1 && parcelaEditando()) {
+            // An instalment being typed keeps the focus in its plan.
+            dxDBLookupEdit5->setFocus();
+        } else if (watched == DBMemo3) {
             DBMemo3->setMinimumHeight(65);
             GroupBox9->setMinimumHeight(85);
         } else if (watched == dxDBGrid1) {
@@ -361,6 +374,21 @@ void TFrmNFSaida::ligaItens()
         }
         desktools::FrmNFSaidaVeiculo()->ShowModal();
     });
+    // Moving over the items shows each item's product price beside the typed one.
+    bind(DM()->DsNFSaidaProd, &TDataSource::recordMoved, this, [this] { PrecoReferencia(); });
+}
+
+void TFrmNFSaida::PrecoReferencia()
+{
+    TDM* dm = DM();
+    TADOQuery& itens = *dm->QuNFSaidaProd;
+    if (PageControl1->currentWidget() != TabSheet2 || !itens.Active() || itens.State() != dsBrowse || itens.IsEmpty())
+        return;
+    const QVariant preco = it(QStringLiteral("CODPRO"))->IsNull()
+                               ? QVariant(0.0)
+                               : leValor(*dm->Connect, QStringLiteral("select PREPRO from produto where codpro = :c"),
+                                         {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}});
+    fcCalcEdit8->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(preco.toDouble(), 'f', 2));
 }
 
 } // namespace zedmar

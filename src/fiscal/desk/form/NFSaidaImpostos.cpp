@@ -10,6 +10,7 @@
 #include "fiscal/desk/form/NFSaidaComum.h"
 #include "fiscal/desk/form/UNFSaida.h"
 
+#include "app/ListasFiscais.h"
 #include "data/DM.h"
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 #include "platform/core/RoundABNT.h"
@@ -19,6 +20,8 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBGrid.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <stdexcept>
@@ -75,19 +78,127 @@ PerguntaImposto perguntaDe(const QString& campo)
     return p.value(campo);
 }
 
-void DelegadoImpostos::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+const QStringList& listaDe(const QString& campo)
+{
+    static const QStringList origem = {
+        QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3 a 5;"),
+        QStringLiteral("1 - Estrangeira - Importação direta, exceto a indicada no código 6;"),
+        QStringLiteral("2 - Estrangeira - Adquirida no mercado interno, exceto a indicada no código 7;"),
+        QStringLiteral("3 - Nacional, mercadoria ou bem com Conteúdo de Importação superior a 40%;"),
+        QStringLiteral("4 - Nacional, cuja produção tenha sido feita em conformidade com os processos produtivos básicos;"),
+        QStringLiteral("5 - Nacional, mercadoria ou bem com Conteúdo de Importação inferior ou igual a 40%;"),
+        QStringLiteral("6 - Estrangeira - Importação direta, sem similar nacional;"),
+        QStringLiteral("7 - Estrangeira - Adquirida no mercado interno, sem similar nacional;"),
+        QStringLiteral("8 - Nacional, mercadoria ou bem com Conteúdo de Importação superior a 70%;")};
+    static const QStringList ipi = {QString(),
+                                    QStringLiteral("00 - Entrada com Recuperação de Crédito"),
+                                    QStringLiteral("01 - Entrada Tributável com Alíquota Zero"),
+                                    QStringLiteral("02 - Entrada Isenta"),
+                                    QStringLiteral("03 - Entrada Não-Tributada"),
+                                    QStringLiteral("04 - Entrada Imune"),
+                                    QStringLiteral("05 - Entrada com Suspensão"),
+                                    QStringLiteral("49 - Outras Entradas"),
+                                    QStringLiteral("50 - Saída Tributada"),
+                                    QStringLiteral("51 - Saída Tributável com Alíquota Zero"),
+                                    QStringLiteral("52 - Saída Isenta"),
+                                    QStringLiteral("53 - Saída Não-Tributada"),
+                                    QStringLiteral("54 - Saída Imune"),
+                                    QStringLiteral("55 - Saída com Suspensão"),
+                                    QStringLiteral("99 - Outras Saídas")};
+    static const QStringList pis = QStringList{QString()} + itensCSTPIS();
+    static const QStringList cofins = QStringList{QString()} + itensCSTCOFINS();
+    static const QStringList nenhuma;
+    if (campo == QLatin1String("ORIGEM"))
+        return origem;
+    if (campo == QLatin1String("CSOSN"))
+        return itensCSOSN();
+    if (campo == QLatin1String("CSTICMS"))
+        return itensCSTICMS();
+    if (campo == QLatin1String("CSTPIS"))
+        return pis;
+    if (campo == QLatin1String("CSTCOFINS"))
+        return cofins;
+    if (campo == QLatin1String("CSTIPI"))
+        return ipi;
+    return nenhuma;
+}
+
+QString codigoDaLista(const QString& campo, const QString& entrada)
+{
+    const QString t = entrada.trimmed();
+    if (campo == QLatin1String("ORIGEM"))
+        return t.left(1);
+    if (campo == QLatin1String("CSOSN"))
+        return t.left(3);
+    return t.left(2);
+}
+
+namespace {
+
+QString campoDa(const QModelIndex& index)
 {
     const QList<ColunaImposto>& colunas = colunasImposto();
-    const QString campo = index.column() < colunas.size() ? colunas.at(index.column()).campo : QString();
+    return index.column() < colunas.size() ? colunas.at(index.column()).campo : QString();
+}
+
+} // namespace
+
+QWidget* DelegadoImpostos::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString campo = campoDa(index);
+    const QStringList& itens = listaDe(campo);
+    if (itens.isEmpty())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* lista = new QComboBox(parent);
+    lista->setObjectName(QStringLiteral("Lista") + campo);
+    lista->addItems(itens);
+    // The wordings are long: the open list shows them whole, whatever the column's width.
+    lista->view()->setMinimumWidth(lista->view()->sizeHintForColumn(0) + 24);
+    return lista;
+}
+
+void DelegadoImpostos::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* lista = qobject_cast<QComboBox*>(editor);
+    if (!lista) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const QString campo = campoDa(index);
+    const QString atual = index.data(Qt::EditRole).toString().trimmed();
+    for (int i = 0; i < lista->count(); ++i)
+        if (codigoDaLista(campo, lista->itemText(i)) == atual) {
+            lista->setCurrentIndex(i);
+            return;
+        }
+    lista->setCurrentIndex(-1);
+}
+
+void DelegadoImpostos::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QString campo = campoDa(index);
     QString texto;
+    auto* lista = qobject_cast<QComboBox*>(editor);
     if (auto* linha = qobject_cast<QLineEdit*>(editor))
         texto = linha->text();
+    else if (lista)
+        texto = lista->currentText();
     const HandlerOutcome r = guarded([&] { desk_->ValidaCelula(campo, texto); });
     if (r != HandlerOutcome::Completed) {
         desk_->DescartaAplicaTodos();
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    if (lista) {
+        // A pick list stores the code of the entry chosen.
+        const QString codigo = codigoDaLista(campo, texto);
+        model->setData(index, codigo.isEmpty() ? QVariant() : QVariant(codigo), Qt::EditRole);
+        TADOQuery& itens = *DM()->QuNFSaidaProd;
+        if (codigo.isEmpty() && itens.Active() && itens.Editing())
+            itens.FieldByName(campo)->Clear(); // the empty entry leaves no code
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    guarded([&] { desk_->RegraDevolucao(campo); });
     QTimer::singleShot(0, desk_, [d = desk_] { guarded([d] { d->GradeEditada(); }); });
 }
 
@@ -113,6 +224,30 @@ void TFrmNFSaida::DescartaAplicaTodos()
 {
     estado().aplicaTodos.clear();
     estado().notaAplicaTodos = -1;
+}
+
+void TFrmNFSaida::RegraDevolucao(const QString& coluna)
+{
+    TADOQuery& itens = *DM()->QuNFSaidaProd;
+    if (!itens.Active() || itens.State() != dsEdit || !naturezaDevolucao())
+        return;
+    // A return that carries a tax amount with its rate declares the tax as charged.
+    struct Regra {
+        const char* mudou;
+        const char* outro;
+        const char* cst;
+        const char* codigo;
+    };
+    static const Regra regras[] = {{"ALIQUOTAICMS", "VALORICMS", "CSTICMS", "00"},
+                                   {"VALORICMS", "ALIQUOTAICMS", "CSTICMS", "00"},
+                                   {"ALIQUOTAIPI", "VALORIPI", "CSTIPI", "99"},
+                                   {"VALORIPI", "ALIQUOTAIPI", "CSTIPI", "99"}};
+    for (const Regra& r : regras) {
+        if (coluna.compare(QLatin1String(r.mudou), Qt::CaseInsensitive) != 0)
+            continue;
+        if (it(QLatin1String(r.outro))->AsFloat() > 0 && it(QLatin1String(r.cst))->AsString() != QLatin1String(r.codigo))
+            it(QLatin1String(r.cst))->setAsString(QLatin1String(r.codigo));
+    }
 }
 
 namespace {

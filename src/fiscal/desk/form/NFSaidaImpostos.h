@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 namespace zedmar {
@@ -29,9 +30,18 @@ struct PerguntaImposto {
 };
 PerguntaImposto perguntaDe(const QString& campo);
 
+/// The entries of a column edited by a pick list (code and wording; CST PIS, COFINS and IPI
+/// start with an empty entry); empty for a column typed freely.
+const QStringList& listaDe(const QString& campo);
+/// The code an entry of `campo`'s pick list stores: its first character for the origin, the
+/// three digits of a CSOSN, two characters for the CSTs; empty for the empty entry.
+QString codigoDaLista(const QString& campo, const QString& entrada);
+
 class DelegadoImpostos : public QStyledItemDelegate {
 public:
     DelegadoImpostos(QObject* pai, TFrmNFSaida* desk) : QStyledItemDelegate(pai), desk_(desk) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:

@@ -258,6 +258,9 @@ void TFrmNFSaida::buildCabecalho()
     DBMemo3 = new TDBMemo(GroupBox9, QStringLiteral("DBMemo3"));
     DBMemo3->setDataSource(ds);
     DBMemo3->setDataField(QStringLiteral("DADICNFS"));
+    // Two lines at rest (the page must fit a 768-pixel screen); it grows while typed in.
+    DBMemo3->setMinimumHeight(36);
+    g9->setContentsMargins(6, 2, 6, 4);
     g9->addWidget(DBMemo3);
     v->addWidget(GroupBox9, 1);
 
@@ -400,6 +403,7 @@ void TFrmNFSaida::buildVencimentos()
         FormCatalog::instance().openItem(QStringLiteral("RecebimentosdeContas1"));
     });
     bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AbreVencimentos(); });
+    RxDBGrid1->installEventFilter(this);
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) {
         if (!parcelaEditando())
             return;
@@ -413,22 +417,6 @@ void TFrmNFSaida::buildVencimentos()
         vc(QStringLiteral("CODBAN"))->setAsInteger(banco >= 2 ? banco : 1);
     });
     dxSpinEdit2->installEventFilter(this);
-}
-
-void TFrmNFSaida::buildConfiguracoes()
-{
-    auto* v = new QVBoxLayout(TabSheet5);
-    auto* grupo = new QGroupBox(QStringLiteral("Documento padrão de uma nova nota"), TabSheet5);
-    grupo->setObjectName(QStringLiteral("GroupBoxTipoPadrao"));
-    auto* h = new QHBoxLayout(grupo);
-    RTipoNFE = radio(grupo, "RTipoNFE", QStringLiteral("NF-e"));
-    RTipoNFCE = radio(grupo, "RTipoNFCE", QStringLiteral("NFC-e (Cupom / Consumidor)"));
-    h->addWidget(RTipoNFE);
-    h->addWidget(RTipoNFCE);
-    h->addStretch(1);
-    RTipoNFE->setChecked(true);
-    v->addWidget(grupo);
-    v->addStretch(1);
 }
 
 } // namespace zedmar

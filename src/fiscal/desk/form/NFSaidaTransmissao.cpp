@@ -96,14 +96,6 @@ TFrmNFSaida::Emissao& TFrmNFSaida::emissao()
     return e;
 }
 
-void TFrmNFSaida::MostraResposta(const QString& resposta)
-{
-    // The answer is kept as plain XML text for the answer viewer ("temp.xml"); the answer tab
-    // shows it when it comes.
-    if (!resposta.trimmed().isEmpty())
-        nfsaida::GravaXMLResposta(resposta.split(QStringLiteral("\n")));
-}
-
 namespace {
 
 struct Acao {
@@ -179,7 +171,7 @@ void TFrmNFSaida::GeraTransmite()
     a.montagem.abreCadastroEmpresa = [] { FormCatalog::instance().openItem(QStringLiteral("Empresa1")); };
     a.transmissao.abreItemNCM = [this](int n) { abreItemEmEdicao(n, 0, QStringLiteral("CODIGONCM")); };
     a.transmissao.abreEndereco = [](const QString& endereco) { SystemServices::instance().openUrl(QUrl(endereco)); };
-    a.transmissao.mostraResposta = [this](const QString& resposta, const QString&) { MostraResposta(resposta); };
+    a.transmissao.mostraResposta = [this](const QString& resposta, const QString& completa) { MostraResposta(resposta, completa); };
     a.transmissao.imprime = [this] { ImprimeDanfe(); };
     emissao::MontaNFe monta(*dm->Connect, a.opcoes, a.montagem);
     emissao::Transmissao t(*dm->Connect, e.nfe, monta, a.transmissao);

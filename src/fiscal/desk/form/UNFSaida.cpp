@@ -132,6 +132,20 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     desk_ = std::make_unique<nfsaida::NFSaidaDesk>(*dm);
     desk_->abreCadastroProduto = [] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); };
 
+    // The incoming-invoice form works on the same shared rows: it closes first. A quick sale
+    // that is open gets its product list back whole.
+    if (TForm* entrada = FormCatalog::instance().openForm(QStringLiteral("TFrmNFEntrada")))
+        entrada->Close();
+    if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda"))) {
+        TADOQuery& produtos = *dm->QuProduto;
+        produtos.Close();
+        produtos.SQL.Clear();
+        produtos.SQL.Add(QStringLiteral("select * from produto"));
+        produtos.SQL.Add(QStringLiteral("where invisivel = \"N\""));
+        produtos.SQL.Add(QStringLiteral("order by produto.despro"));
+        produtos.Open();
+    }
+
     auto* root = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     auto* titulo = new QLabel(QStringLiteral("Nota Fiscal Eletrônica (NF-e / NFC-e)"), this);
@@ -164,11 +178,14 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     TabSheet2 = aba("TabSheet2", QStringLiteral("&Itens {F10}"));
     TabSheet3 = aba("TabSheet3", QStringLiteral("&Vencimentos {F11}"));
     TabSheet4 = aba("TabSheet4", QStringLiteral("&Consultar {F12}"));
+    TabSheet6 = aba("TabSheet6", QStringLiteral("Resposta"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), false);
     TabSheet5 = aba("TabSheet5", QStringLiteral("Configurações"));
     buildCabecalho();
     buildItens();
     buildVencimentos();
     buildLista();
+    buildResposta();
     buildConfiguracoes();
     buildAcoes(root);
     abaAtual_ = TabSheet1;
@@ -193,6 +210,8 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
             saiVencimentos();
         if (origem == TabSheet4)
             SaiLista();
+        if (origem == TabSheet5)
+            guarded([this] { SaiConfiguracoes(); });
         if (destino == TabSheet1) {
             AtualizaAbas();
             AtualizaTela();
@@ -202,6 +221,8 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
             entraVencimentos();
         } else if (destino == TabSheet4) {
             EntraLista();
+        } else if (destino == TabSheet5) {
+            guarded([this] { EntraConfiguracoes(); });
         }
     });
 
@@ -240,9 +261,14 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     desk_->AbreNotaPedida();
     if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
         listaInicial();
+    // the NF-e settings of the workstation into the settings tab (the default kind of a new
+    // invoice among them)
+    guarded([this] { LeConfiguracoes(); });
     // 11-12
     cxCheckBox3->setChecked(TIniFile(kConfigIni).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("CONSULTARAPIDA")) ==
                             QLatin1String("S"));
+    // 13
+    guarded([this] { AvisaValidadeCertificado(); });
     // 14
     alturaMemo_ = DBMemo3->height();
     alturaGrupo_ = GroupBox9->height();

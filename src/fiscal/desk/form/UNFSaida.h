@@ -32,9 +32,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -56,6 +58,9 @@ class TDBNavigator;
 
 namespace nfsaida {
 class NFSaidaDesk;
+}
+namespace desktools {
+class TFrmSelecionarCertificado;
 }
 
 class TFrmNFSaida : public TForm {
@@ -107,6 +112,8 @@ public:
     /// Enter in the product-code edit: the typed or read code, resolved (beeps when unknown).
     void CodigoEnter();
     void GradeItensEntrou();
+    /// The reference price fcCalcEdit8: the sale price of the current item's product.
+    void PrecoReferencia();
 
     // ---- header aids
     void ClienteEscolhido();
@@ -142,6 +149,9 @@ public:
     void ValidaCelula(const QString& coluna, const QString& texto);
     /// Drops an apply-to-all answer whose edit did not finish.
     void DescartaAplicaTodos();
+    /// A rate or amount of ICMS or IPI changed in the grid of a return invoice: the item's
+    /// situation becomes "00" (ICMS) or "99" (IPI) when the other of the pair is above 0.
+    void RegraDevolucao(const QString& coluna);
 
     // ---- tax-authority and document actions (GroupBox12 under the title, the document
     // buttons of the instalments tab, the period filter and batch of the list tab)
@@ -177,9 +187,46 @@ public:
     // the list, or by CODAUT)
     struct Emissao;
     Emissao& emissao();
-    void MostraResposta(const QString& resposta);
     void abreItemEmEdicao(int posicao, qint64 codaut, const QString& campo);
     std::shared_ptr<Emissao> emissao_;
+
+    // ---- the settings tab (NFSaidaConfiguracoes.cpp)
+    /// Shows the "Salvo" caption of the save button this long (tests set 0).
+    static int EsperaSalvoMs;
+    /// The page of the program's INI and the `config` row into the tab's boxes.
+    void LeConfiguracoes();
+    /// The tab's boxes into the program's INI; typed secrets into the SecretStore.
+    void GravaConfiguracoes();
+    /// "&Salvar Configurações" (cxButton15).
+    void SalvaConfiguracoes();
+    void EntraConfiguracoes();
+    void SaiConfiguracoes();
+    void EscolheLogo();               ///< cxButton16
+    void EscolheArquivoCertificado(); ///< cxButton10
+    void EscolheCertificado();        ///< cxButton18
+    void EscolhePastaLogs();          ///< cxButton19
+    void ProtocoloEscolhido();        ///< cbSSLType chosen
+    void BibliotecaEscolhida();       ///< cbSSLLib chosen
+    void MargensPadrao(bool nfce);    ///< cxButton42 (NF-e), cxButton43 (NFC-e)
+    void MensagemCredito();           ///< cxButton47, and leaving the rate box
+    void DesativaMensagemCredito();   ///< cxButton41
+    /// The expiry warning of the desk's opening, at most once a day.
+    void AvisaValidadeCertificado();
+    /// Shows the certificate picker modally; tests answer it.
+    std::function<int(desktools::TFrmSelecionarCertificado&)> mostraSeletorCertificado;
+
+    // ---- the answer tab (TabSheet6, hidden until an answer is shown)
+    /// Puts the service's answer into MemoResp and the whole raw answer into memoRespWS, and
+    /// shows the answer in WBResposta; the page shown does not change.
+    void PreencheResposta(const QString& resposta, const QString& respostaCompleta = {});
+    /// PreencheResposta, then the answer tab is made visible and shown.
+    void MostraResposta(const QString& resposta, const QString& respostaCompleta = {});
+    /// Shows the answer tab with what it holds.
+    void MostraAbaResposta();
+    /// Renders the text of MemoResp in WBResposta (indented when it is XML).
+    void MostraXML();
+    /// `texto` indented when it is well-formed XML, else as it is.
+    static QString XmlLegivel(const QString& texto);
 
     bool cabecalhoEditando() const;
     bool itemEditando() const;
@@ -192,6 +239,10 @@ public:
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet6 = nullptr; ///< answer tab, page index 4
+    QPlainTextEdit* WBResposta = nullptr;
+    QPlainTextEdit* MemoResp = nullptr;
+    QPlainTextEdit* memoRespWS = nullptr;
     QPushButton* cxButton6 = nullptr;
     QPushButton* cxButton36 = nullptr;
     QPushButton* cxButton39 = nullptr;
@@ -321,9 +372,66 @@ public:
     QPushButton* cxSelecionar = nullptr;
     TDBGrid* RxDBGrid2 = nullptr;
 
-    // settings
+    // settings (TabSheet5)
     QRadioButton* RTipoNFE = nullptr;
     QRadioButton* RTipoNFCE = nullptr;
+    TDBEdit* DBEdit16 = nullptr;     ///< CAMINHO, the certificate file
+    QLineEdit* DBEdit17 = nullptr;   ///< certificate password (typed only; kept in the SecretStore)
+    TDBEdit* DBEdit18 = nullptr;     ///< NSERIE
+    TDBEdit* DBEditIdCSC = nullptr;  ///< IDCSC
+    QLineEdit* EdCSC = nullptr;      ///< NFC-e CSC (typed only; kept in the SecretStore)
+    QLineEdit* EdSerieNFe = nullptr;
+    QLineEdit* EdSerieNFCe = nullptr;
+    QComboBox* cbFormaEmissao = nullptr;
+    QComboBox* rgTipoDanfe = nullptr;
+    QLineEdit* edtLogoMarca = nullptr;
+    QComboBox* cbAmbiente = nullptr;
+    QLineEdit* EdAguardar = nullptr;
+    QLineEdit* EdTentativas = nullptr;
+    QLineEdit* EdIntervalo = nullptr;
+    QSpinBox* dxSpinTimeOut = nullptr;
+    QCheckBox* ckAjustarAut = nullptr;
+    QComboBox* cbSSLType = nullptr;
+    QComboBox* cbSSLLib = nullptr;
+    QComboBox* cbSSLCryptLib = nullptr;
+    QComboBox* cbSSLHttpLib = nullptr;
+    QComboBox* cbSSLXmlSignLib = nullptr;
+    QLineEdit* EdProxyHost = nullptr;
+    QLineEdit* EdProxyPorta = nullptr;
+    QLineEdit* EdProxyUser = nullptr;
+    QLineEdit* EdProxySenha = nullptr; ///< typed only; kept in the SecretStore
+    QLineEdit* EdNFSup = nullptr;
+    QLineEdit* EdNFInf = nullptr;
+    QLineEdit* EdNFEsq = nullptr;
+    QLineEdit* EdNFDir = nullptr;
+    QLineEdit* EdLarguraCodPro = nullptr;
+    QLineEdit* EdNFCSup = nullptr;
+    QLineEdit* EdNFCInf = nullptr;
+    QLineEdit* EdNFCEsq = nullptr;
+    QLineEdit* EdNFCDir = nullptr;
+    QLineEdit* EdNFCBobina = nullptr;
+    QCheckBox* ckVisualizar = nullptr;
+    QCheckBox* ckTribAproximado = nullptr;
+    QCheckBox* ckEnviaEmail = nullptr;
+    QCheckBox* ckEmailModeloAntigo = nullptr;
+    QCheckBox* ckGeraEfetivo = nullptr;
+    QCheckBox* ckGeraErro938 = nullptr;
+    QCheckBox* ckInformarResp = nullptr;
+    QCheckBox* ckSalvar = nullptr;
+    QLineEdit* edtPathLogs = nullptr;
+    TDBMemo* DBMemo1 = nullptr;      ///< MENSAGEM
+    TDBEdit* fcCalcEdit10 = nullptr; ///< ALIQUOTADADOSNFE
+    QPushButton* cxButton10 = nullptr;
+    QPushButton* cxButton15 = nullptr;
+    QPushButton* cxButton16 = nullptr;
+    QPushButton* cxButton18 = nullptr;
+    QPushButton* cxButton19 = nullptr;
+    QPushButton* cxButton41 = nullptr;
+    QPushButton* cxButton42 = nullptr;
+    QPushButton* cxButton43 = nullptr;
+    QPushButton* cxButton44 = nullptr;
+    QPushButton* cxButton45 = nullptr;
+    QPushButton* cxButton47 = nullptr;
 
     void FormActivate() override;
     void FormDeactivate() override;
@@ -339,6 +447,7 @@ private:
     void buildVencimentos();
     void buildLista();
     void buildConfiguracoes();
+    void buildResposta();
     void buildAcoes(QVBoxLayout* raiz);
     void ligaCabecalho();
     void ligaItens();
@@ -375,6 +484,8 @@ private:
     void navegaParcelas(int botao);
     void produtoDoCodigo(const QString& codigo);
     void aplicaTodos();
+    /// The end of validity of the configured certificate (throws when it does not load).
+    QDateTime ValidadeCertificado();
 
     std::unique_ptr<nfsaida::NFSaidaDesk> desk_;
     bool trocandoPorTecla_ = false;

@@ -78,6 +78,16 @@ QString ConfiguracoesDesk::arquivoIni() { return ProgramHome::resolveForWrite(QS
 QString ConfiguracoesDesk::senhaCertificado() { return SecretStore::value(QLatin1String(kSegredoCertificado)); }
 QString ConfiguracoesDesk::csc() { return SecretStore::value(QLatin1String(kSegredoCSC)); }
 
+void ConfiguracoesDesk::GuardaPFX(const QByteArray& pfx)
+{
+    SecretStore::setValue(QLatin1String(kSegredoPFX), QString::fromLatin1(pfx.toBase64()));
+}
+
+QByteArray ConfiguracoesDesk::PFXGuardado()
+{
+    return QByteArray::fromBase64(SecretStore::value(QLatin1String(kSegredoPFX)).toLatin1());
+}
+
 QString ConfiguracoesDesk::ufEmpresa() const
 {
     TADOQuery q(nullptr, &conn_);
@@ -105,7 +115,7 @@ PaginaNFe ConfiguracoesDesk::Le()
 {
     TIniFile ini(arquivoIni());
     TADOQuery config(nullptr, &conn_);
-    config.SQL.Add(QStringLiteral("select CAMINHO, SENHA, NSERIE, IDCSC, CSC, EMAILSENHA from config limit 1"));
+    config.SQL.Add(QStringLiteral("select CAMINHO, SENHA, NSERIE, IDCSC, CSC, EMAILSENHA, CERT from config limit 1"));
     config.Open();
     auto col = [&config](const char* c) { return config.IsEmpty() ? QString() : config.FieldByName(QLatin1String(c))->AsString(); };
 
@@ -118,6 +128,11 @@ PaginaNFe ConfiguracoesDesk::Le()
     guarda(kSegredoCertificado, col("SENHA"));
     guarda(kSegredoEmail, col("EMAILSENHA"));
     guarda(kSegredoCSC, col("CSC"));
+    if (!config.IsEmpty() && !config.FieldByName(QStringLiteral("CERT"))->IsNull()) {
+        if (PFXGuardado().isEmpty())
+            GuardaPFX(config.FieldByName(QStringLiteral("CERT"))->AsBytes());
+        conn_.Execute(QStringLiteral("update config set CERT = null"));
+    }
     QString caminho = col("CAMINHO");
     QString serie = col("NSERIE");
     QString idcsc = col("IDCSC");
@@ -256,17 +271,14 @@ void ConfiguracoesDesk::Aplica(PaginaNFe& p, const ComponentesNFe& c)
         // The certificate goes in as bytes: from its file, else from the copy kept in the
         // database. Nothing is written beside the program.
         QByteArray pfx = leArquivo(p.caminhoCertificado);
+        if (pfx.isEmpty() && !p.caminhoCertificado.isEmpty())
+            pfx = PFXGuardado();
         if (pfx.isEmpty() && !p.caminhoCertificado.isEmpty() && !p.numeroSerie.isEmpty()) {
             for (const QString& copia : {QStringLiteral("c:\\Zedmar\\Certificado.pfx"), QStringLiteral("c:\\Zedmar\\data5\\certificado.pfx")})
                 if (pfx.isEmpty())
                     pfx = leArquivo(copia);
-            if (pfx.isEmpty()) {
-                TADOQuery cert(nullptr, &conn_);
-                cert.SQL.Add(QStringLiteral("select CERT from config limit 1"));
-                cert.Open();
-                if (!cert.IsEmpty())
-                    pfx = cert.Fields(0)->AsBytes();
-            }
+            if (pfx.isEmpty())
+                pfx = PFXGuardado();
             if (pfx.isEmpty())
                 MessageDlg(QStringLiteral("Arquivo do Certificado não encontrado."), MsgDlgType::Information, MsgButtons::OK);
         }
@@ -305,16 +317,11 @@ void ConfiguracoesDesk::Aplica(PaginaNFe& p, const ComponentesNFe& c)
         else
             p.intervalo = QString::number(ws.IntervaloTentativas());
 
-        // Each choice by its exact text; an unknown text leaves the setting as it was.
-        const QString sslType = naoVazio(p.sslType, QStringLiteral("LT_TLSv1_2"));
-        static const QList<std::pair<QString, TSSLType>> tipos = {
-            {QStringLiteral("LT_all"), TSSLType::LT_all},     {QStringLiteral("LT_SSHv2"), TSSLType::LT_SSHv2},
-            {QStringLiteral("LT_SSLv2"), TSSLType::LT_SSLv2}, {QStringLiteral("LT_SSLv3"), TSSLType::LT_SSLv3},
-            {QStringLiteral("LT_TLSv1"), TSSLType::LT_TLSv1}, {QStringLiteral("LT_TLSv1_1"), TSSLType::LT_TLSv1_1},
-            {QStringLiteral("LT_TLSv1_2"), TSSLType::LT_TLSv1_2}};
-        for (const auto& [nome, valor] : tipos)
-            if (nome == sslType)
-                ws.SetSSLType(valor);
+        // The protocol choice is kept as stored (the page shows it), but the engine never
+        // speaks less than TLS 1.2: the older protocols, and "all" that allowed them, are
+        // unsafe and refused by the authorities' servers.
+        ws.SetSSLType(TSSLType::LT_TLSv1_2);
+        // Each library choice by its exact text; an unknown text leaves the setting as it was.
         static const QList<std::pair<QString, TSSLCryptLib>> crypt = {{QStringLiteral("cryCapicom"), TSSLCryptLib::cryCapicom},
                                                                       {QStringLiteral("cryNone"), TSSLCryptLib::cryNone},
                                                                       {QStringLiteral("cryOpenSSL"), TSSLCryptLib::cryOpenSSL},

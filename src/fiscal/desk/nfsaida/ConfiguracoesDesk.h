@@ -33,6 +33,8 @@ inline constexpr auto kSegredoCertificado = "certificado/senha";
 inline constexpr auto kSegredoProxy = "proxy/senha";
 inline constexpr auto kSegredoEmail = "email/senha";
 inline constexpr auto kSegredoCSC = "nfce/csc";
+/// The certificate file's bytes (Base64), kept when the file is chosen.
+inline constexpr auto kSegredoPFX = "certificado/pfx";
 
 /// The desk's settings page, as the INI holds it (texts where the page has text boxes).
 struct PaginaNFe {
@@ -99,6 +101,10 @@ public:
     /// The certificate's password and the NFC-e CSC, from the store.
     static QString senhaCertificado();
     static QString csc();
+    /// The bytes of the chosen certificate file, kept in the SecretStore (never in a table
+    /// or a copy of the file); empty bytes forget them.
+    static void GuardaPFX(const QByteArray& pfx);
+    static QByteArray PFXGuardado();
 
     /// Opens the certificate picker (the certificate store has none with the serial).
     std::function<void()> selecionaCertificado;

@@ -316,6 +316,8 @@ void CertificadosConhecidos(TADOConnection& conn, const QString& arquivoConfigur
             pfxs.append(f.readAll());
     };
     le(arquivoConfigurado);
+    if (const QByteArray guardado = nfsaida::ConfiguracoesDesk::PFXGuardado(); !guardado.isEmpty())
+        pfxs.append(guardado);
     le(QStringLiteral("c:\\Zedmar\\Certificado.pfx"));
     le(QStringLiteral("c:\\Zedmar\\data5\\certificado.pfx"));
     TADOQuery cert(nullptr, &conn);

@@ -3,34 +3,7 @@
 // tax grid's apply-to-all questions, the header aids, the carrier of a transmitted invoice,
 // the boletos of the instalments and a picture of each tab.
 
-#include "app/ShellFixture.h"
-
-#include "fiscal/desk/form/UNFSaida.h"
-#include "fiscal/desk/form/NFSaidaComum.h"
-
-#include "collections/forms/FrmBoletoSeleciona.h"
-#include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
-#include "platform/data/ADOQuery.h"
-#include "platform/forms/FormCatalog.h"
-#include "platform/forms/TDBComboBox.h"
-#include "platform/forms/TDBEdit.h"
-#include "platform/forms/TDBGrid.h"
-#include "platform/forms/TMenuItem.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSql.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTest>
+#include "NFSaidaMesa.h"
 
 using namespace zedmar;
 
@@ -38,108 +11,7 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-struct Mesa : test::ShellFixture {
-    Mesa() : ShellFixture(QStringLiteral("nfdesk")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-        for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "ncm", "cliente", "vendedor", "fluxovenda",
-                              "boleto", "boleto3"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        exec("delete from cidade where codcid in (901, 902, 903)");
-        exec("insert into cidade (codcid, nomcid, ufcid) values (901, 'Campinas', 'SP'), (902, 'Curitiba', 'PR'), (903, 'Lisboa', 'EX')");
-        exec("update empresa set codcid = 901, regimeemp = 'Simples Nacional', csticms = '00', csosn = '102', alisnemp = 0");
-        exec("delete from cof where codcof between 9001 and 9010 or codcof = 442");
-        exec("insert into cof (codcof, cofcof, descof) values (9001, 5102, 'Venda de mercadoria'), (9002, 6102, 'Venda interestadual'), "
-             "(442, 7102, 'Venda para o exterior')");
-        exec("update config set numenfs = 100, numenfc = 50, cof1 = '9001', cof2 = '9002', estoquenfs = 'S', naomovestnfs = 'N', "
-             "controlelote = 'N', codigobarra = 'N', configqtd = 'S', mensagem = ''");
-        exec("insert into vendedor (codven, nomven) values (1, 'BALCAO')");
-        exec("insert into cliente (codcli, nomcli, razcli, codcid, iefor, tipcli) values (1, 'CONSUMIDOR', 'CONSUMIDOR', 901, '', 'Física'), "
-             "(2, 'CLIENTE EXTERIOR', 'EXT', 903, '', 'Jurídica'), (3, 'LOJA SETE', 'LOJA SETE LTDA', 901, '1234567', 'Jurídica')");
-        exec("insert into ncm (codncm, codigo, alinacional) values (1, '22021000', 10)");
-        exec("insert into produto (codpro, idepro, despro, codigoncm, codncm, qtdpro, prepro, cuspro, lucpro, cst, csosn, pis, cofins, "
-             "invisivel) values (10, '7891000100103', 'REFRIGERANTE', '22021000', 1, 50, 5, 2, 50, '00 - Tributada', '102', '01', '01', 'N'), "
-             "(11, 'AR01', 'ARROZ', '22021000', 1, 50, 20, 2, 50, '40 - Isenta', '102', '01', '01', 'N')");
-        direitos("NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', ALTERAPRECOVENDA = 'S', FATURADO = 'N', CODVEN = NULL");
-        nfsaidaform::estado() = nfsaidaform::Estado();
-        TFrmNFSaida::EsperaStatusMs = 0;
-        registerNFSaidaForms();
-        dm->QuConfig->Close();
-        dm->QuConfig->Open();
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        Clock::reset();
-    }
-
-    void direitos(const QString& sets)
-    {
-        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
-        usuario(1);
-    }
-
-    TFrmNFSaida* abre()
-    {
-        principal->MenuItem(QStringLiteral("NotaFiscaldeSada1"))->Click();
-        auto* f = dynamic_cast<TFrmNFSaida*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
-    }
-    /// The key as the user presses it: on the focused field of the desk, or on the tab bar.
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* alvo = nullptr)
-    {
-        QWidget* foco = alvo ? alvo : QApplication::focusWidget();
-        if (!foco || !form_->isAncestorOf(foco) || !foco->isVisible())
-            foco = form_->PageControl1;
-        if (alvo)
-            alvo->setFocus();
-        QTest::keyClick(foco, Qt::Key(key), mods);
-        QCoreApplication::processEvents();
-    }
-    static void digita(QWidget* w, const QString& text)
-    {
-        w->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->selectAll();
-        QTest::keyClick(w, Qt::Key_Delete);
-        QTest::keyClicks(w, text);
-        QCoreApplication::processEvents();
-    }
-    /// A saved NF-e 101 of customer `cliente` with one item of product 10, shown on the desk.
-    qint64 notaGravada(int cliente = 1, const QString& extra = {})
-    {
-        exec(QStringLiteral("insert into nfsaida (numenfs, codcli, codven, codcof, emisnfs, tiponfs, tipodoc, totnfs, cancelada) values "
-                            "(101, %1, 1, 9001, '2026-03-10', 'S', 'NFE', 100, 'N')")
-                 .arg(cliente));
-        const qint64 cod = scalar("select max(codnfs) from nfsaida").toLongLong();
-        if (!extra.isEmpty())
-            exec(QStringLiteral("update nfsaida set %1 where codnfs = %2").arg(extra).arg(cod));
-        exec("update config set numenfs = 101");
-        return cod;
-    }
-    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
-    void foto(const QString& nome)
-    {
-        const QString dir = test::workDir() + QStringLiteral("/telas");
-        QDir().mkpath(dir);
-        principal->grab().save(dir + u'/' + nome);
-    }
-
-    ScriptedDialogs dialogs;
-    QPointer<TFrmNFSaida> form_;
-};
+using test::Mesa;
 
 TEST_F(Mesa, ANewInvoiceTakesItsNumberOnlyWhenSavedByAnyWay)
 {
@@ -383,6 +255,184 @@ TEST_F(GradeImpostos, AYesOfAnAbandonedEditIsNotAppliedLater)
     EXPECT_EQ(scalar("select count(*) from nfsaidaprod where codigoncm = '99999999'"), QStringLiteral("0"));
 }
 
+TEST_F(GradeImpostos, CodeColumnsArePickListsThatStoreTheCode)
+{
+    itens();
+    TFrmNFSaida* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    struct Caso {
+        const char* campo;
+        const char* entrada; ///< start of the entry chosen
+        const char* guardado;
+    };
+    const Caso casos[] = {{"ORIGEM", "2 - Estrangeira", "2"},
+                          {"CSOSN", "500", "500"},
+                          {"CSTICMS", "60 - ICMS cobrado", "60"},
+                          {"CSTPIS", "07 Op. Isenta", "07"},
+                          {"CSTCOFINS", "49 Transfer", "49"},
+                          {"CSTIPI", "53 - Saída Não-Tributada", "53"},
+                          {"CSTIPI", "", "<null>"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString campo = QLatin1String(c.campo);
+        int coluna = -1;
+        const auto cols = f->dxDBGrid1->Columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols[i].FieldName == campo)
+                coluna = i;
+        ASSERT_GE(coluna, 0);
+        const QModelIndex idx = f->dxDBGrid1->model()->index(0, coluna);
+        f->dxDBGrid1->setCurrentIndex(idx);
+        f->dxDBGrid1->edit(idx);
+        QCoreApplication::processEvents();
+        auto* lista = f->dxDBGrid1->findChild<QComboBox*>(QStringLiteral("Lista") + campo);
+        ASSERT_TRUE(lista);
+        int escolhida = -1;
+        for (int i = 0; i < lista->count() && escolhida < 0; ++i)
+            if (QString::fromUtf8(c.entrada).isEmpty() ? lista->itemText(i).isEmpty() : lista->itemText(i).startsWith(QString::fromUtf8(c.entrada)))
+                escolhida = i;
+        ASSERT_GE(escolhida, 0);
+        lista->setCurrentIndex(escolhida);
+        dialogs.answer(MsgResult::No);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // The question shows the code, the row keeps the code alone.
+        if (!QLatin1String(c.entrada).isEmpty()) {
+            EXPECT_TRUE(dialogs.last().text.endsWith(QLatin1String(c.guardado))) << dialogs.last().text.toStdString();
+        }
+        const QString codaut = dm->QuNFSaidaProd->FieldByName("CODAUT")->AsString();
+        EXPECT_EQ(test::scalar(*dm->Connect, QStringLiteral("select %1 from nfsaidaprod where codaut = %2").arg(campo, codaut), "<none>", "<null>"),
+                  QLatin1String(c.guardado));
+    }
+    foto(QStringLiteral("nfsaida-lista-cst.png"));
+}
+
+TEST_F(GradeImpostos, AReturnWithRateAndAmountDeclaresTheTaxCharged)
+{
+    itens();
+    exec("insert into cof (codcof, cofcof, descof) values (9003, 5202, 'Devolução de compra para comercialização')");
+    exec(QStringLiteral("update nfsaida set codcof = 9003 where codnfs = %1").arg(nota));
+    TFrmNFSaida* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    const QString codaut = dm->QuNFSaidaProd->FieldByName("CODAUT")->AsString();
+    struct Caso {
+        const char* antes;  ///< the item's rates and codes before the edit
+        const char* campo;
+        const char* valor;
+        const char* depois; ///< CSTICMS|CSTIPI after it
+    };
+    const Caso casos[] = {
+        {"aliquotaicms = 12, csticms = '40', aliquotaipi = 0, cstipi = '53'", "VALORICMS", "5", "00|53"},
+        {"aliquotaicms = 0, csticms = '40', aliquotaipi = 0, cstipi = '53'", "VALORICMS", "5", "40|53"},
+        {"aliquotaicms = 0, csticms = '40', aliquotaipi = 10, cstipi = '53'", "VALORIPI", "3", "40|99"},
+        {"aliquotaicms = 0, csticms = '40', aliquotaipi = 0, cstipi = '53'", "VALORIPI", "3", "40|53"},
+    };
+    auto prepara = [&](const char* antes) {
+        exec(QStringLiteral("update nfsaidaprod set %1 where codaut = %2").arg(QLatin1String(antes), codaut));
+        dm->QuNFSaida->Refresh();
+        dm->QuNFSaidaProd->Close();
+        dm->QuNFSaidaProd->Open();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.antes);
+        prepara(c.antes);
+        celula(f, QLatin1String(c.campo), QLatin1String(c.valor));
+        EXPECT_EQ(scalar(QStringLiteral("select concat(csticms, '|', cstipi) from nfsaidaprod where codaut = %1").arg(codaut)),
+                  QLatin1String(c.depois));
+    }
+    // An ordinary sale keeps the codes the user left.
+    exec(QStringLiteral("update nfsaida set codcof = 9001 where codnfs = %1").arg(nota));
+    prepara("aliquotaicms = 12, csticms = '40', aliquotaipi = 10, cstipi = '53'");
+    celula(f, QStringLiteral("VALORIPI"), QStringLiteral("4"));
+    celula(f, QStringLiteral("VALORICMS"), QStringLiteral("4"));
+    EXPECT_EQ(scalar(QStringLiteral("select concat(csticms, '|', cstipi) from nfsaidaprod where codaut = %1").arg(codaut)), QStringLiteral("40|53"));
+}
+
+TEST_F(GradeImpostos, MovingOverTheItemsShowsEachProductsPrice)
+{
+    itens();
+    TFrmNFSaida* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    dm->QuNFSaidaProd->First();
+    const QString primeiro = dm->QuNFSaidaProd->FieldByName("CODPRO")->AsString();
+    EXPECT_EQ(f->fcCalcEdit8->text(), primeiro == QLatin1String("10") ? QStringLiteral("5,00") : QStringLiteral("20,00"));
+    dm->QuNFSaidaProd->Next();
+    EXPECT_EQ(f->fcCalcEdit8->text(), primeiro == QLatin1String("10") ? QStringLiteral("20,00") : QStringLiteral("5,00"));
+}
+
+TEST_F(Mesa, KindAndDirectionSwitchesOfANewInvoice)
+{
+    exec("delete from cof where cofcof in (5933, 6933)");
+    exec("insert into cof (codcof, cofcof, descof) values (9004, 1202, 'Devolução de venda'), (9005, 6403, 'Venda ST')");
+    TFrmNFSaida* f = abre();
+    ASSERT_TRUE(f);
+    press(Qt::Key_F5, {}, f->dxDBLookupEdit2);
+    auto campo = [this](const char* c) { return dm->QuNFSaida->FieldByName(QLatin1String(c))->AsString(); };
+    auto cfops = [this] {
+        QStringList l;
+        for (dm->QuCOF->First(); !dm->QuCOF->Eof(); dm->QuCOF->Next())
+            l << dm->QuCOF->FieldByName("COFCOF")->AsString();
+        return l.join(u',');
+    };
+    // NFS-e: the service natures are made when missing, the one of the customer's state taken.
+    f->RadioButton5->click();
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("NFS:"));
+    EXPECT_EQ(campo("TIPODOC"), QStringLiteral("NFS"));
+    EXPECT_EQ(campo("NUMENFS"), QStringLiteral("101"));
+    EXPECT_EQ(campo("TIPOFRETENFS"), QStringLiteral("9 - Sem Frete"));
+    EXPECT_EQ(scalar("select count(*) from cof where cofcof in (5933, 6933)"), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("select cofcof from cof where codcof = %1").arg(campo("CODCOF"))), QStringLiteral("5933"));
+    // Entrada with the default customer clears it and lists the entry natures only.
+    auto entre = [](const QString& lista, int de, int ate) {
+        for (const QString& c : lista.split(u','))
+            if (c.toInt() <= de || c.toInt() >= ate)
+                return false;
+        return !lista.isEmpty();
+    };
+    f->RadioButton3->click();
+    dm->QuNFSaida->FieldByName("CODCLI")->setAsInteger(1);
+    f->RadioButton1->click();
+    EXPECT_TRUE(dm->QuNFSaida->FieldByName("CODCLI")->IsNull());
+    EXPECT_TRUE(entre(cfops(), 1000, 5000) && cfops().contains(QStringLiteral("1202"))) << cfops().toStdString();
+    // Saída lists the natures of the customer's state, or those beyond it.
+    dm->QuNFSaida->FieldByName("CODCLI")->setAsInteger(3);
+    f->RadioButton2->click();
+    EXPECT_TRUE(entre(cfops(), 5000, 6000) && cfops().contains(QStringLiteral("5102"))) << cfops().toStdString();
+    f->RadioButton1->click();
+    dm->QuNFSaida->FieldByName("CODCLI")->setAsInteger(2);
+    f->RadioButton2->click();
+    EXPECT_TRUE(entre(cfops(), 6000, 10000) && cfops().contains(QStringLiteral("6102")) && cfops().contains(QStringLiteral("7102")))
+        << cfops().toStdString();
+}
+
+TEST_F(Mesa, AnInstalmentBeingTypedKeepsTheFocusInItsPlan)
+{
+    notaGravada();
+    exec("insert into fluxovenda (codven, desven, praven, numven, ativo) values (1, 'A VISTA', 0, 1, 'S')");
+    TFrmNFSaida* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->parcelaEditando());
+    f->RxDBGrid1->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->dxDBLookupEdit5);
+    // Three instalments of the plan, from the count typed with Enter.
+    dm->QuNFSaidaVenc->FieldByName("CODVEN")->setAsInteger(1);
+    f->dxSpinEdit2->setValue(3);
+    dialogs.answer(MsgResult::Yes);
+    press(Qt::Key_Return, {}, f->dxSpinEdit2);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral(" Gerar Parcelas ? "));
+    EXPECT_EQ(linhas("select vlrven from nfsaidavenc order by numven"), QStringLiteral("33,33;33,33;33,34"));
+    EXPECT_EQ(f->dxSpinEdit2->value(), 3);
+    EXPECT_FALSE(f->parcelaEditando());
+    foto(QStringLiteral("nfsaida-vencimentos.png"));
+}
+
 TEST_F(Mesa, CustomerDefaultsAndIndicators)
 {
     TFrmNFSaida* f = abre();
@@ -471,6 +521,71 @@ TEST_F(Mesa, TheListTabAndItsPicture)
     QCoreApplication::processEvents();
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
     EXPECT_EQ(dm->QuNFSaida->FieldByName("NUMENFS")->AsString(), QStringLiteral("101"));
+}
+
+TEST_F(Mesa, ListWidthsComeBackAndTitlesSortBothWays)
+{
+    notaGravada(3);
+    exec("insert into nfsaida (numenfs, codcli, codven, codcof, emisnfs, tiponfs, tipodoc, totnfs, cancelada) values "
+         "(102, 1, 1, 9001, '2026-03-10', 'S', 'NFE', 30, 'N'), (103, 1, 1, 9001, '2026-03-10', 'S', 'NFE', 70, 'N')");
+    {
+        TIniFile ini(QStringLiteral("c:\\Zedmar\\ConfigGrid.ini"));
+        const QStringList chaves = {"CODIGO", "VENDEDOR", "CLIENTE", "TELEFONE", "CELULAR", "EMISSAO", "VALOR", "NVENDA", "TIPO", "CFOP",
+                                    "TIPOVENDA", "CANCELADA"};
+        for (int i = 0; i < chaves.size(); ++i)
+            ini.WriteString(QStringLiteral("GRIDCONSULTANFS"), chaves.at(i), QString::number(50 + i));
+    }
+    TFrmNFSaida* f = abre();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->RxDBGrid2->columnWidth(0), 50);
+    EXPECT_EQ(f->RxDBGrid2->columnWidth(11), 61);
+    f->PageControl1->setCurrentWidget(f->TabSheet4);
+    QCoreApplication::processEvents();
+    // "VALOR": up, then down.
+    auto totais = [this] {
+        QStringList l;
+        for (dm->QuNFSaida->First(); !dm->QuNFSaida->Eof(); dm->QuNFSaida->Next())
+            l << dm->QuNFSaida->FieldByName("TOTNFS")->AsString();
+        return l.join(u',');
+    };
+    emit f->RxDBGrid2->horizontalHeader()->sectionClicked(6);
+    const QString primeira = totais();
+    emit f->RxDBGrid2->horizontalHeader()->sectionClicked(6);
+    const QString segunda = totais();
+    EXPECT_NE(primeira, segunda);
+    QStringList invertida = segunda.split(u',');
+    std::reverse(invertida.begin(), invertida.end());
+    EXPECT_EQ(primeira, invertida.join(u','));
+    EXPECT_TRUE(primeira == QStringLiteral("30,70,100") || primeira == QStringLiteral("100,70,30")) << primeira.toStdString();
+    // A width the user changed is kept at closing.
+    f->RxDBGrid2->setColumnWidth(2, 333);
+    f->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\ConfigGrid.ini")).ReadString(QStringLiteral("GRIDCONSULTANFS"), QStringLiteral("CLIENTE")),
+              QStringLiteral("333"));
+}
+
+TEST_F(Mesa, ThePickedProductFillsTheNewItem)
+{
+    notaGravada();
+    TFrmNFSaida* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuNFSaidaProd->State(), dsInsert);
+    auto& resultados = products::PickerResults::of(products::Picker::Plain);
+    resultados.setOpener(f);
+    products::ProdutoEscolhido escolhido;
+    escolhido.CodPro = QStringLiteral("11");
+    resultados.choose(escolhido);
+    f->FormActivate();
+    EXPECT_EQ(dm->QuNFSaidaProd->FieldByName("CODPRO")->AsString(), QStringLiteral("11"));
+    EXPECT_DOUBLE_EQ(dm->QuNFSaidaProd->FieldByName("PREPRO")->AsFloat(), 20.0);
+    EXPECT_EQ(f->dxDBLookupEdit4->text(), QStringLiteral("AR01"));
+    EXPECT_EQ(f->fcCalcEdit8->text(), QStringLiteral("20,00"));
+    // Taken once: a second activation changes nothing.
+    dm->QuNFSaidaProd->FieldByName("PREPRO")->setAsFloat(18);
+    f->FormActivate();
+    EXPECT_DOUBLE_EQ(dm->QuNFSaidaProd->FieldByName("PREPRO")->AsFloat(), 18.0);
 }
 
 TEST_F(Mesa, AReturnTakesItsNatureAndAWholeICMSRate)

@@ -38,7 +38,7 @@ protected:
     {
         dm = &teste::dataModule();
         QFile::remove(ConfiguracoesDesk::arquivoIni());
-        for (const char* s : {kSegredoCertificado, kSegredoProxy, kSegredoEmail, kSegredoCSC})
+        for (const char* s : {kSegredoCertificado, kSegredoProxy, kSegredoEmail, kSegredoCSC, kSegredoPFX})
             SecretStore::remove(QLatin1String(s));
         exec("update config set CAMINHO = null, SENHA = null, NSERIE = null, CERT = null, IDCSC = null, CSC = null, EMAILSENHA = null");
         exec("delete from cidade where codcid = 903");
@@ -154,8 +154,11 @@ TEST_F(ConfiguracoesDeskTest, CertificateKeptInTheDatabaseGoesInAsBytes)
     EXPECT_EQ(nfe.Configuracoes().Certificados().DadosPFX(), QByteArray("PFX-BYTES"));
     QDirIterator it(ProgramHome::root(), {"*.pfx", "*.PFX"}, QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(it.hasNext()) << "no certificate file is written";
+    // The bytes an older version kept in the table are now kept protected, and leave it.
+    EXPECT_EQ(scalar("select ifnull(CERT, '<vazio>') from config"), "<vazio>");
+    EXPECT_EQ(ConfiguracoesDesk::PFXGuardado(), QByteArray("PFX-BYTES"));
 
-    exec("update config set CERT = null");
+    ConfiguracoesDesk::GuardaPFX({});
     PaginaNFe semCopia = cfg.Le();
     try {
         cfg.Aplica(semCopia, componentes());
