@@ -57,6 +57,9 @@ class TDBNavigator;
 namespace nfsaida {
 class NFSaidaDesk;
 }
+namespace nfeeventos {
+class ComponenteDesk;
+}
 
 class TFrmNFSaida : public TForm {
     Q_OBJECT
@@ -170,6 +173,24 @@ public:
     void EnviaWhatsApp();  ///< cxButton51
     /// "Opções" (cxButton32) shows the second set of actions, cxButton33 the first again.
     void MostraOpcoes(bool segundoConjunto);
+
+    // ---- events and consultations: area of NFSaidaEventos.cpp and src/fiscal/desk/eventos
+    /// The NF-e component of the events and consultations (made on first use), its folders
+    /// and the authority's last answer.
+    nfeeventos::ComponenteDesk& ComponenteEventos();
+    /// cxButton9 "Altera número da Nota" (administrator only).
+    void AlteraNumero();
+    /// cxButton39 "Editar Relatório": the shipping label's template in the designer.
+    void EditaEtiquetaEnvio();
+
+private:
+    /// Consults the authority about the generated invoice (its XML) and, when it is
+    /// authorised there, completes the row; true when it did.
+    bool RecuperaAutorizacao();
+    void MostraConfirmacao();
+    nfeeventos::ComponenteDesk* componenteEventos_ = nullptr;
+
+public:
 
     bool cabecalhoEditando() const;
     bool itemEditando() const;
