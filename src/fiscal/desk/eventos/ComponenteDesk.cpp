@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace zedmar::nfeeventos {
 
@@ -32,6 +34,26 @@ QString local(const QString& caminho)
     if (t.size() > 1 && t.at(1) == QLatin1Char(':'))
         return ProgramHome::resolveForWrite(t);
     return t;
+}
+
+/// The XML indented one element a line for reading; a text that is no XML stays as it is.
+QString indentado(const QString& xml)
+{
+    QXmlStreamReader leitor(xml);
+    leitor.setNamespaceProcessing(false); // names and xmlns attributes shown as they came
+    QString saida;
+    QXmlStreamWriter escritor(&saida);
+    escritor.setAutoFormatting(true);
+    escritor.setAutoFormattingIndent(2);
+    while (!leitor.atEnd()) {
+        leitor.readNext();
+        if (leitor.isStartDocument() || leitor.isDTD())
+            continue;
+        if (leitor.isCharacters() && leitor.isWhitespace())
+            continue;
+        escritor.writeCurrentToken(leitor);
+    }
+    return leitor.hasError() ? xml : saida.trimmed();
 }
 
 } // namespace
@@ -167,8 +189,8 @@ void ComponenteDesk::GuardaResposta(const QString& resposta, const QString& brut
     resposta_ = resposta;
     bruta_ = bruta;
     if (janelaResposta_) {
-        janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("MemoResp"))->setPlainText(resposta_);
-        janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("memoRespWS"))->setPlainText(bruta_);
+        janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("MemoResp"))->setPlainText(indentado(resposta_));
+        janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("memoRespWS"))->setPlainText(indentado(bruta_));
     }
 }
 
@@ -194,8 +216,8 @@ void ComponenteDesk::mostraJanelaResposta(const QString& resposta, const QString
         janela->resize(900, 520);
         janelaResposta_ = janela;
     }
-    janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("MemoResp"))->setPlainText(resposta);
-    janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("memoRespWS"))->setPlainText(bruta);
+    janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("MemoResp"))->setPlainText(indentado(resposta));
+    janelaResposta_->findChild<QPlainTextEdit*>(QStringLiteral("memoRespWS"))->setPlainText(indentado(bruta));
     janelaResposta_->show();
     janelaResposta_->raise();
 }
