@@ -278,3 +278,46 @@ TEST_F(Eventos, ADuplicateEventOnlyCompletesTheFlagAndARefusalWritesNothing)
         form_->close();
     }
 }
+
+TEST_F(Eventos, TheInvoiceFilesAreFoundByTheCheckedKeyNeverByTheTypedFileName)
+{
+    struct Caso {
+        const char* chavenfs; ///< "=": the invoice's own key
+        const char* idnfe;    ///< "=": the invoice's own file name
+        bool enviada;
+    } casos[] = {{"=", "c:\\Zedmar\\nfe\\..\\..\\..\\etc\\passwd", true},
+                 {"", "=", true},
+                 {"", "c:\\Zedmar\\nfe\\12345-nfe.xml", false},
+                 {"35240511222333000181550010000001011400001019", "c:\\Zedmar\\nfe\\x-nfe.xml", false}};
+    int numero = 110;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString::fromUtf8(c.idnfe));
+        ScriptedDialogs dialogs;
+        exec("delete from nfsaida");
+        const NotaTeste n = autorizada(++numero);
+        const QString chave = QLatin1String(c.chavenfs) == QLatin1String("=") ? n.chave : QString::fromUtf8(c.chavenfs);
+        const QString idnfe = QLatin1String(c.idnfe) == QLatin1String("=")
+                                  ? QStringLiteral("c:\\Zedmar\\nfe\\") + n.chave + QStringLiteral("-nfe.xml")
+                                  : QString::fromUtf8(c.idnfe);
+        TADOQuery q(nullptr, dm->Connect);
+        q.SQL.Add(QStringLiteral("update nfsaida set CHAVENFS = :k, IDNFE = :i where codnfs = :c"));
+        q.ParamByName(QStringLiteral("k")).setValue(chave);
+        q.ParamByName(QStringLiteral("i")).setValue(idnfe);
+        q.ParamByName(QStringLiteral("c")).setValue(n.codnfs);
+        q.ExecSQL();
+        respondeEventos(135, QStringLiteral("Evento registrado"));
+        const qsizetype antes = pedidos(QStringLiteral("nfeRecepcaoEvento")).size();
+        TFrmNFSaida* f = abreNota(n);
+        ASSERT_NE(f, nullptr);
+        dialogs.answer(MsgResult::Yes).type(QStringLiteral("Pedido cancelado pelo cliente"));
+        f->cxButton23->click();
+        EXPECT_EQ(pedidos(QStringLiteral("nfeRecepcaoEvento")).size() - antes, c.enviada ? 1 : 0);
+        if (c.enviada) {
+            EXPECT_TRUE(pedidos(QStringLiteral("nfeRecepcaoEvento")).last().message.contains(QStringLiteral("<chNFe>") + n.chave));
+        } else {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("A chave de acesso desta Nota é inválida."));
+        }
+        EXPECT_EQ(linha(n.codnfs, "CANCELADA"), c.enviada ? QStringLiteral("S") : QStringLiteral("N"));
+        form_->close();
+    }
+}
