@@ -62,6 +62,9 @@ class NFSaidaDesk;
 namespace desktools {
 class TFrmSelecionarCertificado;
 }
+namespace nfeeventos {
+class ComponenteDesk;
+}
 
 class TFrmNFSaida : public TForm {
     Q_OBJECT
@@ -227,6 +230,24 @@ public:
     void MostraXML();
     /// `texto` indented when it is well-formed XML, else as it is.
     static QString XmlLegivel(const QString& texto);
+
+    // ---- events and consultations: area of NFSaidaEventos.cpp and src/fiscal/desk/eventos
+    /// The NF-e component of the events and consultations (made on first use), its folders
+    /// and the authority's last answer.
+    nfeeventos::ComponenteDesk& ComponenteEventos();
+    /// cxButton9 "Altera número da Nota" (administrator only).
+    void AlteraNumero();
+    /// cxButton39 "Editar Relatório": the shipping label's template in the designer.
+    void EditaEtiquetaEnvio();
+
+private:
+    /// Consults the authority about the generated invoice (its XML) and, when it is
+    /// authorised there, completes the row; true when it did.
+    bool RecuperaAutorizacao();
+    void MostraConfirmacao();
+    nfeeventos::ComponenteDesk* componenteEventos_ = nullptr;
+
+public:
 
     bool cabecalhoEditando() const;
     bool itemEditando() const;
