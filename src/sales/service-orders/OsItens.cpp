@@ -111,9 +111,15 @@ void TFrmos::PrecoDoItem()
         itf(QStringLiteral("QTDPRO"))->setAsFloat(1);
     itf(QStringLiteral("PREPRO"))->setAsCurrency(p.preco);
     itf(QStringLiteral("TOTPRO"))->setAsCurrency(p.preco * Currency::fromDouble(itf(QStringLiteral("QTDPRO"))->AsFloat()));
-    fcCalcEdit8->setText(FormatFloat(QStringLiteral("R$ #,##0.00"), p.preco));
+    mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
+}
+
+void TFrmos::mostraProduto(int codpro)
+{
+    const Produto p = leProduto(codpro);
+    fcCalcEdit8->setText(p.existe ? FormatFloat(QStringLiteral("R$ #,##0.00"), p.preco) : QString());
     EdUnidade->setText(p.unidade);
-    EdEstoque->setText(FloatToStr(p.estoque));
+    EdEstoque->setText(p.existe ? FloatToStr(p.estoque) : QString());
     EdLocal->setText(p.local);
 }
 

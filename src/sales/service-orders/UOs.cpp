@@ -207,9 +207,14 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
         n = 100;
     abreOS(QStringLiteral("order by codos desc limit %1").arg(qMin(n, 400)));
 
-    for (TADOQuery* q : {dm->QuProduto, dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
+    for (TADOQuery* q : {dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
         if (!q->Active())
             q->Open();
+    // The product list shows the stock and prices of now.
+    if (dm->QuProduto->Active())
+        dm->QuProduto->Requery();
+    else
+        dm->QuProduto->Open();
     dm->QuOSSituacao->Close();
     dm->QuOSSituacao->Open();
     for (TDBLookupComboBox* c : {dxDBLookupEdit1, dxDBLookupEdit2, dxDBLookupEdit3, dxDBLookupEdit4, dxDBLookupEdit5, dxDBLookupEdit6, dxDBLookupEdit7})
@@ -373,6 +378,8 @@ void TFrmos::buildDados()
     dxDBLookupEdit7->setKeyField(QStringLiteral("DESSIT"));
     dxDBLookupEdit7->setListField(QStringLiteral("DESSIT"));
     cxButton10 = botao(cab, "cxButton10", QStringLiteral("..."), QStringLiteral("Consulta Situações"));
+    for (QPushButton* b : {cxButton1, cxButton2, cxButton10, cxLimitCre})
+        b->setMaximumWidth(40);
     GroupDefeito = rotulo(QString());
     GroupDefeito->setObjectName(QStringLiteral("GroupDefeito"));
     DBMemo1 = new TDBMemo(cab, QStringLiteral("DBMemo1"));
@@ -556,7 +563,7 @@ void TFrmos::buildItens()
                             {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 90},
                             {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 90}});
     RxDBGrid55->OddRowColor = QColor(192, 222, 250);
-    RxDBGrid55->setColumnShares({0.13, 0.45, 0.08, 0.11, 0.11});
+    RxDBGrid55->setColumnShares({0.13 / 0.88, 0.45 / 0.88, 0.08 / 0.88, 0.11 / 0.88, 0.11 / 0.88});
     RxDBGrid55->installEventFilter(this);
     v->addWidget(RxDBGrid55, 1);
 
@@ -689,7 +696,7 @@ void TFrmos::buildVencimentos()
                            {QStringLiteral("DATVEN"), QStringLiteral("Vencimento"), 100},
                            {QStringLiteral("VLRVEN"), QStringLiteral("Valor"), 100}});
     RxDBGrid1->OddRowColor = QColor(255, 224, 224);
-    RxDBGrid1->setColumnShares({0.08, 0.3, 0.3, 0.11, 0.11});
+    RxDBGrid1->setColumnShares({0.08 / 0.9, 0.3 / 0.9, 0.3 / 0.9, 0.11 / 0.9, 0.11 / 0.9});
     bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AlteraVencimentos(false); });
     v->addWidget(RxDBGrid1, 1);
     auto* base = new QHBoxLayout;
@@ -938,6 +945,8 @@ void TFrmos::entraItens()
     if (temOS() && !temItens() && !cabecalhoPendente() && (!trancada || s.granted(QStringLiteral("FATURADO")))) {
         insereItem();
         dxDBLookupEdit4->setFocus();
+    } else if (temItens()) {
+        mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
     }
     GroupItens->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
                         + (temOS() ? hf(QStringLiteral("nomecli"))->AsString() : QString()));

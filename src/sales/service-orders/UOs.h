@@ -261,6 +261,8 @@ private:
     void abreOSPorCodigo(qint64 codos);
     void insereItem();
     void mostraTotaisItens();
+    /// The product's price, unit, stock and shelf beside the item.
+    void mostraProduto(int codpro);
     void recarregaTudo(qint64 codos);
     std::optional<double> limiteDesconto() const;
     bool sinalSozinho(const QString& texto) const;

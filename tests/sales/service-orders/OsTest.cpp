@@ -552,7 +552,8 @@ TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
 TEST_F(Os, PicturesOfTheFourTabs)
 {
     produto(7, 50, 12.5);
-    exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS' where codpro = 7");
+    exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS', PARTILEIRA = 'A3' where codpro = 7");
+    exec("update oslabel set LABEL1 = 'Equipamento:', LABEL2 = 'Nº de Série:', LABEL3 = 'Marca:', LABEL4 = 'Modelo:'");
     ordem(5, 150, "QTDOS = 2, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', DEFEITO = 'Não liga'");
     exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 2, 75, 150)");
     ScriptedDialogs dialogs;
