@@ -514,6 +514,8 @@ void TFrmos::buildItens()
         bind(c, &QComboBox::activated, this, [this](int) { PrecoDoItem(); });
     }
     dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
+    if (dxDBLookupEdit4->lineEdit())
+        dxDBLookupEdit4->lineEdit()->installEventFilter(this);
     dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
     dxDBSpinEdit1 = campo(entrada, "dxDBSpinEdit1", ds, "QTDPRO");
     fcCalcEdit1 = campo(entrada, "fcCalcEdit1", ds, "PREPRO");
@@ -1188,6 +1190,10 @@ bool TFrmos::eventFilter(QObject* watched, QEvent* event)
                 fcCalcEdit3->setFocus();
                 insereItem();
             });
+            return true;
+        }
+        if (enter && dxDBLookupEdit4->lineEdit() && watched == dxDBLookupEdit4->lineEdit() && itemPendente()) {
+            guarded([this] { CodigoConfirmado(); });
             return true;
         }
         if (enter && watched == dxSpinEdit2 && parcelaPendente()) {

@@ -92,6 +92,9 @@ public:
     void ExcluiItem();
     void PrecoDoItem();
     void TotalDoItem();
+    /// Enter in the factory-code field: the typed code finds its product, or three beeps and
+    /// "Produto não encontrado."; with config.CODIGOBARRA "S" a new item is saved at once.
+    void CodigoConfirmado();
 
     // ---- instalments (OsParcelas.cpp)
     void GeraParcelas();

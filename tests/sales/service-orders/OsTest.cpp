@@ -244,6 +244,31 @@ TEST_F(Os, ItemsMoveStockAndRefuseWhatTheStockCannotGive)
     EXPECT_EQ(scalar("select count(*) from osprod"), "0");
 }
 
+TEST_F(Os, ATypedFactoryCodeFindsItsProductOrBeepsThreeTimes)
+{
+    produto(7, 10, 20);
+    ordem(1, 0);
+    exec("update config set CODIGOBARRA = 'S'");
+    dm->QuConfig->Refresh();
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    ASSERT_EQ(dm->QuOsProd->State(), dsInsert);
+    QLineEdit* codigo = f->dxDBLookupEdit4->lineEdit();
+    ASSERT_NE(codigo, nullptr);
+    services->beeps.clear();
+    digita(codigo, QStringLiteral("xyz"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Produto não encontrado.\r\nCódigo: xyz"));
+    EXPECT_EQ(services->beeps.size(), 3);
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+    digita(codigo, QStringLiteral("p7 "));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(linhas("select CODPRO, QTDPRO, PREPRO from osprod"), QStringLiteral("7|1|20")) << "the bar-code mode saves at once";
+    EXPECT_EQ(estoque(7), "9");
+    EXPECT_EQ(dm->QuOsProd->State(), dsInsert) << "and starts the next item";
+}
+
 TEST_F(Os, APriceBelowTheUsersFloorIsRaisedToItAndTheItemStaysInEdit)
 {
     direitos("LIMDESCPROD = 'S', LIMDESCPRODVALOR = 10");
