@@ -277,6 +277,7 @@ QLayout* TFrmos::buildTopo()
         titulo->addWidget(b);
     bind(cxButton9, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("ordem-de-servico")); });
     bind(cxButton6, &QPushButton::clicked, this, [this] { Close(); });
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
     bind(cxButton17, &QPushButton::clicked, this, [] {
         FrmPrincipal()->ChecaPermissao(QStringLiteral("ConfGeral"));
         MostraTermos();
@@ -1356,6 +1357,49 @@ int TFrmos::ImagemAba(QWidget* aba) const
     if (aba == TabSheet3)
         return imagens_[2];
     return -1;
+}
+
+void TFrmos::EditarRelatorio()
+{
+    const QString aviso = QStringLiteral("Aviso");
+    TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
+    const QString sec = QStringLiteral("CONFIGURACOES");
+    if (!conf.ReadString(sec, QStringLiteral("OS")).isEmpty()) {
+        if (MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+            conf.WriteString(sec, QStringLiteral("OS"), QString());
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
+                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
+                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
+        if (logo) {
+            conf.WriteString(sec, QStringLiteral("OS"), *logo);
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    const QString notaModelo = QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível "
+                                              "adquirir os relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo "
+                                              "Relatorios.zip");
+    auto editaModelo = [&](const QString& pergunta, const QString& modelo) {
+        if (MessageBox(pergunta, aviso, mb::YesNo) != MsgResult::Yes)
+            return false;
+        if (Session::current().user() != 1) {
+            ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+            return true;
+        }
+        ShowMessage(notaModelo);
+        FrmPrincipal()->EditaRelatorio(modelo);
+        return true;
+    };
+    if (editaModelo(QStringLiteral("Gostaria de personalizar este relatório Formato A4 agora ?"), QStringLiteral("os.rtm")))
+        return;
+    TADOQuery* l = DM()->QuOSLabel;
+    if (l->Active() && !l->IsEmpty() && sim(l->FieldByName(QStringLiteral("OSIMPCUPOM"))->AsString()))
+        editaModelo(QStringLiteral("Gostaria de personalizar este relatório Formato CUPOM agora ?"), QStringLiteral("os3.rtm"));
 }
 
 void TFrmos::ImprimeA4()

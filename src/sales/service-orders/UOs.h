@@ -125,6 +125,9 @@ public:
     /// Prints the promissory notes of the instalments (the documents' print machinery).
     static std::function<void(TFrmos*)> AcaoPromissoria;
 
+    /// "Editar Relatório": the order's logo and its templates in the designer.
+    void EditarRelatorio();
+
     void ImprimeA4();
     void ImprimeMeiaFolha();
     void ExecutaAcaoFinal();

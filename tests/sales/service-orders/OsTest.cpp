@@ -9,6 +9,7 @@
 #include "sales/service-orders/UOs.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
 
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
@@ -551,6 +552,25 @@ TEST_F(Os, TheBoletoButtonIssuesTheFutureInstalmentsAndNothingWhenTheBankChoiceI
     EXPECT_EQ(linhas("select NUMBOL, OBSBOL from boleto order by codbol"), QStringLiteral("40|O.S: 42 / 2;41|O.S: 42 / 3"));
     EXPECT_EQ(scalar("select concat(NUMEROBOLETO, '/', NUMEROBOLETO3) from config"), "42/900");
     TFrmBoletoSeleciona::AoMostrar = {};
+}
+
+TEST_F(Os, EditReportRemovesTheLogoOrLeavesTheTemplatesToTheAdministrator)
+{
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini"))).WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OS"),
+                                                                                                   QStringLiteral("logo.jpg"));
+    TFrmos* f = abre();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::Yes);
+        f->cxButton8->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso."));
+        EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OS")), QString());
+    }
+    usuario(2);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::No).answer(MsgResult::Yes);
+    f->cxButton8->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
 }
 
 TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
