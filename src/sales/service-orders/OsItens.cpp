@@ -6,6 +6,7 @@
 #include "sales/service-orders/OsBanco.h"
 #include "sales/service-orders/OsEstado.h"
 #include "sales/service-orders/OsRegras.h"
+#include "sales/shared/ConfigVendas.h"
 
 #include "data/DM.h"
 #include "platform/core/Format.h"
@@ -16,6 +17,7 @@
 #include "platform/forms/Abort.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 
 #include <QLineEdit>
@@ -111,10 +113,49 @@ void TFrmos::PrecoDoItem()
         itf(QStringLiteral("QTDPRO"))->setAsFloat(1);
     itf(QStringLiteral("PREPRO"))->setAsCurrency(p.preco);
     itf(QStringLiteral("TOTPRO"))->setAsCurrency(p.preco * Currency::fromDouble(itf(QStringLiteral("QTDPRO"))->AsFloat()));
-    fcCalcEdit8->setText(FormatFloat(QStringLiteral("R$ #,##0.00"), p.preco));
+    mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
+}
+
+void TFrmos::mostraProduto(int codpro)
+{
+    const Produto p = leProduto(codpro);
+    fcCalcEdit8->setText(p.existe ? FormatFloat(QStringLiteral("R$ #,##0.00"), p.preco) : QString());
     EdUnidade->setText(p.unidade);
-    EdEstoque->setText(FloatToStr(p.estoque));
+    EdEstoque->setText(p.existe ? FloatToStr(p.estoque) : QString());
     EdLocal->setText(p.local);
+}
+
+void TFrmos::CodigoConfirmado()
+{
+    if (!itemPendente())
+        return;
+    const QString digitado = dxDBLookupEdit4->currentText().trimmed().toUpper();
+    if (!digitado.isEmpty()) {
+        TADOQuery q(nullptr, DM()->Connect);
+        q.SQL.Add(QStringLiteral("select CODPRO from produto where upper(trim(IDEPRO)) = :c and invisivel = 'N' order by codpro limit 1"));
+        q.ParamByName(QStringLiteral("c")).setValue(digitado);
+        q.Open();
+        if (q.Eof()) {
+            SystemServices& sys = SystemServices::instance();
+            sys.beep(1000, 120);
+            sys.beep(1200, 60);
+            sys.beep(1500, 180);
+            ShowMessage(QStringLiteral("Produto não encontrado.\r\nCódigo: ") + dxDBLookupEdit4->currentText().trimmed());
+            itf(QStringLiteral("CODPRO"))->Clear();
+            dxDBLookupEdit4->setFocus();
+            Abort();
+        }
+        if (itf(QStringLiteral("CODPRO"))->AsInteger() != q.Fields(0)->AsInteger()) {
+            itf(QStringLiteral("CODPRO"))->setAsInteger(q.Fields(0)->AsInteger());
+            PrecoDoItem();
+        }
+    }
+    ChecaFinalizado();
+    if (DM()->QuOsProd->State() == dsInsert && sim(ConfigTexto(QStringLiteral("CODIGOBARRA")))) {
+        GravaItem();
+        insereItem();
+        dxDBLookupEdit4->setFocus();
+    }
 }
 
 void TFrmos::TotalDoItem()

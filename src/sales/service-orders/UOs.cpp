@@ -207,9 +207,14 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
         n = 100;
     abreOS(QStringLiteral("order by codos desc limit %1").arg(qMin(n, 400)));
 
-    for (TADOQuery* q : {dm->QuProduto, dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
+    for (TADOQuery* q : {dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
         if (!q->Active())
             q->Open();
+    // The product list shows the stock and prices of now.
+    if (dm->QuProduto->Active())
+        dm->QuProduto->Requery();
+    else
+        dm->QuProduto->Open();
     dm->QuOSSituacao->Close();
     dm->QuOSSituacao->Open();
     for (TDBLookupComboBox* c : {dxDBLookupEdit1, dxDBLookupEdit2, dxDBLookupEdit3, dxDBLookupEdit4, dxDBLookupEdit5, dxDBLookupEdit6, dxDBLookupEdit7})
@@ -272,6 +277,7 @@ QLayout* TFrmos::buildTopo()
         titulo->addWidget(b);
     bind(cxButton9, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("ordem-de-servico")); });
     bind(cxButton6, &QPushButton::clicked, this, [this] { Close(); });
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
     bind(cxButton17, &QPushButton::clicked, this, [] {
         FrmPrincipal()->ChecaPermissao(QStringLiteral("ConfGeral"));
         MostraTermos();
@@ -373,6 +379,8 @@ void TFrmos::buildDados()
     dxDBLookupEdit7->setKeyField(QStringLiteral("DESSIT"));
     dxDBLookupEdit7->setListField(QStringLiteral("DESSIT"));
     cxButton10 = botao(cab, "cxButton10", QStringLiteral("..."), QStringLiteral("Consulta Situações"));
+    for (QPushButton* b : {cxButton1, cxButton2, cxButton10, cxLimitCre})
+        b->setMaximumWidth(40);
     GroupDefeito = rotulo(QString());
     GroupDefeito->setObjectName(QStringLiteral("GroupDefeito"));
     DBMemo1 = new TDBMemo(cab, QStringLiteral("DBMemo1"));
@@ -507,6 +515,8 @@ void TFrmos::buildItens()
         bind(c, &QComboBox::activated, this, [this](int) { PrecoDoItem(); });
     }
     dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
+    if (dxDBLookupEdit4->lineEdit())
+        dxDBLookupEdit4->lineEdit()->installEventFilter(this);
     dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
     dxDBSpinEdit1 = campo(entrada, "dxDBSpinEdit1", ds, "QTDPRO");
     fcCalcEdit1 = campo(entrada, "fcCalcEdit1", ds, "PREPRO");
@@ -556,7 +566,7 @@ void TFrmos::buildItens()
                             {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 90},
                             {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 90}});
     RxDBGrid55->OddRowColor = QColor(192, 222, 250);
-    RxDBGrid55->setColumnShares({0.13, 0.45, 0.08, 0.11, 0.11});
+    RxDBGrid55->setColumnShares({0.13 / 0.88, 0.45 / 0.88, 0.08 / 0.88, 0.11 / 0.88, 0.11 / 0.88});
     RxDBGrid55->installEventFilter(this);
     v->addWidget(RxDBGrid55, 1);
 
@@ -689,7 +699,7 @@ void TFrmos::buildVencimentos()
                            {QStringLiteral("DATVEN"), QStringLiteral("Vencimento"), 100},
                            {QStringLiteral("VLRVEN"), QStringLiteral("Valor"), 100}});
     RxDBGrid1->OddRowColor = QColor(255, 224, 224);
-    RxDBGrid1->setColumnShares({0.08, 0.3, 0.3, 0.11, 0.11});
+    RxDBGrid1->setColumnShares({0.08 / 0.9, 0.3 / 0.9, 0.3 / 0.9, 0.11 / 0.9, 0.11 / 0.9});
     bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AlteraVencimentos(false); });
     v->addWidget(RxDBGrid1, 1);
     auto* base = new QHBoxLayout;
@@ -938,6 +948,8 @@ void TFrmos::entraItens()
     if (temOS() && !temItens() && !cabecalhoPendente() && (!trancada || s.granted(QStringLiteral("FATURADO")))) {
         insereItem();
         dxDBLookupEdit4->setFocus();
+    } else if (temItens()) {
+        mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
     }
     GroupItens->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
                         + (temOS() ? hf(QStringLiteral("nomecli"))->AsString() : QString()));
@@ -1181,6 +1193,10 @@ bool TFrmos::eventFilter(QObject* watched, QEvent* event)
             });
             return true;
         }
+        if (enter && dxDBLookupEdit4->lineEdit() && watched == dxDBLookupEdit4->lineEdit() && itemPendente()) {
+            guarded([this] { CodigoConfirmado(); });
+            return true;
+        }
         if (enter && watched == dxSpinEdit2 && parcelaPendente()) {
             guarded([this] { FinalizaOS(); });
             return true;
@@ -1341,6 +1357,49 @@ int TFrmos::ImagemAba(QWidget* aba) const
     if (aba == TabSheet3)
         return imagens_[2];
     return -1;
+}
+
+void TFrmos::EditarRelatorio()
+{
+    const QString aviso = QStringLiteral("Aviso");
+    TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
+    const QString sec = QStringLiteral("CONFIGURACOES");
+    if (!conf.ReadString(sec, QStringLiteral("OS")).isEmpty()) {
+        if (MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+            conf.WriteString(sec, QStringLiteral("OS"), QString());
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
+        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
+                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
+                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
+        if (logo) {
+            conf.WriteString(sec, QStringLiteral("OS"), *logo);
+            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
+            return;
+        }
+    }
+    const QString notaModelo = QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível "
+                                              "adquirir os relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo "
+                                              "Relatorios.zip");
+    auto editaModelo = [&](const QString& pergunta, const QString& modelo) {
+        if (MessageBox(pergunta, aviso, mb::YesNo) != MsgResult::Yes)
+            return false;
+        if (Session::current().user() != 1) {
+            ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+            return true;
+        }
+        ShowMessage(notaModelo);
+        FrmPrincipal()->EditaRelatorio(modelo);
+        return true;
+    };
+    if (editaModelo(QStringLiteral("Gostaria de personalizar este relatório Formato A4 agora ?"), QStringLiteral("os.rtm")))
+        return;
+    TADOQuery* l = DM()->QuOSLabel;
+    if (l->Active() && !l->IsEmpty() && sim(l->FieldByName(QStringLiteral("OSIMPCUPOM"))->AsString()))
+        editaModelo(QStringLiteral("Gostaria de personalizar este relatório Formato CUPOM agora ?"), QStringLiteral("os3.rtm"));
 }
 
 void TFrmos::ImprimeA4()

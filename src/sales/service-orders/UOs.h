@@ -92,6 +92,9 @@ public:
     void ExcluiItem();
     void PrecoDoItem();
     void TotalDoItem();
+    /// Enter in the factory-code field: the typed code finds its product, or three beeps and
+    /// "Produto não encontrado."; with config.CODIGOBARRA "S" a new item is saved at once.
+    void CodigoConfirmado();
 
     // ---- instalments (OsParcelas.cpp)
     void GeraParcelas();
@@ -121,6 +124,9 @@ public:
     void cxLimitCreClick(); ///< "Consulta Saldo Devedor"
     /// Prints the promissory notes of the instalments (the documents' print machinery).
     static std::function<void(TFrmos*)> AcaoPromissoria;
+
+    /// "Editar Relatório": the order's logo and its templates in the designer.
+    void EditarRelatorio();
 
     void ImprimeA4();
     void ImprimeMeiaFolha();
@@ -261,6 +267,8 @@ private:
     void abreOSPorCodigo(qint64 codos);
     void insereItem();
     void mostraTotaisItens();
+    /// The product's price, unit, stock and shelf beside the item.
+    void mostraProduto(int codpro);
     void recarregaTudo(qint64 codos);
     std::optional<double> limiteDesconto() const;
     bool sinalSozinho(const QString& texto) const;

@@ -335,6 +335,24 @@ TEST_F(OsBanco, EachOrderKeepsItsOwnAttachmentCopyAndOnlyCopiesInTheFolderOpen)
     EXPECT_EQ(os::CopiaAnexoLocal(os::CopiaAnexo(6, QStringLiteral("laudo.pdf"))), QString()) << "not kept";
 }
 
+TEST_F(OsBanco, AHandOverThatFailsLeavesNoInvoiceRowAndTheCounterAsItWas)
+{
+    for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc"})
+        exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    exec("update config set NUMENFS = 41");
+    ordem(58, 40);
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (58, 7, 2, 20, 40)");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, CODBAN, DATVEN, VLRVEN) values (58, 1, 1, 1, '2024-03-01', 40)");
+    exec("drop trigger if exists falha_nfsaidavenc");
+    exec("create trigger falha_nfsaidavenc before insert on nfsaidavenc for each row signal sqlstate '45000' set message_text = 'falha'");
+    os::Repasse r;
+    r.codos = 58;
+    EXPECT_ANY_THROW(os::GravaRepasse(conn(), r));
+    exec("drop trigger falha_nfsaidavenc");
+    EXPECT_EQ(scalar("select count(*) from nfsaida") + "/" + scalar("select count(*) from nfsaidaprod"), "0/0");
+    EXPECT_EQ(scalar("select NUMENFS from config"), "41");
+}
+
 TEST(OsRepasse, AnNFeToAnotherStateTakesTheSecondCFOP)
 {
     EXPECT_EQ(os::CFOPDoRepasse(os::Documento::NFe, "SP", "MG", 5102, 6102), QVariant(6102));

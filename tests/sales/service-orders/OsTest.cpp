@@ -9,6 +9,7 @@
 #include "sales/service-orders/UOs.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
 
 #include "platform/core/Clock.h"
 #include "platform/data/ADOQuery.h"
@@ -242,6 +243,31 @@ TEST_F(Os, ItemsMoveStockAndRefuseWhatTheStockCannotGive)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Estoque não disponível."));
     EXPECT_EQ(estoque(8), "3");
     EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+}
+
+TEST_F(Os, ATypedFactoryCodeFindsItsProductOrBeepsThreeTimes)
+{
+    produto(7, 10, 20);
+    ordem(1, 0);
+    exec("update config set CODIGOBARRA = 'S'");
+    dm->QuConfig->Refresh();
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    ASSERT_EQ(dm->QuOsProd->State(), dsInsert);
+    QLineEdit* codigo = f->dxDBLookupEdit4->lineEdit();
+    ASSERT_NE(codigo, nullptr);
+    services->beeps.clear();
+    digita(codigo, QStringLiteral("xyz"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Produto não encontrado.\r\nCódigo: xyz"));
+    EXPECT_EQ(services->beeps.size(), 3);
+    EXPECT_EQ(scalar("select count(*) from osprod"), "0");
+    digita(codigo, QStringLiteral("p7 "));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(linhas("select CODPRO, QTDPRO, PREPRO from osprod"), QStringLiteral("7|1|20")) << "the bar-code mode saves at once";
+    EXPECT_EQ(estoque(7), "9");
+    EXPECT_EQ(dm->QuOsProd->State(), dsInsert) << "and starts the next item";
 }
 
 TEST_F(Os, APriceBelowTheUsersFloorIsRaisedToItAndTheItemStaysInEdit)
@@ -528,6 +554,25 @@ TEST_F(Os, TheBoletoButtonIssuesTheFutureInstalmentsAndNothingWhenTheBankChoiceI
     TFrmBoletoSeleciona::AoMostrar = {};
 }
 
+TEST_F(Os, EditReportRemovesTheLogoOrLeavesTheTemplatesToTheAdministrator)
+{
+    TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini"))).WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OS"),
+                                                                                                   QStringLiteral("logo.jpg"));
+    TFrmos* f = abre();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answer(MsgResult::Yes);
+        f->cxButton8->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Operação efetuada com sucesso."));
+        EXPECT_EQ(TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("OS")), QString());
+    }
+    usuario(2);
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgResult::No).answer(MsgResult::Yes);
+    f->cxButton8->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+}
+
 TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
 {
     ordem(2, 10);
@@ -552,7 +597,8 @@ TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
 TEST_F(Os, PicturesOfTheFourTabs)
 {
     produto(7, 50, 12.5);
-    exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS' where codpro = 7");
+    exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS', PARTILEIRA = 'A3' where codpro = 7");
+    exec("update oslabel set LABEL1 = 'Equipamento:', LABEL2 = 'Nº de Série:', LABEL3 = 'Marca:', LABEL4 = 'Modelo:'");
     ordem(5, 150, "QTDOS = 2, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', DEFEITO = 'Não liga'");
     exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 2, 75, 150)");
     ScriptedDialogs dialogs;
