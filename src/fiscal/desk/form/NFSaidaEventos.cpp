@@ -74,7 +74,10 @@ QString dataHora(const QDateTime& d)
 nfeeventos::ComponenteDesk& TFrmNFSaida::ComponenteEventos()
 {
     if (!componenteEventos_)
+    {
         componenteEventos_ = new nfeeventos::ComponenteDesk(this, *DM()->Connect);
+        componenteEventos_->MostraResposta = [this](const QString& resposta, const QString& bruta) { MostraResposta(resposta, bruta); };
+    }
     return *componenteEventos_;
 }
 

@@ -139,7 +139,14 @@ void TFrmNFSaida::buildCabecalho()
 
     Label1->setBuddy(DBEdit1);
     g->addWidget(Label1, 0, 0);
-    g->addWidget(DBEdit1, 1, 0);
+    cxButton9 = botao(TabSheet1, "cxButton9", QStringLiteral("..."), QStringLiteral("Altera número da Nota"));
+    cxButton9->setMaximumWidth(30);
+    auto* numero = new QHBoxLayout;
+    numero->setSpacing(2);
+    numero->addWidget(DBEdit1, 1);
+    numero->addWidget(cxButton9);
+    g->addLayout(numero, 1, 0);
+    bind(cxButton9, &QPushButton::clicked, this, [this] { AlteraNumero(); });
     rotulo(g, 0, 1, QStringLiteral("Vendedor"), dxDBLookupEdit2, 2);
     g->addWidget(cxButton1, 1, 3);
     rotulo(g, 0, 4, QStringLiteral("Cliente"), dxDBLookupEdit1, 3);

@@ -131,6 +131,7 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     TDM* dm = DM();
     desk_ = std::make_unique<nfsaida::NFSaidaDesk>(*dm);
     desk_->abreCadastroProduto = [] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); };
+    desk_->autorizar = [this] { RecuperaAutorizacao(); };
 
     // The incoming-invoice form works on the same shared rows: it closes first. A quick sale
     // that is open gets its product list back whole.
@@ -158,7 +159,8 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     cxButton39 = botao(this, "cxButton39", QStringLiteral("Editar Relatório"));
     cxButton36 = botao(this, "cxButton36", QStringLiteral("Ajuda"));
     cxButton6 = botao(this, "cxButton6", QStringLiteral("Fechar"));
-    cxButton39->hide(); // the shipping label it edits comes with the printing of the invoices
+    bind(cxButton39, &QPushButton::clicked, this, [this] { EditaEtiquetaEnvio(); });
+    topo->addWidget(cxButton39);
     topo->addWidget(cxButton36);
     topo->addWidget(cxButton6);
     root->addLayout(topo);

@@ -302,6 +302,7 @@ public:
     QLineEdit* dxDBLookupEdit11 = nullptr;        ///< customer's state
     QLabel* Label1 = nullptr;
     TDBEdit* DBEdit1 = nullptr; ///< NUMENFS
+    QPushButton* cxButton9 = nullptr; ///< "Altera número da Nota"
     TDBLookupComboBox* cxDBLookupComboBox3 = nullptr; ///< CFOP number
     TDBLookupComboBox* dxDBLookupEdit7 = nullptr;     ///< nature of the operation
     TDBEdit* DBDateEdit3 = nullptr;

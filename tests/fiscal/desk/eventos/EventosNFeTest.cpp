@@ -8,6 +8,10 @@
 #include "platform/forms/TForm.h"
 
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <QTimer>
 #include <QPushButton>
 
 using namespace zedmar;
@@ -29,12 +33,25 @@ QString situacao(const QString& chave, int cStat, const QString& digVal)
 }
 
 struct Eventos : EventosFixture {
+    /// Closes the next modal window (the print preview) as soon as it is shown.
+    static void fechaPreviewQuandoAbrir()
+    {
+        auto* t = new QTimer(qApp);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->reject();
+                t->stop();
+                t->deleteLater();
+            }
+        });
+        t->start(20);
+    }
     QString memo(const char* nome) const
     {
-        auto* janela = form_ ? form_->findChild<TForm*>(QStringLiteral("FrmRespostaNFe")) : nullptr;
-        if (!janela || !janela->isVisible())
-            return QStringLiteral("<sem janela>");
-        return janela->findChild<QPlainTextEdit*>(QLatin1String(nome))->toPlainText();
+        // The desk shows the authority's answers on its answer tab.
+        if (!form_ || !form_->PageControl1->isTabVisible(form_->PageControl1->indexOf(form_->TabSheet6)))
+            return QStringLiteral("<sem resposta>");
+        return form_->findChild<QPlainTextEdit*>(QLatin1String(nome))->toPlainText();
     }
     QList<TaxAuthorityRequest> pedidos(const QString& acao) const
     {
@@ -97,7 +114,7 @@ TEST_F(Eventos, ConsultationsByKeyAndByReceiptShowTheAnswerAndLeaveTheRow)
     EXPECT_TRUE(pedidos(QStringLiteral("nfeConsultaNF")).first().message.contains(QStringLiteral("<chNFe>") + n.chave));
     EXPECT_TRUE(memo("MemoResp").contains(QStringLiteral("<nProt>135260000000777</nProt>"))) << memo("MemoResp");
     EXPECT_TRUE(memo("memoRespWS").contains(QStringLiteral("Envelope")));
-    foto(f->findChild<TForm*>(QStringLiteral("FrmRespostaNFe")), QStringLiteral("resposta-consulta"));
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet6);
     foto(f, QStringLiteral("mesa-com-resposta"));
 
     f->cxButton32->click();
@@ -154,6 +171,8 @@ TEST_F(Eventos, AnAuthorisationFoundAtTheAuthorityCompletesTheRowOnlyWhenAuthori
         });
         TFrmNFSaida* f = abreNota(n);
         ASSERT_NE(f, nullptr);
+        if (c.completa)
+            fechaPreviewQuandoAbrir(); // an authorised invoice goes to the DANFE preview
         f->cxButton35->click();
         EXPECT_EQ(linha(n.codnfs, "CHAVENFS, PROTOCOLONFE"),
                   c.completa ? n.chave + QStringLiteral("|135260000000777") : QStringLiteral("|"));
