@@ -98,6 +98,33 @@ QIcon TDBNavigator::ButtonIcon(int index)
     return themeIcon(names);
 }
 
+void TDBNavigator::ShowFormButtons(const QString& lastHint)
+{
+    setVisibleButtons({nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
+    setHint(nbFirst, QStringLiteral("Primeiro"));
+    setHint(nbPrior, QStringLiteral("Anterior"));
+    setHint(nbNext, QStringLiteral("Próximo"));
+    setHint(nbLast, lastHint);
+    setHint(nbInsert, QStringLiteral("Novo {F5}"));
+    setHint(nbDelete, QStringLiteral("Excluir {F8}"));
+    setHint(nbEdit, QStringLiteral("Alterar {F7}"));
+    setHint(nbPost, QStringLiteral("Gravar {F6}"));
+    setHint(nbCancel, QStringLiteral("Cancelar {Esc}"));
+}
+
+void TDBNavigator::Move(TDataSet* dataSet, int button)
+{
+    if (!dataSet || !dataSet->Active())
+        return;
+    switch (button) {
+    case nbFirst: dataSet->First(); break;
+    case nbPrior: dataSet->Prior(); break;
+    case nbNext: dataSet->Next(); break;
+    case nbLast: dataSet->Last(); break;
+    default: break;
+    }
+}
+
 QString TDBNavigator::TextoRegistro(const TDataSet* dataSet)
 {
     const bool active = dataSet && dataSet->Active();

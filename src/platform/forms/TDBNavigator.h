@@ -51,6 +51,15 @@ public:
 
     std::function<void(int button, bool& handled)> OnButtonClick;
 
+    /// The document forms' navigator: first, prior, next, last, insert, delete, edit, post and
+    /// cancel, the moving buttons named and the others with their keys ("Novo {F5}",
+    /// "Excluir {F8}", "Alterar {F7}", "Gravar {F6}", "Cancelar {Esc}").
+    void ShowFormButtons(const QString& lastHint = QStringLiteral("Último"));
+
+    /// Moves `dataSet` as the moving buttons do (first, prior, next, last); other buttons and
+    /// a closed data set are left alone.
+    static void Move(TDataSet* dataSet, int button);
+
     /// Runs a button as a click does (the form's handler first), exceptions to the caller.
     void BtnClick(int index);
 

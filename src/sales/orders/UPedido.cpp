@@ -80,32 +80,10 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, cons
 {
     auto* n = new TDBNavigator(parent, QLatin1String(name));
     n->setDataSource(ds);
-    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast, TDBNavigator::nbInsert,
-                          TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    n->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    n->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    n->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    n->setHint(TDBNavigator::nbLast, ultimo);
-    n->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    n->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    n->ShowFormButtons(ultimo);
     return n;
 }
 
-void navega(TADOQuery* q, int botao)
-{
-    if (!q->Active())
-        return;
-    switch (botao) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
-}
 
 // Odd rows of a grid in one colour; the list paints open orders instead.
 void cores(TDBGrid* g, const QColor& impar) { g->OddRowColor = impar; }
@@ -507,7 +485,7 @@ void TFrmPedido::buildDados()
         case TDBNavigator::nbEdit: AlteraCabecalho(); break;
         case TDBNavigator::nbPost: GravaCabecalho(); break;
         case TDBNavigator::nbCancel: CancelaCabecalho(); AtualizaAbas(); break;
-        default: CancelaCabecalho(); navega(DM()->QuPedido, b); AtualizaAbas(); break;
+        default: CancelaCabecalho(); TDBNavigator::Move(DM()->QuPedido, b); AtualizaAbas(); break;
         }
     };
     v->addWidget(cxDBNavigator1);
@@ -636,7 +614,7 @@ void TFrmPedido::buildItens()
         case TDBNavigator::nbEdit: AlteraItem(false); break;
         case TDBNavigator::nbPost: if (itemPendente()) GravaItem(); break;
         case TDBNavigator::nbCancel: CancelaItem(); break;
-        default: CancelaItem(); navega(DM()->QuPedidoProd, b); break;
+        default: CancelaItem(); TDBNavigator::Move(DM()->QuPedidoProd, b); break;
         }
     };
     base->addWidget(cxDBNavigator2);
@@ -774,7 +752,7 @@ void TFrmPedido::buildVencimentos()
         case TDBNavigator::nbEdit: AlteraVencimentos(false); break;
         case TDBNavigator::nbPost: if (parcelaPendente()) FinalizaPedido(); break;
         case TDBNavigator::nbCancel: CancelaVencimento(); break;
-        default: CancelaVencimento(); navega(DM()->QuPedidoVenc, b); break;
+        default: CancelaVencimento(); TDBNavigator::Move(DM()->QuPedidoVenc, b); break;
         }
     };
     base->addWidget(cxDBNavigator3);
@@ -1192,38 +1170,6 @@ void TFrmPedido::abrePedido(const QString& condicao, const QVariant& valor)
 
 void TFrmPedido::abrePedidoPorCodigo(qint64 codped) { abrePedido(QStringLiteral("where codped = :valor"), codped); }
 
-namespace {
-
-// The tab pictures: a pencil-orange disc while the row is being typed (0, 1, 2), a green disc
-// with a tick once it is stored (4, 5, 6). Painted once, so no picture file is needed.
-QIcon imagemAba(int indice)
-{
-    static QHash<int, QIcon> feitas;
-    if (auto it = feitas.constFind(indice); it != feitas.constEnd())
-        return *it;
-    const bool pronto = indice >= 4;
-    QPixmap px(32, 32);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(pronto ? QColor(0, 140, 60) : QColor(230, 130, 0));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    QPen traco(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(traco);
-    if (pronto) {
-        p.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 11)}));
-    } else {
-        // A pencil stroke: something is being typed.
-        p.drawLine(QPointF(10, 22), QPointF(21, 11));
-        p.drawPoint(QPointF(9, 23));
-    }
-    p.end();
-    return *feitas.insert(indice, QIcon(px));
-}
-
-} // namespace
-
 void TFrmPedido::AtualizaAbas()
 {
     aplicaColunas();
@@ -1259,7 +1205,7 @@ void TFrmPedido::AtualizaAbas()
     }
     QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
     for (int i = Dados; i <= Vencimentos; ++i)
-        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), imagemAba(img[i]));
+        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
     if (!CXEntregue->isHidden()) {
         const bool naoEntregue = temPedido() && hf(QStringLiteral("ENTREGUE"))->AsString() == QLatin1String("X");
         const QString cor = naoEntregue ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 128, 0);");

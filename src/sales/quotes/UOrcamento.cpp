@@ -85,32 +85,10 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, cons
 {
     auto* n = new TDBNavigator(parent, QLatin1String(name));
     n->setDataSource(ds);
-    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast, TDBNavigator::nbInsert,
-                          TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    n->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    n->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    n->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    n->setHint(TDBNavigator::nbLast, ultimo);
-    n->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    n->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    n->ShowFormButtons(ultimo);
     return n;
 }
 
-void navega(TADOQuery* q, int botao)
-{
-    if (!q->Active())
-        return;
-    switch (botao) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
-}
 
 bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
 
@@ -432,7 +410,7 @@ void TFrmOrcamento::buildDados()
         case TDBNavigator::nbEdit: AlteraCabecalho(); break;
         case TDBNavigator::nbPost: GravaCabecalho(); break;
         case TDBNavigator::nbCancel: CancelaCabecalho(); AtualizaSituacao(); break;
-        default: CancelaCabecalho(); navega(DM()->QuOrcamento, b); AtualizaSituacao(); break;
+        default: CancelaCabecalho(); TDBNavigator::Move(DM()->QuOrcamento, b); AtualizaSituacao(); break;
         }
     };
     v->addWidget(cxDBNavigator1);
@@ -558,7 +536,7 @@ void TFrmOrcamento::buildItens()
                 GravaItem();
             break;
         case TDBNavigator::nbCancel: CancelaItem(); break;
-        default: CancelaItem(); navega(DM()->QuOrcamentoProd, b); break;
+        default: CancelaItem(); TDBNavigator::Move(DM()->QuOrcamentoProd, b); break;
         }
     };
     v->addWidget(cxDBNavigator2);
@@ -687,7 +665,7 @@ void TFrmOrcamento::buildVencimentos()
             dxSpinEdit3->setValue(0);
             CancelaVencimento();
             break;
-        default: CancelaVencimento(); navega(DM()->QuOrcamentoVenc, b); break;
+        default: CancelaVencimento(); TDBNavigator::Move(DM()->QuOrcamentoVenc, b); break;
         }
     };
     v->addWidget(cxDBNavigator3);

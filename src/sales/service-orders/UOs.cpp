@@ -83,34 +83,12 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, bool
 {
     auto* n = new TDBNavigator(parent, QLatin1String(name));
     n->setDataSource(ds);
-    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast, TDBNavigator::nbInsert,
-                          TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    n->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    n->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    n->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    n->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    n->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    n->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    n->ShowFormButtons();
     n->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
     Q_UNUSED(cabecalho);
     return n;
 }
 
-void navega(TADOQuery* q, int b)
-{
-    if (!q->Active())
-        return;
-    switch (b) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
-}
 
 bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
 
@@ -463,7 +441,7 @@ void TFrmos::buildDados()
         case TDBNavigator::nbEdit: AlteraCabecalho(); break;
         case TDBNavigator::nbPost: GravaCabecalho(); break;
         case TDBNavigator::nbCancel: CancelaCabecalho(); AtualizaIconesAbas(); break;
-        default: CancelaCabecalho(); navega(DM()->QuOS, b); AtualizaIconesAbas(); break;
+        default: CancelaCabecalho(); TDBNavigator::Move(DM()->QuOS, b); AtualizaIconesAbas(); break;
         }
     };
     v->addWidget(cxDBNavigator1);
@@ -603,7 +581,7 @@ void TFrmos::buildItens()
         case TDBNavigator::nbEdit: AlteraItem(); break;
         case TDBNavigator::nbPost: if (itemPendente()) GravaItem(); break;
         case TDBNavigator::nbCancel: CancelaItem(); break;
-        default: CancelaItem(); navega(DM()->QuOsProd, b); break;
+        default: CancelaItem(); TDBNavigator::Move(DM()->QuOsProd, b); break;
         }
     };
     v->addWidget(cxDBNavigator2);
@@ -719,7 +697,7 @@ void TFrmos::buildVencimentos()
         case TDBNavigator::nbEdit: AlteraVencimentos(true); break;
         case TDBNavigator::nbPost: if (parcelaPendente()) FinalizaOS(); break;
         case TDBNavigator::nbCancel: CancelaVencimento(); break;
-        default: CancelaVencimento(); navega(DM()->QuOsVenc, b); break;
+        default: CancelaVencimento(); TDBNavigator::Move(DM()->QuOsVenc, b); break;
         }
     };
     base->addWidget(cxDBNavigator3);
@@ -1273,36 +1251,6 @@ void TFrmos::recarregaTudo(qint64 codos)
     mostraTotaisItens();
 }
 
-namespace {
-
-// The tab pictures: an orange disc with a pencil while the row is being typed (0, 1, 2), a
-// green disc with a tick once it is stored (4, 5, 6). Painted once, so no picture file is needed.
-QIcon imagemAba(int indice)
-{
-    static QHash<int, QIcon> feitas;
-    if (auto it = feitas.constFind(indice); it != feitas.constEnd())
-        return *it;
-    const bool pronto = indice >= 4;
-    QPixmap px(32, 32);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(pronto ? QColor(0, 140, 60) : QColor(230, 130, 0));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (pronto) {
-        p.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 11)}));
-    } else {
-        p.drawLine(QPointF(10, 22), QPointF(21, 11));
-        p.drawPoint(QPointF(9, 23));
-    }
-    p.end();
-    return *feitas.insert(indice, QIcon(px));
-}
-
-} // namespace
-
 void TFrmos::AtualizaIconesAbas()
 {
     enum { Dados, Itens, Vencimentos };
@@ -1343,7 +1291,7 @@ void TFrmos::AtualizaIconesAbas()
     }
     QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
     for (int i = Dados; i <= Vencimentos; ++i)
-        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), imagemAba(img[i]));
+        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
     if (aba == TabSheet1)
         mostraAnexo();
 }

@@ -25,17 +25,7 @@ TDBNavigator* navegador(QWidget* pai, const char* nome, TDataSource* ds, QObject
 {
     auto* n = new TDBNavigator(pai, QLatin1String(nome));
     n->setDataSource(ds);
-    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast, TDBNavigator::nbInsert,
-                          TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel});
-    n->setHint(TDBNavigator::nbFirst, QStringLiteral("Primeiro"));
-    n->setHint(TDBNavigator::nbPrior, QStringLiteral("Anterior"));
-    n->setHint(TDBNavigator::nbNext, QStringLiteral("Próximo"));
-    n->setHint(TDBNavigator::nbLast, QStringLiteral("Último"));
-    n->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    n->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    n->ShowFormButtons();
     // The navigator sets its buttons from the data set after each change and each click (its
     // own slots run first); the form's state is put back right after.
     auto ajusta = [n, editando] { ajustaNavegador(n, editando); };
@@ -48,17 +38,5 @@ TDBNavigator* navegador(QWidget* pai, const char* nome, TDataSource* ds, QObject
     return n;
 }
 
-void navega(TADOQuery* q, int botao)
-{
-    if (!q->Active())
-        return;
-    switch (botao) {
-    case TDBNavigator::nbFirst: q->First(); break;
-    case TDBNavigator::nbPrior: q->Prior(); break;
-    case TDBNavigator::nbNext: q->Next(); break;
-    case TDBNavigator::nbLast: q->Last(); break;
-    default: break;
-    }
-}
 
 } // namespace zedmar::entrada

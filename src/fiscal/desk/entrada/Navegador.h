@@ -11,8 +11,6 @@
 
 #include <functional>
 
-class TADOQuery;
-
 namespace zedmar::entrada {
 
 /// A navigator on `ds` with the forms' buttons and hints; `editando` tells whether the form is
@@ -20,7 +18,5 @@ namespace zedmar::entrada {
 TDBNavigator* navegador(QWidget* pai, const char* nome, TDataSource* ds, QObject* dono, std::function<bool()> editando);
 /// Sets the buttons again after the form's editing state changed.
 void ajustaNavegador(TDBNavigator* n, const std::function<bool()>& editando);
-/// First, Prior, Next and Last on `q`.
-void navega(TADOQuery* q, int botao);
 
 } // namespace zedmar::entrada

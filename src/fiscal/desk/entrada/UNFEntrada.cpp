@@ -425,7 +425,7 @@ void TFrmNFEntrada::buildDados()
         case TDBNavigator::nbCancel: editando_ = inserindo_ = false; mostraNota(); break;
         default:
             editando_ = inserindo_ = false;
-            entrada::navega(DM()->QuNFEntrada, b);
+            TDBNavigator::Move(DM()->QuNFEntrada, b);
             mostraNota();
             break;
         }
@@ -455,7 +455,7 @@ void TFrmNFEntrada::buildItens()
         case TDBNavigator::nbCancel: itemEditado_ = 0; break;
         default:
             itemEditado_ = 0;
-            entrada::navega(DM()->QuNFEntradaProd, b);
+            TDBNavigator::Move(DM()->QuNFEntradaProd, b);
             break;
         }
         atualizaNavegadores();
@@ -600,7 +600,7 @@ void TFrmNFEntrada::buildVencimentos()
         case TDBNavigator::nbDelete: ExcluiVencimentos(); break;
         case TDBNavigator::nbEdit: AlteraVencimentos(); break;
         case TDBNavigator::nbCancel: break;
-        default: entrada::navega(DM()->QuNFEntradaVenc, b); break;
+        default: TDBNavigator::Move(DM()->QuNFEntradaVenc, b); break;
         }
         atualizaNavegadores();
     };

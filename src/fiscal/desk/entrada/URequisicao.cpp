@@ -229,7 +229,7 @@ void TFrmRequisicao::buildDados()
         default:
             CancelaItemRequisicao();
             editando_ = inserindo_ = false;
-            entrada::navega(DM()->QuRequisicao, b);
+            TDBNavigator::Move(DM()->QuRequisicao, b);
             mostraCabecalho();
             break;
         }
@@ -330,7 +330,7 @@ void TFrmRequisicao::buildDados()
         case TDBNavigator::nbCancel: CancelaItemRequisicao(); break;
         default:
             CancelaItemRequisicao();
-            entrada::navega(DM()->QuRequisicaoProd, b);
+            TDBNavigator::Move(DM()->QuRequisicaoProd, b);
             break;
         }
         atualizaNavegadores();

@@ -41,14 +41,7 @@ TDBNavigator* navegador(QWidget* pai, const char* nome, TDataSource* ds)
 {
     auto* n = new TDBNavigator(pai, QLatin1String(nome));
     n->setDataSource(ds);
-    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
-                          TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
-                          TDBNavigator::nbCancel});
-    n->setHint(TDBNavigator::nbInsert, QStringLiteral("Novo {F5}"));
-    n->setHint(TDBNavigator::nbDelete, QStringLiteral("Excluir {F8}"));
-    n->setHint(TDBNavigator::nbEdit, QStringLiteral("Alterar {F7}"));
-    n->setHint(TDBNavigator::nbPost, QStringLiteral("Gravar {F6}"));
-    n->setHint(TDBNavigator::nbCancel, QStringLiteral("Cancelar {Esc}"));
+    n->ShowFormButtons();
     return n;
 }
 
