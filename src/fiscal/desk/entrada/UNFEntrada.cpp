@@ -22,6 +22,7 @@
 #include "fiscal/desk/entrada/Navegador.h"
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
+#include "sales/shared/ControlesTela.h"
 #include "sales/shared/Vencimento.h"
 
 #include <QCheckBox>
@@ -1152,6 +1153,32 @@ void TFrmNFEntrada::atualizaNavegadores()
     entrada::ajustaNavegador(cxDBNavigator1, [this] { return editando_; });
     entrada::ajustaNavegador(cxDBNavigator2, [this] { return itemEditado_ != 0; });
     entrada::ajustaNavegador(cxDBNavigator3, [] { return false; });
+    AtualizaAbas();
+}
+
+void TFrmNFEntrada::AtualizaAbas()
+{
+    // The instalments are typed in their own dialog, so only the header and the items can be
+    // pending here; the items count as done once the invoice also has its instalments.
+    auto temLinhas = [this](TADOQuery* q) { return codigoAtual() != 0 && q->Active() && !q->IsEmpty(); };
+    const bool parcelas = temLinhas(DM()->QuNFEntradaVenc);
+    imagens_[0] = editando_ ? 0 : 4;
+    imagens_[1] = temLinhas(DM()->QuNFEntradaProd) && itemEditado_ == 0 && parcelas ? 5 : 1;
+    imagens_[2] = parcelas ? 6 : 2;
+    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
+    for (int i = 0; i < 3; ++i)
+        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(imagens_[i]));
+}
+
+int TFrmNFEntrada::ImagemAba(QWidget* aba) const
+{
+    if (aba == TabSheet1)
+        return imagens_[0];
+    if (aba == TabSheet2)
+        return imagens_[1];
+    if (aba == TabSheet3)
+        return imagens_[2];
+    return -1;
 }
 
 void TFrmNFEntrada::ExcluiItem()

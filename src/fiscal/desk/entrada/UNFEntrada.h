@@ -122,6 +122,10 @@ public:
     QPushButton* cxButton13 = nullptr; ///< Gerar Etiquetas
     QPushButton* cxDevolver = nullptr; ///< Devolver
 
+    /// The picture a tab of data, items or instalments shows: 4, 5 or 6 when stored, 0, 1 or 2
+    /// while still being typed (-1 for another tab).
+    int ImagemAba(QWidget* aba) const;
+
     /// Activation: the detail lists follow again, the picker's choice is taken for a new line,
     /// the quick sale (which shares the product list) closes.
     void FormActivate() override;
@@ -149,6 +153,8 @@ private:
     void gravaLarguraLista();
     void restauraListasCompartilhadas();
     bool mudandoAba(int para);
+    /// The tab pictures: stored (4, 5, 6) or still being typed (0, 1, 2).
+    void AtualizaAbas();
     void entraVencimentos();
     qint64 codigoAtual() const;
     bool editando() const { return editando_; }
@@ -156,6 +162,7 @@ private:
 
     bool editando_ = false;
     bool inserindo_ = false;
+    int imagens_[3] = {4, 1, 2};
     int abaAtual_ = 0;
     qint64 itemEditado_ = 0; ///< CODAUT of the line under F7, 0 for a new one
     QString descricaoImportada_, codigoImportado_;

@@ -151,6 +151,14 @@ TEST_F(NFEntradaForm, LeavingTheInstalmentsFinalisesTheInvoiceAndF7IsRefusedWith
     digita(form_->fcCalcEdit2, QStringLiteral("100,00"));
     press(Qt::Key_F6);
     EXPECT_EQ(scalar(QStringLiteral("select qtdpro from produto where codpro = 10")), QStringLiteral("12"));
+    auto imagens = [this] {
+        return QStringLiteral("%1 %2 %3")
+            .arg(form_->ImagemAba(form_->TabSheet1))
+            .arg(form_->ImagemAba(form_->TabSheet2))
+            .arg(form_->ImagemAba(form_->TabSheet3));
+    };
+    // Header and item stored, no instalments yet.
+    EXPECT_EQ(imagens(), QStringLiteral("4 1 2"));
 
     // F7 on the line: 1 → 2 boxes moves the stock by one box more, the line is not duplicated.
     press(Qt::Key_F7);
@@ -173,6 +181,7 @@ TEST_F(NFEntradaForm, LeavingTheInstalmentsFinalisesTheInvoiceAndF7IsRefusedWith
     press(Qt::Key_F6);
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(round(vlrpag, 2) order by numpag) from pagar")),
               QStringLiteral("33.33,33.33,33.34"));
+    EXPECT_EQ(imagens(), QStringLiteral("4 5 6"));
     EXPECT_EQ(scalar(QStringLiteral("select fatnfe from nfentrada")), QString());
 
     const QString pasta = test::workDir();
