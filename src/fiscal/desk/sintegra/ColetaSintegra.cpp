@@ -121,23 +121,32 @@ public:
 
     data::BoundValues periodo() const { return {{QStringLiteral("ini"), p_.inicio}, {QStringLiteral("fim"), p_.fim}}; }
 
+    /// The invoice's identification that records 50 and 53 share: the other party, date, model
+    /// 55, series, number, CFOP and who issued it ("T" the supplier, "P" this company).
+    template <class Registro>
+    void identifica(Registro& r, TADOQuery& q, bool entrada) const
+    {
+        const Parte outro = entrada ? fornecedor(conn_, q.FieldByName(QStringLiteral("codfor"))->AsInteger())
+                                    : cliente(conn_, q.FieldByName(QStringLiteral("codcli"))->AsInteger());
+        r.CpfCnpj = outro.cpfCnpj;
+        r.StateRegistration = outro.ie;
+        r.Uf = outro.uf;
+        r.IssueDate = q.FieldByName(entrada ? QStringLiteral("emisnfe") : QStringLiteral("emisnfs"))->AsDate();
+        r.Model = QStringLiteral("55");
+        r.Series = entrada ? inteiro(q, "serie") : QStringLiteral("1");
+        r.Number = inteiro(q, entrada ? "numenfe" : "numenfs");
+        r.Cfop = inteiro(q, "cfop");
+        r.Issuer = entrada ? QStringLiteral("T") : QStringLiteral("P");
+    }
+
     void registros50()
     {
         auto q = data::openBound(conn_, kEntradas + QStringLiteral("where nfentrada.EMISNFE between :ini and :fim "
                                                          "group by nfentradaprod.cfop, nfentradaprod.codnfe order by nfentradaprod.codnfe"),
                       periodo());
         for (q->First(); !q->Eof(); q->Next()) {
-            const Parte f = fornecedor(conn_, q->FieldByName(QStringLiteral("codfor"))->AsInteger());
             TRegistro50 r;
-            r.CpfCnpj = f.cpfCnpj;
-            r.StateRegistration = f.ie;
-            r.Uf = f.uf;
-            r.IssueDate = q->FieldByName(QStringLiteral("emisnfe"))->AsDate();
-            r.Model = QStringLiteral("55");
-            r.Series = inteiro(*q, "serie");
-            r.Number = inteiro(*q, "numenfe");
-            r.Cfop = inteiro(*q, "cfop");
-            r.Issuer = QStringLiteral("T");
+            identifica(r, *q, true);
             r.TotalValue = valor(*q, "TotalContabil");
             r.OtherValue = valor(*q, "TotalFrete");
             r.Status = QStringLiteral("N");
@@ -151,17 +160,8 @@ public:
         q = data::openBound(conn_, kSaidas + kSaidasDoPeriodo + QStringLiteral("group by nfsaidaprod.cfop, nfsaidaprod.codnfs order by nfsaidaprod.codnfs"),
                  periodo());
         for (q->First(); !q->Eof(); q->Next()) {
-            const Parte c = cliente(conn_, q->FieldByName(QStringLiteral("codcli"))->AsInteger());
             TRegistro50 r;
-            r.CpfCnpj = c.cpfCnpj;
-            r.StateRegistration = c.ie;
-            r.Uf = c.uf;
-            r.IssueDate = q->FieldByName(QStringLiteral("emisnfs"))->AsDate();
-            r.Model = QStringLiteral("55");
-            r.Series = QStringLiteral("1");
-            r.Number = inteiro(*q, "numenfs");
-            r.Cfop = inteiro(*q, "cfop");
-            r.Issuer = QStringLiteral("P");
+            identifica(r, *q, false);
             const bool st60 = texto(*q, "CONFCST60") == QLatin1String("S");
             r.TotalValue = st60 ? round2(valor(*q, "TotalContabil")) : round2(valor(*q, "TotalContabil") + valor(*q, "TotalST"));
             r.OtherValue = outrosCustos(*q);
@@ -181,17 +181,8 @@ public:
                                                          "group by nfentradaprod.cfop, nfentradaprod.codnfe order by nfentradaprod.codnfe"),
                       periodo());
         for (q->First(); !q->Eof(); q->Next()) {
-            const Parte f = fornecedor(conn_, q->FieldByName(QStringLiteral("codfor"))->AsInteger());
             TRegistro53 r;
-            r.CpfCnpj = f.cpfCnpj;
-            r.StateRegistration = f.ie;
-            r.Uf = f.uf;
-            r.IssueDate = q->FieldByName(QStringLiteral("emisnfe"))->AsDate();
-            r.Model = QStringLiteral("55");
-            r.Series = inteiro(*q, "serie");
-            r.Number = inteiro(*q, "numenfe");
-            r.Cfop = inteiro(*q, "cfop");
-            r.Issuer = QStringLiteral("T");
+            identifica(r, *q, true);
             r.StBase = valor(*q, "basest");
             r.StIcmsRetained = valor(*q, "icmsst");
             r.Status = QStringLiteral("N");
@@ -202,17 +193,8 @@ public:
                             + QStringLiteral("group by nfsaidaprod.cfop, nfsaidaprod.codnfs order by nfsaidaprod.codnfs"),
                  periodo());
         for (q->First(); !q->Eof(); q->Next()) {
-            const Parte c = cliente(conn_, q->FieldByName(QStringLiteral("codcli"))->AsInteger());
             TRegistro53 r;
-            r.CpfCnpj = c.cpfCnpj;
-            r.StateRegistration = c.ie;
-            r.Uf = c.uf;
-            r.IssueDate = q->FieldByName(QStringLiteral("emisnfs"))->AsDate();
-            r.Model = QStringLiteral("55");
-            r.Series = QStringLiteral("1");
-            r.Number = inteiro(*q, "numenfs");
-            r.Cfop = inteiro(*q, "cfop");
-            r.Issuer = QStringLiteral("P");
+            identifica(r, *q, false);
             r.AncillaryExpenses = outrosCustos(*q);
             r.StBase = valor(*q, "TotalBCST");
             r.StIcmsRetained = valor(*q, "TotalST");
