@@ -32,12 +32,8 @@ ChequeRegistro::ChequeRegistro(QWidget* parent, bool controle) : QGroupBox(paren
     setTitle(QStringLiteral("Registro 0 de 0"));
     TDataSource* ds = DM()->DsCheque;
     auto* grade = new QGridLayout(this);
-    CmbCliente = new TDBLookupComboBox(this, QStringLiteral("CmbCliente"));
-    CmbCliente->setDataSource(ds);
-    CmbCliente->setDataField(QStringLiteral("CODCLI"));
-    CmbCliente->setListSource(DM()->DsCliente);
-    CmbCliente->setKeyField(QStringLiteral("CODCLI"));
-    CmbCliente->setListField(QStringLiteral("NOMCLI"));
+    CmbCliente = new TDBLookupComboBox(this, QStringLiteral("CmbCliente"), ds, QStringLiteral("CODCLI"), DM()->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     auto edit = [&](const char* nome, const char* campo) { return new TDBEdit(this, QLatin1String(nome), ds, QLatin1String(campo)); };
     EditNumero = edit("EditNumero", "NUMCHE");
     EditEmissao = edit("EditEmissao", "EMICHE");

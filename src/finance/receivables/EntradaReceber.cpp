@@ -58,12 +58,8 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     DBEditCODREC = edit("CODREC");
     DBEditCODREC->setReadOnly(true);
     DBEditEMIREC = edit("EMIREC");
-    DBLookupCODCLI = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODCLI"));
-    DBLookupCODCLI->setDataSource(ds);
-    DBLookupCODCLI->setDataField(QStringLiteral("CODCLI"));
-    DBLookupCODCLI->setListSource(DM()->DsCliente);
-    DBLookupCODCLI->setKeyField(QStringLiteral("CODCLI"));
-    DBLookupCODCLI->setListField(QStringLiteral("NOMCLI"));
+    DBLookupCODCLI = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODCLI"), ds, QStringLiteral("CODCLI"), DM()->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     DBLookupCODCLI->setMaxVisibleItems(17);
     BtnConsultaCliente = botao(this, QStringLiteral("BtnConsultaCliente"), QStringLiteral("Consulta Cliente"));
     DBEditNUMREC = edit("NUMREC");
@@ -71,12 +67,8 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     DBEditVLRREC = edit("VLRREC");
     DBEditVLRREC->setToolTip(QStringLiteral("Valor a Receber"));
     DBEditVENREC = edit("VENREC");
-    DBLookupCODPLA = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODPLA"));
-    DBLookupCODPLA->setDataSource(ds);
-    DBLookupCODPLA->setDataField(QStringLiteral("CODPLA"));
-    DBLookupCODPLA->setListSource(DM()->DsPlano);
-    DBLookupCODPLA->setKeyField(QStringLiteral("CODPLA"));
-    DBLookupCODPLA->setListField(QStringLiteral("DESPLA"));
+    DBLookupCODPLA = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODPLA"), ds, QStringLiteral("CODPLA"), DM()->DsPlano,
+        QStringLiteral("CODPLA"), QStringLiteral("DESPLA"));
     BtnConsultaPlano = botao(this, QStringLiteral("BtnConsultaPlano"), QStringLiteral("Consulta Plano de Conta"));
     SpinParcelas = new QSpinBox(this);
     SpinParcelas->setObjectName(QStringLiteral("SpinParcelas"));

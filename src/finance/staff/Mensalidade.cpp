@@ -67,12 +67,8 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
     cadastro->setObjectName(QStringLiteral("TabCadastro"));
     auto* cl = new QVBoxLayout(cadastro);
     auto* f = new QFormLayout;
-    CmbParte = new TDBLookupComboBox(cadastro, QStringLiteral("CmbParte"));
-    CmbParte->setDataSource(ds);
-    CmbParte->setDataField(pagar ? QStringLiteral("CODFOR") : QStringLiteral("CODCLI"));
-    CmbParte->setListSource(pagar ? DM()->DsFornecedor : DM()->DsCliente);
-    CmbParte->setKeyField(pagar ? QStringLiteral("CODFOR") : QStringLiteral("CODCLI"));
-    CmbParte->setListField(pagar ? QStringLiteral("FANFOR") : QStringLiteral("NOMCLI"));
+    CmbParte = new TDBLookupComboBox(cadastro, QStringLiteral("CmbParte"), ds, pagar ? QStringLiteral("CODFOR") : QStringLiteral("CODCLI"), pagar ? DM()->DsFornecedor : DM()->DsCliente,
+        pagar ? QStringLiteral("CODFOR") : QStringLiteral("CODCLI"), pagar ? QStringLiteral("FANFOR") : QStringLiteral("NOMCLI"));
     auto* consulta = botao(cadastro, QStringLiteral("BtnConsultaParte"), QStringLiteral("..."));
     auto* parte = new QHBoxLayout;
     parte->addWidget(CmbParte, 1);
@@ -87,12 +83,8 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
     SpinDia->setRange(0, 31);
     SpinDia->setSpecialValueText(QStringLiteral(" "));
     f->addRow(QStringLiteral("Dia do Vencimento:"), SpinDia);
-    CmbPlano = new TDBLookupComboBox(cadastro, QStringLiteral("CmbPlano"));
-    CmbPlano->setDataSource(ds);
-    CmbPlano->setDataField(QStringLiteral("CODPLA"));
-    CmbPlano->setListSource(DM()->DsPlano);
-    CmbPlano->setKeyField(QStringLiteral("CODPLA"));
-    CmbPlano->setListField(QStringLiteral("DESPLA"));
+    CmbPlano = new TDBLookupComboBox(cadastro, QStringLiteral("CmbPlano"), ds, QStringLiteral("CODPLA"), DM()->DsPlano,
+        QStringLiteral("CODPLA"), QStringLiteral("DESPLA"));
     auto* planoBotao = botao(cadastro, QStringLiteral("BtnPlano"), QStringLiteral("..."));
     auto* planoLinha = new QHBoxLayout;
     planoLinha->addWidget(CmbPlano, 1);

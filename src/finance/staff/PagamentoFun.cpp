@@ -204,12 +204,8 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
     EditCodigo = new TDBEdit(cadastro, QStringLiteral("EditCodigo"), ds, QStringLiteral("CODPAG"));
     EditCodigo->setReadOnly(true);
     f->addRow(QStringLiteral("Código:"), EditCodigo);
-    CmbFuncionario = new TDBLookupComboBox(cadastro, QStringLiteral("CmbFuncionario"));
-    CmbFuncionario->setDataSource(ds);
-    CmbFuncionario->setDataField(QStringLiteral("CODFUN"));
-    CmbFuncionario->setListSource(DM()->DsFuncionario);
-    CmbFuncionario->setKeyField(QStringLiteral("CODFUN"));
-    CmbFuncionario->setListField(QStringLiteral("NOMFUN"));
+    CmbFuncionario = new TDBLookupComboBox(cadastro, QStringLiteral("CmbFuncionario"), ds, QStringLiteral("CODFUN"), DM()->DsFuncionario,
+        QStringLiteral("CODFUN"), QStringLiteral("NOMFUN"));
     auto* consulta = botao(cadastro, QStringLiteral("BtnConsultaFuncionario"), QStringLiteral("..."));
     consulta->setToolTip(QStringLiteral("Consulta Fornecedor"));
     auto* fun = new QHBoxLayout;

@@ -98,6 +98,17 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
     bind(this, &QComboBox::activated, this, [this](int index) { userChose(index); });
 }
 
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name, TDataSource* source, const QString& dataField,
+                                     TDataSource* listSource, const QString& keyField, const QString& listField)
+    : TDBLookupComboBox(parent, name)
+{
+    setDataSource(source);
+    setDataField(dataField);
+    setListSource(listSource);
+    setKeyField(keyField);
+    setListField(listField);
+}
+
 TDataSource* TDBLookupComboBox::DataSource() const { return link_->dataSource(); }
 void TDBLookupComboBox::setDataSource(TDataSource* source) { link_->setDataSource(source); }
 QString TDBLookupComboBox::DataField() const { return link_->dataField(); }

@@ -45,6 +45,10 @@ class TDBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TDBLookupComboBox(QWidget* parent = nullptr, const QString& name = {});
+    /// A box named `name` on `dataField` of `source` that lists `listField` of the rows of
+    /// `listSource` and stores their `keyField`.
+    TDBLookupComboBox(QWidget* parent, const QString& name, TDataSource* source, const QString& dataField, TDataSource* listSource,
+                      const QString& keyField, const QString& listField);
 
     TDataSource* DataSource() const;
     void setDataSource(TDataSource* source);

@@ -222,12 +222,8 @@ void TFrmMovimentoEstoque::buildCabecalho()
     DBDateEdit3->setFocusPolicy(Qt::ClickFocus);
     form->addRow(QStringLiteral("Emissão:"), DBDateEdit3);
     auto* parte = new QHBoxLayout;
-    dxDBLookupEdit1 = new TDBLookupComboBox(TabSheet1, QStringLiteral("dxDBLookupEdit1"));
-    dxDBLookupEdit1->setDataSource(dsCab_);
-    dxDBLookupEdit1->setDataField(d_.parteChave);
-    dxDBLookupEdit1->setListSource(d_.entrada ? DM()->DsFornecedor : DM()->DsCliente);
-    dxDBLookupEdit1->setKeyField(d_.parteChave);
-    dxDBLookupEdit1->setListField(d_.parteNome);
+    dxDBLookupEdit1 = new TDBLookupComboBox(TabSheet1, QStringLiteral("dxDBLookupEdit1"), dsCab_, d_.parteChave, d_.entrada ? DM()->DsFornecedor : DM()->DsCliente,
+        d_.parteChave, d_.parteNome);
     dxDBLookupEdit1->setMaxVisibleItems(17);
     parte->addWidget(dxDBLookupEdit1, 1);
     auto* consulta = botao(TabSheet1, d_.entrada ? "cxButton2" : "cxButton1", QStringLiteral("..."),
@@ -330,12 +326,8 @@ void TFrmMovimentoEstoque::buildItens()
     dxDBLookupEdit4->installEventFilter(this);
     form->addRow(QStringLiteral("Cod. Fábrica:"), dxDBLookupEdit4);
     auto* desc = new QHBoxLayout;
-    dxDBLookupEdit3 = new TDBLookupComboBox(GroupBox1, QStringLiteral("dxDBLookupEdit3"));
-    dxDBLookupEdit3->setDataSource(dsItens_);
-    dxDBLookupEdit3->setDataField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit3->setListSource(dsProduto);
-    dxDBLookupEdit3->setKeyField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
+    dxDBLookupEdit3 = new TDBLookupComboBox(GroupBox1, QStringLiteral("dxDBLookupEdit3"), dsItens_, QStringLiteral("CODPRO"), dsProduto,
+        QStringLiteral("CODPRO"), QStringLiteral("DESPRO"));
     dxDBLookupEdit3->setMaxVisibleItems(17);
     desc->addWidget(dxDBLookupEdit3, 1);
     BotaoProcurar = botao(GroupBox1, "cxButton7", QStringLiteral("Procurar"), QStringLiteral("Procurar {F3}"));

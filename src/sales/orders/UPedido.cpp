@@ -358,18 +358,10 @@ void TFrmPedido::buildDados()
     DBEdit1 = campo(cab, "DBEdit1", ds, "CODPED", true);
     DBDateEdit2 = campo(cab, "DBDateEdit2", ds, "DATPED");
     DBEdit2 = campo(cab, "DBEdit2", ds, "HORAPED");
-    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"));
-    dxDBLookupEdit2->setDataSource(ds);
-    dxDBLookupEdit2->setDataField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit2->setListSource(dm->DsVendedorAtivo);
-    dxDBLookupEdit2->setKeyField(QStringLiteral("codven"));
-    dxDBLookupEdit2->setListField(QStringLiteral("nomven"));
-    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"));
-    dxDBLookupEdit1->setDataSource(ds);
-    dxDBLookupEdit1->setDataField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListSource(dm->DsCliente);
-    dxDBLookupEdit1->setKeyField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListField(QStringLiteral("NOMCLI"));
+    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"), ds, QStringLiteral("CODVEN"), dm->DsVendedorAtivo,
+        QStringLiteral("codven"), QStringLiteral("nomven"));
+    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"), ds, QStringLiteral("CODCLI"), dm->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     cxButton1 = botao(cab, "cxButton1", QStringLiteral("..."), QStringLiteral("Consulta Vendedor"));
     cxButton2 = botao(cab, "cxButton2", QStringLiteral("..."), QStringLiteral("Consulta Cliente"));
     cxLimitCre = botao(cab, "cxLimitCre", QStringLiteral("$"), QStringLiteral("Consulta Saldo Devedor"));
@@ -643,19 +635,11 @@ void TFrmPedido::buildVencimentos()
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
     auto rotulo = [entrada](const QString& t) { return new QLabel(t, entrada); };
-    dxDBLookupEdit5 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit5"));
-    dxDBLookupEdit5->setDataSource(ds);
-    dxDBLookupEdit5->setDataField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListSource(dm->DsFluxoVenda);
-    dxDBLookupEdit5->setKeyField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListField(QStringLiteral("DESVEN"));
+    dxDBLookupEdit5 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit5"), ds, QStringLiteral("CODVEN"), dm->DsFluxoVenda,
+        QStringLiteral("CODVEN"), QStringLiteral("DESVEN"));
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) { PlanoEscolhido(); });
-    dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"));
-    dxDBLookupEdit6->setDataSource(ds);
-    dxDBLookupEdit6->setDataField(QStringLiteral("CODBAN"));
-    dxDBLookupEdit6->setListSource(dm->DsBanco);
-    dxDBLookupEdit6->setKeyField(QStringLiteral("CODBAN"));
-    dxDBLookupEdit6->setListField(QStringLiteral("NOMBAN"));
+    dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"), ds, QStringLiteral("CODBAN"), dm->DsBanco,
+        QStringLiteral("CODBAN"), QStringLiteral("NOMBAN"));
     dxSpinEdit1 = new QDoubleSpinBox(entrada);
     dxSpinEdit1->setObjectName(QStringLiteral("dxSpinEdit1"));
     dxSpinEdit1->setToolTip(QStringLiteral("Acréscimo / Desconto"));

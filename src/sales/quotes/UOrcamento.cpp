@@ -280,24 +280,12 @@ void TFrmOrcamento::buildDados()
     DBEdit1 = campo(cab, "DBEdit1", ds, "CODORC", true);
     DBDateEdit2 = campo(cab, "DBDateEdit2", ds, "DATORC");
     DBEditHora = campo(cab, "DBEditHora", ds, "HORAORC", true);
-    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"));
-    dxDBLookupEdit2->setDataSource(ds);
-    dxDBLookupEdit2->setDataField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit2->setListSource(dm->DsVendedorAtivo);
-    dxDBLookupEdit2->setKeyField(QStringLiteral("codven"));
-    dxDBLookupEdit2->setListField(QStringLiteral("nomven"));
-    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"));
-    dxDBLookupEdit1->setDataSource(ds);
-    dxDBLookupEdit1->setDataField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListSource(dm->DsCliente);
-    dxDBLookupEdit1->setKeyField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListField(QStringLiteral("NOMCLI"));
-    dxDBLookupEditSituacao = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEditSituacao"));
-    dxDBLookupEditSituacao->setDataSource(ds);
-    dxDBLookupEditSituacao->setDataField(QStringLiteral("SITUACAO"));
-    dxDBLookupEditSituacao->setListSource(dm->DsOrcSituacao);
-    dxDBLookupEditSituacao->setKeyField(QStringLiteral("DESSIT"));
-    dxDBLookupEditSituacao->setListField(QStringLiteral("DESSIT"));
+    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"), ds, QStringLiteral("CODVEN"), dm->DsVendedorAtivo,
+        QStringLiteral("codven"), QStringLiteral("nomven"));
+    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"), ds, QStringLiteral("CODCLI"), dm->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
+    dxDBLookupEditSituacao = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEditSituacao"), ds, QStringLiteral("SITUACAO"), dm->DsOrcSituacao,
+        QStringLiteral("DESSIT"), QStringLiteral("DESSIT"));
     DBMemo1 = new TDBMemo(cab, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(ds);
     DBMemo1->setDataField(QStringLiteral("OBSORC"));
@@ -455,19 +443,11 @@ void TFrmOrcamento::buildItens()
     v->addWidget(GroupItens);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    dxDBLookupEdit4 = new TDBLookupComboBox(TabSheet2, QStringLiteral("dxDBLookupEdit4"));
-    dxDBLookupEdit4->setDataSource(ds);
-    dxDBLookupEdit4->setDataField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit4->setListSource(dm->DsProduto);
-    dxDBLookupEdit4->setKeyField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
+    dxDBLookupEdit4 = new TDBLookupComboBox(TabSheet2, QStringLiteral("dxDBLookupEdit4"), ds, QStringLiteral("CODPRO"), dm->DsProduto,
+        QStringLiteral("CODPRO"), QStringLiteral("IDEPRO"));
     dxDBLookupEdit4->setMaxVisibleItems(17);
-    dxDBLookupEdit3 = new TDBLookupComboBox(TabSheet2, QStringLiteral("dxDBLookupEdit3"));
-    dxDBLookupEdit3->setDataSource(ds);
-    dxDBLookupEdit3->setDataField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit3->setListSource(dm->DsProduto);
-    dxDBLookupEdit3->setKeyField(QStringLiteral("CODPRO"));
-    dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
+    dxDBLookupEdit3 = new TDBLookupComboBox(TabSheet2, QStringLiteral("dxDBLookupEdit3"), ds, QStringLiteral("CODPRO"), dm->DsProduto,
+        QStringLiteral("CODPRO"), QStringLiteral("DESPRO"));
     dxDBLookupEdit3->setMaxVisibleItems(17);
     for (TDBLookupComboBox* c : {dxDBLookupEdit4, dxDBLookupEdit3}) {
         c->setEditable(true);
@@ -575,12 +555,8 @@ void TFrmOrcamento::buildVencimentos()
     v->addWidget(GroupVencimentos);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    dxDBLookupEdit5 = new TDBLookupComboBox(TabSheet3, QStringLiteral("dxDBLookupEdit5"));
-    dxDBLookupEdit5->setDataSource(ds);
-    dxDBLookupEdit5->setDataField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListSource(dm->DsFluxoVenda);
-    dxDBLookupEdit5->setKeyField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListField(QStringLiteral("DESVEN"));
+    dxDBLookupEdit5 = new TDBLookupComboBox(TabSheet3, QStringLiteral("dxDBLookupEdit5"), ds, QStringLiteral("CODVEN"), dm->DsFluxoVenda,
+        QStringLiteral("CODVEN"), QStringLiteral("DESVEN"));
     DBDateEdit1 = new QDateEdit(TabSheet3);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
     DBDateEdit1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

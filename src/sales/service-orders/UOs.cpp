@@ -277,18 +277,10 @@ void TFrmos::buildDados()
     DBEdit1 = campo(cab, "DBEdit1", ds, "CODOS", true);
     DBDateEdit1 = campo(cab, "DBDateEdit1", ds, "EMIOS");
     DBEdit2 = campo(cab, "DBEdit2", ds, "HORAOS");
-    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"));
-    dxDBLookupEdit1->setDataSource(ds);
-    dxDBLookupEdit1->setDataField(QStringLiteral("CODFUN"));
-    dxDBLookupEdit1->setListSource(dm->DsFuncionario);
-    dxDBLookupEdit1->setKeyField(QStringLiteral("CODFUN"));
-    dxDBLookupEdit1->setListField(QStringLiteral("NOMFUN"));
-    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"));
-    dxDBLookupEdit2->setDataSource(ds);
-    dxDBLookupEdit2->setDataField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit2->setListSource(dm->DsCliente);
-    dxDBLookupEdit2->setKeyField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit2->setListField(QStringLiteral("NOMCLI"));
+    dxDBLookupEdit1 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit1"), ds, QStringLiteral("CODFUN"), dm->DsFuncionario,
+        QStringLiteral("CODFUN"), QStringLiteral("NOMFUN"));
+    dxDBLookupEdit2 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit2"), ds, QStringLiteral("CODCLI"), dm->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     dxDBLookupEdit2->installEventFilter(this);
     cxButton1 = botao(cab, "cxButton1", QStringLiteral("..."), QStringLiteral("Consulta Funcionário"));
     cxButton2 = botao(cab, "cxButton2", QStringLiteral("..."), QStringLiteral("Consulta Cliente"));
@@ -350,12 +342,8 @@ void TFrmos::buildDados()
     DBEditDesc = campo(cab, "DBEditDesc", ds, "DESOS", true);
     DBEditBruto = campo(cab, "DBEditBruto", ds, "VBRUTOOS", true);
     DBEditVDesc = campo(cab, "DBEditVDesc", ds, "VDESCOS", true);
-    dxDBLookupEdit7 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit7"));
-    dxDBLookupEdit7->setDataSource(ds);
-    dxDBLookupEdit7->setDataField(QStringLiteral("SITUACAO"));
-    dxDBLookupEdit7->setListSource(dm->DsOSSituacao);
-    dxDBLookupEdit7->setKeyField(QStringLiteral("DESSIT"));
-    dxDBLookupEdit7->setListField(QStringLiteral("DESSIT"));
+    dxDBLookupEdit7 = new TDBLookupComboBox(cab, QStringLiteral("dxDBLookupEdit7"), ds, QStringLiteral("SITUACAO"), dm->DsOSSituacao,
+        QStringLiteral("DESSIT"), QStringLiteral("DESSIT"));
     cxButton10 = botao(cab, "cxButton10", QStringLiteral("..."), QStringLiteral("Consulta Situações"));
     for (QPushButton* b : {cxButton1, cxButton2, cxButton10, cxLimitCre})
         b->setMaximumWidth(40);
@@ -602,19 +590,11 @@ void TFrmos::buildVencimentos()
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
     auto rotulo = [entrada](const QString& t) { return new QLabel(t, entrada); };
-    dxDBLookupEdit5 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit5"));
-    dxDBLookupEdit5->setDataSource(ds);
-    dxDBLookupEdit5->setDataField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListSource(dm->DsFluxoVenda);
-    dxDBLookupEdit5->setKeyField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListField(QStringLiteral("DESVEN"));
+    dxDBLookupEdit5 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit5"), ds, QStringLiteral("CODVEN"), dm->DsFluxoVenda,
+        QStringLiteral("CODVEN"), QStringLiteral("DESVEN"));
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) { PlanoEscolhido(); });
-    dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"));
-    dxDBLookupEdit6->setDataSource(ds);
-    dxDBLookupEdit6->setDataField(QStringLiteral("CODBAN"));
-    dxDBLookupEdit6->setListSource(dm->DsBanco);
-    dxDBLookupEdit6->setKeyField(QStringLiteral("CODBAN"));
-    dxDBLookupEdit6->setListField(QStringLiteral("NOMBAN"));
+    dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"), ds, QStringLiteral("CODBAN"), dm->DsBanco,
+        QStringLiteral("CODBAN"), QStringLiteral("NOMBAN"));
     dxSpinEdit1 = new QDoubleSpinBox(entrada);
     dxSpinEdit1->setObjectName(QStringLiteral("dxSpinEdit1"));
     dxSpinEdit1->setRange(-100, 9999);

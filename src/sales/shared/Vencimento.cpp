@@ -193,21 +193,13 @@ TFrmVencimento::TFrmVencimento(QWidget* owner, const PoliticaVencimento& politic
     // grid shows their names.
     auto* escolhas = new QGridLayout;
     auto* lblPlano = new QLabel(QStringLiteral("Tipo de Venda:"), this);
-    cbPlano = new TDBLookupComboBox(this, QStringLiteral("cbPlano"));
-    cbPlano->setDataSource(FonteParcelas());
-    cbPlano->setDataField(politica.colunaPlano);
-    cbPlano->setListSource(DM()->DsFluxoVenda);
-    cbPlano->setKeyField(QStringLiteral("CODVEN"));
-    cbPlano->setListField(QStringLiteral("DESVEN"));
+    cbPlano = new TDBLookupComboBox(this, QStringLiteral("cbPlano"), FonteParcelas(), politica.colunaPlano, DM()->DsFluxoVenda,
+        QStringLiteral("CODVEN"), QStringLiteral("DESVEN"));
     escolhas->addWidget(lblPlano, 0, 0);
     escolhas->addWidget(cbPlano, 0, 1);
     if (politica.colunaBanco) {
-        cbBanco = new TDBLookupComboBox(this, QStringLiteral("cbBanco"));
-        cbBanco->setDataSource(FonteParcelas());
-        cbBanco->setDataField(QStringLiteral("CODBAN"));
-        cbBanco->setListSource(DM()->DsBanco);
-        cbBanco->setKeyField(QStringLiteral("CODBAN"));
-        cbBanco->setListField(QStringLiteral("NOMBAN"));
+        cbBanco = new TDBLookupComboBox(this, QStringLiteral("cbBanco"), FonteParcelas(), QStringLiteral("CODBAN"), DM()->DsBanco,
+            QStringLiteral("CODBAN"), QStringLiteral("NOMBAN"));
         escolhas->addWidget(new QLabel(QStringLiteral("Caixa/Banco:"), this), 0, 2);
         escolhas->addWidget(cbBanco, 0, 3);
     }

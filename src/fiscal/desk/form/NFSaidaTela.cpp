@@ -67,12 +67,7 @@ TDBComboBox* lista(QWidget* pai, const char* nome, TDataSource* ds, const char* 
 TDBLookupComboBox* busca(QWidget* pai, const char* nome, TDataSource* ds, const char* field, TDataSource* lista_, const char* chave,
                          const char* mostra)
 {
-    auto* c = new TDBLookupComboBox(pai, QLatin1String(nome));
-    c->setDataSource(ds);
-    c->setDataField(QLatin1String(field));
-    c->setListSource(lista_);
-    c->setKeyField(QLatin1String(chave));
-    c->setListField(QLatin1String(mostra));
+    auto* c = new TDBLookupComboBox(pai, QLatin1String(nome), ds, QLatin1String(field), lista_, QLatin1String(chave), QLatin1String(mostra));
     c->setProperty(KeyNavigation::KeepsArrows, true);
     // Long customer names and natures must not widen the page beyond the screen.
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

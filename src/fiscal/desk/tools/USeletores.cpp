@@ -55,12 +55,8 @@ TFrmNFSaidaIntermediario::TFrmNFSaidaIntermediario(QWidget* owner)
 {
     auto* root = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    DBLookupComboBox1 = new TDBLookupComboBox(this, QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setDataSource(DM()->DsNFSaida);
-    DBLookupComboBox1->setDataField(QStringLiteral("INTERNOME"));
-    DBLookupComboBox1->setListSource(DM()->DsIntermediador);
-    DBLookupComboBox1->setKeyField(QStringLiteral("NOME"));
-    DBLookupComboBox1->setListField(QStringLiteral("NOME"));
+    DBLookupComboBox1 = new TDBLookupComboBox(this, QStringLiteral("DBLookupComboBox1"), DM()->DsNFSaida, QStringLiteral("INTERNOME"), DM()->DsIntermediador,
+        QStringLiteral("NOME"), QStringLiteral("NOME"));
     cxButton2 = new QToolButton(this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     cxButton2->setText(QStringLiteral("..."));

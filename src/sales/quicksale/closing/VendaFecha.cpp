@@ -207,23 +207,15 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
         return b;
     };
 
-    dxDBLookupEdit2 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit2"));
-    dxDBLookupEdit2->setDataSource(dm->DsVenda);
-    dxDBLookupEdit2->setDataField(QStringLiteral("CODVENDEDOR"));
-    dxDBLookupEdit2->setListSource(dm->DsVendedorAtivo);
-    dxDBLookupEdit2->setKeyField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit2->setListField(QStringLiteral("NOMVEN"));
+    dxDBLookupEdit2 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit2"), dm->DsVenda, QStringLiteral("CODVENDEDOR"), dm->DsVendedorAtivo,
+        QStringLiteral("CODVEN"), QStringLiteral("NOMVEN"));
     cxButton4 = botaoLado(QStringLiteral("cxButton4"), QStringLiteral("Consulta Vendedor"));
     campos->addWidget(new QLabel(QStringLiteral("Vendedor:"), this), linha, 0);
     campos->addWidget(dxDBLookupEdit2, linha, 1, 1, 3);
     campos->addWidget(cxButton4, linha++, 4);
 
-    dxDBLookupEdit1 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit1"));
-    dxDBLookupEdit1->setDataSource(dm->DsVenda);
-    dxDBLookupEdit1->setDataField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListSource(dm->DsCliente);
-    dxDBLookupEdit1->setKeyField(QStringLiteral("CODCLI"));
-    dxDBLookupEdit1->setListField(QStringLiteral("NOMCLI"));
+    dxDBLookupEdit1 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit1"), dm->DsVenda, QStringLiteral("CODCLI"), dm->DsCliente,
+        QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     cxButton15 = botaoLado(QStringLiteral("cxButton15"), QStringLiteral("Consulta Cliente"));
     campos->addWidget(new QLabel(QStringLiteral("Cliente:"), this), linha, 0);
     campos->addWidget(dxDBLookupEdit1, linha, 1, 1, 3);
@@ -266,12 +258,8 @@ TFrmVendaFecha::TFrmVendaFecha(QWidget* owner) : TForm(owner, QStringLiteral("Fr
     DBLabelMobile->setDataField(QStringLiteral("MOBILEINF"));
     campos->addWidget(DBLabelMobile, linha++, 1, 1, 4);
 
-    dxDBLookupEdit5 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit5"));
-    dxDBLookupEdit5->setDataSource(dm->DsVenda);
-    dxDBLookupEdit5->setDataField(QStringLiteral("CODFLU"));
-    dxDBLookupEdit5->setListSource(dm->DsFluxoVenda);
-    dxDBLookupEdit5->setKeyField(QStringLiteral("CODVEN"));
-    dxDBLookupEdit5->setListField(QStringLiteral("DESVEN"));
+    dxDBLookupEdit5 = new TDBLookupComboBox(this, QStringLiteral("dxDBLookupEdit5"), dm->DsVenda, QStringLiteral("CODFLU"), dm->DsFluxoVenda,
+        QStringLiteral("CODVEN"), QStringLiteral("DESVEN"));
     cxButton18 = botaoLado(QStringLiteral("cxButton18"), QStringLiteral("Consulta Tipo de Venda"));
     campos->addWidget(new QLabel(QStringLiteral("Tipo de Venda:"), this), linha, 0);
     campos->addWidget(dxDBLookupEdit5, linha, 1, 1, 3);
