@@ -23,9 +23,11 @@
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/os/SystemServices.h"
-#include "platform/services/Session.h"
-#include "registers/UCliente.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/print/Report.h"
+#include "platform/services/Session.h"
+#include "products/lookup/PickerResults.h"
+#include "registers/UCliente.h"
 #include "sales/documents/SaidasDocumento.h"
 #include "sales/documents/TelaListaDocumentos.h"
 #include "sales/quotes/OrcamentoBanco.h"
@@ -33,11 +35,13 @@
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 #include "sales/shared/Vencimento.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,10 +49,12 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -89,6 +95,31 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, cons
     return n;
 }
 
+/// The navigator's output buttons: the A4 and half prints and the after-save chooser (whose
+/// choices include the e-mail). The header's navigator words its hints "Imprimir".
+void botoesSaida(TDBNavigator* n, TFrmOrcamento* form, bool cabecalho)
+{
+    struct Botao {
+        const char* nome;
+        const char* glifo;
+        QString dica;
+        void (TFrmOrcamento::*acao)();
+    };
+    const QString verbo = cabecalho ? QStringLiteral("Imprimir") : QStringLiteral("Imprime");
+    const Botao botoes[] = {{"BtnA4", "A4", verbo + QStringLiteral(" Folha A4 {F1}"), &TFrmOrcamento::ImprimeA4},
+                            {"BtnMeia", "½", verbo + QStringLiteral(" Meia Folha {F2}"), &TFrmOrcamento::ImprimeMeiaFolha},
+                            {"BtnEmail", "E-mail", QStringLiteral("Enviar por E-Mail"), &TFrmOrcamento::ExecutaAcaoFinal}};
+    for (const Botao& b : botoes) {
+        auto* botao = new QToolButton(n);
+        botao->setObjectName(QLatin1String(b.nome));
+        botao->setText(QString::fromUtf8(b.glifo));
+        botao->setToolTip(b.dica);
+        botao->setFocusPolicy(Qt::NoFocus);
+        n->layout()->addWidget(botao);
+        bind(botao, &QToolButton::clicked, form, [form, acao = b.acao] { guarded([&] { (form->*acao)(); }); });
+    }
+}
+
 
 bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
 
@@ -121,6 +152,8 @@ void abrePlanos(bool soAtivos)
 } // namespace
 
 int TFrmOrcamento::EsperaFinalizaMs = 1000;
+std::function<void()> TFrmOrcamento::JanelaWhatsApp;
+std::function<void(const QString&)> TFrmOrcamento::EmailPadrao;
 std::function<void()> TFrmOrcamento::MostraVencimentos = [] { TFrmVencimentoORC::instance()->ShowModal(); };
 std::function<void()> TFrmOrcamento::EscolheAcaoFinal = [] {
     TFrmFinalizaVendas* escolha = TFrmFinalizaVendas::instance();
@@ -152,16 +185,24 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
-    auto* cxButton12 = botao(this, "cxButton12", QStringLiteral("Config."), QStringLiteral("Configurações"));
-    titulo->addWidget(cxButton12);
-    bind(cxButton12, &QPushButton::clicked, this, [] { TFrmOrcamentoConfig::instance()->ShowModal(); });
+    // From the right edge: close, help, report designer, settings, print settings.
     auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     titulo->addWidget(cxButton22);
     bind(cxButton22, &QPushButton::clicked, this, [] { TFrmOrcamentoConfigImp::instance()->ShowModal(); });
+    auto* cxButton12 = botao(this, "cxButton12", QStringLiteral("Config."), QStringLiteral("Configurações"));
+    titulo->addWidget(cxButton12);
+    bind(cxButton12, &QPushButton::clicked, this, [] { TFrmOrcamentoConfig::instance()->ShowModal(); });
+    cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
+    titulo->addWidget(cxButton8);
+    bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
     auto* cxButton9 = botao(this, "cxButton9", QStringLiteral("?"), QStringLiteral("Ajuda"));
     cxButton6 = botao(this, "cxButton6", QStringLiteral("X"), QStringLiteral("Fechar"));
     titulo->addWidget(cxButton9);
     titulo->addWidget(cxButton6);
+    // A blinking button keeps its place in the row.
+    QSizePolicy fixo = cxButton8->sizePolicy();
+    fixo.setRetainSizeWhenHidden(true);
+    cxButton8->setSizePolicy(fixo);
     root->addLayout(titulo);
     bind(cxButton9, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("orcamento.mp4")); });
     bind(cxButton6, &QPushButton::clicked, this, [this] {
@@ -212,6 +253,7 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
     dm->QuConfig->Close();
     dm->QuConfig->Open();
     leConfiguracoes();
+    lembrete_ = new telas::LembreteRelatorio(cxButton8);
     const Session& s = Session::current();
     fcCalcEdit1->setReadOnly(!s.granted(QStringLiteral("ALTERAPRECOVENDA")));
     cxButton11->setVisible(s.value(QStringLiteral("VENDARAPIDA")) != QLatin1String("N"));
@@ -225,6 +267,8 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
     const bool atacado = sim(ConfigTexto(QStringLiteral("ATACADO")));
     cxAtacado->setVisible(atacado);
     fcCalcAtacado->setVisible(atacado);
+    if (auto* rotuloAtacado = TabSheet2->findChild<QLabel*>(QStringLiteral("LblAtacado")))
+        rotuloAtacado->setVisible(atacado);
 
     // The three default situations of an empty register.
     TADOQuery situacoes(nullptr, dm->Connect);
@@ -256,6 +300,7 @@ TFrmOrcamento::~TFrmOrcamento()
         dm->DsOrcamentoProd->setEnabled(true);
         dm->DsOrcamentoVenc->setEnabled(true);
         dm->RestoreDesignSQL(QStringLiteral("QuOrcamento"));
+        dm->RestoreDesignSQL(QStringLiteral("QuOrcamentoProd"));
         dm->RestoreDesignSQL(QStringLiteral("QuFluxoVenda"));
     }
 }
@@ -265,6 +310,8 @@ void TFrmOrcamento::leConfiguracoes()
     TIniFile conf(QStringLiteral("c:\\Zedmar\\config.ini"));
     naoFecha_ = sim(conf.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("NAOFECHAVENDAORC")));
     separacao_ = sim(conf.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SEPARACAOORC")));
+    const QString volta = conf.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VOLTALISTAORC"));
+    voltaLista_ = volta.isEmpty() || sim(volta);
 }
 
 void TFrmOrcamento::buildDados()
@@ -313,16 +360,25 @@ void TFrmOrcamento::buildDados()
     cxWhats = botao(cab, "cxWhats", QStringLiteral("WhatsApp"));
     cxWhats->setVisible(false);
 
-    DBEdit1->setMaximumWidth(120);
-    DBDateEdit2->setMaximumWidth(120);
-    DBEditHora->setMaximumWidth(90);
+    DBEdit1->setFixedWidth(120);
+    DBDateEdit2->setFixedWidth(120);
+    DBEditHora->setFixedWidth(90);
+    for (QPushButton* b : {cxButton1, cxButton2, cxButtonSit})
+        b->setFixedWidth(32);
+    for (QPushButton* b : {cxButton7, cxButton11, cxButton10, cxWhats})
+        b->setMinimumWidth(170);
     int r = 0;
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(DBEdit1);
+    linha->addSpacing(16);
+    linha->addWidget(rotulo(QStringLiteral("Emissão:")));
+    linha->addWidget(DBDateEdit2);
+    linha->addWidget(DBEditHora);
+    linha->addSpacing(16);
+    linha->addWidget(cxAtacado);
+    linha->addStretch(1);
     g->addWidget(rotulo(QStringLiteral("Código:")), r, 0);
-    g->addWidget(DBEdit1, r, 1);
-    g->addWidget(rotulo(QStringLiteral("Emissão:")), r, 2);
-    g->addWidget(DBDateEdit2, r, 3);
-    g->addWidget(DBEditHora, r, 4);
-    g->addWidget(cxAtacado, r, 5);
+    g->addLayout(linha, r, 1, 1, 4);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Vendedor:")), r, 0);
     g->addWidget(dxDBLookupEdit2, r, 1, 1, 4);
@@ -333,6 +389,12 @@ void TFrmOrcamento::buildDados()
     g->addWidget(dxDBLookupEdit1, r, 1, 1, 4);
     g->addWidget(cxButton2, r, 5);
     g->addWidget(cxButton11, r, 6);
+    ++r;
+    auto* opcoes = new QHBoxLayout;
+    colunasCliente_ = new telas::ColunasCliente(cab, opcoes, dxDBLookupEdit1);
+    dxDBLookupEdit1->installEventFilter(this);
+    opcoes->addStretch(1);
+    g->addLayout(opcoes, r, 1, 1, 4);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Situação:")), r, 0);
     g->addWidget(dxDBLookupEditSituacao, r, 1, 1, 4);
@@ -356,8 +418,7 @@ void TFrmOrcamento::buildDados()
     g->addLayout(totais, r, 0, 1, 7);
     ++r;
     g->addWidget(LblMobile, r, 0, 1, 7);
-    for (int c : {1, 3})
-        g->setColumnStretch(c, 1);
+    g->setColumnStretch(1, 1);
     v->addWidget(cab);
 
     RxDBGrid3 = new TDBGrid(TabSheet1, QStringLiteral("RxDBGrid3"));
@@ -401,11 +462,15 @@ void TFrmOrcamento::buildDados()
         default: CancelaCabecalho(); TDBNavigator::Move(DM()->QuOrcamento, b); AtualizaSituacao(); break;
         }
     };
+    botoesSaida(cxDBNavigator1, this, true);
     v->addWidget(cxDBNavigator1);
 
     bind(cxButton1, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Vendedores1")); });
     bind(cxButton2, &QPushButton::clicked, this, [this] {
         setProperty("clienteChamado", true);
+        // The register opens on the quote's customer.
+        if (temOrcamento() && !hf(QStringLiteral("CODCLI"))->IsNull())
+            DM()->QuCliente->Locate(QStringLiteral("CODCLI"), hf(QStringLiteral("CODCLI"))->Value());
         FormCatalog::instance().openItem(QStringLiteral("Clientes1"));
     });
     bind(cxButtonSit, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("SituaesdoOramento1")); });
@@ -415,7 +480,12 @@ void TFrmOrcamento::buildDados()
     bind(cxWhats, &QPushButton::clicked, this, [this] {
         CancelaItem();
         DefineWhatsApp(QStringLiteral("S"));
-        FormCatalog::instance().openItem(QStringLiteral("WhatsApp1"));
+        if (JanelaWhatsApp) {
+            JanelaWhatsApp();
+        } else {
+            DefineWhatsApp(QStringLiteral("N"));
+            ShowMessage(QStringLiteral("O envio de mensagens pelo WhatsApp não está disponível nesta versão."));
+        }
     });
     // The customer chosen while the header is typed brings its wholesale flag and seller.
     bind(dxDBLookupEdit1, &QComboBox::activated, this, [this] {
@@ -477,13 +547,37 @@ void TFrmOrcamento::buildItens()
     g->addWidget(fcCalcEdit1, 1, 3);
     g->addWidget(rotulo(QStringLiteral("Total:")), 1, 4);
     g->addWidget(fcCalcEdit2, 1, 5);
+    DBEdit2 = mostrador(TabSheet2, "DBEdit2");
+    DBEdit4 = mostrador(TabSheet2, "DBEdit4");
+    DBEdit4->setToolTip(QStringLiteral("Qtd. em Estoque"));
+    DBEdit3 = mostrador(TabSheet2, "DBEdit3");
+    DBEdit3->setToolTip(QStringLiteral("Localização"));
+    DBEdit3->setAlignment(Qt::AlignLeft);
+    DBEdit2->setAlignment(Qt::AlignLeft);
+    Image1 = new QLabel(TabSheet2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(180, 135);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    g->addWidget(rotulo(QStringLiteral("Preço de Venda:")), 2, 0);
     g->addWidget(fcCalcEdit8, 2, 1);
+    auto* rotuloAtacado = rotulo(QStringLiteral("Preço de Atacado:"));
+    g->addWidget(rotuloAtacado, 2, 2);
     g->addWidget(fcCalcAtacado, 2, 3);
     g->addWidget(cxButton3, 2, 4);
     g->addWidget(cxButton4, 2, 5);
-    for (QWidget* w : std::initializer_list<QWidget*>{dxDBSpinEdit1, fcCalcEdit1, fcCalcEdit2, fcCalcEdit8, fcCalcAtacado, dxDBLookupEdit4})
+    g->addWidget(rotulo(QStringLiteral("Unidade:")), 3, 0);
+    g->addWidget(DBEdit2, 3, 1);
+    g->addWidget(rotulo(QStringLiteral("Qtd. em Estoque:")), 3, 2);
+    g->addWidget(DBEdit4, 3, 3);
+    g->addWidget(rotulo(QStringLiteral("Localização:")), 3, 4);
+    g->addWidget(DBEdit3, 3, 5);
+    g->addWidget(Image1, 0, 6, 4, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{dxDBSpinEdit1, fcCalcEdit1, fcCalcEdit2, fcCalcEdit8, fcCalcAtacado, dxDBLookupEdit4, DBEdit2, DBEdit4})
         w->setMaximumWidth(180);
     g->setColumnStretch(3, 1);
+    // The wholesale price and its caption show together (config.ATACADO).
+    rotuloAtacado->setObjectName(QStringLiteral("LblAtacado"));
     RxDBGrid2 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid2"));
     RxDBGrid2->setDataSource(ds);
     RxDBGrid2->setReadOnly(true);
@@ -493,6 +587,14 @@ void TFrmOrcamento::buildItens()
                            {QStringLiteral("PREPRO"), QStringLiteral("Preço"), 0},
                            {QStringLiteral("TOTPRO"), QStringLiteral("Total"), 0}});
     RxDBGrid2->setColumnShares({0.13, 0.45, 0.08, 0.11, 0.11});
+    RxDBGrid2->OddRowColor = QColor(192, 222, 250);
+    RxDBGrid2->installEventFilter(this);
+    RxDBGrid2->viewport()->installEventFilter(this);
+    bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { guarded([&] { OrdenaItens(c); }); });
+    bind(RxDBGrid2, &QAbstractItemView::clicked, this, [this] {
+        if (RxDBGrid2->hasFocus())
+            MostraFotoProduto();
+    });
     v->addWidget(RxDBGrid2, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(rotulo(QStringLiteral("Total:")));
@@ -508,7 +610,8 @@ void TFrmOrcamento::buildItens()
         case TDBNavigator::nbInsert: NovoItem(); break;
         case TDBNavigator::nbDelete: ExcluiItem(); break;
         case TDBNavigator::nbEdit:
-            if (DM()->QuOrcamentoProd->Active() && !DM()->QuOrcamentoProd->IsEmpty())
+            ReleItens();
+            if (DM()->QuOrcamentoProd->Active() && !DM()->QuOrcamentoProd->IsEmpty() && !itemPendente())
                 DM()->QuOrcamentoProd->Edit();
             break;
         case TDBNavigator::nbPost:
@@ -519,10 +622,13 @@ void TFrmOrcamento::buildItens()
         default: CancelaItem(); TDBNavigator::Move(DM()->QuOrcamentoProd, b); break;
         }
     };
+    botoesSaida(cxDBNavigator2, this, false);
     v->addWidget(cxDBNavigator2);
     auto escolheu = [this] {
-        if (itemPendente())
-            PreencheItemProduto();
+        if (!itemPendente())
+            return;
+        PreencheItemProduto();
+        MostraFotoProduto();
     };
     bind(dxDBLookupEdit4, &QComboBox::activated, this, escolheu);
     bind(dxDBLookupEdit3, &QComboBox::activated, this, escolheu);
@@ -541,8 +647,17 @@ void TFrmOrcamento::buildItens()
             recalcula();
     });
     fcCalcEdit1->installEventFilter(this);
-    bind(cxButton3, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); });
-    bind(cxButton4, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("consultprodutoINV1")); });
+    // The item fields start a line when the list has none being typed.
+    for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit4, dxDBLookupEdit3, dxDBSpinEdit1, fcCalcEdit1})
+        w->installEventFilter(this);
+    bind(cxButton3, &QPushButton::clicked, this, [this] {
+        // The register opens on the item's product.
+        TADOQuery* i = DM()->QuOrcamentoProd;
+        if (i->Active() && !i->IsEmpty() && itf(QStringLiteral("CODPRO"))->AsInteger() > 0)
+            DM()->QuProduto->Locate(QStringLiteral("CODPRO"), itf(QStringLiteral("CODPRO"))->Value());
+        FormCatalog::instance().openItem(QStringLiteral("Produtos1"));
+    });
+    bind(cxButton4, &QPushButton::clicked, this, [this] { guarded([this] { Procurar(); }); });
 }
 
 void TFrmOrcamento::buildVencimentos()
@@ -601,7 +716,9 @@ void TFrmOrcamento::buildVencimentos()
     // Decimal commas whatever the machine's locale.
     for (QDoubleSpinBox* e : {dxSpinEdit1, dxSpinEdit3})
         e->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    dxDBLookupEdit5->setMinimumWidth(300);
     dxDBLookupEdit5->setMaximumWidth(420);
+    cxButton5->setFixedWidth(32);
     for (QWidget* w : std::initializer_list<QWidget*>{fcCalcEdit4, dxSpinEdit1, dxSpinEdit3, dxSpinEdit2, DBDateEdit1})
         w->setMaximumWidth(180);
     g->setColumnStretch(1, 1);
@@ -644,8 +761,19 @@ void TFrmOrcamento::buildVencimentos()
         default: CancelaVencimento(); TDBNavigator::Move(DM()->QuOrcamentoVenc, b); break;
         }
     };
+    botoesSaida(cxDBNavigator3, this, false);
     v->addWidget(cxDBNavigator3);
     bind(cxButton5, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Vencimentos1")); });
+    // The due date shows the current instalment's while the list is browsed (today when empty).
+    auto mostraVencimento = [this] {
+        if (parcelaPendente())
+            return;
+        TADOQuery* q = DM()->QuOrcamentoVenc;
+        const QDate d = q->Active() && !q->IsEmpty() ? vf(QStringLiteral("DATVEN"))->AsDate() : QDate();
+        DBDateEdit1->setDate(d.isValid() ? d : Clock::today());
+    };
+    bind(ds, &TDataSource::recordMoved, this, mostraVencimento);
+    bind(ds, &TDataSource::dataChanged, this, mostraVencimento);
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this] { planoEscolhido(); });
     bind(dxSpinEdit1, &QDoubleSpinBox::editingFinished, this, [this] { percentualAlterado(); });
     bind(dxSpinEdit3, &QDoubleSpinBox::editingFinished, this, [this] { valorAlterado(); });
@@ -687,11 +815,40 @@ void TFrmOrcamento::reposiciona(qint64 codorc)
 
 // ---------------------------------------------------------------- activation, keys, tabs
 
+void TFrmOrcamento::FormShow()
+{
+    // The quick sale may have narrowed the product list: the visible products again.
+    if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda"))) {
+        TDM* dm = DM();
+        dm->RestoreDesignSQL(QStringLiteral("QuProduto"));
+        reabre(dm->QuProduto);
+        dxDBLookupEdit3->RefreshList();
+        dxDBLookupEdit4->RefreshList();
+    }
+}
+
+void TFrmOrcamento::FormDeactivate() { telas::ColunasCliente::RestauraMascaras(); }
+
 void TFrmOrcamento::FormActivate()
 {
     TDM* dm = DM();
     dm->DsOrcamentoProd->setEnabled(true);
     dm->DsOrcamentoVenc->setEnabled(true);
+    if (PageControl1->currentWidget() == TabSheet2)
+        dxDBLookupEdit3->setFocus();
+    // The product chosen in the picker that F3 opened for this item; taken once, so a later
+    // item never receives it.
+    if (itemPendente())
+        if (auto escolhido = products::PickerResults::of(products::Picker::Plain).take(this)) {
+            bool ok = false;
+            const int produto = escolhido->CodPro.trimmed().toInt(&ok);
+            if (ok && produto > 0) {
+                itf(QStringLiteral("CODPRO"))->setAsInteger(produto);
+                PreencheItemProduto();
+                MostraFotoProduto();
+            }
+        }
+    setas_ = false;
     if (cabecalhoPendente() && property("clienteChamado").toBool()) {
         setProperty("clienteChamado", false);
         bool ok = false;
@@ -711,6 +868,7 @@ void TFrmOrcamento::FormActivate()
     }
     if (TForm* venda = FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")))
         venda->Close();
+    AtualizaIconesAbas();
 }
 
 void TFrmOrcamento::FormClose(TCloseAction& action)
@@ -754,6 +912,7 @@ void TFrmOrcamento::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
         if (cabecalhoPendente() && !hf(QStringLiteral("CODVEN"))->IsNull() && !hf(QStringLiteral("CODCLI"))->IsNull())
             DM()->QuOrcamento->Post();
+        AtualizaIconesAbas();
         mostra(TabSheet2);
         return;
     case Qt::Key_F11: key = 0; CancelaCabecalho(); itemSaiOuGrava(); mostra(TabSheet3); return;
@@ -772,10 +931,19 @@ void TFrmOrcamento::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
     }
     if (aba == TabSheet2) {
         switch (k) {
-        case Qt::Key_F3: key = 0; FormCatalog::instance().openItem(QStringLiteral("consultprodutoINV1")); return;
+        case Qt::Key_F3: key = 0; Procurar(); return;
         case Qt::Key_F5: key = 0; NovoItem(); return;
         case Qt::Key_F6: key = 0; if (itemPendente()) GravaItem(); return;
-        case Qt::Key_F7: key = 0; dxDBSpinEdit1->setFocus(); return;
+        case Qt::Key_F7: {
+            key = 0;
+            QWidget* foco = QApplication::focusWidget();
+            const bool noProduto = foco && (dxDBLookupEdit4->isAncestorOf(foco) || foco == dxDBLookupEdit4 || dxDBLookupEdit3->isAncestorOf(foco)
+                                            || foco == dxDBLookupEdit3);
+            ReleItens();
+            if (noProduto)
+                dxDBSpinEdit1->setFocus();
+            return;
+        }
         case Qt::Key_F8: key = 0; ExcluiItem(); return;
         case Qt::Key_Escape: key = 0; CancelaItem(); return;
         default: return;
@@ -848,6 +1016,22 @@ bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { FinalizaOrcamento(); });
             return true;
         }
+        if (k == Qt::Key_Delete && watched == RxDBGrid2 && !itemPendente()) {
+            TADOQuery* i = DM()->QuOrcamentoProd;
+            if (i->Active() && !i->IsEmpty() && itf(QStringLiteral("CODPRO"))->AsInteger() > 0)
+                guarded([this] { ExcluiItem(); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Entering the item list drops a line being typed; entering an item field starts one.
+        if (watched == RxDBGrid2 && itemPendente())
+            CancelaItem();
+        else if (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit3 || watched == dxDBSpinEdit1 || watched == fcCalcEdit1)
+            guarded([this] { entraCampoItem(); });
+        else if (watched == dxDBLookupEdit1 && temOrcamento() && !dxDBLookupEdit2->currentText().trimmed().isEmpty()
+                 && Session::current().value(QStringLiteral("CODVEN")).isEmpty())
+            vendedorLembrado_ = hf(QStringLiteral("CODVEN"))->AsInteger();
     }
     if (event->type() == QEvent::MouseButtonPress && watched == dxDBLookupEdit4->view()->viewport())
         setas_ = true;
@@ -915,6 +1099,7 @@ bool TFrmOrcamento::confereSaida(int de)
 
 void TFrmOrcamento::trocaAba(int de, int para)
 {
+    AtualizaIconesAbas();
     if (!confereSaida(de)) {
         voltando_ = true;
         PageControl1->setCurrentIndex(de);
@@ -934,6 +1119,8 @@ void TFrmOrcamento::trocaAba(int de, int para)
         entraItens();
     else if (aba == TabSheet3)
         entraVencimentos();
+    if (aba != TabSheet4)
+        AtualizaIconesAbas();
     else if (aba == TabSheet4) {
         CancelaItem();
         CancelaVencimento();
@@ -951,7 +1138,69 @@ void TFrmOrcamento::AtualizaSituacao()
     cxButton7->setText(marca == QLatin1String("S") ? QStringLiteral("Transformado") : QStringLiteral("Transf. Pedido"));
     cxButton11->setText(marca == QLatin1String("V") ? QStringLiteral("Transformado") : QStringLiteral("Transf. Venda Ráp."));
     LblMobile->setText(temOrcamento() ? hf(QStringLiteral("MOBILEINF"))->AsString() : QString());
+    AtualizaIconesAbas();
 }
+
+void TFrmOrcamento::AtualizaIconesAbas()
+{
+    enum { Dados, Itens, Vencimentos };
+    int* img = imagens_;
+    const bool parcelas = temParcelas();
+    const bool parcelaEditando = parcelaPendente();
+    QWidget* aba = PageControl1->currentWidget();
+    if (aba == TabSheet1) {
+        const bool inserindo = DM()->QuOrcamento->Active() && DM()->QuOrcamento->State() == dsInsert;
+        if (inserindo) {
+            img[Dados] = 0;
+            img[Itens] = 1;
+            img[Vencimentos] = 2;
+        } else {
+            img[Dados] = cabecalhoPendente() ? 0 : 4;
+            img[Itens] = parcelas ? 5 : 1;
+            img[Vencimentos] = parcelas ? 6 : 2;
+        }
+    } else if (aba == TabSheet2) {
+        img[Itens] = parcelas ? 5 : 1;
+    } else if (aba == TabSheet3) {
+        const bool prontas = parcelas && !parcelaEditando;
+        img[Itens] = prontas ? 5 : 1;
+        img[Vencimentos] = prontas ? 6 : 2;
+    }
+    // A stored quote with items: its instalments decide the rest.
+    TADOQuery* it = DM()->QuOrcamentoProd;
+    const bool comItem = temOrcamento() && !cabecalhoPendente() && it->Active() && it->RecordCount() > 0
+                         && !(it->State() == dsInsert && it->RecordCount() == 1);
+    if (comItem && parcelas && !parcelaEditando) {
+        img[Dados] = 4;
+        img[Itens] = 5;
+        img[Vencimentos] = 6;
+    } else if (comItem && !parcelas) {
+        img[Dados] = 4;
+        img[Itens] = 1;
+        img[Vencimentos] = 2;
+    }
+    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
+    for (int i = Dados; i <= Vencimentos; ++i)
+        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
+}
+
+int TFrmOrcamento::ImagemAba(QWidget* aba) const
+{
+    if (aba == TabSheet1)
+        return imagens_[0];
+    if (aba == TabSheet2)
+        return imagens_[1];
+    if (aba == TabSheet3)
+        return imagens_[2];
+    return -1;
+}
+
+void TFrmOrcamento::EditarRelatorio()
+{
+    telas::EditaRelatorio(QStringLiteral("ORCAMENTO"), QStringLiteral("orcamento.rtm"), QStringLiteral("orcamento3.rtm"));
+}
+
+bool TFrmOrcamento::LembretePiscando() const { return lembrete_ && lembrete_->Piscando(); }
 
 void TFrmOrcamento::CancelaCabecalho()
 {
@@ -1011,6 +1260,7 @@ void TFrmOrcamento::AlteraCabecalho()
 {
     if (temOrcamento() && !cabecalhoPendente())
         DM()->QuOrcamento->Edit();
+    AtualizaIconesAbas();
 }
 
 void TFrmOrcamento::GravaCabecalho()
@@ -1062,11 +1312,120 @@ void TFrmOrcamento::entraItens()
     if (!temOrcamento())
         return;
     mostraSomas();
+    if (DM()->QuOrcamentoProd->IsEmpty() && !cabecalhoPendente()) {
+        NovoItem();
+        Image1->setPixmap(telas::FotoPadrao().scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        MostraFotoProduto();
+    }
     GroupItens->setText(QStringLiteral("Código: %1 | Cliente: %2")
                             .arg(codigo(), 6, 10, QLatin1Char('0'))
                             .arg(hf(QStringLiteral("nomecli"))->AsString()));
-    if (DM()->QuOrcamentoProd->IsEmpty())
-        NovoItem();
+}
+
+void TFrmOrcamento::entraCampoItem()
+{
+    TADOQuery* i = DM()->QuOrcamentoProd;
+    if (!temOrcamento() || cabecalhoPendente() || !i->Active())
+        return;
+    const bool semProduto = i->IsEmpty() || itf(QStringLiteral("CODPRO"))->AsInteger() <= 0;
+    if (semProduto && !itemPendente()) {
+        i->Append();
+        itf(QStringLiteral("CODORC"))->setAsLargeInt(codigo());
+        itf(QStringLiteral("qtdpro"))->setAsFloat(1);
+        fcCalcEdit8->setText(valorTexto(Currency()));
+    }
+    if (refoca_) {
+        refoca_ = false;
+        dxDBLookupEdit4->setFocus();
+    }
+}
+
+void TFrmOrcamento::Procurar()
+{
+    if (!temOrcamento() || cabecalhoPendente())
+        return;
+    TADOQuery* i = DM()->QuOrcamentoProd;
+    if (!itemPendente()) {
+        if (i->IsEmpty())
+            NovoItem();
+        else
+            i->Edit();
+    }
+    products::AbreConsultaProduto(this, products::Picker::Plain);
+}
+
+void TFrmOrcamento::ReleItens()
+{
+    if (!temOrcamento() || cabecalhoPendente() || itemPendente())
+        return;
+    const qint64 cod = codigo();
+    if (cod == releuOrcamento_)
+        return;
+    releuOrcamento_ = cod;
+    TADOQuery* i = DM()->QuOrcamentoProd;
+    const QVariant item = i->IsEmpty() ? QVariant() : itf(QStringLiteral("CODOR"))->Value();
+    reposiciona(cod);
+    if (item.isValid())
+        i->Locate(QStringLiteral("CODOR"), item);
+}
+
+void TFrmOrcamento::mostraProduto(int codpro)
+{
+    DBEdit2->clear();
+    DBEdit4->clear();
+    DBEdit3->clear();
+    fcCalcEdit8->setText(valorTexto(Currency()));
+    fcCalcAtacado->setText(valorTexto(Currency()));
+    if (codpro <= 0)
+        return;
+    TADOQuery p(nullptr, DM()->Connect);
+    p.SQL.Add(QStringLiteral("select p.QTDPRO, p.PARTILEIRA, p.PREPRO, p.ATAPRO, u.DESUNI from produto p left join unidade u on u.CODUNI = p.CODUNI "
+                             "where p.CODPRO = :c"));
+    p.ParamByName(QStringLiteral("c")).setValue(codpro);
+    p.Open();
+    if (p.Eof())
+        return;
+    fcCalcEdit8->setText(valorTexto(p.FieldByName(QStringLiteral("PREPRO"))->AsCurrency()));
+    fcCalcAtacado->setText(valorTexto(p.FieldByName(QStringLiteral("ATAPRO"))->AsCurrency()));
+    const bool decimais = ConfigTexto(QStringLiteral("CONFIGQTD")) != QLatin1String("N");
+    DBEdit4->setText(FormatFloat(decimais ? QStringLiteral("#,##0.000") : QStringLiteral("#,##0"), p.FieldByName(QStringLiteral("QTDPRO"))->AsFloat()));
+    DBEdit3->setText(p.FieldByName(QStringLiteral("PARTILEIRA"))->AsString());
+    DBEdit2->setText(p.FieldByName(QStringLiteral("DESUNI"))->AsString().trimmed());
+}
+
+void TFrmOrcamento::MostraFotoProduto()
+{
+    TADOQuery* i = DM()->QuOrcamentoProd;
+    const int codpro = i->Active() && !i->IsEmpty() ? itf(QStringLiteral("CODPRO"))->AsInteger() : 0;
+    mostraProduto(codpro);
+    if (codpro <= 0)
+        return;
+    const QPixmap foto = telas::FotoDoProduto(codpro);
+    if (foto.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(foto.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TFrmOrcamento::OrdenaItens(int coluna)
+{
+    // Joined with the product for its code and description; only this quote's items.
+    static const char* const ordens[] = {
+        "order by (select produto.idepro from produto where produto.codpro = orcamentoprod.codpro)",
+        "order by (select produto.despro from produto where produto.codpro = orcamentoprod.codpro)", "order by orcamentoprod.qtdpro",
+        "order by orcamentoprod.prepro", "order by orcamentoprod.totpro"};
+    if (coluna < 0 || coluna > 4 || !temOrcamento())
+        return;
+    CancelaItem();
+    ordemAscendente_ = !ordemAscendente_;
+    TADOQuery* i = DM()->QuOrcamentoProd;
+    i->Close();
+    i->SQL.Clear();
+    i->SQL.Add(QStringLiteral("select orcamentoprod.* from orcamentoprod"));
+    i->SQL.Add(QStringLiteral("where orcamentoprod.codorc =:codorc"));
+    i->SQL.Add(QLatin1String(ordens[coluna]) + (ordemAscendente_ ? QStringLiteral(", orcamentoprod.codor") : QStringLiteral(" desc, orcamentoprod.codor desc")));
+    i->Open();
 }
 
 void TFrmOrcamento::NovoItem()
@@ -1079,7 +1438,7 @@ void TFrmOrcamento::NovoItem()
     i->Append();
     itf(QStringLiteral("CODORC"))->setAsLargeInt(codigo());
     itf(QStringLiteral("qtdpro"))->setAsFloat(1);
-    fcCalcEdit8->setText(valorTexto(Currency()));
+    mostraProduto(0);
     dxDBLookupEdit4->setFocus();
 }
 
@@ -1094,6 +1453,7 @@ void TFrmOrcamento::CodigoDigitado()
         sistema.beep(1200, 60);
         sistema.beep(1500, 180);
         ShowMessage(QStringLiteral("Produto não encontrado.\nCódigo: ") + codigo);
+        refoca_ = true;
         itf(QStringLiteral("CODPRO"))->Clear();
         dxDBLookupEdit4->lineEdit()->clear();
         dxDBLookupEdit3->setCurrentIndex(-1);
@@ -1103,11 +1463,13 @@ void TFrmOrcamento::CodigoDigitado()
     if (achou) {
         itf(QStringLiteral("CODPRO"))->setAsInteger(p->FieldByName(QStringLiteral("CODPRO"))->AsInteger());
         PreencheItemProduto();
+        MostraFotoProduto();
     }
     if (DM()->QuOrcamentoProd->State() == dsInsert && sim(ConfigTexto(QStringLiteral("CODIGOBARRA")))) {
         GravaItem();
         NovoItem();
         dxDBLookupEdit4->lineEdit()->clear();
+        refoca_ = true;
         setas_ = false;
     }
 }
@@ -1164,6 +1526,8 @@ void TFrmOrcamento::GravaItem()
         ShowMessage(QStringLiteral("Algo deu errado ao tentar gravar este item, repita a operação."));
         Abort();
     }
+    ultimoProduto_ = produto;
+    releuOrcamento_ = codigo();
     RecalculaCabecalho();
     DM()->QuOrcamentoProd->Locate(QStringLiteral("CODPRO"), produto);
 }
@@ -1207,6 +1571,12 @@ void TFrmOrcamento::ExcluiItem()
     DM()->Connect->Execute(QStringLiteral("delete from orcamentoprod where codor = :i and codorc = :c"),
                            {{QStringLiteral("i"), itf(QStringLiteral("CODOR"))->Value()}, {QStringLiteral("c"), codigo()}});
     reabre(i);
+    if (i->IsEmpty()) {
+        mostraProduto(0);
+        Image1->setPixmap(telas::FotoPadrao().scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else {
+        MostraFotoProduto();
+    }
     RecalculaCabecalho();
 }
 
@@ -1263,6 +1633,7 @@ void TFrmOrcamento::GeraParcelas()
             vf(QStringLiteral("VLRVEN"))->setValue(hf(QStringLiteral("VLRPEDMOB"))->Value());
         }
     }
+    AtualizaIconesAbas();
 }
 
 void TFrmOrcamento::planoEscolhido()
@@ -1367,6 +1738,7 @@ void TFrmOrcamento::FinalizaOrcamento()
     AtualizaTotais();
     if (gerou)
         MostraVencimentos();
+    AtualizaIconesAbas();
     if (EsperaFinalizaMs > 0)
         QThread::msleep(static_cast<unsigned long>(EsperaFinalizaMs));
     ExecutaAcaoFinal();
@@ -1394,6 +1766,7 @@ void TFrmOrcamento::ExcluiVencimentos()
     dxSpinEdit1->setValue(0);
     dxSpinEdit3->setValue(0);
     AtualizaTotais();
+    AtualizaIconesAbas();
 }
 
 // ---------------------------------------------------------------- conversion and copy
@@ -1557,7 +1930,10 @@ void TFrmOrcamento::EnviaPorEmail()
     i.codigo = codigo();
     i.ordemAlfabetica = sim(ConfigTexto(QStringLiteral("IMPORDEMALFORC")));
     documentos::ExportaPdf(documentos::ImpressosOrcamento(), i, DM()->Connect, this);
-    FormCatalog::instance().openItem(QStringLiteral("MandaEmailInv1"));
+    if (sim(ConfigTexto(QStringLiteral("EMAILPADRAO"))) && EmailPadrao)
+        EmailPadrao(QStringLiteral("Orcamento"));
+    else
+        FormCatalog::instance().openItem(QStringLiteral("MandaEmailInv1"));
 }
 
 void TFrmOrcamento::ExecutaAcaoFinal()

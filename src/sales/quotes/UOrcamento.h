@@ -19,6 +19,7 @@
 #include <optional>
 
 class QDateEdit;
+class QRadioButton;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,10 @@ class TDBLookupComboBox;
 class TDBMemo;
 class TDBNavigator;
 class TListaDocumentos;
+namespace telas {
+class ColunasCliente;
+class LembreteRelatorio;
+} // namespace telas
 
 class TFrmOrcamento : public TForm {
     Q_OBJECT
@@ -63,6 +68,12 @@ public:
     static std::function<void()> EscolheAcaoFinal;
     /// The pause before the chooser after a plan is stored (tests set 0).
     static int EsperaFinalizaMs;
+    /// The WhatsApp message window (modal); it reads PegaWhatsApp and sets the flag back to
+    /// "N" when it closes. Empty while the messaging module is not installed.
+    static std::function<void()> JanelaWhatsApp;
+    /// The standard e-mail dialog told the document kind ("Orcamento") and shown modally
+    /// (config.EMAILPADRAO "S"); empty: the mailing form of the main menu.
+    static std::function<void(const QString& tipoDocumento)> EmailPadrao;
 
     // ---- header
     void NovoOrcamento();
@@ -79,6 +90,17 @@ public:
     void GravaItem();
     void ExcluiItem();
     void PreencheItemProduto();
+    /// F7 and the navigator's edit: when another quote is current than at the previous call,
+    /// header, items and instalments are read again and the list returns to the same item.
+    void ReleItens();
+    /// F3 and "Procurar {F3}": an item being typed (a new one when the list is browsing) and
+    /// the product picker; its choice is taken when the form is activated again.
+    void Procurar();
+    /// The photo panel and the product's unit, stock and location for the current item.
+    void MostraFotoProduto();
+    /// Title click on the item list: that column, ascending on the first click, then
+    /// alternating; only this quote's items.
+    void OrdenaItens(int coluna);
     /// Enter in the code lookup: the typed code (or a reader's) takes its product; a code of
     /// no product beeps, says so and clears the line; with config.CODIGOBARRA "S" a new line
     /// is saved and the next one started (each scan one line of quantity 1).
@@ -90,6 +112,15 @@ public:
     void FinalizaOrcamento();
     void ExcluiVencimentos();
     void AtualizaTotais();
+
+    // ---- tabs and tools
+    /// The pictures of the first three tabs: being typed or stored.
+    void AtualizaIconesAbas();
+    /// The picture a tab shows now (0, 1, 2 typed; 4, 5, 6 stored; -1 the list).
+    int ImagemAba(QWidget* aba) const;
+    /// "Editar Relatório": the logo of config.ini ORCAMENTO or a template in the designer.
+    void EditarRelatorio();
+    bool LembretePiscando() const;
 
     // ---- conversion and copy
     void cxButton7Click();  ///< "Transf. Pedido"
@@ -108,6 +139,8 @@ public:
     void ExecutaAcaoFinal();
     bool AlteracaoPendente() const;
     void FormActivate() override;
+    void FormShow() override;
+    void FormDeactivate() override;
 
     // ---- components
     QTabWidget* PageControl1 = nullptr;
@@ -116,6 +149,7 @@ public:
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QPushButton* cxButton6 = nullptr; ///< "Fechar"
+    QPushButton* cxButton8 = nullptr; ///< "Editar Relatório"
     // Dados
     TDBEdit* DBEdit1 = nullptr;      ///< "Código:"
     TDBEdit* DBDateEdit2 = nullptr;  ///< "Emissão:"
@@ -149,6 +183,10 @@ public:
     QLineEdit* fcCalcAtacado = nullptr;
     QLineEdit* fcCalcEdit6 = nullptr;  ///< items' total
     QLineEdit* fcCalcEdit12 = nullptr; ///< "Nº Itens:"
+    QLineEdit* DBEdit2 = nullptr; ///< the product's unit
+    QLineEdit* DBEdit4 = nullptr; ///< "Qtd. em Estoque"
+    QLineEdit* DBEdit3 = nullptr; ///< "Localização"
+    QLabel* Image1 = nullptr;     ///< the product photo
     TDBGrid* RxDBGrid2 = nullptr;
     TDBNavigator* cxDBNavigator2 = nullptr;
     // Vencimentos
@@ -188,6 +226,8 @@ private:
     void reposiciona(qint64 codorc);
     void mostraSomas();
     void espalhaParcelas();
+    void mostraProduto(int codpro);
+    void entraCampoItem();
     void imprime(const QString& modelo, const QString& separacao, std::optional<QSizeF> papel, const QString& margens);
 
     bool cabecalhoPendente() const;
@@ -209,6 +249,14 @@ private:
     QString caixa_ = QStringLiteral("0");
     bool caixaAberto_ = false;
     int vendedorLembrado_ = 0;
+    int imagens_[3] = {0, 1, 2};
+    bool voltaLista_ = true;     ///< VOLTALISTAORC: the product lists open on the last product saved
+    int ultimoProduto_ = 0;      ///< the last product saved in this run
+    qint64 releuOrcamento_ = -1; ///< the quote of the previous F7 or item edit
+    bool ordemAscendente_ = false;
+    bool refoca_ = false;        ///< the next entry into an item field goes back to the code
+    telas::LembreteRelatorio* lembrete_ = nullptr;
+    telas::ColunasCliente* colunasCliente_ = nullptr;
     bool setas_ = false; ///< the code lookup's product was chosen with the arrows or the mouse
 };
 
