@@ -525,6 +525,8 @@ void TFrmOrcamento::buildItens()
     }
     dxDBLookupEdit4->lineEdit()->installEventFilter(this);
     dxDBLookupEdit4->view()->viewport()->installEventFilter(this);
+    for (TDBLookupComboBox* c : {dxDBLookupEdit4, dxDBLookupEdit3})
+        c->view()->installEventFilter(this);
     dxDBSpinEdit1 = campo(TabSheet2, "dxDBSpinEdit1", ds, "qtdpro");
     fcCalcEdit1 = campo(TabSheet2, "fcCalcEdit1", ds, "PREPRO");
     fcCalcEdit2 = campo(TabSheet2, "fcCalcEdit2", ds, "TOTPRO", true);
@@ -711,6 +713,7 @@ void TFrmOrcamento::buildVencimentos()
     g->addWidget(dxSpinEdit2, 1, 4);
     g->addWidget(rotulo(QStringLiteral("Acrés(+%) | Desc(-%):")), 2, 0);
     g->addWidget(dxSpinEdit1, 2, 1);
+    g->addWidget(rotulo(QStringLiteral("Valor Acrésc./Desc.:")), 2, 3);
     g->addWidget(dxSpinEdit3, 2, 4);
     g->addWidget(PainelTOTAL, 3, 0, 1, 5);
     // Decimal commas whatever the machine's locale.
@@ -1035,6 +1038,8 @@ bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && watched == dxDBLookupEdit4->view()->viewport())
         setas_ = true;
+    if (event->type() == QEvent::Show && (watched == dxDBLookupEdit4->view() || watched == dxDBLookupEdit3->view()))
+        guarded([this] { listaAberta(); });
     if (event->type() == QEvent::FocusOut && watched == dxDBLookupEdit4->lineEdit())
         setas_ = false;
     return TForm::eventFilter(watched, event);
@@ -1338,6 +1343,17 @@ void TFrmOrcamento::entraCampoItem()
     if (refoca_) {
         refoca_ = false;
         dxDBLookupEdit4->setFocus();
+    }
+}
+
+void TFrmOrcamento::listaAberta()
+{
+    // The product lists open on the last product saved in this run; an item being typed takes it.
+    if (!voltaLista_ || ultimoProduto_ <= 0 || !DM()->QuProduto->Locate(QStringLiteral("CODPRO"), ultimoProduto_))
+        return;
+    if (itemPendente()) {
+        itf(QStringLiteral("CODPRO"))->setAsInteger(ultimoProduto_);
+        PreencheItemProduto();
     }
 }
 
@@ -1874,6 +1890,7 @@ void TFrmOrcamento::cxButton10Click()
     DM()->QuOrcamento->Edit();
     hf(QStringLiteral("CODCLI"))->Clear();
     dxDBLookupEdit1->setFocus();
+    dxDBLookupEdit1->showPopup();
     AtualizaSituacao();
 }
 

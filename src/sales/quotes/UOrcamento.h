@@ -228,6 +228,7 @@ private:
     void espalhaParcelas();
     void mostraProduto(int codpro);
     void entraCampoItem();
+    void listaAberta();
     void imprime(const QString& modelo, const QString& separacao, std::optional<QSizeF> papel, const QString& margens);
 
     bool cabecalhoPendente() const;

@@ -131,6 +131,37 @@ TEST_F(Orcamento, PickerChoiceFillsTheItemOnceAtTheNextActivation)
     EXPECT_TRUE(dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->IsNull());
 }
 
+TEST_F(Orcamento, ProductListsOpenOnTheLastProductSavedWhenTheSettingIsOn)
+{
+    struct Caso {
+        const char* volta;
+        bool toma;
+    };
+    for (const Caso c : {Caso{"", true}, Caso{"S", true}, Caso{"N", false}}) {
+        TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VOLTALISTAORC"), QLatin1String(c.volta));
+        exec("delete from orcamento");
+        exec("delete from orcamentoprod");
+        orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+        services->host = QStringLiteral("CAIXA1");
+        TFrmOrcamento* f = abre();
+        ASSERT_TRUE(f);
+        f->PageControl1->setCurrentWidget(f->TabSheet2);
+        QCoreApplication::processEvents();
+        f->NovoItem();
+        dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(2);
+        f->PreencheItemProduto();
+        f->GravaItem();
+        f->NovoItem();
+        f->dxDBLookupEdit3->showPopup();
+        QCoreApplication::processEvents();
+        f->dxDBLookupEdit3->hidePopup();
+        TADOQuery* it = dm->QuOrcamentoProd;
+        EXPECT_EQ(it->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), c.toma ? 2 : 0) << c.volta;
+        EXPECT_EQ(it->FieldByName(QStringLiteral("PREPRO"))->AsFloat(), c.toma ? 8.5 : 0.0) << c.volta;
+        fecha();
+    }
+}
+
 TEST_F(Orcamento, TitleClickSortsOnlyThisQuotesItemsAscendingThenDescending)
 {
     orcamento(5, "CAIXA1", QDate(2026, 12, 14)); // AR01 ARROZ 2 × 20 = 40
