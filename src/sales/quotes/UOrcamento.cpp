@@ -734,6 +734,16 @@ void TFrmOrcamento::buildVencimentos()
                            {QStringLiteral("DATVEN"), QStringLiteral("Vencimento"), 0},
                            {QStringLiteral("VLRVEN"), QStringLiteral("Valor"), 0}});
     RxDBGrid1->setColumnShares({0.08, 0.35, 0.20, 0.11});
+    RxDBGrid1->installEventFilter(this);
+    bind(RxDBGrid1, &TDBGrid::cellDoubleClicked, this, [this] {
+        if (temParcelas() && !parcelaPendente()) {
+            dxSpinEdit1->setFocus();
+            MostraVencimentos();
+        }
+    });
+    // Entering an editor of the tab prepares the plan of a quote that has none.
+    for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit5, DBDateEdit1, fcCalcEdit4, dxSpinEdit2, dxSpinEdit1, dxSpinEdit3})
+        w->installEventFilter(this);
     v->addWidget(RxDBGrid1, 1);
     cxDBNavigator3 = navegador(TabSheet3, "cxDBNavigator3", ds, QStringLiteral("Último"));
     cxDBNavigator3->OnButtonClick = [this](int b, bool& handled) {
@@ -1032,6 +1042,13 @@ bool TFrmOrcamento::eventFilter(QObject* watched, QEvent* event)
             CancelaItem();
         else if (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit3 || watched == dxDBSpinEdit1 || watched == fcCalcEdit1)
             guarded([this] { entraCampoItem(); });
+        else if (watched == RxDBGrid1 && parcelaPendente())
+            dxSpinEdit1->setFocus();
+        else if ((watched == dxDBLookupEdit5 || watched == DBDateEdit1 || watched == fcCalcEdit4 || watched == dxSpinEdit2 || watched == dxSpinEdit1
+                  || watched == dxSpinEdit3)
+                 && PageControl1->currentWidget() == TabSheet3 && temOrcamento() && !cabecalhoPendente() && !parcelaPendente() && !temParcelas()
+                 && orcamento::SomaItens(*DM()->Connect, codigo()).itens > 0)
+            guarded([this] { GeraParcelas(); });
         else if (watched == dxDBLookupEdit1 && temOrcamento() && !dxDBLookupEdit2->currentText().trimmed().isEmpty()
                  && Session::current().value(QStringLiteral("CODVEN")).isEmpty())
             vendedorLembrado_ = hf(QStringLiteral("CODVEN"))->AsInteger();

@@ -226,13 +226,16 @@ void ColunasCliente::escolhe(QRadioButton* r)
 
 bool ColunasCliente::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lookup_ && event->type() == QEvent::FocusIn) {
+    // A window being closed or taken down moves no column.
+    if (watched != lookup_ || !lookup_->isVisible())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
         for (QRadioButton* r : opcoes_)
             if (r->isChecked() && lookup_->ListField() != r->property("coluna").toString()) {
                 lookup_->setListField(r->property("coluna").toString());
                 lookup_->RefreshList();
             }
-    } else if (watched == lookup_ && event->type() == QEvent::FocusOut
+    } else if (event->type() == QEvent::FocusOut
                && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (lookup_->ListField() != QLatin1String("NOMCLI")) {
             lookup_->setListField(QStringLiteral("NOMCLI"));

@@ -330,6 +330,37 @@ TEST_F(Orcamento, CustomerOptionsChooseTheListedColumnAndTheMasksComeBackWhenThe
     EXPECT_EQ(cpf->EditMask(), QStringLiteral("999999999-99;0;"));
 }
 
+TEST_F(Orcamento, PlanEditorsPrepareAPlanAndTheStoredListOpensTheInstalmentDialog)
+{
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    services->host = QStringLiteral("CAIXA1");
+    int dialogos = 0;
+    TFrmOrcamento::MostraVencimentos = [&] { ++dialogos; };
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuOrcamentoVenc->State(), dsInsert);
+    // Esc drops the prepared row; entering the amount prepares it again.
+    press(Qt::Key_Escape);
+    ASSERT_EQ(dm->QuOrcamentoVenc->State(), dsBrowse);
+    f->fcCalcEdit4->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuOrcamentoVenc->State(), dsInsert);
+    EXPECT_EQ(dm->QuOrcamentoVenc->FieldByName(QStringLiteral("VLRVEN"))->AsFloat(), 40.0);
+    // The list while a row is typed sends the focus to the percentage; no dialog.
+    f->RxDBGrid1->cellDoubleClicked(0, 0);
+    EXPECT_EQ(dialogos, 0);
+    f->FinalizaOrcamento();
+    EXPECT_EQ(linhas("select numven, vlrven from orcamentovenc where codorc = 5"), QStringLiteral("1|40"));
+    f->RxDBGrid1->cellDoubleClicked(0, 0);
+    EXPECT_EQ(dialogos, 1);
+    // With a stored plan the editors prepare nothing.
+    f->dxSpinEdit2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dm->QuOrcamentoVenc->State(), dsBrowse);
+}
+
 TEST_F(Orcamento, WhatsAppAndEmailReachTheirWindowsWithTheQuote)
 {
     orcamento(5, "CAIXA1", QDate(2026, 12, 14), 1);
