@@ -1,5 +1,6 @@
 // The list tab: the newest invoices, the searches while typing or on Enter, the row limit,
-// the title sort and the way back to the chosen invoice.
+// the title sort and the way back to the chosen invoice; the controls of the issue period and
+// the pick-up timer, whose handlers live in NFSaidaRecolhe.cpp.
 
 #include "fiscal/desk/form/UNFSaida.h"
 
@@ -17,6 +18,7 @@
 #include "platform/forms/TDBGrid.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -69,6 +72,20 @@ protected:
 private:
     TADOQuery* q_;
 };
+
+// A date of the period; its minimum (30/12/1899) shows empty and counts as no date.
+QDateEdit* dataPeriodo(QWidget* pai, const char* nome, const QString& dica)
+{
+    auto* d = new QDateEdit(pai);
+    d->setObjectName(QLatin1String(nome));
+    d->setToolTip(dica);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(QDate(1899, 12, 30));
+    d->setSpecialValueText(QStringLiteral(" "));
+    d->setFocusPolicy(Qt::ClickFocus);
+    return d;
+}
 
 QCheckBox* caixa(QWidget* pai, const char* nome, const QString& legenda)
 {
@@ -121,6 +138,28 @@ void TFrmNFSaida::buildLista()
     g->addWidget(tipos, 3, 0, 1, 4);
     cxCheckBox3 = caixa(busca, "cxCheckBox3", QStringLiteral("Consulta Rápida (Após digitar o que esta procurando pressione ENTER para Consultar)"));
     g->addWidget(cxCheckBox3, 4, 0, 1, 4);
+    // the issue period: its filter and the batch transmission (NFSaidaRecolhe.cpp)
+    auto* periodo = new QWidget(busca);
+    auto* hp = new QHBoxLayout(periodo);
+    hp->setContentsMargins(0, 0, 0, 0);
+    GroupBoxEmissao = new QGroupBox(QStringLiteral("&Emissão - Entre"), periodo);
+    GroupBoxEmissao->setObjectName(QStringLiteral("GroupBoxEmissao"));
+    auto* he = new QHBoxLayout(GroupBoxEmissao);
+    DateEdit2 = dataPeriodo(GroupBoxEmissao, "DateEdit2", QStringLiteral("Data Inicial"));
+    DateEdit3 = dataPeriodo(GroupBoxEmissao, "DateEdit3", QStringLiteral("Data Final"));
+    cxTrans = radio(GroupBoxEmissao, "cxTrans", QStringLiteral("Trans."));
+    cxTransNao = radio(GroupBoxEmissao, "cxTransNao", QStringLiteral("Não Trans."));
+    cxTransAmbas = radio(GroupBoxEmissao, "cxTransAmbas", QStringLiteral("Ambas"));
+    cxTransAmbas->setChecked(true);
+    he->addWidget(DateEdit2);
+    he->addWidget(new QLabel(QStringLiteral("e"), GroupBoxEmissao));
+    he->addWidget(DateEdit3);
+    he->addSpacing(12);
+    for (QRadioButton* r : {cxTrans, cxTransNao, cxTransAmbas})
+        he->addWidget(r);
+    hp->addWidget(GroupBoxEmissao);
+    hp->addStretch(1);
+    g->addWidget(periodo, 5, 0, 1, 4);
     auto* limite = new QWidget(busca);
     auto* hl = new QHBoxLayout(limite);
     hl->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +176,7 @@ void TFrmNFSaida::buildLista()
     hl->addStretch(1);
     cxSelecionar = botao(limite, "cxSelecionar", QStringLiteral("&Selecionar"));
     hl->addWidget(cxSelecionar);
-    g->addWidget(limite, 5, 0, 1, 4);
+    g->addWidget(limite, 6, 0, 1, 4);
     v->addWidget(busca);
 
     RxDBGrid2 = new TDBGrid(TabSheet4, QStringLiteral("RxDBGrid2"));
@@ -159,6 +198,9 @@ void TFrmNFSaida::buildLista()
     RxDBGrid2->setOddRowTint(false);
     RxDBGrid2->setItemDelegate(new CoresLista(RxDBGrid2, dm->QuNFSaida));
     v->addWidget(RxDBGrid2, 1);
+    TimerClicoNFC = new QTimer(this);
+    TimerClicoNFC->setObjectName(QStringLiteral("TimerClicoNFC"));
+    TimerClicoNFC->setInterval(1500);
     ligaLista();
 }
 
@@ -204,6 +246,10 @@ void TFrmNFSaida::ligaLista()
     bind(cxFiltro, &QPushButton::clicked, this, [this] { Listar(); });
     bind(cxSelecionar, &QPushButton::clicked, this, [this] { AbreListada(); });
     bind(RxDBGrid2, &TDBGrid::cellDoubleClicked, this, [this](int, int) { AbreListada(); });
+    bind(RxDBGrid2, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { TransmiteDaLista(i.column()); });
+    for (QRadioButton* r : {cxTrans, cxTransNao, cxTransAmbas})
+        bind(r, &QRadioButton::clicked, this, [this] { TransClicado(); });
+    bind(TimerClicoNFC, &QTimer::timeout, this, [this] { TimerClicoNFCTimer(); });
     RxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     bind(RxDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaLista(c); });
 }

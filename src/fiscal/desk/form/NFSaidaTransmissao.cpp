@@ -309,7 +309,5 @@ void TFrmNFSaida::GeraEtiquetas()
     FormCatalog::instance().openItem(QStringLiteral("GerarEtiquetasdePreo1"));
 }
 void TFrmNFSaida::NotaPromissoria() { ainda(); }
-void TFrmNFSaida::FiltraPeriodo() { ainda(); }
-void TFrmNFSaida::TransmiteTodas() { ainda(); }
 
 } // namespace zedmar

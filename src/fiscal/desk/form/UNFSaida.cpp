@@ -253,11 +253,7 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
         dxDBLookupEdit2->setFocusPolicy(Qt::NoFocus);
     }
     // 9: the handed-over invoices, then the first list.
-    dm->DsNFSaidaProd->setEnabled(false);
-    dm->DsNFSaidaVenc->setEnabled(false);
-    desk_->ReprocessaTransferidas();
-    dm->DsNFSaidaProd->setEnabled(true);
-    dm->DsNFSaidaVenc->setEnabled(true);
+    IniciaRecolha();
     listaInicial();
     // 10: an invoice another form asked for wins.
     desk_->AbreNotaPedida();
@@ -414,6 +410,7 @@ void TFrmNFSaida::FormActivate()
     }
     estado().clienteChamado = false;
     AtualizaAbas();
+    LigaRecolhaDireta();
 }
 
 void TFrmNFSaida::FormDeactivate()

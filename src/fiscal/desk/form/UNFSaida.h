@@ -32,6 +32,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QDateTime;
 class QGroupBox;
 class QLabel;
@@ -41,6 +42,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 class TADOQuery;
 class TDataSet;
@@ -393,6 +395,26 @@ public:
     QPushButton* cxFiltro = nullptr;
     QPushButton* cxSelecionar = nullptr;
     TDBGrid* RxDBGrid2 = nullptr;
+
+    // ---- hand-over pick-up, period filter and batch transmission (NFSaidaRecolhe.cpp; the
+    // controls are made by buildLista). FiltraPeriodo and TransmiteTodas above are theirs too.
+    QGroupBox* GroupBoxEmissao = nullptr; ///< "&Emissão - Entre"
+    QDateEdit* DateEdit2 = nullptr;       ///< first issue day; at its minimum it is empty
+    QDateEdit* DateEdit3 = nullptr;       ///< last issue day
+    QRadioButton* cxTrans = nullptr;
+    QRadioButton* cxTransNao = nullptr;
+    QRadioButton* cxTransAmbas = nullptr;
+    /// Picks a directly handed-over NFC-e up once the desk is maximised (1500 ms).
+    QTimer* TimerClicoNFC = nullptr;
+    /// Creation: the period's defaults, then every handed-over invoice re-processed.
+    void IniciaRecolha();
+    /// Last step of the activation: the timer waits for a direct hand-over.
+    void LigaRecolhaDireta();
+    void TimerClicoNFCTimer();
+    /// One of the transmitted / not transmitted / both choices clicked.
+    void TransClicado();
+    /// A click on column `coluna` of the list: the "Tipo" column transmits its invoice.
+    void TransmiteDaLista(int coluna);
 
     // settings (TabSheet5)
     QRadioButton* RTipoNFE = nullptr;
