@@ -1,5 +1,6 @@
 #include "sales/documents/SaidasDocumento.h"
 
+#include "app/Funcoes.h"
 #include "platform/core/Format.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -91,6 +92,18 @@ void Prepara(print::Report& r, const Impressos& tipo, const Impressao& i, TADOCo
             r.layout.page.setMarginsInches(m->esquerda, m->superior, m->direita, m->inferior);
             r.layout.page.paper.setWidth(m->largura * kMm);
         }
+}
+
+void PreenchePromissoria(print::Report& r, const QString& numero, const QDate& vencimento, double valor)
+{
+    const QDateTime dia(vencimento, QTime(0, 0));
+    r.component(QStringLiteral("ppLabel42")).text = FormatDateTime(QStringLiteral("dd"), dia);
+    r.component(QStringLiteral("ppLabel50")).text = FormatDateTime(QStringLiteral("mmmm"), dia);
+    r.component(QStringLiteral("ppLabel51")).text = FormatDateTime(QStringLiteral("yyyy"), dia);
+    r.component(QStringLiteral("ppLabel48")).text = numero;
+    r.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), dia).toUpper();
+    r.component(QStringLiteral("ppLabel44")).text = ValorPorExtenso(valor).toUpper();
+    r.component(QStringLiteral("ppLabel87")).text = FormatFloat(QStringLiteral("0.00"), valor);
 }
 
 QString ArquivoPdf(const Impressos& tipo, qint64 codigo)

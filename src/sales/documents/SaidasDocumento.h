@@ -10,6 +10,7 @@
 // comma (the settings dialogs write them so); the five values apply only when the top margin
 // is present.
 
+#include <QDate>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -55,6 +56,11 @@ struct Impressao {
 /// Loads the template, limits it to the document (no search dialog), hides the prices when
 /// asked, shows the logo or hides it when the file is missing, sets paper and margins.
 void Prepara(print::Report& r, const Impressos& tipo, const Impressao& i, TADOConnection* conexao);
+
+/// Fills one promissory note of an instalment on a template of the sales documents' family
+/// (RelDuplicata*.rtm): the due date's day, month name and year, the note's number, the due
+/// date written out and the amount in words, both in capitals, and the amount.
+void PreenchePromissoria(print::Report& r, const QString& numero, const QDate& vencimento, double valor);
 
 /// The PDF of a document in the export folder.
 QString ArquivoPdf(const Impressos& tipo, qint64 codigo);

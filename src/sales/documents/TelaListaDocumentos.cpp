@@ -1,6 +1,7 @@
 #include "sales/documents/TelaListaDocumentos.h"
 
 #include "platform/data/ADOQuery.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Binding.h"
@@ -17,11 +18,37 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace zedmar {
 
 using namespace documentos;
+
+namespace {
+
+/// Paints each row with the colour the kind of document gives it (the open service orders in
+/// light red), text in the window-text colour; the selected row keeps the selection colours.
+class CoresDaLista : public QStyledItemDelegate {
+public:
+    explicit CoresDaLista(TListaDocumentos* lista) : QStyledItemDelegate(lista), lista_(lista) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QColor cor = lista_->CorDaLinhaDaGrade(index.row());
+        if (!cor.isValid())
+            return;
+        option->backgroundBrush = cor;
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::WindowText));
+    }
+
+private:
+    TListaDocumentos* lista_;
+};
+
+} // namespace
 
 TListaDocumentos::TListaDocumentos(QWidget* parent, documentos::TipoDocumento tipo, TADOQuery* query, TDataSource* fonte)
     : QWidget(parent), tipo_(std::move(tipo)), query_(query), fonte_(fonte)
@@ -87,6 +114,8 @@ TListaDocumentos::TListaDocumentos(QWidget* parent, documentos::TipoDocumento ti
     RxDBGrid5->setSelectionMode(tipo_.multiplaSelecao ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     RxDBGrid5->OddRowColor = tipo_.corLinha;
     RxDBGrid5->setOddRowTint(tipo_.tabela != QLatin1String("os"));
+    if (!RxDBGrid5->OddRowTint())
+        RxDBGrid5->setItemDelegate(new CoresDaLista(this));
     aplicaLarguras();
     RxDBGrid5->installEventFilter(this);
     v->addWidget(RxDBGrid5, 1);
@@ -231,10 +260,28 @@ void TListaDocumentos::Todas()
     GravaLimite(tipo_, Limite(), todas);
 }
 
-void TListaDocumentos::Ordena(int coluna)
+bool TListaDocumentos::AlternaDirecao()
 {
     descendente_ = !descendente_;
-    Abre(Ordenada(tipo_, Escolha(), Edit1->text(), cxCheckBox1->isChecked(), coluna, descendente_));
+    return descendente_;
+}
+
+void TListaDocumentos::Ordena(int coluna)
+{
+    const bool descendente = AlternaDirecao();
+    Abre(Ordenada(tipo_, Escolha(), Edit1->text(), cxCheckBox1->isChecked(), coluna, descendente));
+}
+
+QColor TListaDocumentos::CorDaLinhaDaGrade(int linha) const
+{
+    if (!query_->Active() || query_->IsEmpty() || linha < 0 || linha >= query_->RecordCount())
+        return {};
+    QString baixa;
+    if (TField* f = query_->FindField(QStringLiteral("BAIXAOS"))) {
+        const RowReader leitura(*query_, linha);
+        baixa = f->AsString();
+    }
+    return CorDaLinha(tipo_, linha + 1, baixa);
 }
 
 QList<qint64> TListaDocumentos::Selecionados() const

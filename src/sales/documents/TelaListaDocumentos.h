@@ -10,6 +10,7 @@
 
 #include "sales/documents/ListaDocumentos.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -51,6 +52,12 @@ public:
     void Listar();   ///< "Listar"
     void Todas();    ///< "Todas"/"Todos" clicked
     void Ordena(int coluna);
+    /// Flips the direction of the title clicks and gives it (true: descending). The first
+    /// click of a form sorts ascending; a form's other grids may share the direction.
+    bool AlternaDirecao();
+    /// The background the list paints row `linha` (0-based) with: for service orders the
+    /// rows of orders not yet closed; invalid where the grid paints as usual.
+    QColor CorDaLinhaDaGrade(int linha) const;
     /// The current search choice (index into the kind's choices).
     int Escolha() const;
     void DefineEscolha(int escolha);

@@ -32,8 +32,6 @@ namespace zedmar {
 
 using namespace os_estado;
 
-std::function<void(TFrmos*)> TFrmos::AcaoPromissoria;
-
 void TFrmos::cxBoletoClick()
 {
     if (parcelaPendente())
@@ -89,8 +87,7 @@ void TFrmos::cxPromissoriaClick()
         ShowMessage(QStringLiteral("É necessário GRAVAR o VENCIMENTO antes de prosseguir."));
         Abort();
     }
-    if (AcaoPromissoria)
-        AcaoPromissoria(this);
+    imprimePromissorias();
 }
 
 void TFrmos::cxButton13Click()

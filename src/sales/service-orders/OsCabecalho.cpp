@@ -3,6 +3,8 @@
 
 #include "sales/service-orders/UOs.h"
 
+#include "sales/documents/TelaListaDocumentos.h"
+
 #include "sales/service-orders/OsBanco.h"
 #include "sales/service-orders/OsEstado.h"
 
@@ -64,6 +66,7 @@ void TFrmos::NovaOS()
         GravaCabecalho();
     CancelaItem();
     CancelaVencimento();
+    Lista->MarcaNaoCarregada();
     abreOS(QStringLiteral("order by codos desc limit 1"));
     TDM* dm = DM();
     TADOQuery* q = dm->QuOS;
@@ -196,6 +199,7 @@ void TFrmos::ExcluiOS()
     }
     if (DM()->QuProduto->Active())
         DM()->QuProduto->Requery();
+    Lista->MarcaNaoCarregada();
     TADOQuery* q = DM()->QuOS;
     q->Close();
     q->Open();

@@ -114,6 +114,7 @@ void TFrmos::PrecoDoItem()
     itf(QStringLiteral("PREPRO"))->setAsCurrency(p.preco);
     itf(QStringLiteral("TOTPRO"))->setAsCurrency(p.preco * Currency::fromDouble(itf(QStringLiteral("QTDPRO"))->AsFloat()));
     mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
+    MostraFoto();
 }
 
 void TFrmos::mostraProduto(int codpro)
@@ -275,6 +276,7 @@ void TFrmos::ExcluiItem()
     const qint64 codos = codigo();
     const os::ResultadoItem r = os::ExcluiItem(*DM()->Connect, codos, itf(QStringLiteral("CODO"))->AsLargeInt());
     recarregaTudo(codos);
+    MostraFoto();
     AtualizaIconesAbas();
     if (r.parcelasBaixadas) {
         ShowMessage(os::kParcelasBaixadas);

@@ -3,6 +3,7 @@
 #include "sales/service-orders/OsBanco.h"
 #include "sales/service-orders/OsConfig.h"
 #include "sales/service-orders/OsEstado.h"
+#include "sales/documents/TelaListaDocumentos.h"
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
@@ -36,6 +37,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
@@ -52,6 +54,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -84,8 +87,10 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, bool
     auto* n = new TDBNavigator(parent, QLatin1String(name));
     n->setDataSource(ds);
     n->ShowFormButtons();
+    n->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast, TDBNavigator::nbInsert,
+                          TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost, TDBNavigator::nbCancel, TDBNavigator::nbRefresh});
+    n->setHint(TDBNavigator::nbRefresh, cabecalho ? QStringLiteral("Imprimir Folha A4 {F1}") : QStringLiteral("Imprime Folha A4 {F1}"));
     n->setToolTip(QStringLiteral("(+ Novo) (- Excluir) (Alterar) (Gravar) (Cancelar) "));
-    Q_UNUSED(cabecalho);
     return n;
 }
 
@@ -103,9 +108,6 @@ std::function<void(const QString&)> TFrmos::MostraLimiteCredito = [](const QStri
 };
 std::function<void()> TFrmos::MostraTermos = [] { TFrmOsLabel::instance()->ShowModal(); };
 std::function<void()> TFrmos::MostraMargens = [] { TFrmOSConfigImp::instance()->ShowModal(); };
-std::function<void(TFrmos*)> TFrmos::AcaoImprimeA4;
-std::function<void(TFrmos*)> TFrmos::AcaoImprimeMeiaFolha;
-std::function<void(TFrmos*)> TFrmos::AcaoFinal;
 
 // ---------------------------------------------------------------- what other forms ask
 
@@ -161,6 +163,7 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     });
 
     // Creation, in the order the settings build on each other.
+    ScaleToUser(this);
     TDM* dm = DM();
     TADOConnection& conn = *dm->Connect;
     const Session& s = Session::current();
@@ -177,13 +180,16 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     estado(QStringLiteral("OSCopiada")) = QStringLiteral("N");
     estado(QStringLiteral("ClienteChamado")) = QStringLiteral("N");
 
-    // The first list: the newest orders, as many as the workstation last asked for.
-    const QString guardado = TIniFile(QStringLiteral("c:\\Zedmar\\Filtro.ini")).ReadString(QStringLiteral("FILTROS"), QStringLiteral("OS"));
-    bool ok = false;
-    int n = guardado.trimmed().toInt(&ok);
-    if (!ok || n <= 0)
-        n = 100;
-    abreOS(QStringLiteral("order by codos desc limit %1").arg(qMin(n, 400)));
+    // The first list: the newest orders, as many as the workstation last asked for; opened
+    // from a customer's history, the order chosen there.
+    Lista->AbreInicial();
+    if (!TFrmCliente::ClienteSelecionado().isEmpty()) {
+        TADOQuery* historico = dm->QuProdutoDetalheOS;
+        if (historico->Active() && !historico->IsEmpty())
+            if (TField* c = historico->FindField(QStringLiteral("CODOS")); c && !c->IsNull())
+                Lista->Abre(documentos::Documento(Lista->Tipo(), c->AsLargeInt()));
+    }
+    reabreDetalhes();
 
     for (TADOQuery* q : {dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
         if (!q->Active())
@@ -198,6 +204,11 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     for (TDBLookupComboBox* c : {dxDBLookupEdit1, dxDBLookupEdit2, dxDBLookupEdit3, dxDBLookupEdit4, dxDBLookupEdit5, dxDBLookupEdit6, dxDBLookupEdit7})
         c->RefreshList();
     fcCalcEdit1->setReadOnly(!s.granted(QStringLiteral("ALTERAPRECOVENDA")));
+    // Message boxes raised from now on read large: bold, 26 pixels.
+    QFont mensagens = QApplication::font();
+    mensagens.setBold(true);
+    mensagens.setPixelSize(26);
+    QApplication::setFont(mensagens, "QMessageBox");
 
     // The report button blinks until the user has noticed it three times.
     piscar_ = new QTimer(this);
@@ -295,6 +306,9 @@ void TFrmos::buildDados()
     bind(cxButton13, &QPushButton::clicked, this, [this] { cxButton13Click(); });
     bind(cxButton18, &QPushButton::clicked, this, [this] { cxButton18Click(); });
     bind(cxButton19, &QPushButton::clicked, this, [this] { cxButton19Click(); });
+    cxWhats = botao(cab, "cxWhats", QStringLiteral("WhatsApp"), QStringLiteral("Enviar Mensagem WhatsApp"));
+    cxWhats->setVisible(false);
+    bind(cxWhats, &QPushButton::clicked, this, [this] { cxWhatsClick(); });
     bind(cxLimitCre, &QPushButton::clicked, this, [this] { cxLimitCreClick(); });
     auto* opcoes = new QHBoxLayout;
     auto opcao = [&](QRadioButton*& r, const char* nome, const QString& t, const char* coluna) {
@@ -395,7 +409,7 @@ void TFrmos::buildDados()
     ++r;
     {
         auto* acoes = new QHBoxLayout;
-        for (QPushButton* b : {cxButton13, cxButton18, cxButton19})
+        for (QPushButton* b : {cxButton13, cxButton18, cxButton19, cxWhats})
             acoes->addWidget(b);
         acoes->addStretch(1);
         g->addLayout(acoes, r, 1, 1, 7);
@@ -429,9 +443,11 @@ void TFrmos::buildDados()
         case TDBNavigator::nbEdit: AlteraCabecalho(); break;
         case TDBNavigator::nbPost: GravaCabecalho(); break;
         case TDBNavigator::nbCancel: CancelaCabecalho(); AtualizaIconesAbas(); break;
+        case TDBNavigator::nbRefresh: ImprimeA4(); break;
         default: CancelaCabecalho(); TDBNavigator::Move(DM()->QuOS, b); AtualizaIconesAbas(); break;
         }
     };
+    botoesImpressao(cxDBNavigator1, true);
     v->addWidget(cxDBNavigator1);
 
     bind(cxButton1, &QPushButton::clicked, this, [this] {
@@ -534,7 +550,18 @@ void TFrmos::buildItens()
     RxDBGrid55->OddRowColor = QColor(192, 222, 250);
     RxDBGrid55->setColumnShares({0.13 / 0.88, 0.45 / 0.88, 0.08 / 0.88, 0.11 / 0.88, 0.11 / 0.88});
     RxDBGrid55->installEventFilter(this);
-    v->addWidget(RxDBGrid55, 1);
+    RxDBGrid55->horizontalHeader()->setSectionsClickable(true);
+    bind(RxDBGrid55->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaItens(c); });
+    bind(RxDBGrid55, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { MostraFoto(); });
+    Image1 = new QLabel(TabSheet2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFixedWidth(220);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(RxDBGrid55, 1);
+    meio->addWidget(Image1);
+    v->addLayout(meio, 1);
 
     auto* baixo = new QGridLayout;
     GroupEfetuado = new QLabel(TabSheet2);
@@ -569,9 +596,11 @@ void TFrmos::buildItens()
         case TDBNavigator::nbEdit: AlteraItem(); break;
         case TDBNavigator::nbPost: if (itemPendente()) GravaItem(); break;
         case TDBNavigator::nbCancel: CancelaItem(); break;
+        case TDBNavigator::nbRefresh: ImprimeA4(); break;
         default: CancelaItem(); TDBNavigator::Move(DM()->QuOsProd, b); break;
         }
     };
+    botoesImpressao(cxDBNavigator2, false);
     v->addWidget(cxDBNavigator2);
 }
 
@@ -677,9 +706,11 @@ void TFrmos::buildVencimentos()
         case TDBNavigator::nbEdit: AlteraVencimentos(true); break;
         case TDBNavigator::nbPost: if (parcelaPendente()) FinalizaOS(); break;
         case TDBNavigator::nbCancel: CancelaVencimento(); break;
+        case TDBNavigator::nbRefresh: ImprimeA4(); break;
         default: CancelaVencimento(); TDBNavigator::Move(DM()->QuOsVenc, b); break;
         }
     };
+    botoesImpressao(cxDBNavigator3, false);
     base->addWidget(cxDBNavigator3);
     base->addStretch(1);
     PainelTOTAL = new QLabel(TabSheet3);
@@ -692,23 +723,57 @@ void TFrmos::buildVencimentos()
     v->addLayout(base);
 }
 
+void TFrmos::botoesImpressao(TDBNavigator* n, bool cabecalho)
+{
+    // After the navigator's own: the half sheet or roll and the after-save chooser; its refresh
+    // button prints on A4. They act on the whole order from every tab.
+    const struct {
+        const char* nome;
+        const char* glifo;
+        QString dica;
+        void (TFrmos::*acao)();
+    } botoes[] = {
+        {"nbSaveBookmark", "½", cabecalho ? QStringLiteral("Imprimir Meia Folha {F2}") : QStringLiteral("Imprime Meia Folha {F2}"), &TFrmos::ImprimeMeiaFolha},
+        {"nbFilter", "@", QStringLiteral("Enviar por E-Mail"), &TFrmos::ExecutaAcaoFinal},
+    };
+    for (const auto& b : botoes) {
+        auto* botao = new QToolButton(n);
+        botao->setObjectName(QLatin1String(b.nome));
+        botao->setText(QString::fromUtf8(b.glifo));
+        botao->setToolTip(b.dica);
+        botao->setFocusPolicy(Qt::NoFocus);
+        n->layout()->addWidget(botao);
+        bind(botao, &QToolButton::clicked, this, [this, acao = b.acao] { (this->*acao)(); });
+    }
+}
+
 void TFrmos::buildLista()
 {
-    // The list and its searches are the documents' shared list; until it joins, the tab lists
-    // the newest orders so the user can pick one.
     auto* v = new QVBoxLayout(TabSheet4);
-    RxDBGrid2 = new TDBGrid(TabSheet4, QStringLiteral("RxDBGrid2"));
-    RxDBGrid2->setDataSource(DM()->DsOS);
-    RxDBGrid2->setReadOnly(true);
-    RxDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    RxDBGrid2->setColumns({{QStringLiteral("CODOS"), QStringLiteral("Código"), 70},
-                           {QStringLiteral("nomecli"), QStringLiteral("Cliente"), 300},
-                           {QStringLiteral("EMIOS"), QStringLiteral("Emissão"), 90},
-                           {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 150},
-                           {QStringLiteral("VLROS"), QStringLiteral("Valor"), 100},
-                           {QStringLiteral("BAIXAOS"), QStringLiteral("Baixa"), 50}});
-    RxDBGrid2->setColumnShares({0.08, 0.42, 0.12, 0.18, 0.12, 0.08});
-    v->addWidget(RxDBGrid2, 1);
+    Lista = new TListaDocumentos(TabSheet4, documentos::OrdensServico(), DM()->QuOS, DM()->DsOS);
+    v->addWidget(Lista);
+    Lista->OnSeleciona = [this] { PageControl1->setCurrentWidget(TabSheet1); };
+    Lista->OnExclui = [this] { ExcluiOS(); };
+}
+
+void TFrmos::reabreDetalhes()
+{
+    TDM* dm = DM();
+    for (TADOQuery* d : {dm->QuOsProd, dm->QuOsVenc, dm->QuOsSomaProd}) {
+        d->Close();
+        d->Open();
+    }
+}
+
+int TFrmos::parcelasDaOS() const
+{
+    if (codigo() <= 0)
+        return 0;
+    TADOQuery n(nullptr, DM()->Connect);
+    n.SQL.Add(QStringLiteral("select count(*) from osvenc where codos = :c"));
+    n.ParamByName(QStringLiteral("c")).setValue(codigo());
+    n.Open();
+    return n.Fields(0)->AsInteger();
 }
 
 void TFrmos::leTermos()
@@ -723,6 +788,7 @@ void TFrmos::leTermos()
     LblLabel4->setText(termo("LABEL4"));
     GroupDefeito->setText(termo("LABELGRUPO1"));
     GroupEfetuado->setText(termo("LABELGRUPO2"));
+    Lista->DefineLegendas({termo("LABEL1"), termo("LABEL2"), termo("LABEL3"), termo("LABEL4")});
 }
 
 // ---------------------------------------------------------------- life of the window
@@ -817,6 +883,7 @@ void TFrmos::FormClose(TCloseAction& action)
     dm->DsOS->setAutoEdit(false);
     if (piscar_)
         piscar_->stop();
+    Lista->GravaAoFechar();
     action = caFree;
 }
 
@@ -887,12 +954,20 @@ void TFrmos::trocaAba(int de, int para)
             dm->DsOS->setAutoEdit(false);
         QWidget* w = PageControl1->widget(para);
         const bool lista = w == TabSheet4;
+        if (de == PageControl1->indexOf(TabSheet4)) {
+            // The list narrows to the order shown when it was searched by the responsible or
+            // the order has a long instalment set.
+            Lista->Sai(parcelasDaOS());
+            reabreDetalhes();
+        }
         dm->DsOSProd->setEnabled(!lista);
         dm->DsOsVenc->setEnabled(!lista);
         if (w == TabSheet2)
             entraItens();
         else if (w == TabSheet3)
             entraVencimentos();
+        else if (lista)
+            Lista->Entra();
         AtualizaIconesAbas();
     });
 }
@@ -909,6 +984,7 @@ void TFrmos::entraItens()
     } else if (temItens()) {
         mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
     }
+    MostraFoto();
     GroupItens->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
                         + (temOS() ? hf(QStringLiteral("nomecli"))->AsString() : QString()));
 }
@@ -1062,6 +1138,9 @@ void TFrmos::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         case Qt::Key_Escape: key = 0; CancelaVencimento(); break;
         default: break;
         }
+    } else if (aba == TabSheet4 && k == Qt::Key_Escape) {
+        key = 0;
+        Lista->Edit1->setFocus();
     }
 }
 
@@ -1328,24 +1407,6 @@ void TFrmos::EditarRelatorio()
     TADOQuery* l = DM()->QuOSLabel;
     if (l->Active() && !l->IsEmpty() && sim(l->FieldByName(QStringLiteral("OSIMPCUPOM"))->AsString()))
         editaModelo(QStringLiteral("Gostaria de personalizar este relatório Formato CUPOM agora ?"), QStringLiteral("os3.rtm"));
-}
-
-void TFrmos::ImprimeA4()
-{
-    if (AcaoImprimeA4)
-        AcaoImprimeA4(this);
-}
-
-void TFrmos::ImprimeMeiaFolha()
-{
-    if (AcaoImprimeMeiaFolha)
-        AcaoImprimeMeiaFolha(this);
-}
-
-void TFrmos::ExecutaAcaoFinal()
-{
-    if (AcaoFinal)
-        AcaoFinal(this);
 }
 
 // ---------------------------------------------------------------- registration

@@ -38,6 +38,11 @@ class TDBGrid;
 class TDBLookupComboBox;
 class TDBMemo;
 class TDBNavigator;
+class TListaDocumentos;
+
+namespace print {
+class RenderedDocument;
+}
 
 class TFrmos : public TForm {
     Q_OBJECT
@@ -69,11 +74,14 @@ public:
     static std::function<void()> MostraMargens;
     /// The pause after a closing (tests set 0).
     static int EsperaFinalizaMs;
-    /// The document actions (A4 print, half page or roll, after-save chooser) shared with the
-    /// quote; nothing until that library installs them.
-    static std::function<void(TFrmos*)> AcaoImprimeA4;
-    static std::function<void(TFrmos*)> AcaoImprimeMeiaFolha;
-    static std::function<void(TFrmos*)> AcaoFinal;
+    /// The after-save chooser shown modally (TFrmFinalizaVendas with the origin "OS"; tests
+    /// stand in and answer through DefineAcaoFinal).
+    static std::function<void()> EscolheAcaoFinal;
+    /// Where the prints go instead of the template's device (tests read the pages).
+    static std::function<void(print::RenderedDocument&, QWidget*)> PreviewRelatorio;
+    /// The change aid: asks the amount received (empty: given up) and shows the change.
+    static std::function<std::optional<QString>(const QString& total)> PedeValorRecebido;
+    static std::function<void(const QString& texto)> MostraTroco;
 
     // ---- header (OsCabecalho.cpp)
     void NovaOS();
@@ -122,15 +130,29 @@ public:
     void cxButton18Click(); ///< "Anexar Doc." / open the attachment
     void cxButton19Click(); ///< "Remover Anexo"
     void cxLimitCreClick(); ///< "Consulta Saldo Devedor"
-    /// Prints the promissory notes of the instalments (the documents' print machinery).
-    static std::function<void(TFrmos*)> AcaoPromissoria;
+    void cxWhatsClick();
 
     /// "Editar Relatório": the order's logo and its templates in the designer.
     void EditarRelatorio();
 
+    // ---- outputs (OsSaidas.cpp)
+    /// A4 print of the current order ("os.rtm").
     void ImprimeA4();
+    /// Half sheet ("os2.rtm") or, with oslabel.OSIMPCUPOM "S", the receipt roll ("os3.rtm").
     void ImprimeMeiaFolha();
+    /// The order's PDF in the export folder and the e-mail dialog.
+    void EnviaPorEmail();
+    /// The after-save chooser and its action.
     void ExecutaAcaoFinal();
+    /// The change aid of an order paid at once in cash.
+    void CalculaTroco();
+
+    // ---- items grid and photo
+    /// A click on the items grid's title: the order's items by that column, the direction
+    /// alternating (shared with the list's title clicks).
+    void OrdenaItens(int coluna);
+    /// The current item's product photo beside the item (the placeholder without one).
+    void MostraFoto();
 
     void AtualizaIconesAbas();
     /// The image index a tab shows (0/1/2 being typed, 4/5/6 stored; -1 for the list).
@@ -188,6 +210,7 @@ public:
     QPushButton* cxButton13 = nullptr; ///< "Copiar"
     QPushButton* cxButton18 = nullptr; ///< "Anexar Doc."
     QPushButton* cxButton19 = nullptr; ///< "Remover Anexo"
+    QPushButton* cxWhats = nullptr;    ///< "WhatsApp" (hidden; the chooser clicks it)
     // Itens
     QLabel* GroupItens = nullptr;
     TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< factory code
@@ -200,6 +223,7 @@ public:
     QLineEdit* EdEstoque = nullptr;
     QLineEdit* EdLocal = nullptr;
     TDBGrid* RxDBGrid55 = nullptr;
+    QLabel* Image1 = nullptr;          ///< the product's photo
     TDBNavigator* cxDBNavigator2 = nullptr;
     QLineEdit* fcCalcEdit6 = nullptr;  ///< "Total:"
     QLineEdit* fcCalcEdit12 = nullptr; ///< "Nº Itens:"
@@ -225,8 +249,8 @@ public:
     QPushButton* cxButton5 = nullptr;  ///< "Consulta Fluxo de Venda"
     QPushButton* cxBoleto = nullptr;
     QPushButton* cxPromissoria = nullptr;
-    // Consulta
-    TDBGrid* RxDBGrid2 = nullptr;
+    // Consulta: the list shared with the quotes (Edit1, the choices, RxDBGrid5…)
+    TListaDocumentos* Lista = nullptr;
 
     void FormActivate() override;
 
@@ -243,6 +267,7 @@ private:
     void buildItens();
     void buildVencimentos();
     void buildLista();
+    void botoesImpressao(TDBNavigator* n, bool cabecalho);
     void leTermos();
     void trocaAba(int de, int para);
     bool mudandoAba();
@@ -253,6 +278,14 @@ private:
     void gravaCabecalhoSemChecagem();
     void repassa(bool nfe);
     void mostraAnexo();
+    void imprime(const QString& modelo, const QString& margens);
+    void imprimePromissorias();
+    /// Before a print: the item being typed dropped, the header saved or, on a locked order
+    /// without the right to change it, its edit dropped.
+    void preparaImpressao();
+    void reabreDetalhes();
+    int parcelasDaOS() const;
+    QString ordemItens_;
 
     TField* hf(const QString& nome) const;
     TField* itf(const QString& nome) const;

@@ -7,6 +7,7 @@
 #include "collections/forms/FrmBoletoSeleciona.h"
 #include "sales/service-orders/OsConfig.h"
 #include "sales/service-orders/UOs.h"
+#include "sales/documents/TelaListaDocumentos.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
@@ -17,6 +18,8 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
+#include "platform/forms/TDBGrid.h"
+#include "platform/print/RenderedDocument.h"
 #include "platform/forms/TMenuItem.h"
 #include "platform/forms/TForm.h"
 #include "sales/shared/Vencimento.h"
@@ -27,6 +30,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDateEdit>
@@ -60,7 +68,7 @@ struct Os : test::ShellFixture {
         exec("insert into fluxovenda (CODVEN, DESVEN, NUMVEN, PRAVEN, PRAVEN2, PRAVEN3, PRAVEN4, PRAVEN5, PRAVEN6, PRAVEN7, ATIVO, CODBAN) "
              "values (1, 'A VISTA', 1, 0, 0, 0, 0, 0, 0, 0, 'S', 1), (2, '30 DIAS', 4, 30, 0, 0, 0, 0, 0, 0, 'S', 1)");
         exec("update banco set SALBAN = 100 where CODBAN = 1");
-        exec("update config set NAOMOVESTOS = 'N', CAIXA = 'N', CONFIGQTD = 'S', ALERTA = 5");
+        exec("update config set NAOMOVESTOS = 'N', CAIXA = 'N', CONFIGQTD = 'S', ALERTA = 5, GERATROCO = 'N'");
         direitos("ORDEMDESERVICO = 'S', ORDEMDESERVICO2 = 'S', ORDEMDESERVICO3 = 'S', ORDEMDESERVICO4 = 'S', ALTERAPRECOVENDA = 'S', "
                  "LIMDESCPROD = 'N', LIMDESCPRODVALOR = 0, LIMDESCTOTVEN = 'N', LIMDESCTOTVENVALOR = 0, FATURADO = 'N'");
         TFrmos::EsperaFinalizaMs = 0;
@@ -68,6 +76,29 @@ struct Os : test::ShellFixture {
         TFrmos::MostraVencimentos = [this] { ++dialogosVencimento; };
         TFrmos::MostraLimiteCredito = [this](const QString& t) { limites << t; };
         TFrmos::MostraTermos = [this] { ++termos; };
+        TFrmos::EscolheAcaoFinal = [this] {
+            ++escolhas;
+            TFrmos::DefineAcaoFinal(acaoEscolhida);
+        };
+        TFrmos::PreviewRelatorio = [this](print::RenderedDocument& d, QWidget*) {
+            Impresso i;
+            if (!d.pages.empty())
+                i.pagina = d.pages.front().size;
+            for (const auto& pg : d.pages)
+                for (const auto& it : pg.items)
+                    if (it.kind == print::PageItem::Kind::Text && !it.text.trimmed().isEmpty())
+                        i.textos << it.text.trimmed();
+            impressos.push_back(i);
+        };
+        TFrmos::PedeValorRecebido = [this](const QString& total) -> std::optional<QString> {
+            totaisPedidos << total;
+            if (recebido.isEmpty())
+                return std::nullopt;
+            return recebido;
+        };
+        TFrmos::MostraTroco = [this](const QString& t) { trocos << t; };
+        for (const char* ini : {"Filtro.ini", "ConfigGrid.ini", "ConfigImp.ini"})
+            QFile::remove(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\") + QLatin1String(ini)));
         registerServiceOrderForms();
         dm->QuConfig->Close();
         dm->QuConfig->Open();
@@ -154,6 +185,17 @@ struct Os : test::ShellFixture {
     }
     QString estoque(int codpro) { return scalar(QStringLiteral("select qtdpro from produto where codpro = %1").arg(codpro)); }
     QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
+
+    struct Impresso {
+        QSizeF pagina;
+        QStringList textos;
+    };
+    std::vector<Impresso> impressos;
+    QString acaoEscolhida;
+    int escolhas = 0;
+    QString recebido;
+    QStringList totaisPedidos;
+    QStringList trocos;
 
     TFrmos* form_ = nullptr;
     int dialogosVencimento = 0;
@@ -594,13 +636,241 @@ TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
     press(Qt::Key_Escape);
 }
 
+// ---------------------------------------------------------------- list, outputs, items grid
+
+TEST_F(Os, TheListSearchesTheChosenColumnPaintsOpenOrdersAndOpensTheChosenOne)
+{
+    exec("insert into cliente (CODCLI, NOMCLI, PERMISVENDA, LIMITECREDITO, LIMITEDESC) values (3, 'JOAO SILVA PEREIRA', 'N', 0, 0), "
+         "(4, 'PEREIRA MARIA', 'N', 0, 0)");
+    exec("insert into funcionario (CODFUN, NOMFUN) values (2, 'ANA')");
+    exec("update oslabel set LABEL1 = 'Equipamento:'");
+    ordem(12, 10);
+    ordem(120, 20, "BAIXAOS = 'S', CODCLI = 3");
+    ordem(1234, 30, "CODCLI = 4");
+    ordem(5, 40, "CODCLI = 3, CODFUN = 2");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, VLRVEN) values (5, 1, 1, 40)");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    TListaDocumentos* l = f->Lista;
+    EXPECT_EQ(l->RxDBGrid5->Columns().at(9).Title, QStringLiteral("Equipamento")) << "the custom caption without its colon";
+    EXPECT_EQ(l->Escolhas.at(4)->text(), QStringLiteral("Equipamento"));
+    auto codigos = [&] {
+        QStringList r;
+        for (int i = 0; i < l->RxDBGrid5->model()->rowCount(); ++i)
+            r << l->RxDBGrid5->CellText(i, 0);
+        return r.join(u',');
+    };
+    press(Qt::Key_F12);
+    ASSERT_EQ(f->PageControl1->currentWidget(), f->TabSheet4);
+    EXPECT_EQ(codigos(), QStringLiteral("1234,120,12,5"));
+
+    const struct {
+        int escolha;
+        bool aproximada;
+        const char* texto;
+        const char* esperado;
+    } buscas[] = {
+        {1, false, "12", "1234,120,12"},                  // the code as a prefix
+        {0, true, "pereira joao", "120,5"},               // every word, in any order
+        {0, false, "pereira", "1234"},                    // the name as a prefix
+        {0, true, "x' or '1'='1", ""},                    // typed quotes are only text
+        {6, false, "AN", "5"},                            // the responsible
+    };
+    for (const auto& b : buscas) {
+        l->Escolhas.at(b.escolha)->click();
+        l->cxCheckBox1->setChecked(b.aproximada);
+        digita(l->Edit1, QString::fromUtf8(b.texto));
+        EXPECT_EQ(codigos(), QLatin1String(b.esperado)) << b.texto;
+    }
+
+    l->Escolhas.at(0)->click();
+    l->cxCheckBox1->setChecked(true);
+    digita(l->Edit1, QStringLiteral("joao"));
+    ASSERT_EQ(codigos(), QStringLiteral("120,5"));
+    EXPECT_FALSE(l->CorDaLinhaDaGrade(0).isValid()) << "a closed order is painted as usual";
+    EXPECT_EQ(l->CorDaLinhaDaGrade(1), QColor(255, 217, 217)) << "an open order is light red";
+
+    ASSERT_TRUE(dm->QuOS->Locate(QStringLiteral("CODOS"), 5));
+    l->cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    EXPECT_EQ(f->codigo(), 5);
+    EXPECT_EQ(dm->QuOsVenc->RecordCount(), 1) << "the tabs show the chosen order's rows";
+    EXPECT_EQ(dm->QuOS->RecordCount(), 2) << "the list keeps its search";
+
+    // Back on the list the search stays; searched by the responsible, leaving keeps only the order.
+    press(Qt::Key_F12);
+    EXPECT_EQ(codigos(), QStringLiteral("120,5"));
+    l->Escolhas.at(6)->click();
+    digita(l->Edit1, QStringLiteral("ANA"));
+    l->cxSelecionar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dm->QuOS->RecordCount(), 1);
+    EXPECT_EQ(f->codigo(), 5);
+
+    l->Escolhas.at(0)->click();
+    f->Close();
+    QCoreApplication::processEvents();
+    const TIniFile filtro(QStringLiteral("c:\\Zedmar\\Filtro.ini"));
+    EXPECT_EQ(filtro.ReadString(QStringLiteral("OS"), QStringLiteral("FILTRO")), QStringLiteral("cliente.nomcli"));
+    EXPECT_EQ(filtro.ReadString(QStringLiteral("OS"), QStringLiteral("APROXIMADA")), QStringLiteral("Sim"));
+    EXPECT_FALSE(TIniFile(QStringLiteral("c:\\Zedmar\\ConfigGrid.ini")).ReadString(QStringLiteral("GRIDCONSULTAOS"), QStringLiteral("CODIGO")).isEmpty());
+}
+
+TEST_F(Os, PrintsTakeTheirTemplateHideThePricesOnRequestAndAskTheChangeOfOneCashInstalment)
+{
+    produto(7, 10, 12.5);
+    ordem(8, 25, "QTDOS = 2, BAIXAOS = 'S'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (8, 7, 2, 12.5, 25)");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (8, 1, 1, '2024-01-31', 25, 1)");
+    exec("update oslabel set IMPRIMEVALOR = 'S', OSIMPCUPOM = 'N'");
+    exec("update config set GERATROCO = 'S'");
+    recebido = QStringLiteral("50");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    ASSERT_EQ(f->codigo(), 8);
+    auto texto = [&](size_t i) { return impressos.at(i).textos.join(u'|'); };
+
+    press(Qt::Key_F1);
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_NEAR(impressos[0].pagina.height(), 297, 1) << "os.rtm on A4";
+    EXPECT_TRUE(texto(0).contains(QStringLiteral("PRODUTO 7"))) << texto(0).toStdString();
+    EXPECT_TRUE(texto(0).contains(QStringLiteral("12,50"))) << texto(0).toStdString();
+    ASSERT_EQ(trocos.size(), 1) << "one instalment of the cash plan asks the amount received";
+    EXPECT_EQ(totaisPedidos.value(0), QStringLiteral("25,00"));
+    EXPECT_TRUE(trocos[0].contains(QStringLiteral("Troco: R$ 25,00"))) << trocos[0].toStdString();
+    EXPECT_TRUE(trocos[0].contains(QStringLiteral("Vinte"))) << trocos[0].toStdString();
+
+    recebido = QStringLiteral("vinte");
+    press(Qt::Key_F1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("O valor informado é inválido."));
+    EXPECT_EQ(impressos.size(), 1u) << "nothing is printed after a received amount that is not a number";
+
+    // Two instalments: no change aid; the half sheet without prices.
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (8, 2, 1, '2024-02-29', 0, 1)");
+    dm->QuOsVenc->Close();
+    dm->QuOsVenc->Open();
+    exec("update oslabel set IMPRIMEVALOR = 'N'");
+    press(Qt::Key_F2);
+    ASSERT_EQ(impressos.size(), 2u);
+    EXPECT_LT(impressos[1].pagina.height(), 200) << "os2.rtm, the half sheet";
+    EXPECT_FALSE(texto(1).contains(QStringLiteral("12,50"))) << texto(1).toStdString();
+    EXPECT_TRUE(texto(1).contains(QStringLiteral("PRODUTO 7")));
+    EXPECT_EQ(trocos.size(), 1);
+
+    exec("update oslabel set OSIMPCUPOM = 'S'");
+    press(Qt::Key_F2);
+    ASSERT_EQ(impressos.size(), 3u);
+    EXPECT_LT(impressos[2].pagina.width(), 100) << "os3.rtm, the roll";
+}
+
+TEST_F(Os, TheAfterSaveChooserPerformsItsCodeAndShowsTheFirstTab)
+{
+    produto(7, 10, 50);
+    exec("update cliente set CPFCLI = '12345678909' where CODCLI = 1");
+    ordem(8, 100, "QTDOS = 2, BAIXAOS = 'S'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (8, 7, 2, 50, 100)");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (8, 1, 2, '2024-03-01', 50, 1), (8, 2, 2, '2024-04-01', 50, 1)");
+    QFile::remove(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\Exportado\\OS_8.pdf")));
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    const struct {
+        const char* codigo;
+        size_t impressos;
+        bool primeiraAba;
+    } casos[] = {
+        {"ImpA4", 1, true}, {"ImpMeia", 1, true}, {"Promissoria", 2, true}, {"Carne", 0, false}, {"Duplicata", 0, false}, {"", 0, false},
+    };
+    for (const auto& c : casos) {
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        impressos.clear();
+        acaoEscolhida = QLatin1String(c.codigo);
+        roda([&] { f->ExecutaAcaoFinal(); });
+        EXPECT_EQ(impressos.size(), c.impressos) << c.codigo;
+        EXPECT_EQ(f->PageControl1->currentWidget() == f->TabSheet1, c.primeiraAba) << c.codigo;
+        if (QLatin1String(c.codigo) == QLatin1String("Promissoria") && impressos.size() == 2) {
+            const QString nota = impressos[1].textos.join(u'|');
+            EXPECT_TRUE(nota.contains(QStringLiteral("CINQUENTA REAIS"))) << nota.toStdString();
+            EXPECT_TRUE(nota.contains(QStringLiteral("abril"), Qt::CaseInsensitive)) << nota.toStdString();
+            EXPECT_TRUE(nota.contains(QStringLiteral("50,00"))) << nota.toStdString();
+        }
+    }
+    acaoEscolhida = QStringLiteral("Email");
+    roda([&] { f->ExecutaAcaoFinal(); });
+    EXPECT_TRUE(QFileInfo(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\Exportado\\OS_8.pdf"))).size() > 0);
+}
+
+TEST_F(Os, ItemTitlesSortTheItemsBothWaysAndThePhotoShowsOnlyAFileTheScreenCanTake)
+{
+    produto(7, 10, 5);
+    produto(8, 10, 6);
+    produto(9, 10, 7);
+    exec("update produto set DESPRO = case CODPRO when 7 then 'CABO' when 8 then 'ANTENA' else 'BATERIA' end");
+    ordem(5, 30, "QTDOS = 6");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 1, 5, 5), (5, 8, 3, 6, 18), (5, 9, 2, 7, 14)");
+    const QString pequena = ProgramHome::resolveForWrite(QStringLiteral("C:\\Zedmar\\Fotos\\7.jpg"));
+    QDir().mkpath(QFileInfo(pequena).path());
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(pequena, "JPG"));
+    const QString grande = ProgramHome::resolveForWrite(QStringLiteral("C:\\Zedmar\\Fotos\\8.jpg"));
+    {
+        // A picture the screen could take, padded to 1,100,000 bytes.
+        QFile p(pequena);
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+        QByteArray bytes = p.readAll();
+        bytes.append(QByteArray(1100000 - bytes.size(), '\0'));
+        QFile g(grande);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+    }
+    exec("update produto set FOTPRO = concat('C:\\\\Zedmar\\\\Fotos\\\\', CODPRO, '.jpg'), ATUALIZAFOTOREDE = null");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    press(Qt::Key_F10);
+    auto descricoes = [&] {
+        QStringList r;
+        for (int i = 0; i < f->RxDBGrid55->model()->rowCount(); ++i)
+            r << f->RxDBGrid55->CellText(i, 1);
+        return r.join(u',');
+    };
+    QHeaderView* titulos = f->RxDBGrid55->horizontalHeader();
+    emit titulos->sectionClicked(1);
+    EXPECT_EQ(descricoes(), QStringLiteral("ANTENA,BATERIA,CABO"));
+    emit titulos->sectionClicked(1);
+    EXPECT_EQ(descricoes(), QStringLiteral("CABO,BATERIA,ANTENA"));
+    emit titulos->sectionClicked(2);
+    EXPECT_EQ(descricoes(), QStringLiteral("CABO,BATERIA,ANTENA")) << "quantities ascending";
+    EXPECT_EQ(dm->QuOsProd->RecordCount(), 3) << "only this order's items";
+
+    ASSERT_TRUE(dm->QuOsProd->Locate(QStringLiteral("CODPRO"), 7));
+    f->MostraFoto();
+    EXPECT_EQ(f->Image1->property("arquivo").toString(), ProgramHome::resolve(QStringLiteral("C:\\Zedmar\\Fotos\\7.jpg")));
+    EXPECT_NE(f->Image1->pixmap().cacheKey(), 0);
+    ASSERT_TRUE(dm->QuOsProd->Locate(QStringLiteral("CODPRO"), 8));
+    f->MostraFoto();
+    EXPECT_TRUE(f->Image1->property("arquivo").toString().isEmpty()) << "a photo of 1,100,000 bytes gives way to the placeholder";
+}
+
 TEST_F(Os, PicturesOfTheFourTabs)
 {
-    produto(7, 50, 12.5);
+    produto(7, 50, 75);
+    produto(8, 20, 35);
+    produto(9, 100, 60);
     exec("update produto set DESPRO = 'TELA LCD 15 POLEGADAS', PARTILEIRA = 'A3' where codpro = 7");
+    exec("update produto set DESPRO = 'BATERIA NOTEBOOK 6 CELULAS', PARTILEIRA = 'B1' where codpro = 8");
+    exec("update produto set DESPRO = 'MAO DE OBRA - REPARO PLACA', PARTILEIRA = '' where codpro = 9");
     exec("update oslabel set LABEL1 = 'Equipamento:', LABEL2 = 'Nº de Série:', LABEL3 = 'Marca:', LABEL4 = 'Modelo:'");
-    ordem(5, 150, "QTDOS = 2, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', DEFEITO = 'Não liga'");
-    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 2, 75, 150)");
+    exec("insert into cliente (CODCLI, NOMCLI, TELCLI, CELCLI, PERMISVENDA, LIMITECREDITO, LIMITEDESC) values "
+         "(3, 'JOAO CARLOS PEREIRA', '4332221100', '43999887766', 'N', 0, 0), (4, 'OFICINA SANTA RITA LTDA', '4333334444', '', 'N', 0, 0)");
+    ordem(2, 80, "CODCLI = 4, EQUIOS = 'IMPRESSORA', NUMOS = 'BR7781', ALTERNATIVO1 = 'EPSILON', BAIXAOS = 'S', SITUACAO = '3-Fechada'");
+    ordem(3, 45, "CODCLI = 3, EQUIOS = 'CELULAR', NUMOS = '356789012', ALTERNATIVO1 = 'MOTO', SITUACAO = '2-Aguardando'");
+    ordem(4, 210, "CODCLI = 4, EQUIOS = 'MONITOR 24', ALTERNATIVO1 = 'LG', BAIXAOS = 'S', SITUACAO = '3-Fechada'");
+    ordem(5, 245, "CODCLI = 3, QTDOS = 4, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', ALTERNATIVO1 = 'ACME', ALTERNATIVO2 = 'X15', "
+                  "DEFEITO = 'Não liga; tela trincada no canto inferior', EFETUADO = 'Troca da tela e da bateria, limpeza interna'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 1, 75, 75), (5, 8, 2, 35, 70), (5, 9, 1, 100, 100)");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, CODBAN, DATVEN, VLRVEN) values (5, 1, 2, 1, '2024-03-01', 81.66), "
+         "(5, 2, 2, 1, '2024-04-01', 81.66), (5, 3, 2, 1, '2024-05-01', 81.68)");
     ScriptedDialogs dialogs;
     TFrmos* f = abre();
     const QString pasta = test::workDir();

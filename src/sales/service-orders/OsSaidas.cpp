@@ -1,0 +1,325 @@
+// What the service order turns into once saved: the A4, half-sheet and roll prints, the PDF for
+// the e-mail, the promissory notes of its instalments, the after-save chooser with its actions,
+// the change aid of an order paid at once; and the items tab's title sort and product photo.
+// The templates, their logo, price columns and margins are the documents' shared prints.
+
+#include "sales/service-orders/UOs.h"
+
+#include "sales/service-orders/OsEstado.h"
+
+#include "app/Funcoes.h"
+#include "data/DM.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/ProgramHome.h"
+#include "platform/core/RoundABNT.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "platform/forms/FormCatalog.h"
+#include "platform/print/Report.h"
+#include "platform/services/Session.h"
+#include "products/register/ProdutoArquivos.h"
+#include "sales/documents/SaidasDocumento.h"
+#include "sales/documents/TelaListaDocumentos.h"
+#include "sales/quicksale/closing/Troco.h"
+#include "sales/shared/ConfigVendas.h"
+#include "sales/shared/FinalizaVendas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <iterator>
+#include <stdexcept>
+
+namespace zedmar {
+
+using namespace os_estado;
+
+std::function<void()> TFrmos::EscolheAcaoFinal = [] {
+    TFrmFinalizaVendas* escolha = TFrmFinalizaVendas::instance();
+    escolha->DefineOrigem(QStringLiteral("OS"));
+    escolha->ShowModal();
+};
+std::function<void(print::RenderedDocument&, QWidget*)> TFrmos::PreviewRelatorio;
+std::function<std::optional<QString>(const QString& total)> TFrmos::PedeValorRecebido = [](const QString& total) -> std::optional<QString> {
+    QString valor;
+    if (!InputQuery(QStringLiteral("Auxilio ao Troco"), QStringLiteral("Total da Venda\r\n<< ") + total + QStringLiteral(" >>\r\n\r\nInforme o Valor Recebido"),
+                    valor)
+        || valor.trimmed().isEmpty())
+        return std::nullopt;
+    return valor;
+};
+std::function<void(const QString&)> TFrmos::MostraTroco = [](const QString& texto) {
+    MessageBox(texto, QStringLiteral("Troco"), mb::OK + mb::IconInformation);
+};
+
+namespace {
+
+const QString kPastaFotos = QStringLiteral("c:\\Zedmar\\fotos\\");
+
+/// A column of the one-row oslabel (the print switches).
+QString termo(const char* coluna)
+{
+    TADOQuery q(nullptr, DM()->Connect);
+    q.SQL.Add(QStringLiteral("select %1 from oslabel limit 1").arg(QLatin1String(coluna)));
+    q.Open();
+    return q.Eof() ? QString() : q.Fields(0)->AsString().trimmed();
+}
+
+/// A photo tag names a note file: only letters, digits, "_" and "-" make one.
+bool etiquetaSegura(const QString& etiqueta)
+{
+    static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
+    return valida.match(etiqueta).hasMatch();
+}
+
+/// The product's photo file of this workstation, brought out of the database first when the
+/// workstation lacks the current version; empty when the product has none. Only the product's
+/// own file of the photo folder is read or written, whatever FOTPRO names elsewhere.
+QString fotoDoProduto(int codpro)
+{
+    TADOQuery prod(nullptr, DM()->Connect);
+    prod.SQL.Add(QStringLiteral("select FOTPRO, ATUALIZAFOTOREDE from produto where codpro = :c"));
+    prod.ParamByName(QStringLiteral("c")).setValue(codpro);
+    prod.Open();
+    if (prod.Eof())
+        return {};
+    const QString fotpro = prod.Fields(0)->AsString().trimmed();
+    const QString etiqueta = prod.Fields(1)->AsString().trimmed();
+    if (fotpro.size() <= 3)
+        return {};
+    const QString destino = produto::DestinoRestauracao(codpro, fotpro);
+    const bool atual = etiquetaSegura(etiqueta) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + etiqueta + QStringLiteral(".txt")));
+    if (!destino.isEmpty() && !atual) {
+        try {
+            TADOQuery foto(nullptr, DM()->Connect);
+            foto.SQL.Add(QStringLiteral("select FOTO from produtofoto where CODPRO = :c order by codpro limit 1"));
+            foto.ParamByName(QStringLiteral("c")).setValue(codpro);
+            foto.Open();
+            if (!foto.Eof() && !foto.Fields(0)->IsNull()) {
+                const QString arquivo = ProgramHome::resolveForWrite(destino);
+                QDir().mkpath(QFileInfo(arquivo).path());
+                QSaveFile f(arquivo);
+                if (f.open(QIODevice::WriteOnly) && f.write(foto.Fields(0)->AsBytes()) >= 0 && f.commit()) {
+                    // The workstation notes the version it holds; a product without a tag
+                    // gets its first one, and the note follows at the next showing.
+                    if (!etiqueta.isEmpty()) {
+                        if (etiquetaSegura(etiqueta))
+                            TIniFile(ProgramHome::resolveForWrite(kPastaFotos + etiqueta + QStringLiteral(".txt")))
+                                .WriteString(QStringLiteral("FOTO"), QStringLiteral("CODIGO"), etiqueta);
+                    } else {
+                        DM()->Connect->Execute(QStringLiteral("update produto set ATUALIZAFOTOREDE = :m where codpro = :c"),
+                                               {{QStringLiteral("m"), produto::EtiquetaFoto(codpro, Clock::now())}, {QStringLiteral("c"), codpro}});
+                    }
+                }
+            }
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            // A photo that cannot be brought out of the database leaves the file as it is.
+        }
+    }
+    return ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- prints
+
+void TFrmos::preparaImpressao()
+{
+    CancelaItem();
+    if (!cabecalhoPendente())
+        return;
+    const bool trancada = sim(hf(QStringLiteral("FATOS"))->AsString()) || sim(hf(QStringLiteral("BAIXAOS"))->AsString());
+    if (trancada && !Session::current().granted(QStringLiteral("FATURADO")))
+        CancelaCabecalho();
+    else
+        gravaCabecalhoSemChecagem();
+    AtualizaIconesAbas();
+}
+
+void TFrmos::imprime(const QString& modelo, const QString& margens)
+{
+    if (!temOS())
+        return;
+    preparaImpressao();
+    if (codigo() <= 0)
+        return;
+    TADOQuery* venc = DM()->QuOsVenc;
+    if (venc->Active() && venc->RecordCount() == 1 && venc->FieldByName(QStringLiteral("CODVEN"))->AsInteger() == 1)
+        CalculaTroco();
+    documentos::Impressao i;
+    i.modelo = modelo;
+    i.codigo = codigo();
+    i.semValores = !sim(termo("IMPRIMEVALOR"));
+    i.margens = margens;
+    print::Report r;
+    if (PreviewRelatorio)
+        r.preview = PreviewRelatorio;
+    documentos::Prepara(r, documentos::ImpressosOS(), i, DM()->Connect);
+    r.print(this);
+    if (!hf(QStringLiteral("CODCLI"))->IsNull()) {
+        CancelaItem();
+        CancelaVencimento();
+    }
+}
+
+void TFrmos::ImprimeA4() { imprime(QStringLiteral("os.rtm"), QStringLiteral("OSA4")); }
+
+void TFrmos::ImprimeMeiaFolha()
+{
+    // The roll keeps the template's own page: the margins file is for the A4 and the half sheet.
+    if (sim(termo("OSIMPCUPOM")))
+        imprime(QStringLiteral("os3.rtm"), QString());
+    else
+        imprime(QStringLiteral("os2.rtm"), QStringLiteral("OSA4"));
+}
+
+void TFrmos::EnviaPorEmail()
+{
+    if (!temOS())
+        return;
+    preparaImpressao();
+    if (codigo() <= 0)
+        return;
+    documentos::Impressao i;
+    i.modelo = QStringLiteral("os.rtm");
+    i.codigo = codigo();
+    i.semValores = !sim(termo("IMPRIMEVALOR"));
+    documentos::ExportaPdf(documentos::ImpressosOS(), i, DM()->Connect, this);
+    FormCatalog::instance().openItem(QStringLiteral("MandaEmailInv1"));
+}
+
+void TFrmos::ExecutaAcaoFinal()
+{
+    DefineAcaoFinal(QString());
+    EscolheAcaoFinal();
+    const QString acao = PegaAcaoFinal();
+    const std::pair<const char*, std::function<void()>> acoes[] = {
+        {"ImpA4", [this] { ImprimeA4(); }},
+        {"ImpMeia", [this] { ImprimeMeiaFolha(); }},
+        {"GeraNFe", [this] { cxNFe->click(); }},
+        {"GeraNFCe", [this] { cxNFC->click(); }},
+        {"Email", [this] { EnviaPorEmail(); }},
+        {"Whats", [this] { cxWhats->click(); }},
+        {"Boleto", [this] { cxBoleto->click(); }},
+        {"Promissoria", [this] { cxPromissoria->click(); }},
+    };
+    // "Carne", "Duplicata" and a chooser closed without a choice do nothing.
+    for (const auto& [nome, executa] : acoes)
+        if (acao == QLatin1String(nome)) {
+            executa();
+            PageControl1->setCurrentWidget(TabSheet1);
+            return;
+        }
+}
+
+void TFrmos::cxWhatsClick()
+{
+    CancelaItem();
+    DefineWhatsApp(QStringLiteral("S"));
+    FormCatalog::instance().openItem(QStringLiteral("WhatsApp1"));
+}
+
+void TFrmos::imprimePromissorias()
+{
+    const qint64 codos = codigo();
+    TADOQuery v(nullptr, DM()->Connect);
+    v.SQL.Add(QStringLiteral("select DATVEN, VLRVEN from osvenc where codos = :c order by NUMVEN"));
+    v.ParamByName(QStringLiteral("c")).setValue(codos);
+    v.Open();
+    for (v.First(); !v.Eof(); v.Next()) {
+        print::Report r;
+        r.name = QStringLiteral("RelDuplicataOs");
+        if (PreviewRelatorio)
+            r.preview = PreviewRelatorio;
+        documentos::Impressao i;
+        i.modelo = QStringLiteral("RelDuplicataOs.rtm");
+        i.codigo = codos;
+        documentos::Prepara(r, documentos::ImpressosOS(), i, DM()->Connect);
+        documentos::PreenchePromissoria(r, QString::number(codos), v.FieldByName(QStringLiteral("DATVEN"))->AsDate(),
+                                        v.FieldByName(QStringLiteral("VLRVEN"))->AsFloat());
+        r.print(this);
+    }
+}
+
+// ---------------------------------------------------------------- change aid
+
+void TFrmos::CalculaTroco()
+{
+    if (ConfigTexto(QStringLiteral("GERATROCO")).isEmpty()) {
+        const bool gera = MessageBox(QStringLiteral("Gostaria que o sistema calcule e informe o troco ao usuário ?\r\n"
+                                                    "(Está opção poderá ser alterada no menu Configuração/Geral)"),
+                                     QStringLiteral("Aviso"), mb::YesNo)
+                          == MsgResult::Yes;
+        DM()->Connect->Execute(QStringLiteral("update config set GERATROCO = :g"), {{QStringLiteral("g"), gera ? QStringLiteral("S") : QStringLiteral("N")}});
+        DM()->QuConfig->Close();
+        DM()->QuConfig->Open();
+    }
+    if (!sim(ConfigTexto(QStringLiteral("GERATROCO"))))
+        return;
+    const Currency total = hf(QStringLiteral("VLROS"))->AsCurrency();
+    const auto digitado = PedeValorRecebido(FormatFloat(QStringLiteral("#,##0.00"), total));
+    if (!digitado)
+        return;
+    double recebido = 0;
+    if (!TryStrToFloat(QString(*digitado).replace(u'.', u',').trimmed(), recebido)) {
+        ShowMessage(QStringLiteral("O valor informado é inválido."));
+        Abort();
+    }
+    const Currency valorRecebido = Currency::fromDouble(recebido);
+    const Currency troco = round2(valorRecebido - total);
+    const QString f = QStringLiteral("R$ #,##0.00;(R$ #,##0.00)");
+    QString texto = QStringLiteral("Recebido: ") + FormatFloat(f, valorRecebido) + QStringLiteral("\t\r\n      Total: ") + FormatFloat(f, total)
+                    + QStringLiteral("\t\r\n\r\n     Troco: ") + FormatFloat(f, troco) + QStringLiteral("\r\n\r\n");
+    for (const QString& linha : troco::decompoe(troco))
+        texto += linha + QStringLiteral("\r\n");
+    MostraTroco(texto);
+}
+
+// ---------------------------------------------------------------- items grid
+
+void TFrmos::OrdenaItens(int coluna)
+{
+    static const char* const colunas[] = {"produto.IDEPRO", "produto.DESPRO", "osprod.QTDPRO", "osprod.PREPRO", "osprod.TOTPRO"};
+    if (coluna < 0 || coluna >= int(std::size(colunas)))
+        return;
+    CancelaItem();
+    const bool descendente = Lista->AlternaDirecao();
+    TADOQuery* it = DM()->QuOsProd;
+    it->Close();
+    it->SQL.Clear();
+    it->SQL.Add(QStringLiteral("select osprod.* from osprod left join produto on produto.codpro = osprod.codpro"));
+    it->SQL.Add(QStringLiteral("where osprod.codos = :codos"));
+    it->SQL.Add(QStringLiteral("order by %1 %2, osprod.codo").arg(QLatin1String(colunas[coluna]), descendente ? QStringLiteral("desc") : QStringLiteral("asc")));
+    it->Open();
+    MostraFoto();
+}
+
+void TFrmos::MostraFoto()
+{
+    const int codpro = DM()->QuOsProd->Active() && !DM()->QuOsProd->IsEmpty() ? itf(QStringLiteral("CODPRO"))->AsInteger() : 0;
+    const QString arquivo = codpro > 0 ? fotoDoProduto(codpro) : QString();
+    const QFileInfo info(arquivo);
+    QPixmap imagem;
+    // A photo of produto::LimiteFotoTela bytes or more is never loaded: the placeholder shows.
+    const bool propria = !arquivo.isEmpty() && info.isFile() && info.size() < produto::LimiteFotoTela && imagem.load(arquivo);
+    if (!propria)
+        imagem.load(ProgramHome::resolve(QLatin1String(produto::Placeholder)));
+    Image1->setProperty("arquivo", propria ? arquivo : QString());
+    if (imagem.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(imagem.scaled(Image1->width() - 4, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace zedmar
