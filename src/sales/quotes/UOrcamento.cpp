@@ -258,6 +258,7 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
     fcCalcEdit1->setReadOnly(!s.granted(QStringLiteral("ALTERAPRECOVENDA")));
     cxButton11->setVisible(s.value(QStringLiteral("VENDARAPIDA")) != QLatin1String("N"));
     cxButton7->setVisible(s.value(QStringLiteral("PEDIDODEVENDA")) != QLatin1String("N"));
+    cxLimitCre->setVisible(s.granted(QStringLiteral("SALDODEV")));
     if (!s.value(QStringLiteral("CODVEN")).isEmpty()) {
         dxDBLookupEdit2->ReadOnly = true;
         dxDBLookupEdit2->setEnabled(false);
@@ -359,6 +360,7 @@ void TFrmOrcamento::buildDados()
     cxButton10 = botao(cab, "cxButton10", QStringLiteral("Copiar"));
     cxWhats = botao(cab, "cxWhats", QStringLiteral("WhatsApp"));
     cxWhats->setVisible(false);
+    cxLimitCre = botao(cab, "cxLimitCre", QStringLiteral("Saldo Devedor"), QStringLiteral("Consulta Saldo Devedor"));
 
     DBEdit1->setFixedWidth(120);
     DBDateEdit2->setFixedWidth(120);
@@ -403,7 +405,11 @@ void TFrmOrcamento::buildDados()
     ++r;
     g->addWidget(rotulo(QStringLiteral("Obs.:")), r, 0);
     g->addWidget(DBMemo1, r, 1, 1, 5);
-    g->addWidget(cxWhats, r, 6);
+    auto* botoesObs = new QVBoxLayout;
+    botoesObs->addWidget(cxLimitCre);
+    botoesObs->addWidget(cxWhats);
+    botoesObs->addStretch(1);
+    g->addLayout(botoesObs, r, 6);
     ++r;
     auto* totais = new QHBoxLayout;
     auto par = [&](const QString& t, QWidget* w) {
@@ -477,6 +483,7 @@ void TFrmOrcamento::buildDados()
     bind(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     bind(cxButton11, &QPushButton::clicked, this, [this] { cxButton11Click(); });
     bind(cxButton10, &QPushButton::clicked, this, [this] { cxButton10Click(); });
+    bind(cxLimitCre, &QPushButton::clicked, this, [this] { cxLimitCreClick(); });
     bind(cxWhats, &QPushButton::clicked, this, [this] {
         CancelaItem();
         DefineWhatsApp(QStringLiteral("S"));
@@ -1803,6 +1810,25 @@ void TFrmOrcamento::ExcluiVencimentos()
 }
 
 // ---------------------------------------------------------------- conversion and copy
+
+void TFrmOrcamento::cxLimitCreClick()
+{
+    if (!temOrcamento())
+        return;
+    const QVariant codcli = hf(QStringLiteral("CODCLI"))->Value();
+    TADOQuery soma(nullptr, DM()->Connect);
+    soma.SQL.Add(QStringLiteral("select sum(receber.vlrrec) as SomaCrediario, (select LIMITECREDITO from cliente where codcli = :c) as limite "
+                                "from receber where conrec = 'N' and codcli = :c"));
+    soma.ParamByName(QStringLiteral("c")).setValue(codcli);
+    soma.Open();
+    const Currency aberto = soma.FieldByName(QStringLiteral("SomaCrediario"))->AsCurrency();
+    if (aberto <= Currency()) {
+        MessageBox(QStringLiteral("Não há Saldo Devedor."), QStringLiteral("Informação"), mb::OK + mb::IconInformation);
+        return;
+    }
+    MessageBox(pedido::TextoSaldoDevedor(soma.FieldByName(QStringLiteral("limite"))->AsCurrency(), aberto), QStringLiteral("Informação"),
+               mb::OK + mb::IconInformation);
+}
 
 void TFrmOrcamento::cxButton7Click() { converte(true); }
 void TFrmOrcamento::cxButton11Click() { converte(false); }

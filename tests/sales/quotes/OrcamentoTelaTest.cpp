@@ -460,3 +460,23 @@ TEST_F(Orcamento, EveryTabOfAFullQuoteAtScreenSize)
     QCoreApplication::processEvents();
     screenshot(QStringLiteral("orcamento-completo-consulta.png"));
 }
+
+TEST_F(Orcamento, CreditViewShowsTheCustomersOpenReceivablesAgainstHisLimit)
+{
+    exec("update usuario set SALDODEV = 'S' where CODUSU = 1");
+    usuario(1);
+    exec("update cliente set LIMITECREDITO = 500 where CODCLI = 7");
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->cxLimitCre->isHidden());
+    f->cxLimitCre->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Não há Saldo Devedor."));
+    exec("insert into receber (NUMREC, CODCLI, VLRREC, CONREC, EMIREC, VENREC) values ('1/1', 7, 450, 'N', '2026-11-01', '2026-12-01'), "
+         "('1/2', 7, 300, 'N', '2026-11-01', '2027-01-01'), ('2/1', 7, 99, 'S', '2026-10-01', '2026-11-01'), "
+         "('3/1', 1, 70, 'N', '2026-10-01', '2026-11-01')");
+    f->cxLimitCre->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Limite de crédito: R$ 500,00\r\n\r\nTotal do Saldo Devedor: R$ 750,00\r\n\r\n"
+                                                  "Limite Disponível: R$ -250,00\t"));
+}
