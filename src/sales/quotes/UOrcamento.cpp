@@ -471,7 +471,13 @@ void TFrmOrcamento::buildDados()
     botoesSaida(cxDBNavigator1, this, true);
     v->addWidget(cxDBNavigator1);
 
-    bind(cxButton1, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Vendedores1")); });
+    bind(cxButton1, &QPushButton::clicked, this, [this] {
+        // The register opens on the quote's seller (the list is positioned, not narrowed, so
+        // the other quotes keep their sellers' names).
+        if (temOrcamento() && hf(QStringLiteral("CODVEN"))->AsInteger() > 0 && DM()->QuVendedor->Active())
+            DM()->QuVendedor->Locate(QStringLiteral("CODVEN"), hf(QStringLiteral("CODVEN"))->Value());
+        FormCatalog::instance().openItem(QStringLiteral("Vendedores1"));
+    });
     bind(cxButton2, &QPushButton::clicked, this, [this] {
         setProperty("clienteChamado", true);
         // The register opens on the quote's customer.
@@ -1526,8 +1532,7 @@ void TFrmOrcamento::PreencheItemProduto()
         itf(QStringLiteral("qtdpro"))->setAsFloat(1);
     itf(QStringLiteral("PREPRO"))->setAsCurrency(preco);
     itf(QStringLiteral("TOTPRO"))->setAsCurrency(preco * Currency::fromDouble(itf(QStringLiteral("qtdpro"))->AsFloat()));
-    fcCalcEdit8->setText(valorTexto(lista));
-    fcCalcAtacado->setText(valorTexto(atacado));
+    mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
 }
 
 void TFrmOrcamento::GravaItem()
@@ -1587,6 +1592,7 @@ void TFrmOrcamento::RecalculaCabecalho()
     hf(QStringLiteral("VDESCORC"))->setAsCurrency(t.ajuste);
     q->Post();
     espalhaParcelas();
+    AtualizaIconesAbas();
 }
 
 void TFrmOrcamento::espalhaParcelas()

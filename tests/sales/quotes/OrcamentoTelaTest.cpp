@@ -234,8 +234,21 @@ TEST_F(Orcamento, TabPicturesTellWhatIsStoredAndWhatIsBeingTyped)
     ASSERT_EQ(dm->QuOrcamento->State(), dsInsert);
     EXPECT_EQ(figuras(), QStringLiteral("012")) << "new quote";
     f->CancelaCabecalho();
-    // The plan being prepared keeps items and instalments pending until it is stored.
     f->Lista->Abre(documentos::Recentes(documentos::Orcamentos(), 0));
+    // The first item of a stored header marks the data done.
+    vai(4);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuOrcamentoProd->State(), dsInsert);
+    EXPECT_EQ(figuras(), QStringLiteral("412")) << "first item being typed";
+    dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(2);
+    f->PreencheItemProduto();
+    f->GravaItem();
+    EXPECT_EQ(figuras(), QStringLiteral("412")) << "first item stored";
+    EXPECT_EQ(f->DBEdit4->text(), QStringLiteral("10,000"));
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    QCoreApplication::processEvents();
+    // The plan being prepared keeps items and instalments pending until it is stored.
     vai(5);
     f->PageControl1->setCurrentWidget(f->TabSheet3);
     QCoreApplication::processEvents();
