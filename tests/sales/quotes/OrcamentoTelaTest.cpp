@@ -493,3 +493,28 @@ TEST_F(Orcamento, CreditViewShowsTheCustomersOpenReceivablesAgainstHisLimit)
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Limite de crédito: R$ 500,00\r\n\r\nTotal do Saldo Devedor: R$ 750,00\r\n\r\n"
                                                   "Limite Disponível: R$ -250,00\t"));
 }
+
+TEST_F(Orcamento, F7RereadsTheQuoteOnceWhenAnotherQuoteBecameCurrent)
+{
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    exec("insert into orcamentoprod (CODORC, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 2, 1, 8.5, 8.5)");
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->CancelaItem();
+    ASSERT_TRUE(dm->QuOrcamentoProd->Locate(QStringLiteral("CODPRO"), 1));
+    auto quantidade = [&] { return dm->QuOrcamentoProd->FieldByName(QStringLiteral("qtdpro"))->AsFloat(); };
+    // Another workstation changed the quote: the first F7 reads it again and keeps the item.
+    exec("update orcamentoprod set qtdpro = 7 where codorc = 5 and codpro = 1");
+    f->dxDBLookupEdit3->setFocus();
+    press(Qt::Key_F7);
+    EXPECT_EQ(dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 1);
+    EXPECT_EQ(quantidade(), 7.0);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->dxDBSpinEdit1));
+    // The same quote again: nothing is read.
+    exec("update orcamentoprod set qtdpro = 9 where codorc = 5 and codpro = 1");
+    press(Qt::Key_F7);
+    EXPECT_EQ(quantidade(), 7.0);
+}
