@@ -258,6 +258,7 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
     fcCalcEdit1->setReadOnly(!s.granted(QStringLiteral("ALTERAPRECOVENDA")));
     cxButton11->setVisible(s.value(QStringLiteral("VENDARAPIDA")) != QLatin1String("N"));
     cxButton7->setVisible(s.value(QStringLiteral("PEDIDODEVENDA")) != QLatin1String("N"));
+    cxLimitCre->setVisible(s.granted(QStringLiteral("SALDODEV")));
     if (!s.value(QStringLiteral("CODVEN")).isEmpty()) {
         dxDBLookupEdit2->ReadOnly = true;
         dxDBLookupEdit2->setEnabled(false);
@@ -359,6 +360,7 @@ void TFrmOrcamento::buildDados()
     cxButton10 = botao(cab, "cxButton10", QStringLiteral("Copiar"));
     cxWhats = botao(cab, "cxWhats", QStringLiteral("WhatsApp"));
     cxWhats->setVisible(false);
+    cxLimitCre = botao(cab, "cxLimitCre", QStringLiteral("Saldo Devedor"), QStringLiteral("Consulta Saldo Devedor"));
 
     DBEdit1->setFixedWidth(120);
     DBDateEdit2->setFixedWidth(120);
@@ -403,7 +405,11 @@ void TFrmOrcamento::buildDados()
     ++r;
     g->addWidget(rotulo(QStringLiteral("Obs.:")), r, 0);
     g->addWidget(DBMemo1, r, 1, 1, 5);
-    g->addWidget(cxWhats, r, 6);
+    auto* botoesObs = new QVBoxLayout;
+    botoesObs->addWidget(cxLimitCre);
+    botoesObs->addWidget(cxWhats);
+    botoesObs->addStretch(1);
+    g->addLayout(botoesObs, r, 6);
     ++r;
     auto* totais = new QHBoxLayout;
     auto par = [&](const QString& t, QWidget* w) {
@@ -465,7 +471,13 @@ void TFrmOrcamento::buildDados()
     botoesSaida(cxDBNavigator1, this, true);
     v->addWidget(cxDBNavigator1);
 
-    bind(cxButton1, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Vendedores1")); });
+    bind(cxButton1, &QPushButton::clicked, this, [this] {
+        // The register opens on the quote's seller (the list is positioned, not narrowed, so
+        // the other quotes keep their sellers' names).
+        if (temOrcamento() && hf(QStringLiteral("CODVEN"))->AsInteger() > 0 && DM()->QuVendedor->Active())
+            DM()->QuVendedor->Locate(QStringLiteral("CODVEN"), hf(QStringLiteral("CODVEN"))->Value());
+        FormCatalog::instance().openItem(QStringLiteral("Vendedores1"));
+    });
     bind(cxButton2, &QPushButton::clicked, this, [this] {
         setProperty("clienteChamado", true);
         // The register opens on the quote's customer.
@@ -477,6 +489,7 @@ void TFrmOrcamento::buildDados()
     bind(cxButton7, &QPushButton::clicked, this, [this] { cxButton7Click(); });
     bind(cxButton11, &QPushButton::clicked, this, [this] { cxButton11Click(); });
     bind(cxButton10, &QPushButton::clicked, this, [this] { cxButton10Click(); });
+    bind(cxLimitCre, &QPushButton::clicked, this, [this] { cxLimitCreClick(); });
     bind(cxWhats, &QPushButton::clicked, this, [this] {
         CancelaItem();
         DefineWhatsApp(QStringLiteral("S"));
@@ -1519,8 +1532,7 @@ void TFrmOrcamento::PreencheItemProduto()
         itf(QStringLiteral("qtdpro"))->setAsFloat(1);
     itf(QStringLiteral("PREPRO"))->setAsCurrency(preco);
     itf(QStringLiteral("TOTPRO"))->setAsCurrency(preco * Currency::fromDouble(itf(QStringLiteral("qtdpro"))->AsFloat()));
-    fcCalcEdit8->setText(valorTexto(lista));
-    fcCalcAtacado->setText(valorTexto(atacado));
+    mostraProduto(itf(QStringLiteral("CODPRO"))->AsInteger());
 }
 
 void TFrmOrcamento::GravaItem()
@@ -1580,6 +1592,7 @@ void TFrmOrcamento::RecalculaCabecalho()
     hf(QStringLiteral("VDESCORC"))->setAsCurrency(t.ajuste);
     q->Post();
     espalhaParcelas();
+    AtualizaIconesAbas();
 }
 
 void TFrmOrcamento::espalhaParcelas()
@@ -1803,6 +1816,25 @@ void TFrmOrcamento::ExcluiVencimentos()
 }
 
 // ---------------------------------------------------------------- conversion and copy
+
+void TFrmOrcamento::cxLimitCreClick()
+{
+    if (!temOrcamento())
+        return;
+    const QVariant codcli = hf(QStringLiteral("CODCLI"))->Value();
+    TADOQuery soma(nullptr, DM()->Connect);
+    soma.SQL.Add(QStringLiteral("select sum(receber.vlrrec) as SomaCrediario, (select LIMITECREDITO from cliente where codcli = :c) as limite "
+                                "from receber where conrec = 'N' and codcli = :c"));
+    soma.ParamByName(QStringLiteral("c")).setValue(codcli);
+    soma.Open();
+    const Currency aberto = soma.FieldByName(QStringLiteral("SomaCrediario"))->AsCurrency();
+    if (aberto <= Currency()) {
+        MessageBox(QStringLiteral("Não há Saldo Devedor."), QStringLiteral("Informação"), mb::OK + mb::IconInformation);
+        return;
+    }
+    MessageBox(pedido::TextoSaldoDevedor(soma.FieldByName(QStringLiteral("limite"))->AsCurrency(), aberto), QStringLiteral("Informação"),
+               mb::OK + mb::IconInformation);
+}
 
 void TFrmOrcamento::cxButton7Click() { converte(true); }
 void TFrmOrcamento::cxButton11Click() { converte(false); }

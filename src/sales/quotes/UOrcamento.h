@@ -122,6 +122,9 @@ public:
     void EditarRelatorio();
     bool LembretePiscando() const;
 
+    /// "Consulta Saldo Devedor": the customer's open receivables against his credit limit.
+    void cxLimitCreClick();
+
     // ---- conversion and copy
     void cxButton7Click();  ///< "Transf. Pedido"
     void cxButton11Click(); ///< "Transf. Venda Ráp."
@@ -169,6 +172,7 @@ public:
     QPushButton* cxButton11 = nullptr;
     QPushButton* cxButton10 = nullptr;
     QPushButton* cxWhats = nullptr;
+    QPushButton* cxLimitCre = nullptr; ///< "Consulta Saldo Devedor" (usuario.SALDODEV "S")
     TDBGrid* RxDBGrid3 = nullptr;
     TDBGrid* RxDBGrid4 = nullptr;
     TDBNavigator* cxDBNavigator1 = nullptr;

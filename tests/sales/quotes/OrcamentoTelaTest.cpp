@@ -234,8 +234,21 @@ TEST_F(Orcamento, TabPicturesTellWhatIsStoredAndWhatIsBeingTyped)
     ASSERT_EQ(dm->QuOrcamento->State(), dsInsert);
     EXPECT_EQ(figuras(), QStringLiteral("012")) << "new quote";
     f->CancelaCabecalho();
-    // The plan being prepared keeps items and instalments pending until it is stored.
     f->Lista->Abre(documentos::Recentes(documentos::Orcamentos(), 0));
+    // The first item of a stored header marks the data done.
+    vai(4);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuOrcamentoProd->State(), dsInsert);
+    EXPECT_EQ(figuras(), QStringLiteral("412")) << "first item being typed";
+    dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(2);
+    f->PreencheItemProduto();
+    f->GravaItem();
+    EXPECT_EQ(figuras(), QStringLiteral("412")) << "first item stored";
+    EXPECT_EQ(f->DBEdit4->text(), QStringLiteral("10,000"));
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    QCoreApplication::processEvents();
+    // The plan being prepared keeps items and instalments pending until it is stored.
     vai(5);
     f->PageControl1->setCurrentWidget(f->TabSheet3);
     QCoreApplication::processEvents();
@@ -459,4 +472,49 @@ TEST_F(Orcamento, EveryTabOfAFullQuoteAtScreenSize)
     f->PageControl1->setCurrentWidget(f->TabSheet4);
     QCoreApplication::processEvents();
     screenshot(QStringLiteral("orcamento-completo-consulta.png"));
+}
+
+TEST_F(Orcamento, CreditViewShowsTheCustomersOpenReceivablesAgainstHisLimit)
+{
+    exec("update usuario set SALDODEV = 'S' where CODUSU = 1");
+    usuario(1);
+    exec("update cliente set LIMITECREDITO = 500 where CODCLI = 7");
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->cxLimitCre->isHidden());
+    f->cxLimitCre->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Não há Saldo Devedor."));
+    exec("insert into receber (NUMREC, CODCLI, VLRREC, CONREC, EMIREC, VENREC) values ('1/1', 7, 450, 'N', '2026-11-01', '2026-12-01'), "
+         "('1/2', 7, 300, 'N', '2026-11-01', '2027-01-01'), ('2/1', 7, 99, 'S', '2026-10-01', '2026-11-01'), "
+         "('3/1', 1, 70, 'N', '2026-10-01', '2026-11-01')");
+    f->cxLimitCre->click();
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("Limite de crédito: R$ 500,00\r\n\r\nTotal do Saldo Devedor: R$ 750,00\r\n\r\n"
+                                                  "Limite Disponível: R$ -250,00\t"));
+}
+
+TEST_F(Orcamento, F7RereadsTheQuoteOnceWhenAnotherQuoteBecameCurrent)
+{
+    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+    exec("insert into orcamentoprod (CODORC, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 2, 1, 8.5, 8.5)");
+    services->host = QStringLiteral("CAIXA1");
+    TFrmOrcamento* f = abre();
+    ASSERT_TRUE(f);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    QCoreApplication::processEvents();
+    f->CancelaItem();
+    ASSERT_TRUE(dm->QuOrcamentoProd->Locate(QStringLiteral("CODPRO"), 1));
+    auto quantidade = [&] { return dm->QuOrcamentoProd->FieldByName(QStringLiteral("qtdpro"))->AsFloat(); };
+    // Another workstation changed the quote: the first F7 reads it again and keeps the item.
+    exec("update orcamentoprod set qtdpro = 7 where codorc = 5 and codpro = 1");
+    f->dxDBLookupEdit3->setFocus();
+    press(Qt::Key_F7);
+    EXPECT_EQ(dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->AsInteger(), 1);
+    EXPECT_EQ(quantidade(), 7.0);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->dxDBSpinEdit1));
+    // The same quote again: nothing is read.
+    exec("update orcamentoprod set qtdpro = 9 where codorc = 5 and codpro = 1");
+    press(Qt::Key_F7);
+    EXPECT_EQ(quantidade(), 7.0);
 }
