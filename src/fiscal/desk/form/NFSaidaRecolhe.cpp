@@ -50,19 +50,26 @@ bool temData(const QDateEdit* d)
 }
 
 /// Entering a date of the period makes both dates and "Filtrar" tab stops; leaving the group
-/// takes them out of the tab order again.
+/// takes them out of the tab order again. It holds the widgets themselves, so that a focus
+/// change while the desk is being destroyed touches nothing of the desk.
 class TabulacaoPeriodo : public QObject {
 public:
-    explicit TabulacaoPeriodo(TFrmNFSaida* desk) : QObject(desk), desk_(desk) {}
+    TabulacaoPeriodo(QObject* dono, QGroupBox* grupo, QList<QWidget*> widgets, QWidget* filtrar)
+        : QObject(dono), grupo_(grupo), filtrar_(filtrar)
+    {
+        for (QWidget* w : widgets)
+            widgets_.append(w);
+        widgets_.append(filtrar);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched != desk_->cxButton50) {
+        if (event->type() == QEvent::FocusIn && watched != filtrar_.data()) {
             poe(Qt::StrongFocus);
         } else if (event->type() == QEvent::FocusOut) {
             QWidget* novo = QApplication::focusWidget();
-            if (!novo || (!desk_->GroupBoxEmissao->isAncestorOf(novo) && novo != desk_->cxButton50))
+            if (!novo || !grupo_ || (!grupo_->isAncestorOf(novo) && novo != filtrar_.data()))
                 poe(Qt::ClickFocus);
         }
         return false;
@@ -71,13 +78,14 @@ protected:
 private:
     void poe(Qt::FocusPolicy politica)
     {
-        for (QWidget* w : {static_cast<QWidget*>(desk_->DateEdit2), static_cast<QWidget*>(desk_->DateEdit3),
-                           static_cast<QWidget*>(desk_->cxButton50)})
+        for (const QPointer<QWidget>& w : std::as_const(widgets_))
             if (w)
                 w->setFocusPolicy(politica);
     }
 
-    TFrmNFSaida* desk_;
+    QPointer<QGroupBox> grupo_;
+    QPointer<QWidget> filtrar_;
+    QList<QPointer<QWidget>> widgets_;
 };
 
 /// The key of the document the origin's form shows: the sale or the order that handed the
@@ -110,7 +118,7 @@ void TFrmNFSaida::IniciaRecolha()
     const QDate hoje = Clock::today();
     DateEdit2->setDate(QDate(hoje.year(), hoje.month(), 1));
     DateEdit3->setDate(hoje);
-    auto* tabulacao = new TabulacaoPeriodo(this);
+    auto* tabulacao = new TabulacaoPeriodo(this, GroupBoxEmissao, {DateEdit2, DateEdit3}, cxButton50);
     for (QWidget* w : {static_cast<QWidget*>(DateEdit2), static_cast<QWidget*>(DateEdit3), static_cast<QWidget*>(cxButton50)})
         if (w) {
             w->installEventFilter(tabulacao);

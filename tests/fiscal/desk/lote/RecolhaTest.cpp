@@ -3,6 +3,9 @@
 
 #include "RecolhaFixture.h"
 
+#include "fiscal/desk/emissao/MontaNFe.h"
+#include "fiscal/desk/emissao/Transmissao.h"
+#include "fiscal/nfe/print/ZERuDANFCeFortesFr.h"
 #include "sales/quicksale/closing/RepasseVenda.h"
 
 #include <QAbstractItemModel>
@@ -307,15 +310,69 @@ struct Tela : repasse::TelaVenda {
     bool ListaVisivel() const override { return false; }
     QString VendaFechada() const override { return QStringLiteral("S"); }
     QString LegendaFechar() const override { return QStringLiteral("Fechada"); }
-    QString TransmiteNFCe() const override { return QStringLiteral("S"); }
+    QString TransmiteNFCe() const override { return transmite; }
     void MostraStatus(const QString& t, const QString& m) override { status << t + u':' + m; }
     void AtualizaLista() override {}
+    QString transmite = QStringLiteral("S");
     QStringList status;
 };
 
 QString capturado(const QString& texto, const char* padrao)
 {
     return QRegularExpression(QString::fromUtf8(padrao)).match(texto).captured(1);
+}
+
+/// The stand-in authorises every NFC-e sent to it at once; `enviado` keeps the last batch.
+void autorizaTudo(TaxAuthorityStandIn& sefaz, QString& enviado)
+{
+    sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [&](const TaxAuthorityRequest& r) {
+        enviado = r.message;
+        const QString chave = capturado(r.message, "Id=\"NFe([0-9]{44})\"");
+        return standInAnswer(QStringLiteral("NFeAutorizacao4"),
+                             QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
+                                            "<verAplic>SP_NFCE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
+                                            "<cUF>35</cUF><dhRecbto>2026-03-10T09:30:05-03:00</dhRecbto><protNFe versao=\"4.00\"><infProt>"
+                                            "<tpAmb>2</tpAmb><verAplic>SP_NFCE_PL009_V4</verAplic><chNFe>%1</chNFe>"
+                                            "<dhRecbto>2026-03-10T09:30:05-03:00</dhRecbto><nProt>135260000000120</nProt>"
+                                            "<digVal>%2</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+                                            "</protNFe></retEnviNFe>")
+                                 .arg(chave, capturado(r.message, "<DigestValue>([^<]*)</DigestValue>")));
+    });
+}
+
+TEST_F(RecolhaTest, TheQuickSalesHandedOverNfceReprocessedIsADocumentTheAuthorityAccepts)
+{
+    TaxAuthorityStandIn sefaz{sefazAuthority(), schemaFolder(), trustingTheA1()};
+    QString enviado;
+    autorizaTudo(sefaz, enviado);
+    venda(120);
+    Tela tela;
+    tela.transmite = QStringLiteral("N");
+    repasse::GeraNFCe(tela);
+    EXPECT_EQ(tela.status, QStringList{"Confirmação:Operação efetuada com sucesso!"});
+    const qint64 codnfs = scalar("select max(codnfs) from nfsaida").toLongLong();
+    // The row waits for the desk, which re-processes it when it is made.
+    ASSERT_NE(abre(), nullptr);
+    ASSERT_FALSE(marca(codnfs).endsWith(QStringLiteral(".PEDIDO")));
+
+    const QString trabalho = scratchFolder();
+    TZERuNFe nfe;
+    configureComponent(nfe, trabalho);
+    nfe.Configuracoes().WebServices().SetParams(standInServiceTable(sefaz.url(QString())));
+    nfe.WebServices().ReceiptPoll.Sleep = [](unsigned) {};
+    TZERuNFeDANFCeFortes danfe;
+    danfe.SetZERuNFe(&nfe);
+    danfe.SetPathPDF(trabalho + QStringLiteral("/pdf"));
+    emissao::OpcoesMontagem opcoes;
+    opcoes.homologacao = true;
+    opcoes.semPerguntas = true;
+    emissao::MontaNFe monta(*dm->Connect, opcoes);
+    emissao::Transmissao t(*dm->Connect, nfe, monta);
+    EXPECT_EQ(t.GeraTransmite(codnfs), emissao::Desfecho::Autorizada) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(sefaz.received().size(), 1);
+    EXPECT_TRUE(sefaz.received().first().schemaValid) << sefaz.received().first().schemaError.toStdString();
+    EXPECT_TRUE(enviado.contains(QStringLiteral("<mod>65</mod>")));
+    EXPECT_EQ(scalar(QStringLiteral("select PROTOCOLONFE from nfsaida where codnfs = %1").arg(codnfs)), "135260000000120");
 }
 
 TEST_F(RecolhaTest, ADirectNfceHandOverFromTheQuickSaleIsReprocessedTransmittedAndReturnsToTheSale)
@@ -330,19 +387,7 @@ TEST_F(RecolhaTest, ADirectNfceHandOverFromTheQuickSaleIsReprocessedTransmittedA
         nfe.WebServices().ReceiptPoll.Sleep = [](unsigned) {};
     };
     QString enviado;
-    sefaz.on(QStringLiteral("nfeAutorizacaoLote"), [&](const TaxAuthorityRequest& r) {
-        enviado = r.message;
-        const QString chave = capturado(r.message, "Id=\"NFe([0-9]{44})\"");
-        return standInAnswer(QStringLiteral("NFeAutorizacao4"),
-                             QStringLiteral("<retEnviNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb>"
-                                            "<verAplic>SP_NFCE_PL009_V4</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>"
-                                            "<cUF>35</cUF><dhRecbto>2026-03-10T09:30:05-03:00</dhRecbto><protNFe versao=\"4.00\"><infProt>"
-                                            "<tpAmb>2</tpAmb><verAplic>SP_NFCE_PL009_V4</verAplic><chNFe>%1</chNFe>"
-                                            "<dhRecbto>2026-03-10T09:30:05-03:00</dhRecbto><nProt>135260000000120</nProt>"
-                                            "<digVal>%2</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
-                                            "</protNFe></retEnviNFe>")
-                                 .arg(chave, capturado(r.message, "<DigestValue>([^<]*)</DigestValue>")));
-    });
+    autorizaTudo(sefaz, enviado);
     // The quick sale's form, to which the desk returns.
     FormCatalog::instance().add(QStringLiteral("VendaRpida1"), QStringLiteral("TFrmVenda"),
                                 [](QWidget* owner) -> TForm* { return new MdiChildForm(owner, QStringLiteral("FrmVenda")); });
