@@ -71,20 +71,22 @@ const TipoDocumento& OrdensServico()
         t.clienteCondicao = QStringLiteral("os.codcli=cliente.codcli");
         t.ordenaTabelas = QStringLiteral("os, funcionario, cliente");
         t.ordenaCondicao = QStringLiteral("os.codcli=cliente.codcli and os.codfun=funcionario.codfun");
+        // Shares of the grid's width that add up to the whole, so the thirteen columns show
+        // their dates, amounts and situations without scrolling sideways.
         t.colunas = {
-            {QStringLiteral("CODOS"), QStringLiteral("Cód."), QStringLiteral("CODIGO"), 0.05, QStringLiteral("os.codos")},
-            {QStringLiteral("funcionario"), QStringLiteral("Resp."), QStringLiteral("VENDEDOR"), 0.1, QStringLiteral("funcionario.nomfun")},
-            {QStringLiteral("nomecli"), QStringLiteral("Cliente  « Clique »"), QStringLiteral("CLIENTE"), 0.27, QStringLiteral("cliente.nomcli")},
-            {QStringLiteral("telcli"), QStringLiteral("Telefone"), QStringLiteral("TELEFONE"), 0.1, {}},
-            {QStringLiteral("celcli"), QStringLiteral("Celular"), QStringLiteral("CELULAR"), 0.1, {}},
-            {QStringLiteral("EMIOS"), QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 0.06, QStringLiteral("os.emios")},
+            {QStringLiteral("CODOS"), QStringLiteral("Cód."), QStringLiteral("CODIGO"), 0.04, QStringLiteral("os.codos")},
+            {QStringLiteral("funcionario"), QStringLiteral("Resp."), QStringLiteral("VENDEDOR"), 0.07, QStringLiteral("funcionario.nomfun")},
+            {QStringLiteral("nomecli"), QStringLiteral("Cliente  « Clique »"), QStringLiteral("CLIENTE"), 0.16, QStringLiteral("cliente.nomcli")},
+            {QStringLiteral("telcli"), QStringLiteral("Telefone"), QStringLiteral("TELEFONE"), 0.085, {}},
+            {QStringLiteral("celcli"), QStringLiteral("Celular"), QStringLiteral("CELULAR"), 0.09, {}},
+            {QStringLiteral("EMIOS"), QStringLiteral("Emissão"), QStringLiteral("EMISSAO"), 0.08, QStringLiteral("os.emios")},
             {QStringLiteral("VLROS"), QStringLiteral("Valor"), QStringLiteral("VALOR"), 0.08, QStringLiteral("os.vlros")},
-            {QStringLiteral("BAIXAOS"), QStringLiteral("B."), QStringLiteral("BAIXA"), 0.03, QStringLiteral("os.baixaos")},
-            {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 0.09, {}},
-            {QStringLiteral("EQUIOS"), QStringLiteral("Equip."), QStringLiteral("EQUIP"), 0.1, QStringLiteral("os.equios"), 0},
-            {QStringLiteral("NUMOS"), QStringLiteral("Nº Série"), QStringLiteral("SERIE"), 0.1, QStringLiteral("os.numos"), 1},
-            {QStringLiteral("ALTERNATIVO1"), QStringLiteral("Alternativo 1"), QStringLiteral("LABEL3"), 0.1, QStringLiteral("os.alternativo1"), 2},
-            {QStringLiteral("ALTERNATIVO2"), QStringLiteral("Alternativo 2"), QStringLiteral("LABEL4"), 0.1, QStringLiteral("os.alternativo2"), 3},
+            {QStringLiteral("BAIXAOS"), QStringLiteral("B."), QStringLiteral("BAIXA"), 0.025, QStringLiteral("os.baixaos")},
+            {QStringLiteral("SITUACAO"), QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 0.1, {}},
+            {QStringLiteral("EQUIOS"), QStringLiteral("Equip."), QStringLiteral("EQUIP"), 0.065, QStringLiteral("os.equios"), 0},
+            {QStringLiteral("NUMOS"), QStringLiteral("Nº Série"), QStringLiteral("SERIE"), 0.065, QStringLiteral("os.numos"), 1},
+            {QStringLiteral("ALTERNATIVO1"), QStringLiteral("Alternativo 1"), QStringLiteral("LABEL3"), 0.065, QStringLiteral("os.alternativo1"), 2},
+            {QStringLiteral("ALTERNATIVO2"), QStringLiteral("Alternativo 2"), QStringLiteral("LABEL4"), 0.065, QStringLiteral("os.alternativo2"), 3},
         };
         t.secaoFiltro = QStringLiteral("OS");
         t.chaveLimite = QStringLiteral("OS");

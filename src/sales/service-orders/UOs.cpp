@@ -180,6 +180,13 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     estado(QStringLiteral("OSCopiada")) = QStringLiteral("N");
     estado(QStringLiteral("ClienteChamado")) = QStringLiteral("N");
 
+    // The product list shows the stock and prices of now, the customers and employees those
+    // registered since the lists were first opened.
+    for (TADOQuery* q : {dm->QuProduto, dm->QuCliente, dm->QuFuncionario})
+        if (q->Active())
+            q->Requery();
+        else
+            q->Open();
     // The first list: the newest orders, as many as the workstation last asked for; opened
     // from a customer's history, the order chosen there.
     Lista->AbreInicial();
@@ -194,11 +201,6 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     for (TADOQuery* q : {dm->QuFluxoVenda, dm->QuBanco, dm->QuFuncionario, dm->QuCliente, dm->QuOSLabel})
         if (!q->Active())
             q->Open();
-    // The product list shows the stock and prices of now.
-    if (dm->QuProduto->Active())
-        dm->QuProduto->Requery();
-    else
-        dm->QuProduto->Open();
     dm->QuOSSituacao->Close();
     dm->QuOSSituacao->Open();
     for (TDBLookupComboBox* c : {dxDBLookupEdit1, dxDBLookupEdit2, dxDBLookupEdit3, dxDBLookupEdit4, dxDBLookupEdit5, dxDBLookupEdit6, dxDBLookupEdit7})

@@ -866,7 +866,7 @@ TEST_F(Os, PicturesOfTheFourTabs)
     ordem(2, 80, "CODCLI = 4, EQUIOS = 'IMPRESSORA', NUMOS = 'BR7781', ALTERNATIVO1 = 'EPSILON', BAIXAOS = 'S', SITUACAO = '3-Fechada'");
     ordem(3, 45, "CODCLI = 3, EQUIOS = 'CELULAR', NUMOS = '356789012', ALTERNATIVO1 = 'MOTO', SITUACAO = '2-Aguardando'");
     ordem(4, 210, "CODCLI = 4, EQUIOS = 'MONITOR 24', ALTERNATIVO1 = 'LG', BAIXAOS = 'S', SITUACAO = '3-Fechada'");
-    ordem(5, 245, "CODCLI = 3, QTDOS = 4, EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', ALTERNATIVO1 = 'ACME', ALTERNATIVO2 = 'X15', "
+    ordem(5, 245, "CODCLI = 3, QTDOS = 4, BAIXAOS = 'S', EQUIOS = 'NOTEBOOK', NUMOS = 'SN123', ALTERNATIVO1 = 'ACME', ALTERNATIVO2 = 'X15', "
                   "DEFEITO = 'Não liga; tela trincada no canto inferior', EFETUADO = 'Troca da tela e da bateria, limpeza interna'");
     exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (5, 7, 1, 75, 75), (5, 8, 2, 35, 70), (5, 9, 1, 100, 100)");
     exec("insert into osvenc (CODOS, NUMVEN, CODVEN, CODBAN, DATVEN, VLRVEN) values (5, 1, 2, 1, '2024-03-01', 81.66), "
