@@ -90,6 +90,12 @@ std::function<void(TZERuNFe&)>& ComponenteDesk::AjusteDeTeste()
     return ajuste;
 }
 
+std::function<void(TZERuNFe&)>& ComponenteDesk::ImprimeDanfe()
+{
+    static std::function<void(TZERuNFe&)> imprime = [](TZERuNFe& nfe) { nfe.NotasFiscais.PrintDanfe(); };
+    return imprime;
+}
+
 std::function<void(TZERuNFe&)>& ComponenteDesk::ImprimeEvento()
 {
     static std::function<void(TZERuNFe&)> imprime = [](TZERuNFe& nfe) { nfe.PrintEvent(); };
@@ -97,6 +103,12 @@ std::function<void(TZERuNFe&)>& ComponenteDesk::ImprimeEvento()
 }
 
 std::function<void(print::Report&, QWidget*)>& ComponenteDesk::ImprimeEtiqueta()
+{
+    static std::function<void(print::Report&, QWidget*)> imprime = [](print::Report& r, QWidget* pai) { r.print(pai); };
+    return imprime;
+}
+
+std::function<void(print::Report&, QWidget*)>& ComponenteDesk::ImprimePromissoria()
 {
     static std::function<void(print::Report&, QWidget*)> imprime = [](print::Report& r, QWidget* pai) { r.print(pai); };
     return imprime;
@@ -133,12 +145,13 @@ void ComponenteDesk::configura()
         return;
     TConfiguracoesNFe& conf = nfe_->Configuracoes();
     nfsaida::ConfiguracoesDesk::ValoresDeProjeto(conf);
+    nfsaida::ConfiguracoesDesk configuracoes(conn_);
+    pagina_ = configuracoes.Le();
     if (AjusteDeTeste()) {
         AjusteDeTeste()(*nfe_);
     } else {
-        nfsaida::ConfiguracoesDesk configuracoes(conn_);
-        nfsaida::PaginaNFe pagina = configuracoes.Le();
-        configuracoes.Aplica(pagina, {&conf, a4_.get(), nfce_.get(), a4_.get()});
+        configuracoes.Aplica(pagina_, {&conf, a4_.get(), nfce_.get(), a4_.get()});
+        nfce_->Logo = a4_->Logo;
     }
     TArquivosConfNFe& arquivos = conf.Arquivos();
     arquivos.PathNFe = local(arquivos.PathNFe.isEmpty() ? QStringLiteral("c:\\Zedmar\\nfe") : arquivos.PathNFe);
@@ -154,6 +167,15 @@ void ComponenteDesk::configura()
         r->SetPathPDF(arquivos.PathNFe);
     configurado_ = true;
 }
+
+nfsaida::PaginaNFe& ComponenteDesk::Pagina()
+{
+    configura();
+    return pagina_;
+}
+
+TZERuNFeDANFeRL& ComponenteDesk::A4() { return *a4_; }
+TZERuNFeDANFCeFortes& ComponenteDesk::NFCe() { return *nfce_; }
 
 TZERuNFe& ComponenteDesk::nfe()
 {

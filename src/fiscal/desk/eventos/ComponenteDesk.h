@@ -1,11 +1,13 @@
 #pragma once
-// The NF-e component of the desk's events and consultations, with its two print components
-// (A4 DANFE and NFC-e receipt), its progress window and the authority's last answer.
+// The one NF-e component of the desk, with its two print components (A4 DANFE and NFC-e
+// receipt), its progress window and the authority's last answer. The document build and
+// transmission, the prints and the e-mail use it as the events and consultations do: one
+// settings load, one certificate.
 //
-// The component takes the desk's settings (ConfiguracoesDesk) on first use; its folders,
-// which the settings give as the system's "c:\Zedmar\..." paths, are resolved under the
-// program home. Every invoice file the desk reads or writes is named from the checked key in
-// the folders the component gives (ArquivosNFe.h).
+// The component takes the desk's settings (ConfiguracoesDesk) on first use and again after
+// Invalida() (the settings were saved); its folders, which the settings give as the system's
+// "c:\Zedmar\..." paths, are resolved under the program home. Every invoice file the desk reads
+// or writes is named from the checked key in the folders the component gives (ArquivosNFe.h).
 //
 //   ComponenteDesk comp(desk);
 //   comp.DefineModelo(tipodoc);                 // model and print component of the invoice
@@ -14,6 +16,7 @@
 //   comp.GuardaResposta(ws.RetWS, ws.RetornoWS); // the answer window's two texts
 
 #include "fiscal/desk/eventos/ArquivosNFe.h"
+#include "fiscal/desk/nfsaida/ConfiguracoesDesk.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +51,14 @@ public:
     /// The component, set up from the desk's settings on the first call.
     TZERuNFe& nfe();
 
+    /// The settings page the component was set up from (series, emission options, e-mail).
+    nfsaida::PaginaNFe& Pagina();
+    /// The settings changed: the next use reads and applies them again (certificate included).
+    void Invalida() { configurado_ = false; }
+    /// The two print components; the one of the model set by DefineModelo is linked.
+    TZERuNFeDANFeRL& A4();
+    TZERuNFeDANFCeFortes& NFCe();
+
     /// By TIPODOC: "NFC" the NFC-e model with the receipt, anything else the NF-e model with
     /// the A4 DANFE; layout 4.00 in both.
     void DefineModelo(const QString& tipodoc);
@@ -72,10 +83,14 @@ public:
     /// Tests set up the component here in place of the desk's settings (certificate, the
     /// stand-in authority's addresses); cleared with an empty function.
     static std::function<void(TZERuNFe&)>& AjusteDeTeste();
+    /// The print of the loaded invoice's DANFE (the linked print component); tests count it.
+    static std::function<void(TZERuNFe&)>& ImprimeDanfe();
     /// The print of an event sheet (the printer); tests keep a PDF instead.
     static std::function<void(TZERuNFe&)>& ImprimeEvento();
     /// The print of one shipping label (the report as loaded and set); tests keep a PDF.
     static std::function<void(print::Report&, QWidget*)>& ImprimeEtiqueta();
+    /// The print of one promissory note (the report as loaded and set); tests keep its pages.
+    static std::function<void(print::Report&, QWidget*)>& ImprimePromissoria();
     /// Opens the WhatsApp message window, which reads the desk's WhatsApp flag to compose the
     /// invoice's message; the window registers itself here.
     static std::function<void()>& AbreWhatsApp();
@@ -90,6 +105,7 @@ private:
     std::unique_ptr<TZERuNFeDANFeRL> a4_;
     std::unique_ptr<TZERuNFeDANFCeFortes> nfce_;
     bool configurado_ = false;
+    nfsaida::PaginaNFe pagina_;
     QPointer<TFrmStatusNFe> status_;
     QPointer<TForm> janelaResposta_;
     QString resposta_, bruta_;

@@ -27,13 +27,20 @@
 #include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/print/Report.h"
 #include "platform/services/Session.h"
+#include "sales/orders/UPedido.h"
+#include "sales/quicksale/UVenda.h"
+#include "sales/service-orders/UOs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
 #include <limits>
 
 namespace zedmar {
@@ -77,6 +84,15 @@ nfeeventos::ComponenteDesk& TFrmNFSaida::ComponenteEventos()
     {
         componenteEventos_ = new nfeeventos::ComponenteDesk(this, *DM()->Connect);
         componenteEventos_->MostraResposta = [this](const QString& resposta, const QString& bruta) { MostraResposta(resposta, bruta); };
+        // The settings are read again after they were saved or their tab was left.
+        nfeeventos::ComponenteDesk* comp = componenteEventos_;
+        QObject::connect(cxButton15, &QPushButton::clicked, comp, [comp] { comp->Invalida(); });
+        QObject::connect(PageControl1, &QTabWidget::currentChanged, comp,
+                         [this, comp, anterior = QPointer<QWidget>(PageControl1->currentWidget())](int) mutable {
+                             if (anterior == TabSheet5)
+                                 comp->Invalida();
+                             anterior = PageControl1->currentWidget();
+                         });
     }
     return *componenteEventos_;
 }
@@ -236,6 +252,46 @@ void TFrmNFSaida::Autoriza()
     }
 }
 
+namespace {
+
+/// The sales document that handed the cancelled invoice over, when it still exists: the user
+/// may open it to delete it there, which returns its items to stock.
+void ofereceOrigem(qint64 numero, const QString& tipoTrans)
+{
+    if (numero <= 0)
+        return;
+    struct Origem {
+        const char* tipo;
+        const char* sql;
+        const char* antes;
+        const char* depois;
+        void (*abre)(const QString&);
+        const char* item;
+    };
+    static const char* const kExcluiLa = ") que originou essa nota ainda existe, gostaria de exclui-la agora para que os itens voltem ao estoque ?";
+    static const char* const kExcluiLo = ") que originou essa nota ainda existe, gostaria de exclui-lo agora para que os itens voltem ao estoque ?";
+    static const Origem origens[] = {
+        {"VEN", "select CODVEN from venda where CODVEN = :n", "A Venda (Nº: ", kExcluiLa, &TFrmVenda::DefineVendaAbrir, "VendaRpida1"},
+        {"PED", "select CODPED from pedido where CODPED = :n", "O Pedido (Nº: ", kExcluiLo, &TFrmPedido::DefinePedidoAbrir, "PedidosdeVenda1"},
+        {"PED2", "select CODPED from pedido2 where CODPED = :n", "O Pedido (Nº: ", kExcluiLo, nullptr, "PedidosRestaurante1"},
+        {"OS", "select CODOS from os where CODOS = :n", "A O.S (Nº: ", kExcluiLa, &TFrmos::DefineOSAbrir, "OrdemdeServio1"},
+    };
+    for (const Origem& o : origens) {
+        if (tipoTrans != QLatin1String(o.tipo))
+            continue;
+        if (leValor(*DM()->Connect, QString::fromUtf8(o.sql), {{QStringLiteral("n"), numero}}).isNull())
+            return;
+        if (!pergunta(QString::fromUtf8(o.antes) + QString::number(numero) + QString::fromUtf8(o.depois)))
+            return;
+        if (o.abre)
+            o.abre(QString::number(numero));
+        FormCatalog::instance().openItem(QString::fromUtf8(o.item));
+        Abort();
+    }
+}
+
+} // namespace
+
 // ---- cancellation ---------------------------------------------------------------------------
 
 void TFrmNFSaida::CancelaNFe()
@@ -250,6 +306,8 @@ void TFrmNFSaida::CancelaNFe()
     if (nf(QStringLiteral("PROTOCOLONFE"))->AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Esta Nota não foi transmitida ainda."));
     const qint64 codnfs = nf(QStringLiteral("CODNFS"))->AsLargeInt();
+    const qint64 numeroPedido = nf(QStringLiteral("NUMEROPED"))->AsLargeInt();
+    const QString tipoTrans = nf(QStringLiteral("TIPOTRANS"))->AsString().trimmed();
     // The cancellation deletes the receivables: one already received is money the books
     // hold, so the invoice stays as it is until the receipt is undone.
     if (const QString recebida = nfeeventos::ParcelaRecebida(*dm->Connect, codnfs); !recebida.isEmpty())
@@ -300,6 +358,7 @@ void TFrmNFSaida::CancelaNFe()
             dm->QuNFSaida->Refresh();
         AtualizaTela();
         MostraConfirmacao();
+        ofereceOrigem(numeroPedido, tipoTrans);
         return;
     }
     if (comp.RespostaBruta().contains(QStringLiteral("Duplicidade de Evento")) && comp.RespostaBruta().size() > 15) {

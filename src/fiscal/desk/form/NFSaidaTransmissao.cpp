@@ -1,44 +1,62 @@
 // Document build, signing and transmission, prints, PDF, e-mail and copies of the invoice,
-// and the pick-up of handed-over invoices. The build and the transmission are the routines of
-// zedmar_nfe_emissao; this unit gives them the desk's settings and controls and does what only
-// the form does: tabs, the item grid, the printer, the return to a sales document.
+// promissory notes, and the pick-up of handed-over invoices. The build and the transmission are
+// the routines of zedmar_nfe_emissao; this unit gives them the desk's NF-e component (the one
+// of the events, ComponenteEventos(): one settings load, one certificate) and controls and does
+// what only the form does: tabs, the item grid, the printer, the e-mail, the boleto offer, the
+// return to a sales document.
 
 #include "fiscal/desk/form/UNFSaida.h"
 
+#include "fiscal/desk/form/NFSaidaComum.h"
+
+#include "app/Funcoes.h"
 #include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"
 #include "fiscal/desk/emissao/DocumentoNota.h"
 #include "fiscal/desk/emissao/MontaNFe.h"
 #include "fiscal/desk/emissao/Transmissao.h"
+#include "fiscal/desk/eventos/ComponenteDesk.h"
+#include "fiscal/desk/eventos/EmailNFe.h"
 #include "fiscal/desk/nfsaida/ConfiguracoesDesk.h"
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 #include "fiscal/desk/nfsaida/Repasse.h"
 #include "fiscal/desk/nfsaida/VisaoNFSaida.h"
+#include "fiscal/desk/tools/UEnviaEmail.h"
 #include "fiscal/nfe/engine/ZERuNFe.h"
 #include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
+#include "fiscal/nfe/engine/ZERuNFeWebServices.h"
+#include "fiscal/nfe/model/fisAuxiliar.h"
 #include "fiscal/nfe/print/ZERuDANFCeFortesFr.h"
 #include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Format.h"
+#include "platform/data/ADOQuery.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
+#include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/os/SystemServices.h"
+#include "platform/print/Report.h"
+#include "reports/UDmRel.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QUrl>
 
 namespace zedmar {
 
-/// The NF-e component of the desk with its two print components.
+using namespace nfsaidaform;
+
+/// The desk's NF-e component as the emission actions use it.
 struct TFrmNFSaida::Emissao {
-    TZERuNFe nfe;
-    TZERuNFeDANFeRL a4;
-    TZERuNFeDANFCeFortes nfce;
-    nfsaida::PaginaNFe pagina;
+    nfeeventos::ComponenteDesk* comp = nullptr;
     bool ajudaNCMOferecida = false;
+    TZERuNFe& nfe() { return comp->nfe(); }
+    nfsaida::PaginaNFe& pagina() { return comp->Pagina(); }
 };
 
 namespace {
@@ -75,24 +93,38 @@ void mostraSucesso(QWidget* desk)
     status.MostraPorUmInstante(QStringLiteral("Confirmação"), QStringLiteral("Operação efetuada com sucesso!"), TFrmNFSaida::EsperaStatusMs);
 }
 
+/// The button stays disabled while its action runs and comes back on every exit.
+struct BotaoOcupado {
+    explicit BotaoOcupado(QPushButton* b) : botao(b)
+    {
+        if (botao)
+            botao->setEnabled(false);
+    }
+    ~BotaoOcupado()
+    {
+        if (botao)
+            botao->setEnabled(true);
+    }
+    BotaoOcupado(const BotaoOcupado&) = delete;
+    BotaoOcupado& operator=(const BotaoOcupado&) = delete;
+    QPushButton* botao;
+};
+
+const QString kDenegada = QStringLiteral("Esta nota teve o uso DENEGADO pela SEFAZ: ela não é uma nota autorizada e não pode ser "
+                                         "impressa nem enviada ao cliente.");
+
 } // namespace
 
 TFrmNFSaida::Emissao& TFrmNFSaida::emissao()
 {
     if (!emissao_) {
         emissao_ = std::make_shared<Emissao>();
-        nfsaida::ConfiguracoesDesk::ValoresDeProjeto(emissao_->nfe.Configuracoes());
+        emissao_->comp = &ComponenteEventos();
     }
     Emissao& e = *emissao_;
-    // The settings of the page, applied before every action, with the print component of the
-    // open invoice's kind linked.
-    const bool nfce = DM()->QuNFSaida->Active() && !DM()->QuNFSaida->IsEmpty() &&
-                      nf(QStringLiteral("TIPODOC"))->AsString() == QLatin1String("NFC");
-    TZERuDFeDANFeReport* ligado = nfce ? static_cast<TZERuDFeDANFeReport*>(&e.nfce) : static_cast<TZERuDFeDANFeReport*>(&e.a4);
-    ligado->SetZERuNFe(&e.nfe);
-    nfsaida::ConfiguracoesDesk cfg(*DM()->Connect);
-    e.pagina = cfg.Le();
-    cfg.Aplica(e.pagina, {&e.nfe.Configuracoes(), &e.a4, &e.nfce, ligado});
+    // The model and print component of the open invoice's kind.
+    const bool aberta = DM()->QuNFSaida->Active() && !DM()->QuNFSaida->IsEmpty();
+    e.comp->DefineModelo(aberta ? nf(QStringLiteral("TIPODOC"))->AsString() : QStringLiteral("NFE"));
     return e;
 }
 
@@ -165,16 +197,21 @@ void TFrmNFSaida::GeraTransmite()
         nfsaida::DefineTransmissaoDireta(QStringLiteral("N"));
     const qint64 codnfs = nf(QStringLiteral("CODNFS"))->AsLargeInt();
     Emissao& e = emissao();
-    Acao a = preparaAcao(*this, e.pagina);
+    Acao a = preparaAcao(*this, e.pagina());
     a.montagem.editaItem = [this](qint64 codaut, const QString& coluna) { abreItemEmEdicao(0, codaut, coluna); };
     a.montagem.focaCabecalho = [this](const QString&) { mostraAba(TabSheet1); };
     a.montagem.abreCadastroEmpresa = [] { FormCatalog::instance().openItem(QStringLiteral("Empresa1")); };
     a.transmissao.abreItemNCM = [this](int n) { abreItemEmEdicao(n, 0, QStringLiteral("CODIGONCM")); };
     a.transmissao.abreEndereco = [](const QString& endereco) { SystemServices::instance().openUrl(QUrl(endereco)); };
     a.transmissao.mostraResposta = [this](const QString& resposta, const QString& completa) { MostraResposta(resposta, completa); };
-    a.transmissao.imprime = [this] { ImprimeDanfe(); };
+    // From the list tab (a batch) only an NF-e goes to the printer; its PDF is always kept.
+    const bool imprimeSempre = nf(QStringLiteral("TIPODOC"))->AsString() == QLatin1String("NFE");
+    a.transmissao.imprime = [this, imprimeSempre] {
+        if (imprimeSempre || PageControl1->currentWidget() != TabSheet4)
+            ImprimeDanfe();
+    };
     emissao::MontaNFe monta(*dm->Connect, a.opcoes, a.montagem);
-    emissao::Transmissao t(*dm->Connect, e.nfe, monta, a.transmissao);
+    emissao::Transmissao t(*dm->Connect, e.nfe(), monta, a.transmissao);
     t.ajudaNCMOferecida = e.ajudaNCMOferecida;
     emissao::Desfecho d = emissao::Desfecho::Gerada;
     try {
@@ -203,6 +240,12 @@ void TFrmNFSaida::GeraTransmite()
     }
     if (PageControl1->currentWidget() != TabSheet4)
         mostraSucesso(this);
+    // Only an authorised NF-e reaches here: a denial, a failure and a direct hand-over never
+    // mail the customer or offer boletos.
+    if (nf(QStringLiteral("TIPODOC"))->AsString() != QLatin1String("NFE"))
+        return;
+    EmailAutomatico();
+    OfereceBoleto();
 }
 
 void TFrmNFSaida::GeraSemTransmitir()
@@ -212,11 +255,11 @@ void TFrmNFSaida::GeraSemTransmitir()
         return;
     const qint64 codnfs = nf(QStringLiteral("CODNFS"))->AsLargeInt();
     Emissao& e = emissao();
-    Acao a = preparaAcao(*this, e.pagina);
+    Acao a = preparaAcao(*this, e.pagina());
     a.montagem.editaItem = [this](qint64 codaut, const QString& coluna) { abreItemEmEdicao(0, codaut, coluna); };
     a.montagem.focaCabecalho = [this](const QString&) { mostraAba(TabSheet1); };
     emissao::MontaNFe monta(*dm->Connect, a.opcoes, a.montagem);
-    emissao::Transmissao t(*dm->Connect, e.nfe, monta, a.transmissao);
+    emissao::Transmissao t(*dm->Connect, e.nfe(), monta, a.transmissao);
     const emissao::Desfecho d = t.Gera(codnfs);
     Desk().AbreNota(codnfs);
     AtualizaTela();
@@ -229,10 +272,38 @@ void TFrmNFSaida::ImprimeDanfe()
     TDM* dm = DM();
     if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
         return;
+    BotaoOcupado ocupado(cxButton24);
+    // The row as stored: the transmission prints before the desk reads its row again.
+    const qint64 codnfs = nf(QStringLiteral("CODNFS"))->AsLargeInt();
+    const Linha linha = leLinha(*dm->Connect, QStringLiteral("select IDNFE, CHAVENFS from nfsaida where CODNFS = :c"), {{QStringLiteral("c"), codnfs}});
+    if (linha.value(QStringLiteral("IDNFE")).toString().trimmed().isEmpty())
+        recusa(QStringLiteral("Esta Nota não foi gerada ainda."));
+    const bool transmitida = !linha.value(QStringLiteral("CHAVENFS")).toString().trimmed().isEmpty();
     Emissao& e = emissao();
-    emissao::DocumentoNota doc(*dm->Connect, e.nfe);
-    doc.Carrega(nf(QStringLiteral("CODNFS"))->AsLargeInt());
-    e.nfe.NotasFiscais.PrintDanfe();
+    TZERuNFe& nfe = e.nfe();
+    emissao::DocumentoNota doc(*dm->Connect, nfe);
+    doc.Carrega(codnfs,
+                QStringLiteral("O arquivo XML desta nota não foi encontrado, possíveis causas:\r\n\r\nEstá nota foi gerada em outro "
+                               "Terminal de Rede;\r\nO arquivo XML gerado pela nota foi excluído ou movido."));
+    if (doc.Denegada())
+        recusa(kDenegada);
+    NotaFiscal& nota = nfe.NotasFiscais[0];
+    // A transmitted invoice whose file lacks the authorisation takes it from the authority and
+    // its file is written again with it.
+    if (transmitida && nota.NFe.protNFe.nProt.trimmed().isEmpty()) {
+        nfe.Consult();
+        nfe.NotasFiscais[0].SaveXml();
+        doc.MarcaCancelada();
+    }
+    // A document issued in the DPEC contingency is looked up by its key before it is printed.
+    if (nota.NFe.ide.tpEmis == TfisTipoEmissao::teDPEC) {
+        const QString chave = nota.GetKeyDigits();
+        nfe.WebServices().ProtocolQuery.SetAccessKey(chave);
+        nfe.Consult(chave);
+        doc.MarcaCancelada();
+    }
+    e.comp->DefineModelo(nota.NFe.ide.mod == 65 ? QStringLiteral("NFC") : QStringLiteral("NFE"));
+    nfeeventos::ComponenteDesk::ImprimeDanfe()(nfe);
 }
 
 void TFrmNFSaida::ExportaPdf()
@@ -241,9 +312,12 @@ void TFrmNFSaida::ExportaPdf()
     if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
         return;
     Emissao& e = emissao();
-    emissao::DocumentoNota doc(*dm->Connect, e.nfe);
+    TZERuNFe& nfe = e.nfe();
+    emissao::DocumentoNota doc(*dm->Connect, nfe);
     doc.Carrega(nf(QStringLiteral("CODNFS"))->AsLargeInt(), QStringLiteral("Arquivo PDF não encontrado."));
-    e.nfe.NotasFiscais.PrintDanfePdf();
+    if (doc.Denegada())
+        recusa(kDenegada);
+    nfe.NotasFiscais.PrintDanfePdf();
     const QString pdf = doc.ArquivoPdf();
     const auto destino = SaveFileDialog(QStringLiteral("Selecione o Local de Destino"), QStringLiteral("Arquivos PDF (*.pdf);;Todos os Arquivos (*.*)"),
                                         QString(), doc.Chave());
@@ -261,9 +335,10 @@ void TFrmNFSaida::CopiaXml()
     if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
         return;
     Emissao& e = emissao();
-    emissao::DocumentoNota doc(*dm->Connect, e.nfe);
+    TZERuNFe& nfe = e.nfe();
+    emissao::DocumentoNota doc(*dm->Connect, nfe);
     doc.Carrega(nf(QStringLiteral("CODNFS"))->AsLargeInt(), QStringLiteral("Arquivo XML da NF não encontrado."));
-    const QString sufixo = e.nfe.NotasFiscais[0].NFe.protNFe.nProt.isEmpty() ? QStringLiteral("-nfe") : QStringLiteral("-procNfe");
+    const QString sufixo = nfe.NotasFiscais[0].NFe.protNFe.nProt.isEmpty() ? QStringLiteral("-nfe") : QStringLiteral("-procNfe");
     const auto destino = SaveFileDialog(QStringLiteral("Selecione o Local de Destino"), QStringLiteral("Arquivos XML (*.xml);;Todos os Arquivos (*.*)"),
                                         QString(), doc.Chave() + sufixo);
     if (!destino)
@@ -274,26 +349,118 @@ void TFrmNFSaida::CopiaXml()
         ShowMessage(QStringLiteral("Não foi possível copiar o arquivo para ") + alvo + QLatin1Char('.'));
 }
 
-void TFrmNFSaida::EnviaEmail() { ainda(); }
+// ---- e-mail ---------------------------------------------------------------------------------
+
+void TFrmNFSaida::EnviaEmail()
+{
+    TDM* dm = DM();
+    if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
+        return;
+    if (nf(QStringLiteral("IDNFE"))->AsString().trimmed().size() < 5)
+        recusa(QStringLiteral("Esta Nota não foi gerada ainda."));
+    Emissao& e = emissao();
+    const bool clienteDeEmail = e.pagina().emailModeloAntigo;
+    TZERuNFe& nfe = e.nfe();
+    emissao::DocumentoNota doc(*dm->Connect, nfe);
+    doc.Carrega(nf(QStringLiteral("CODNFS"))->AsLargeInt(), QStringLiteral("Arquivo XML não encontrado."));
+    if (doc.Denegada())
+        recusa(kDenegada);
+    if (!clienteDeEmail) {
+        // The dialog proposes recipients, subject and message and checks the account.
+        desktools::FrmEnviaEmail()->ShowModal();
+        if (desktools::ResultadoEnvioEmail() != QLatin1String("S"))
+            Abort();
+    }
+    e.comp->DefineModelo(nfe.NotasFiscais[0].NFe.ide.mod == 65 ? QStringLiteral("NFC") : QStringLiteral("NFE"));
+    nfe.NotasFiscais.PrintDanfePdf();
+    const QString pdf = doc.ArquivoPdf();
+    if (clienteDeEmail) {
+        // The user's mail client gets the message with both files and shows it.
+        const Linha cliente = leLinha(*dm->Connect, QStringLiteral("select EMACLI from cliente where CODCLI = :c"),
+                                      {{QStringLiteral("c"), nf(QStringLiteral("CODCLI"))->Value()}});
+        const Linha empresa = leLinha(*dm->Connect, QStringLiteral("select NOMEMP, EMAEMP from empresa limit 1"));
+        EnviaEmailAnexos(empresa.value(QStringLiteral("EMAEMP")).toString().trimmed(),
+                         cliente.value(QStringLiteral("EMACLI")).toString().trimmed(), assuntoEmail(), this, true,
+                         {pdf, doc.ArquivoXml()}, QStringLiteral("Segue em anexo a Nota Nº: ") + nf(QStringLiteral("NUMENFS"))->AsString());
+        return;
+    }
+    desktools::TFrmEnviaEmail* dialogo = desktools::FrmEnviaEmail();
+    {
+        ProgressoAguarde progresso(this, QStringLiteral("Enviando e-mail"));
+        nfeeventos::EnviaNotaPorEmail(*dm->Connect, nfe, dialogo->EditPara->text(), dialogo->EditAssunto->text(),
+                                      dialogo->MemoMensagem->toPlainText(), pdf);
+    }
+    mostraSucesso(this);
+}
+
+QString TFrmNFSaida::assuntoEmail()
+{
+    const Linha empresa = leLinha(*DM()->Connect, QStringLiteral("select NOMEMP from empresa limit 1"));
+    return empresa.value(QStringLiteral("NOMEMP")).toString().trimmed() + QStringLiteral(" - NF: ") + nf(QStringLiteral("NUMENFS"))->AsString()
+           + QStringLiteral(" / ") + nf(QStringLiteral("EMISNFS"))->AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void TFrmNFSaida::EmailAutomatico()
+{
+    Emissao& e = emissao();
+    if (!e.pagina().enviaEmail)
+        return;
+    if (e.pagina().emailModeloAntigo) {
+        const QString para = leValor(*DM()->Connect, QStringLiteral("select EMACLI from cliente where CODCLI = :c"),
+                                     {{QStringLiteral("c"), nf(QStringLiteral("CODCLI"))->Value()}})
+                                 .toString()
+                                 .trimmed();
+        if (para.isEmpty()) {
+            ShowMessage(QStringLiteral("Cliente sem E-MAIL cadastrado;\r\nNão foi possível enviar o e-mail ao Cliente."));
+            return;
+        }
+    }
+    // A mail the user gives up (the dialog closed, a refusal) leaves the boleto offer to come.
+    guarded([this] {
+        try {
+            EnviaEmail();
+        } catch (const EAbort&) {
+        }
+    });
+}
+
+void TFrmNFSaida::OfereceBoleto()
+{
+    TADOConnection& conn = *DM()->Connect;
+    const Linha empresa = leLinha(conn, QStringLiteral("select BOLETOATIVO, BOLETOATIVO3, BancoNumeroConta, BancoNumeroConta3 from empresa limit 1"));
+    auto texto = [&](const char* coluna) { return empresa.value(QLatin1String(coluna)).toString().trimmed(); };
+    const bool ativo = texto("BOLETOATIVO") == QLatin1String("S") || texto("BOLETOATIVO3") == QLatin1String("S");
+    const bool conta = texto("BANCONUMEROCONTA").size() > 3 || texto("BANCONUMEROCONTA3").size() > 3;
+    if (!ativo || !conta)
+        return;
+    // An instalment due after today on a boleto payment plan.
+    const QVariant plano = leValor(conn,
+                                   QStringLiteral("select f.DESVEN from nfsaidavenc v join fluxovenda f on f.CODVEN = v.CODVEN "
+                                                  "where v.CODNFS = :c and v.DATVEN > :h and f.DESVEN like :b and char_length(trim(f.DESVEN)) > 5 limit 1"),
+                                   {{QStringLiteral("c"), nf(QStringLiteral("CODNFS"))->AsLargeInt()},
+                                    {QStringLiteral("h"), Clock::today()},
+                                    {QStringLiteral("b"), QStringLiteral("%boleto%")}});
+    if (!plano.isValid() || plano.isNull())
+        return;
+    if (MessageDlg(QStringLiteral(" Gostaria de gerar o BOLETO desta fatura ?"), MsgDlgType::Confirmation, MsgButtons::YesNo) == MsgResult::Yes)
+        GeraBoletos();
+}
+
 void TFrmNFSaida::ImprimeDanfeXml()
 {
     Emissao& e = emissao();
     const auto arquivo = OpenFileDialog(QStringLiteral("Selecione a NFE"),
                                         QStringLiteral("Arquivos XML (*.xml *.XML);;Arquivos NFE (*-procnfe.xml);;Todos os Arquivos (*.*)"),
-                                        e.nfe.Configuracoes().Arquivos().PathNFe);
+                                        e.nfe().Configuracoes().Arquivos().PathNFe);
     if (!arquivo)
         return;
-    e.nfe.NotasFiscais.Clear();
-    e.nfe.NotasFiscais.LoadXmlFile(*arquivo);
-    if (e.nfe.NotasFiscais.Count() < 1)
+    TZERuNFe& nfe = e.nfe();
+    nfe.NotasFiscais.Clear();
+    nfe.NotasFiscais.LoadXmlFile(*arquivo);
+    if (nfe.NotasFiscais.Count() < 1)
         return;
-    const bool nfce = e.nfe.NotasFiscais[0].NFe.ide.mod == 65;
-    e.nfe.Configuracoes().Geral().SetModeloDF(nfce ? TfisModeloDF::moNFCe : TfisModeloDF::moNFe);
-    if (nfce)
-        e.nfce.SetZERuNFe(&e.nfe);
-    else
-        e.a4.SetZERuNFe(&e.nfe);
-    e.nfe.NotasFiscais.PrintDanfe();
+    e.comp->DefineModelo(nfe.NotasFiscais[0].NFe.ide.mod == 65 ? QStringLiteral("NFC") : QStringLiteral("NFE"));
+    nfeeventos::ComponenteDesk::ImprimeDanfe()(nfe);
 }
 
 void TFrmNFSaida::GeraEtiquetas()
@@ -308,6 +475,58 @@ void TFrmNFSaida::GeraEtiquetas()
         dm->QuEtiqueta->Requery();
     FormCatalog::instance().openItem(QStringLiteral("GerarEtiquetasdePreo1"));
 }
-void TFrmNFSaida::NotaPromissoria() { ainda(); }
+
+// ---- promissory notes -----------------------------------------------------------------------
+
+void TFrmNFSaida::NotaPromissoria()
+{
+    TDM* dm = DM();
+    if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
+        return;
+    const Linha cliente = leLinha(*dm->Connect, QStringLiteral("select CPFCLI, CNPCLI from cliente where CODCLI = :c"),
+                                  {{QStringLiteral("c"), nf(QStringLiteral("CODCLI"))->Value()}});
+    if (cliente.value(QStringLiteral("CPFCLI")).toString().trimmed().isEmpty() && cliente.value(QStringLiteral("CNPCLI")).toString().trimmed().isEmpty()
+        && MessageBox(QStringLiteral("Cliente sem CNPJ ou CPF cadastrado, deseja cadastrar do CPF/CNPJ agora ?"), QStringLiteral("Aviso"),
+                      mb::YesNo + mb::IconQuestion)
+               == MsgResult::Yes) {
+        FormCatalog::instance().openItem(QStringLiteral("Clientes1"));
+        Abort();
+    }
+    TADOQuery& parcelas = *dm->QuNFSaidaVenc;
+    if (parcelaEditando() || !parcelas.Active() || parcelas.IsEmpty())
+        recusa(QStringLiteral("É necessário GRAVAR o VENCIMENTO antes de prosseguir."));
+    const qint64 codnfs = nf(QStringLiteral("CODNFS"))->AsLargeInt();
+    const QString numero = nf(QStringLiteral("NUMENFS"))->AsString();
+    TDMRel::installSeedTemplates();
+    // One note per instalment, in the grid's order; the grid comes back to its row.
+    const int linha = parcelas.RecNo();
+    struct Volta {
+        TADOQuery& q;
+        int linha;
+        ~Volta()
+        {
+            if (q.Active() && linha > 0)
+                q.setRecNo(linha);
+        }
+    } volta{parcelas, linha};
+    for (parcelas.First(); !parcelas.Eof(); parcelas.Next()) {
+        const QDateTime vencimento(parcelas.FieldByName(QStringLiteral("DATVEN"))->AsDate(), QTime(0, 0));
+        TField* valor = parcelas.FieldByName(QStringLiteral("VLRVEN"));
+        print::Report r;
+        r.name = QStringLiteral("RelDuplicataNFS");
+        r.loadFromFile(TDMRel::templatePath(QStringLiteral("RelDuplicataNFS.rtm")));
+        r.setConnection(dm->Connect);
+        r.showAutoSearchDialog = false;
+        r.autoSearchField(QStringLiteral("codnfs")).searchExpression = QString::number(codnfs);
+        r.component(QStringLiteral("ppLabel42")).text = FormatDateTime(QStringLiteral("dd"), vencimento);
+        r.component(QStringLiteral("ppLabel50")).text = FormatDateTime(QStringLiteral("mmmm"), vencimento);
+        r.component(QStringLiteral("ppLabel51")).text = FormatDateTime(QStringLiteral("yyyy"), vencimento);
+        r.component(QStringLiteral("ppLabel48")).text = numero;
+        r.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), vencimento).toUpper();
+        r.component(QStringLiteral("ppLabel44")).text = ValorPorExtenso(valor->AsFloat()).toUpper();
+        r.component(QStringLiteral("ppLabel87")).text = valor->DisplayText();
+        nfeeventos::ComponenteDesk::ImprimePromissoria()(r, this);
+    }
+}
 
 } // namespace zedmar

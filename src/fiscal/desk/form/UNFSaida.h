@@ -194,6 +194,11 @@ public:
     Emissao& emissao();
     void abreItemEmEdicao(int posicao, qint64 codaut, const QString& campo);
     std::shared_ptr<Emissao> emissao_;
+    // nfmail area: what follows an authorised NF-e's transmission (the automatic e-mail of the
+    // settings, the boleto offer) and the mail's subject of the mail-client model
+    void EmailAutomatico();
+    void OfereceBoleto();
+    QString assuntoEmail();
 
     // ---- the settings tab (NFSaidaConfiguracoes.cpp)
     /// Shows the "Salvo" caption of the save button this long (tests set 0).

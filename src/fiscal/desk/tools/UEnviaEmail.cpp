@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -302,8 +303,10 @@ void TFrmEnviaEmail::FormShow()
 {
     g_resultado = QStringLiteral("N");
     BtnEnviar->setText(QStringLiteral("Enviar"));
+    // The key from the file's name, wherever the NF-e folder lies.
     const QString idnfe = DM()->QuNFSaida->FieldByName(QStringLiteral("IDNFE"))->AsString();
-    const QString chave = idnfe.mid(14, 44);
+    static const QRegularExpression chaveNoNome(QStringLiteral("(\\d{44})-nfe\\.xml$"), QRegularExpression::CaseInsensitiveOption);
+    const QString chave = chaveNoNome.match(idnfe.trimmed()).captured(1);
     EditAnexo1->setText(chave + QStringLiteral("-nfe.xml"));
     EditAnexo2->setText(chave + QStringLiteral("-nfe.pdf"));
 

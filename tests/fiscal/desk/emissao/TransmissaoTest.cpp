@@ -265,8 +265,13 @@ TEST_F(TransmissaoTest, TheStoredDocumentIsRecreatedFromTheRowAndACancelledOnePr
     EXPECT_EQ(doc.Chave(), chave);
     EXPECT_TRUE(doc.ArquivoXml().endsWith(chave + QStringLiteral("-nfe.xml"))) << doc.ArquivoXml().toStdString();
 
-    // Neither a file nor the row's XML: refused with the message.
-    exec(QStringLiteral("update nfsaida set arqxml = null where codnfs = %1").arg(codnfs));
+    // Neither the key's file in the NF-e folder nor the row's XML: refused with the message,
+    // even when IDNFE names a file of the same key elsewhere.
+    const QString fora = work + QStringLiteral("/fora/") + chave + QStringLiteral("-nfe.xml");
+    QDir().mkpath(work + QStringLiteral("/fora"));
+    ASSERT_TRUE(QFile::copy(idnfe, fora));
+    QFile::remove(idnfe);
+    exec(QStringLiteral("update nfsaida set arqxml = null, idnfe = '%1' where codnfs = %2").arg(fora).arg(codnfs));
     dialogs.clear();
     EXPECT_THROW(doc.Carrega(codnfs), EAbort);
     EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Esta Nota não foi gerada ainda."));
