@@ -102,6 +102,10 @@ QWidget* TFrmPedido::painelDocumentos(QWidget* pai)
     cxCarne = telas::botao(painel, "cxCarne", QStringLiteral("Gerar Carnês"));
     cxPromissoria = telas::botao(painel, "cxPromissoria", QStringLiteral("Nota Promissória"));
     cxDuplicata = telas::botao(painel, "cxDuplicata", QStringLiteral("Gerar Duplicata"));
+    // Never shown: the after-save chooser's "WhatsApp" presses it.
+    cxWhats = telas::botao(painel, "cxWhats", QStringLiteral("WhatsApp"), QStringLiteral("Enviar Mensagem WhatsApp"));
+    cxWhats->setVisible(false);
+    bind(cxWhats, &QPushButton::clicked, this, [this] { WhatsApp(); });
     for (QPushButton* b : {cxNFe, cxNFC, cxButton15, cxBoleto, cxCarne, cxPromissoria, cxDuplicata, cxButton19, cxButton13})
         h->addWidget(b);
     h->addStretch(1);

@@ -253,6 +253,8 @@ void TFrmPedido::ExecutaAcaoFinal()
         GeraCarne();
     else if (acao == QLatin1String("Promissoria"))
         Promissoria();
+    else if (acao == QLatin1String("Whats"))
+        cxWhats->click();
     else if (acao == QLatin1String("Duplicata"))
         Duplicata();
     PageControl1->setCurrentWidget(TabSheet1);

@@ -247,6 +247,7 @@ void TFrmPedido::PrecoDoItem(bool quantidadePadrao)
                 itf(QStringLiteral("qtdpro"))->setAsFloat(1);
         }
     }
+    mostraLocalizacao();
     mostraFotoProduto();
 }
 

@@ -49,9 +49,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -129,9 +131,19 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lbl->setFont(f);
     titulo->addWidget(lbl, 1);
-    auto* cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
+    cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
     titulo->addWidget(cxButton8);
     bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
+    // The button blinks until users noticed it a few times; blinking keeps its place.
+    QSizePolicy fixo = cxButton8->sizePolicy();
+    fixo.setRetainSizeWhenHidden(true);
+    cxButton8->setSizePolicy(fixo);
+    cxButton8->setMouseTracking(true);
+    cxButton8->installEventFilter(this);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(700);
+    bind(Timer1, &QTimer::timeout, this, [this] { cxButton8->setVisible(cxButton8->isHidden()); });
     auto* cxButton17 = botao(this, "cxButton17", QStringLiteral("Config."), QStringLiteral("Configurações"));
     titulo->addWidget(cxButton17);
     bind(cxButton17, &QPushButton::clicked, this, [] {
@@ -196,6 +208,8 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
         dxDBLookupEdit2->setStyleSheet(QStringLiteral("background-color: rgb(224, 226, 235);"));
         dxDBLookupEdit2->setFocusPolicy(Qt::NoFocus);
     }
+    if (dm->QuConfig->FieldByName(QStringLiteral("ALERTA"))->AsInteger() <= 2)
+        Timer1->start();
     const bool atacado = sim(cfg(QStringLiteral("ATACADO")));
     cxAtacado->setVisible(atacado);
     fcCalcAtacado->setVisible(atacado);
@@ -240,6 +254,8 @@ TFrmPedido::~TFrmPedido()
         dm->DsPedidoProd->setEnabled(true);
         dm->DsPedidoVenc->setEnabled(true);
         dm->RestoreDesignSQL(QStringLiteral("QuPedido"));
+        if (itensOrdenados_)
+            dm->RestoreDesignSQL(QStringLiteral("QuPedidoProd"));
         dm->RestoreDesignSQL(QStringLiteral("QuProduto"));
         dm->RestoreDesignSQL(QStringLiteral("QuFluxoVenda"));
         dm->RestoreDesignSQL(QStringLiteral("QuLimiteCredito"));
@@ -271,8 +287,16 @@ void TFrmPedido::leConfiguracoes()
     for (QWidget* w : std::initializer_list<QWidget*>{CXEntregue, LblEntregue, LblPrevisto, DBDATEPREVI, DBMemo2})
         w->setVisible(entrega);
     entrega_ = entrega;
+    if (sim(cfg(QStringLiteral("DEPCONFIG")))) {
+        DBEdit3->setToolTip(QStringLiteral("Qtd Atual | Estoque do Depósito"));
+        QFont negrito = DBEdit3->font();
+        negrito.setBold(true);
+        DBEdit3->setFont(negrito);
+    }
     aplicaColunas();
     RxDBGrid55->setReadOnly(!entrega);
+    if (entrega)
+        RxDBGrid55->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     RxDBGrid55->setSelectionBehavior(entrega ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     RxDBGrid55->setFocusPolicy(entrega ? Qt::StrongFocus : Qt::NoFocus);
 }
@@ -422,6 +446,29 @@ void TFrmPedido::buildDados()
     g->addWidget(cxLimitCre, r, 6);
     g->addWidget(cxButton18, r, 7, 1, 2);
     ++r;
+    auto* modos = new QWidget(cab);
+    modos->setObjectName(QStringLiteral("PanelModosCliente"));
+    auto* hm = new QHBoxLayout(modos);
+    hm->setContentsMargins(0, 0, 0, 0);
+    auto modo = [modos, hm](QRadioButton*& b, const char* nome, const QString& texto) {
+        b = new QRadioButton(texto, modos);
+        b->setObjectName(QLatin1String(nome));
+        hm->addWidget(b);
+    };
+    modo(cxRadioNome, "cxRadioNome", QStringLiteral("&Nome"));
+    modo(cxRadioRazao, "cxRadioRazao", QStringLiteral("&Razão"));
+    modo(cxRadioCPF, "cxRadioCPF", QStringLiteral("C&PF"));
+    modo(cxRadioCNPJ, "cxRadioCNPJ", QStringLiteral("CNP&J"));
+    modo(cxRadioTel, "cxRadioTel", QStringLiteral("&Tel."));
+    modo(cxRadioCel, "cxRadioCel", QStringLiteral("Ce&l."));
+    hm->addStretch(1);
+    cxRadioNome->setChecked(true);
+    for (QRadioButton* b : {cxRadioNome, cxRadioRazao, cxRadioCPF, cxRadioCNPJ, cxRadioTel, cxRadioCel})
+        bind(b, &QRadioButton::clicked, this, [this, b] { ModoCliente(b); });
+    g->addWidget(modos, r, 1, 1, 4);
+    dxDBLookupEdit1->installEventFilter(this);
+    bind(dxDBLookupEdit1, &QComboBox::activated, this, [this](int) { ClienteEscolhido(); });
+    ++r;
     g->addWidget(rotulo(QStringLiteral("Contato")), r, 0);
     g->addWidget(DBEdit5, r, 1, 1, 2);
     g->addWidget(LBPedidoFrete, r, 3);
@@ -466,6 +513,15 @@ void TFrmPedido::buildDados()
     cores(RxDBGrid4, QColor(255, 224, 224));
     v->addWidget(RxDBGrid3, 3);
     v->addWidget(RxDBGrid4, 2);
+    // A double click on the header's item or instalment list goes to that tab.
+    bind(RxDBGrid3, &TDBGrid::cellDoubleClicked, this, [this](int, int) {
+        if (!cabecalhoPendente())
+            PageControl1->setCurrentWidget(TabSheet2);
+    });
+    bind(RxDBGrid4, &TDBGrid::cellDoubleClicked, this, [this](int, int) {
+        if (!cabecalhoPendente())
+            PageControl1->setCurrentWidget(TabSheet3);
+    });
 
     v->addWidget(painelDocumentos(TabSheet1));
     cxDBNavigator1 = navegador(TabSheet1, "cxDBNavigator1", ds, QStringLiteral("Ultimo"));
@@ -526,6 +582,8 @@ void TFrmPedido::buildItens()
         bind(c, &QComboBox::activated, this, [this](int) { PrecoDoItem(); });
     }
     dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
+    dxDBLookupEdit4->lineEdit()->installEventFilter(this);
+    dxDBLookupEdit3->lineEdit()->installEventFilter(this);
     dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
     dxDBSpinEdit1 = campo(entrada, "dxDBSpinEdit1", ds, "qtdpro");
     fcCalcEdit1 = campo(entrada, "fcCalcEdit1", ds, "PREPRO");
@@ -536,6 +594,8 @@ void TFrmPedido::buildItens()
     fcCalcEdit8->setToolTip(QStringLiteral("Preço de Venda"));
     fcCalcAtacado = mostrador(entrada, "fcCalcAtacado");
     DBEdit3 = mostrador(entrada, "DBEdit3");
+    cxButton21 = botao(entrada, "cxButton21", QStringLiteral("Estoque"), QStringLiteral("Atualizar Estoque"));
+    bind(cxButton21, &QPushButton::clicked, this, [this] { EstoqueDeposito(); });
     Edit2 = new QLineEdit(entrada);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setToolTip(QStringLiteral("Passe o Leitor ou informe o Cód. Barras para Devolução dos Itens"));
@@ -562,6 +622,7 @@ void TFrmPedido::buildItens()
     g->addWidget(fcCalcEdit8, 1, 6);
     g->addWidget(DBEdit3, 1, 7);
     g->addWidget(cxButton3, 1, 8);
+    g->addWidget(cxButton21, 2, 7);
     g->addWidget(fcCalcAtacado, 2, 6);
     g->addWidget(LblDevolucao, 2, 0);
     g->addWidget(Edit2, 2, 1);
@@ -585,6 +646,22 @@ void TFrmPedido::buildItens()
                             {QStringLiteral("ENTREGUE"), QStringLiteral("Entr."), 30}});
     cores(RxDBGrid55, QColor(192, 222, 250));
     meio->addWidget(RxDBGrid55, 5);
+    bind(RxDBGrid55, &TDBGrid::cellDoubleClicked, this, [this](int, int) { MarcaEntregaItem(); });
+    bind(RxDBGrid55->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { OrdenaItens(c); });
+    bind(RxDBGrid55, &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
+        if (RxDBGrid55->hasFocus())
+            mostraFotoProduto();
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit4, dxDBLookupEdit3, dxDBSpinEdit1, fcCalcEdit1})
+        w->installEventFilter(this);
+    bind(dxDBSpinEdit1, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        // The item's total follows the quantity as it is typed.
+        if (!itemPendente())
+            return;
+        double quantidade = 0;
+        if (TryStrToFloat(texto.trimmed().remove(u'.'), quantidade))
+            itf(QStringLiteral("TOTPRO"))->setAsCurrency(Currency::fromDouble(itf(QStringLiteral("PREPRO"))->AsFloat()) * Currency::fromDouble(quantidade));
+    });
     Image1 = new QLabel(TabSheet2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
@@ -595,6 +672,7 @@ void TFrmPedido::buildItens()
     DBMemo2->setDataSource(ds);
     DBMemo2->setDataField(QStringLiteral("OBSPRO"));
     DBMemo2->setMaximumHeight(48);
+    DBMemo2->installEventFilter(this);
     v->addWidget(DBMemo2);
     auto* base = new QHBoxLayout;
     cxDBNavigator2 = navegador(TabSheet2, "cxDBNavigator2", ds, QStringLiteral("Último"));
@@ -755,9 +833,15 @@ void TFrmPedido::buildVencimentos()
 
 void TFrmPedido::FormShow()
 {
-    if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")) && DM()->QuProduto->Active())
-        DM()->QuProduto->Refresh();
+    // The quick sale narrows the shared product list: the order lists every visible product.
+    if (FormCatalog::instance().openForm(QStringLiteral("TFrmVenda"))) {
+        RestauraListaProdutos();
+        if (DM()->QuPedidoProd->Active())
+            DM()->QuPedidoProd->Refresh();
+    }
 }
+
+void TFrmPedido::FormDeactivate() { RestauraMascarasCliente(); }
 
 void TFrmPedido::FormActivate()
 {
@@ -858,6 +942,8 @@ void TFrmPedido::trocaAba(int de, int para)
     trocando_ = true;
     const auto fim = qScopeGuard([this] { trocando_ = false; });
     guarded([&] {
+        if (de == PageControl1->indexOf(TabSheet2))
+            saiItens();
         if (de == PageControl1->indexOf(TabSheet3))
             saiVencimentos();
         if (de == PageControl1->indexOf(TabSheet4))
@@ -887,6 +973,7 @@ void TFrmPedido::entraItens()
         dxDBLookupEdit4->setFocus();
         Image1->clear();
     } else {
+        mostraLocalizacao();
         mostraFotoProduto();
     }
     GroupItens->setText(QStringLiteral("Código: ") + FormatFloat(QStringLiteral("000000"), double(codigo())) + QStringLiteral(" | Cliente: ")
@@ -995,6 +1082,9 @@ void TFrmPedido::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         return;
     default: break;
     }
+    // Moving the factory-code box's list by the arrows picks a product without typing its code.
+    if ((k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right) && focoNoCodigo())
+        navegacaoManual_ = true;
     if (aba == TabSheet1) {
         switch (k) {
         case Qt::Key_F5: key = 0; NovoPedido(); break;
@@ -1093,6 +1183,34 @@ bool TFrmPedido::eventFilter(QObject* watched, QEvent* event)
         }
         if (enter && watched == dxSpinEdit2 && parcelaPendente()) {
             guarded([this] { FinalizaPedido(); });
+            return true;
+        }
+    }
+    const QEvent::Type tipo = event->type();
+    if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) {
+        const bool popup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (!popup && watched == dxDBLookupEdit1)
+            guarded([&] {
+                if (tipo == QEvent::FocusIn)
+                    EntraCliente();
+                else
+                    SaiCliente();
+            });
+        const bool codigo = watched == dxDBLookupEdit4 || watched == dxDBLookupEdit4->lineEdit();
+        if (!popup && tipo == QEvent::FocusIn
+            && (codigo || watched == dxDBLookupEdit3 || watched == dxDBLookupEdit3->lineEdit() || watched == dxDBSpinEdit1 || watched == fcCalcEdit1))
+            guarded([this] { EntraCampoItem(); });
+        if (!popup && tipo == QEvent::FocusOut && codigo)
+            navegacaoManual_ = false;
+    }
+    if (tipo == QEvent::MouseButtonPress && (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit4->lineEdit()))
+        navegacaoManual_ = true;
+    if ((tipo == QEvent::Enter || tipo == QEvent::MouseMove) && watched == cxButton8 && Timer1->isActive())
+        guarded([this] { AvisoRelatorioVisto(); });
+    if (tipo == QEvent::KeyPress && watched == DBMemo2) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            RxDBGrid55->setFocus();
             return true;
         }
     }

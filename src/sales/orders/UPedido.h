@@ -33,6 +33,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class TADOQuery;
 class TField;
 
@@ -67,6 +68,12 @@ public:
     /// The form state of the unit, as other steps read it.
     static QString Estado(const QString& nome);
     static void DefineEstado(const QString& nome, const QString& valor);
+    /// "S" while the WhatsApp window works on an order opened from this form.
+    static void DefineWhatsApp(const QString& flag);
+    static QString PegaWhatsApp();
+    /// The WhatsApp message window (modal); the messaging module sets it and builds the
+    /// message from the open order. Empty: sending is not available in this version.
+    static std::function<void()> JanelaWhatsApp;
 
     /// Shows the order's instalment dialog modally (TFrmVencimentoPED; tests stand in).
     static std::function<void()> MostraVencimentos;
@@ -138,6 +145,26 @@ public:
     void Promissoria();   ///< "Nota Promissória": one per instalment
     void Duplicata();     ///< "Gerar Duplicata": one per instalment
     void GeraEtiquetas(); ///< "Gerar Etiquetas"
+    void EstoqueDeposito(); ///< "Atualizar Estoque": the open product's stock at the depot
+    void WhatsApp();        ///< "WhatsApp"
+    void MarcaEntregaItem(); ///< double click on the item grid: the item's delivery mark
+    void ConfereEntrega();   ///< leaving the items tab: the order delivered once every item is
+    void AvisoRelatorioVisto(); ///< the mouse over "Editar Relatório" while it blinks
+
+    // ---- entry aids (PedidoEntrada.cpp)
+    /// The customer box lists and searches the column of the checked search mode.
+    void EntraCliente();
+    void SaiCliente();
+    /// A search-mode button: CPF, CNPJ and the phones lose their edit mask first.
+    void ModoCliente(QRadioButton* modo);
+    /// The customer chosen in the header: wholesale flag and salesperson.
+    void ClienteEscolhido();
+    /// Entering an item field (factory code, description, quantity, price).
+    void EntraCampoItem();
+    /// The item grid's title: sorts the items by the column, the direction flipping.
+    void OrdenaItens(int coluna);
+    /// The customer columns' edit masks as the registers show them.
+    static void RestauraMascarasCliente();
     /// The status notice after a hand-over (title, text; 1.3 s on screen). Tests record.
     static std::function<void(const QString& titulo, const QString& mensagem)> MostraStatus;
 
@@ -151,6 +178,8 @@ public:
     QString CampoConsulta() const;
     void LeFiltro();
     void GravaFiltro();
+
+    void FormDeactivate() override;
 
     void AtualizaAbas();
     /// The picture index the tab shows: 0/1/2 while the header, items or instalments are being
@@ -167,6 +196,8 @@ public:
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
     QPushButton* cxButton6 = nullptr; ///< "Fechar"
+    QPushButton* cxButton8 = nullptr; ///< "Editar Relatório"
+    QTimer* Timer1 = nullptr;         ///< blinks cxButton8 until the user noticed it
     QPushButton* cxButton9 = nullptr; ///< "Ajuda"
     // Dados
     TDBEdit* DBEdit1 = nullptr;      ///< "Código"
@@ -174,6 +205,12 @@ public:
     TDBEdit* DBEdit2 = nullptr;      ///< "Hora"
     TDBLookupComboBox* dxDBLookupEdit2 = nullptr; ///< salesperson
     TDBLookupComboBox* dxDBLookupEdit1 = nullptr; ///< customer
+    QRadioButton* cxRadioNome = nullptr;
+    QRadioButton* cxRadioRazao = nullptr;
+    QRadioButton* cxRadioCPF = nullptr;
+    QRadioButton* cxRadioCNPJ = nullptr;
+    QRadioButton* cxRadioTel = nullptr;
+    QRadioButton* cxRadioCel = nullptr;
     TDBEdit* DBEdit5 = nullptr;      ///< "Contato"
     QLabel* LBPedidoFrete = nullptr;
     TDBEdit* FCPedidoFrete = nullptr;
@@ -206,6 +243,7 @@ public:
     QPushButton* cxCarne = nullptr;
     QPushButton* cxPromissoria = nullptr;
     QPushButton* cxDuplicata = nullptr;
+    QPushButton* cxWhats = nullptr; ///< hidden; the after-save chooser presses it
     // Itens
     TDBLookupComboBox* dxDBLookupEdit4 = nullptr; ///< factory code
     TDBLookupComboBox* dxDBLookupEdit3 = nullptr; ///< description
@@ -215,6 +253,7 @@ public:
     QLineEdit* fcCalcEdit8 = nullptr; ///< "Preço de Venda"
     QLineEdit* fcCalcAtacado = nullptr;
     QLineEdit* DBEdit3 = nullptr;     ///< location or depot quantity
+    QPushButton* cxButton21 = nullptr; ///< "Atualizar Estoque"
     QLineEdit* Edit2 = nullptr;       ///< return reader
     QLabel* LblDevolucao = nullptr;
     QLabel* LblEnter = nullptr;
@@ -262,6 +301,7 @@ protected:
     void FormClose(TCloseAction& action) override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void FormKeyPress(QChar& key) override;
 
 private:
     void gravaCabecalho(bool rapida);
@@ -315,6 +355,10 @@ private:
     void totaisDoCabecalho(bool pesos);
     void exigeParcelasAbertas();
     void respalha();
+    void mostraLocalizacao();
+    bool focoNoCodigo() const;
+    bool codigoLido(); ///< true when the Enter was taken (the item saved)
+    void saiItens();
     void mostraFotoProduto();
     void marcaFotoAtualizada(int codpro, const QString& etiqueta);
     std::optional<double> limiteDesconto() const;
@@ -333,6 +377,11 @@ private:
     QString liberaAlteracaoCopia_ = QStringLiteral("N");
     bool filtroLido_ = false;
     bool listaDescendente_ = false; ///< the next title click sorts descending
+    bool itensDescendente_ = false; ///< the item grid's next title click sorts descending
+    bool itensOrdenados_ = false;   ///< the item query holds a sort of the grid's title
+    QString codigoDigitado_;        ///< characters typed in the factory-code box
+    bool navegacaoManual_ = false;  ///< the factory-code box was moved by arrows or the mouse
+    bool voltaFocoCodigo_ = false;  ///< the next item field entered sends the focus back to the code
 };
 
 } // namespace zedmar

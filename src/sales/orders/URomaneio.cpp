@@ -3,6 +3,7 @@
 #include "sales/orders/Romaneio.h"
 
 #include "app/FrmPrincipal.h"
+#include "app/FrmStatusNFe.h"
 #include "app/Funcoes.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
@@ -251,9 +252,7 @@ TFrmRomaneio::TFrmRomaneio(QWidget* owner) : TForm(owner, QStringLiteral("FrmRom
         QTimer::singleShot(0, this, [this] { guarded([this] { freteEditado(); }); });
     };
 
-    pedidos_->SQL.Add(QStringLiteral("select pedido.*, cliente.nomcli from pedido left join cliente on cliente.codcli = pedido.codcli "
-                                     "order by pedido.codped desc limit 500"));
-    pedidos_->Open();
+    listaPadrao();
     dm->QuConfig->Close();
     dm->QuConfig->Open();
     Edit2->setText(dm->QuConfig->FieldByName(QStringLiteral("NUMEROROMANEIO"))->AsString());
@@ -280,6 +279,23 @@ void TFrmRomaneio::FormShow()
     Edit1->clear();
     Edit1->setFocus();
     inserindoTodos_ = false;
+}
+
+void TFrmRomaneio::FormActivate()
+{
+    // Coming back to the window lists the newest orders again, unless an "insert all" was
+    // run: its list stays until the window is shown again.
+    if (!inserindoTodos_)
+        listaPadrao();
+}
+
+void TFrmRomaneio::listaPadrao()
+{
+    pedidos_->Close();
+    pedidos_->SQL.Clear();
+    pedidos_->SQL.Add(QStringLiteral("select pedido.*, cliente.nomcli from pedido left join cliente on cliente.codcli = pedido.codcli "
+                                     "order by pedido.codped desc limit 500"));
+    pedidos_->Open();
 }
 
 void TFrmRomaneio::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -388,11 +404,16 @@ void TFrmRomaneio::InsereTodos()
         return;
     inserindoTodos_ = true;
     const int n = numero();
-    const auto fim = qScopeGuard([this] { reabreRomaneio(); });
+    const auto fim = qScopeGuard([this] {
+        reabreRomaneio();
+        DM()->QuRomaneio->Last();
+    });
+    ProgressoAguarde status(this, QStringLiteral("Inserindo Pedidos"));
     for (pedidos_->First(); !pedidos_->Eof(); pedidos_->Next()) {
         try {
             romaneio::AdicionaPedido(*DM()->Connect, n, pedidos_->FieldByName(QStringLiteral("CODPED"))->AsLargeInt(), Clock::today());
         } catch (const romaneio::PedidoJaInserido&) {
+            status.Esconde();
             ShowMessage(kJaInserido);
             Abort();
         }

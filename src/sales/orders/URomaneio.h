@@ -67,6 +67,9 @@ public:
     QPushButton* cxButton4 = nullptr;  ///< "Consultar"
     TDBGrid* dxDBGrid1 = nullptr;      ///< the working manifest
 
+    /// Lists the newest 500 orders again, unless "insert all" ran since the window showed.
+    void FormActivate() override;
+
 protected:
     void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;
@@ -74,6 +77,7 @@ protected:
 
 private:
     int numero() const;
+    void listaPadrao();
     void reabreRomaneio();
     void freteEditado();
     void carregaTransportadoras();

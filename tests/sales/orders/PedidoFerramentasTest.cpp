@@ -5,7 +5,15 @@
 
 #include "sales/orders/PedidoBanco.h"
 
+#include "data/DMDep.h"
+#include "data/Schema.h"
+#include "platform/core/Registry.h"
+#include "platform/data/ADOConnection.h"
+#include "support/TestDatabase.h"
+
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -204,6 +212,160 @@ TEST_F(PedidoFerramentas, LabelsReplaceTheQueueWithTheOrderItems)
     f->cxButton13->click();
     EXPECT_EQ(linhas("select concat_ws('|', CODPRO, IDEPRO, DESPRO, PREPRO, QTDPRO) from etiqueta"), QStringLiteral("10|P10|CAFE  ESPECIAL . 500G|10.5|2"));
     delete f;
+}
+
+// ---------------------------------------------------------------- depot, delivery marks, WhatsApp, hint
+
+TEST_F(PedidoFerramentas, DepotButtonCopiesTheOpenProductsDepotStockWithItsCodeAsAValue)
+{
+    const QString deposito = test::TestDatabase::instance().createExtraDatabase(QStringLiteral("depositopedido"));
+    {
+        TADOConnection setup;
+        setup.setConnectionString(test::TestDatabase::instance().connectionString(deposito));
+        setup.Open();
+        SchemaUpdater(setup).update();
+        setup.Execute(QStringLiteral("delete from produto"));
+        setup.Execute(QStringLiteral("insert into produto (IDEPRO, DESPRO, QTDPRO, CODIGO, INVISIVEL) values ('P10', 'A', 9, 'B', 'N'), "
+                                     "('P10', 'A', 42.5, 'A', 'N'), ('x\" or \"1\"=\"1', 'C', 7, 'A', 'N')"));
+    }
+    TDMDep dep;
+    SetDMDep(&dep);
+    const auto fim = qScopeGuard([] {
+        SetDMDep(nullptr);
+        TDMDep::TextoConexao = [](const QString& server) { return TADOConnection::StandardConnectionString(server); };
+    });
+    TDMDep::TextoConexao = [&](const QString&) { return test::TestDatabase::instance().connectionString(deposito); };
+    TRegistry reg;
+    reg.RootKey = HKEY_CURRENT_USER;
+    reg.OpenKey(QStringLiteral("Software\\Zedmar"), true);
+    reg.WriteString(QStringLiteral("EndereçoIPDep"), QStringLiteral("deposito.local"));
+    exec("update config set DEPCONFIG = 'S'");
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    TFrmPedido* f = pedidoComQuantidade(1, 10, 0);
+    ASSERT_NE(f, nullptr);
+    produto(11, 5, 1, QStringLiteral("IDEPRO = 'x\" or \"1\"=\"1', QTDDEP = 0"));
+    exec("update produto set QTDDEP = 0");
+    EXPECT_EQ(f->DBEdit3->toolTip(), QStringLiteral("Qtd Atual | Estoque do Depósito"));
+
+    f->cxButton21->click();
+    // The depot's first row by its own order gives the open product's stock; no other changes.
+    EXPECT_EQ(linhas("select concat_ws('|', codpro, qtddep) from produto order by codpro"), QStringLiteral("10|42.5;11|0"));
+    EXPECT_EQ(f->DBEdit3->text(), QStringLiteral("42,5"));
+    EXPECT_TRUE(dep.ConnectDep->Connected());
+
+    // Without an address, or with the depot switched off, nothing is read.
+    exec("update produto set QTDDEP = 0");
+    reg.WriteString(QStringLiteral("EndereçoIPDep"), QString());
+    f->cxButton21->click();
+    exec("update config set DEPCONFIG = 'N'");
+    dm->QuConfig->Close();
+    dm->QuConfig->Open();
+    reg.WriteString(QStringLiteral("EndereçoIPDep"), QStringLiteral("deposito.local"));
+    f->cxButton21->click();
+    EXPECT_EQ(linhas("select sum(qtddep) from produto"), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    delete f;
+}
+
+struct PedidoEntrega : PedidoFerramentas {
+    void SetUp() override
+    {
+        PedidoFerramentas::SetUp();
+        TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOENTREGUE"), QStringLiteral("S"));
+    }
+    void TearDown() override
+    {
+        TIniFile(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")))
+            .WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("PEDIDOENTREGUE"), QStringLiteral("N"));
+        PedidoFerramentas::TearDown();
+    }
+};
+
+TEST_F(PedidoEntrega, OrderIsMarkedDeliveredWhenItsLastItemIsAndKeepsTheMark)
+{
+    produto(10, 100, 10);
+    pedidoGravado(5, 1, 30, QStringLiteral("QTDPED = 3"));
+    exec("insert into pedidoprod (CODPED, CODPRO, qtdpro, PREPRO, TOTPRO, ENTREGUE) values (5, 10, 1, 10, 10, 'X'), (5, 10, 1, 10, 10, 'X'), "
+         "(5, 10, 1, 10, 10, '')");
+    TFrmPedido* f = abre();
+    ASSERT_NE(f, nullptr);
+    f->PageControl1->setCurrentWidget(f->TabSheet2);
+    auto marcas = [&] { return linhas("select coalesce(nullif(ENTREGUE, ''), '-') from pedidoprod order by codaut"); };
+    auto entregue = [&] { return linhas("select coalesce(nullif(ENTREGUE, ''), '-') from pedido"); };
+    auto sai = [&] {
+        f->PageControl1->setCurrentWidget(f->TabSheet1);
+        QCoreApplication::processEvents();
+        f->PageControl1->setCurrentWidget(f->TabSheet2);
+    };
+    auto duploClique = [&](int codaut) {
+        ASSERT_TRUE(dm->QuPedidoProd->Locate(QStringLiteral("CODAUT"), codaut));
+        emit f->RxDBGrid55->cellDoubleClicked(0, 7);
+        QCoreApplication::processEvents();
+    };
+    const int primeiro = test::scalar(*dm->Connect, QStringLiteral("select min(codaut) from pedidoprod")).toInt();
+    sai();
+    EXPECT_EQ(entregue(), QStringLiteral("-")) << "two of three items delivered";
+
+    duploClique(primeiro + 2);
+    EXPECT_EQ(marcas(), QStringLiteral("X;X;X"));
+    sai();
+    EXPECT_EQ(entregue(), QStringLiteral("X"));
+    EXPECT_EQ(f->LblEntregue->styleSheet(), QStringLiteral("color: rgb(255, 0, 0);"));
+
+    duploClique(primeiro);
+    EXPECT_EQ(marcas(), QStringLiteral("-;X;X"));
+    sai();
+    EXPECT_EQ(entregue(), QStringLiteral("X")) << "the order's mark stays";
+    delete f;
+}
+
+TEST_F(PedidoFerramentas, WhatsAppOpensItsWindowWithTheFlagSetOrSaysItIsMissing)
+{
+    TFrmPedido* f = pedidoComQuantidade(1, 10, 0);
+    ASSERT_NE(f, nullptr);
+    QStringList flags;
+    TFrmPedido::JanelaWhatsApp = [&] { flags << TFrmPedido::PegaWhatsApp(); };
+    const auto fim = qScopeGuard([] { TFrmPedido::JanelaWhatsApp = nullptr; });
+    TFrmPedido::DefineWhatsApp(QStringLiteral("N"));
+    TFrmPedido::EscolheAcaoFinal = [] { TFrmPedido::DefineAcaoFinal(QStringLiteral("Whats")); };
+    f->ExecutaAcaoFinal();
+    EXPECT_EQ(flags, QStringList{QStringLiteral("S")});
+    EXPECT_FALSE(f->cxWhats->isVisible());
+
+    TFrmPedido::JanelaWhatsApp = nullptr;
+    f->cxWhats->click();
+    EXPECT_EQ(dialogs->messages().last(), QStringLiteral("O envio de mensagens pelo WhatsApp não está disponível nesta versão."));
+    delete f;
+}
+
+TEST_F(PedidoFerramentas, ReportButtonBlinksUntilTheMouseFindsItThreeTimes)
+{
+    struct Caso {
+        const char* alerta;
+        bool pisca;
+        const char* depois; ///< config.ALERTA after the mouse went over the button
+    };
+    for (const Caso& k : {Caso{"null", true, "0"}, Caso{"2", true, "3"}, Caso{"3", false, "3"}}) {
+        SCOPED_TRACE(k.alerta);
+        exec(QStringLiteral("update config set ALERTA = %1").arg(QLatin1String(k.alerta)));
+        dm->QuConfig->Close();
+        dm->QuConfig->Open();
+        TFrmPedido* f = abre();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Timer1->isActive(), k.pisca);
+        if (k.pisca) {
+            QTest::qWait(800);
+            EXPECT_TRUE(f->cxButton8->isHidden()) << "one tick hides it";
+        }
+        QEvent entra(QEvent::Enter);
+        QCoreApplication::sendEvent(f->cxButton8, &entra);
+        EXPECT_FALSE(f->Timer1->isActive());
+        EXPECT_FALSE(f->cxButton8->isHidden());
+        EXPECT_EQ(linhas("select alerta from config"), QLatin1String(k.depois));
+        delete f;
+    }
 }
 
 } // namespace

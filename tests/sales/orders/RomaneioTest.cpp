@@ -5,6 +5,7 @@
 
 #include "PedidoFixture.h"
 
+#include "app/FrmStatusNFe.h"
 #include "platform/print/Report.h"
 #include "platform/print/RenderedDocument.h"
 #include "sales/orders/URomaneio.h"
@@ -159,6 +160,46 @@ TEST_F(Romaneio, PrintingNeedsAnOrderAndRecordsTheFirstCarrierOnly)
     EXPECT_EQ(linhas("select distinct codtra from romaneiolog"), QStringLiteral("1"));
     EXPECT_EQ(impressos.value(0), QStringLiteral("Romaneio:transportadora.CODTRA=1"));
     EXPECT_EQ(impressos.value(1), QStringLiteral("RomaneioProd:romaneioprod.NROMANEIO=7,romaneio.NROMANEIO=7"));
+    delete f;
+}
+
+TEST_F(Romaneio, InsertAllShowsItsStatusAndKeepsItsListWhereActivationOtherwiseListsTheNewest)
+{
+    TFrmRomaneio* f = abreRomaneio();
+    ASSERT_NE(f, nullptr);
+    auto listados = [&] {
+        QList<int> codigos;
+        TADOQuery* q = pedidosDe(f);
+        for (q->First(); !q->Eof(); q->Next())
+            codigos << q->FieldByName(QStringLiteral("CODPED"))->AsInteger();
+        return codigos;
+    };
+    f->Edit1->setText(QStringLiteral("JOSE"));
+    EXPECT_EQ(listados(), QList<int>{6});
+    f->FormActivate();
+    EXPECT_EQ(listados(), (QList<int>{6, 5})) << "coming back lists the newest orders";
+
+    ASSERT_TRUE(seleciona(pedidosDe(f), 5));
+    f->cxButton1->click();
+    // Order 6 goes in, order 5 is there already: the run stops at it with the status hidden.
+    QStringList status;
+    dialogs->answer(MsgResult::Yes).whileShowing([](const ScriptedDialogs::Shown&) {});
+    dialogs->whileShowing([&](const ScriptedDialogs::Shown&) {
+        for (TFrmStatusNFe* w : f->findChildren<TFrmStatusNFe*>())
+            status << w->LblTitulo->text() + u'|' + w->LblStatus->text() + u'|' + (w->isVisible() ? u'S' : u'N');
+    });
+    f->cxButton9->click();
+    EXPECT_EQ(dialogs->messages().last(), QStringLiteral("Este pedido já esta inserido."));
+    EXPECT_EQ(status, QStringList{QStringLiteral("Inserindo Pedidos|Aguarde...|N")});
+    EXPECT_TRUE(f->findChildren<TFrmStatusNFe*>().isEmpty());
+    EXPECT_EQ(linhas("select group_concat(codped order by codped) from romaneio"), QStringLiteral("5,6"));
+    EXPECT_EQ(dm->QuRomaneio->FieldByName(QStringLiteral("CODPED"))->AsInteger(), 5) << "the manifest shows its last row";
+
+    // After "insert all" a search stays through the window's activation.
+    f->Edit1->clear();
+    f->Edit1->setText(QStringLiteral("JOSE"));
+    f->FormActivate();
+    EXPECT_EQ(listados(), QList<int>{6});
     delete f;
 }
 
