@@ -4,6 +4,7 @@
 // picture of each window and tab is kept in the work folder ("janelas/<item>-<component>-<width>.png") for
 // a look by eye.
 
+#include "Janelas.h"
 #include "ShellFixture.h"
 
 #include "platform/forms/FormCatalog.h"
@@ -18,19 +19,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 using namespace zedmar;
 using namespace zedmar::test;
 
 namespace {
-
-struct Janela {
-    const char* item;     ///< the menu item that opens it
-    const char* slot;     ///< its form slot
-    QStringList visiveis; ///< components that must lie wholly inside the main window
-};
 
 const QList<Janela>& janelas()
 {
@@ -63,33 +56,6 @@ const QList<Janela>& janelas()
         {"Verso1", "TFrmSobre", {"LblEmail"}},
     };
     return list;
-}
-
-/// The part of `w` that no ancestor up to `top` cuts off equals the whole of `w`.
-bool inteiroDentro(QWidget* w, QWidget* top)
-{
-    if (!w->isVisibleTo(top))
-        return false;
-    const QRect own(w->mapTo(top, QPoint(0, 0)), w->size());
-    QRect shown = own;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        shown &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
-        if (p == top)
-            break;
-    }
-    return !own.isEmpty() && shown == own;
-}
-
-/// Shows every tab page that holds `w`, from the outside in.
-void mostraPaginaDe(QWidget* w)
-{
-    QList<QPair<QTabWidget*, QWidget*>> paginas;
-    for (QWidget* p = w; p && p->parentWidget(); p = p->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget()))
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                paginas.prepend({tabs, p});
-    for (const auto& [tabs, page] : paginas)
-        tabs->setCurrentWidget(page);
 }
 
 class Janelas : public ShellFixture {
