@@ -852,6 +852,20 @@ TEST_F(Os, ItemTitlesSortTheItemsBothWaysAndThePhotoShowsOnlyAFileTheScreenCanTa
     EXPECT_TRUE(f->Image1->property("arquivo").toString().isEmpty()) << "a photo of 1,100,000 bytes gives way to the placeholder";
 }
 
+TEST_F(Os, TheWindowScalesFromTheUsersResolutionAndLaterMessagesReadLarge)
+{
+    const double antes = QApplication::font().pointSizeF();
+    direitos("RESOLUCAO = '1024x768'");
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(antes, 0);
+    EXPECT_NEAR(f->font().pointSizeF(), antes * 1366 / 1024, 0.1) << "designed for 1024 wide, shown on 1366";
+    const QFont mensagens = QApplication::font("QMessageBox");
+    EXPECT_TRUE(mensagens.bold());
+    EXPECT_EQ(mensagens.pixelSize(), 26);
+}
+
 TEST_F(Os, PicturesOfTheFourTabs)
 {
     produto(7, 50, 75);
