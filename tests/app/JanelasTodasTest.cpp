@@ -321,8 +321,9 @@ protected:
                                         << top->height();
             top->grab().save(QStringLiteral("%1-%2-%3.png").arg(base, nome).arg(tela.width()));
         }
-        if (!semBotoes)
+        if (!semBotoes) {
             EXPECT_GT(vistos, 0) << "no button or navigator in sight";
+        }
     }
 
     TDMDep deposito;
