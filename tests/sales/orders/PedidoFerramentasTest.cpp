@@ -289,6 +289,8 @@ TEST_F(PedidoEntrega, OrderIsMarkedDeliveredWhenItsLastItemIsAndKeepsTheMark)
     pedidoGravado(5, 1, 30, QStringLiteral("QTDPED = 3"));
     exec("insert into pedidoprod (CODPED, CODPRO, qtdpro, PREPRO, TOTPRO, ENTREGUE) values (5, 10, 1, 10, 10, 'X'), (5, 10, 1, 10, 10, 'X'), "
          "(5, 10, 1, 10, 10, '')");
+    if (dm->QuProduto->Active())
+        dm->QuProduto->Requery();
     TFrmPedido* f = abre();
     ASSERT_NE(f, nullptr);
     f->PageControl1->setCurrentWidget(f->TabSheet2);
@@ -318,6 +320,8 @@ TEST_F(PedidoEntrega, OrderIsMarkedDeliveredWhenItsLastItemIsAndKeepsTheMark)
     EXPECT_EQ(marcas(), QStringLiteral("-;X;X"));
     sai();
     EXPECT_EQ(entregue(), QStringLiteral("X")) << "the order's mark stays";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(principal->grab().save(test::workDir() + QStringLiteral("/pedido-entrega.png")));
     delete f;
 }
 
