@@ -166,6 +166,8 @@ void TFrmNFSaida::navegaCabecalho(int b)
         else
             dm->QuNFSaida->Last();
         AtualizaTela();
+        CarregaXMLAutorizado();
+        AtualizaAbas();
         break;
     case TDBNavigator::nbInsert:
         if (cabecalhoEditando())

@@ -56,6 +56,13 @@ std::optional<double> numeroDigitado(QString t)
 
 double quatroCasas(double v) { return std::round(v * 10000.0) / 10000.0; }
 
+/// An existing item whose product is about to be changed in a lookup goes into edit through
+/// the item edit (edit lock, product and quantity remembered for the stock difference).
+bool itemExistenteParado(TDataSet& itens)
+{
+    return itens.Active() && !itens.IsEmpty() && itens.State() == dsBrowse;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- kind and direction
@@ -243,6 +250,21 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { Listar(); });
             return true;
         }
+        if (watched == dxDBLookupEdit3) {
+            const int tecla = k->key();
+            const bool escolhe = !enter && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab && tecla != Qt::Key_Escape &&
+                                 !(tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) && !(tecla >= Qt::Key_Shift && tecla <= Qt::Key_ScrollLock);
+            if (escolhe && itemExistenteParado(*DM()->QuNFSaidaProd)) {
+                // Typing or moving to another product over an existing item starts its edit first.
+                dxDBLookupEdit3->ReadOnly = true;
+                const HandlerOutcome r = guarded([this] { AlteraItem(); });
+                dxDBLookupEdit3->ReadOnly = r != HandlerOutcome::Completed;
+                if (r != HandlerOutcome::Completed)
+                    return true;
+            } else if (escolhe) {
+                dxDBLookupEdit3->ReadOnly = false;
+            }
+        }
         if (k->key() == Qt::Key_Delete && watched == RxDBGrid2) {
             guarded([this] {
                 if (DM()->QuNFSaida->Active() && !DM()->QuNFSaida->IsEmpty())
@@ -302,6 +324,7 @@ void TFrmNFSaida::ligaItens()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit4, dxDBLookupEdit3, dxDBSpinEdit1, fcCalcEdit1, fcCalcEdit2, dxDBGrid1})
         w->installEventFilter(this);
+    bind(dxDBLookupEdit3, &QComboBox::activated, this, [this](int) { DescricaoEscolhida(); });
     bind(dxDBLookupEdit4, &QLineEdit::textEdited, this, [this](const QString&) {
         if (estado().inicioDigitacao == QTime(23, 59, 59))
             estado().inicioDigitacao = Clock::now().time();
@@ -378,6 +401,41 @@ void TFrmNFSaida::ligaItens()
     bind(DM()->DsNFSaidaProd, &TDataSource::recordMoved, this, [this] { PrecoReferencia(); });
 }
 
+int TFrmNFSaida::AbreListaProdutos()
+{
+    TDM* dm = DM();
+    TDBLookupComboBox* lista = dxDBLookupEdit3;
+    lista->ReadOnly = false;
+    if (itemExistenteParado(*dm->QuNFSaidaProd)) {
+        lista->ReadOnly = true;
+        AlteraItem();
+        lista->ReadOnly = false;
+    }
+    int linha = -1;
+    if (const int ultimo = estado().ultimoProdutoGravado; ultimo > 0)
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->itemData(i).toLongLong() == ultimo) {
+                linha = i;
+                break;
+            }
+    if (dm->QuNFSaidaProd->Active() && dm->QuNFSaidaProd->State() == dsInsert)
+        PrecoDoItem();
+    return linha;
+}
+
+void TFrmNFSaida::DescricaoEscolhida()
+{
+    TDM* dm = DM();
+    if (!itemEditando() || it(QStringLiteral("CODPRO"))->IsNull())
+        return;
+    PrecoDoItem();
+    if (it(QStringLiteral("QTDPRO"))->IsNull())
+        it(QStringLiteral("QTDPRO"))->setAsFloat(1);
+    dxDBLookupEdit4->setText(leValor(*dm->Connect, QStringLiteral("select IDEPRO from produto where codpro = :c"),
+                                     {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}})
+                                 .toString());
+}
+
 void TFrmNFSaida::PrecoReferencia()
 {
     TDM* dm = DM();
@@ -389,6 +447,8 @@ void TFrmNFSaida::PrecoReferencia()
                                : leValor(*dm->Connect, QStringLiteral("select PREPRO from produto where codpro = :c"),
                                          {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}});
     fcCalcEdit8->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(preco.toDouble(), 'f', 2));
+    // The code beside the description is the item's own while the user moves over the items.
+    dxDBLookupEdit4->setText(it(QStringLiteral("ide"))->AsString());
 }
 
 } // namespace zedmar

@@ -20,6 +20,7 @@
 #include "platform/forms/TDBMemo.h"
 #include "platform/forms/TDBNavigator.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace zedmar {
 
@@ -90,6 +92,25 @@ void rotulo(QGridLayout* g, int linha, int coluna, const QString& texto, QWidget
     g->addWidget(l, linha, coluna, 1, span);
     g->addWidget(w, linha + 1, coluna, 1, span);
 }
+
+/// The product description list: before it opens it asks the desk which row to show, so
+/// that the list opens on the product saved last without changing the item's product.
+class ListaProdutos : public TDBLookupComboBox {
+public:
+    using TDBLookupComboBox::TDBLookupComboBox;
+    std::function<int()> aoAbrir;
+
+    void showPopup() override
+    {
+        const int linha = aoAbrir ? aoAbrir() : -1;
+        TDBLookupComboBox::showPopup();
+        if (linha >= 0 && linha < count()) {
+            const QModelIndex i = model()->index(linha, modelColumn());
+            view()->setCurrentIndex(i);
+            view()->scrollTo(i, QAbstractItemView::PositionAtCenter);
+        }
+    }
+};
 
 } // namespace
 
@@ -279,8 +300,20 @@ void TFrmNFSaida::buildItens()
     dxDBLookupEdit4 = new QLineEdit(GroupBox1);
     dxDBLookupEdit4->setObjectName(QStringLiteral("dxDBLookupEdit4"));
     dxDBLookupEdit4->setToolTip(QStringLiteral("Código de Fábrica"));
-    dxDBLookupEdit3 = campo(GroupBox1, "dxDBLookupEdit3", ds, "des", QStringLiteral("Descrição"));
-    dxDBLookupEdit3->setReadOnly(true);
+    auto* descricao = new ListaProdutos(GroupBox1, QStringLiteral("dxDBLookupEdit3"), ds, QStringLiteral("CODPRO"), dm->DsProduto,
+                                        QStringLiteral("CODPRO"), QStringLiteral("DESPRO"));
+    descricao->aoAbrir = [this] {
+        int linha = -1;
+        guarded([&] { linha = AbreListaProdutos(); });
+        return linha;
+    };
+    dxDBLookupEdit3 = descricao;
+    dxDBLookupEdit3->setToolTip(QStringLiteral("Descrição"));
+    dxDBLookupEdit3->setEditable(true);
+    dxDBLookupEdit3->setInsertPolicy(QComboBox::NoInsert);
+    dxDBLookupEdit3->setMaxVisibleItems(17);
+    dxDBLookupEdit3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    dxDBLookupEdit3->setMinimumContentsLength(20);
     dxDBSpinEdit1 = campo(GroupBox1, "dxDBSpinEdit1", ds, "QTDPRO", QStringLiteral("Quantidade"));
     fcCalcEdit1 = campo(GroupBox1, "fcCalcEdit1", ds, "PREPRO", QStringLiteral("Preço"));
     fcCalcEdit2 = campo(GroupBox1, "fcCalcEdit2", ds, "TOTPRO", QStringLiteral("Total"));

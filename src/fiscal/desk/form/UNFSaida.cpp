@@ -7,6 +7,8 @@
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 #include "fiscal/desk/nfsaida/Repasse.h"
 #include "fiscal/desk/nfsaida/VisaoNFSaida.h"
+#include "fiscal/nfe/engine/ZERuNFe.h"
+#include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/data/ADOQuery.h"
@@ -30,6 +32,8 @@
 #include <QCheckBox>
 #include <cmath>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -215,8 +219,7 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
         if (origem == TabSheet5)
             guarded([this] { SaiConfiguracoes(); });
         if (destino == TabSheet1) {
-            AtualizaAbas();
-            AtualizaTela();
+            entraDados();
         } else if (destino == TabSheet2) {
             entraItens();
         } else if (destino == TabSheet3) {
@@ -271,8 +274,7 @@ TFrmNFSaida::TFrmNFSaida(QWidget* owner) : TForm(owner, QStringLiteral("FrmNFSai
     alturaMemo_ = DBMemo3->height();
     alturaGrupo_ = GroupBox9->height();
     CarregaCFOP();
-    AtualizaAbas();
-    AtualizaTela();
+    entraDados();
 }
 
 TFrmNFSaida::~TFrmNFSaida()
@@ -306,8 +308,14 @@ void TFrmNFSaida::escala()
     // The tax columns are many: each keeps its share of the screen's width and the grid
     // scrolls sideways, as the items' description must stay readable.
     const int largura = qMax(width(), 1366) - 70;
-    for (int c = 0; c < partes.size(); ++c)
-        dxDBGrid1->setColumnWidth(c, int(std::lround(largura * partes.at(c) / 100.0)));
+    // A short share never cuts its heading ("UN", "Nº It.", "CFOP"): the heading's text and
+    // the header's margins are the least a column takes.
+    const QFontMetrics titulos(dxDBGrid1->horizontalHeader()->font());
+    const int margens = 2 * dxDBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, dxDBGrid1) + 6;
+    for (int c = 0; c < partes.size(); ++c) {
+        const QString titulo = dxDBGrid1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        dxDBGrid1->setColumnWidth(c, qMax(int(std::lround(largura * partes.at(c) / 100.0)), titulos.horizontalAdvance(titulo) + margens));
+    }
     const bool difal = leValor(*DM()->Connect, QStringLiteral("select REGIMEEMP from empresa limit 1")).toString() ==
                        QLatin1String("Regime Normal");
     dxDBGrid1->setColumnHidden(16, !difal);
@@ -323,9 +331,21 @@ void TFrmNFSaida::larguras()
     const TIniFile ini(kGridIni);
     const QString secao = QStringLiteral("GRIDCONSULTANFS");
     if (ini.ReadString(secao, QStringLiteral("CODIGO")).isEmpty()) {
+        // The default shares, but a short one ("Tipo", "CFOP", "Canc.") never cuts its
+        // heading: what such a column needs more is taken from the customer's column.
+        const double largura = qMax(width(), 1366) - 70 - RxDBGrid2->verticalHeader()->sizeHint().width() - 20;
+        const QFontMetrics titulos(RxDBGrid2->horizontalHeader()->font());
+        const int margens = 2 * RxDBGrid2->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, RxDBGrid2) + 10;
         QList<double> partes;
-        for (double p : kPartesLista)
-            partes << p / 100.0;
+        double acrescimo = 0;
+        for (int c = 0; c < kPartesLista.size(); ++c) {
+            const QString titulo = RxDBGrid2->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const double minima = (titulos.horizontalAdvance(titulo) + margens) / largura;
+            const double parte = kPartesLista.at(c) / 100.0;
+            partes << qMax(parte, minima);
+            acrescimo += qMax(0.0, minima - parte);
+        }
+        partes[2] = qMax(0.15, partes[2] - acrescimo);
         RxDBGrid2->setColumnShares(partes);
         return;
     }
@@ -566,7 +586,7 @@ void TFrmNFSaida::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             navegaItens(TDBNavigator::nbPost);
             break;
         case Qt::Key_F7: key = 0; AlteraItem(); break;
-        case Qt::Key_F8: key = 0; Desk().ExcluiItem(); break;
+        case Qt::Key_F8: key = 0; navegaItens(TDBNavigator::nbDelete); break;
         case Qt::Key_Escape: key = 0; CancelaItem(); break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -710,6 +730,28 @@ bool TFrmNFSaida::ConfirmaCabecalho()
 
 // ---------------------------------------------------------------- tabs
 
+void TFrmNFSaida::entraDados()
+{
+    AtualizaAbas();
+    guarded([this] { CarregaXMLAutorizado(); });
+    AtualizaTela();
+    cxButton24->setEnabled(true);
+}
+
+void TFrmNFSaida::CarregaXMLAutorizado()
+{
+    TDM* dm = DM();
+    // A header being typed is not read again under the user's input.
+    if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty() || cabecalhoEditando())
+        return;
+    if (nf(QStringLiteral("IDNFE"))->AsString().isEmpty() || !nf(QStringLiteral("PROTOCOLONFE"))->AsString().isEmpty())
+        return;
+    // Printing and the consultations load their documents themselves: the component here
+    // only reads the file.
+    TZERuNFe nfe;
+    Desk().RecarregaXMLAutorizado(nfe);
+}
+
 void TFrmNFSaida::entraItens()
 {
     TDM* dm = DM();
@@ -720,6 +762,7 @@ void TFrmNFSaida::entraItens()
     const bool tem = dm->QuNFSaida->Active() && !dm->QuNFSaida->IsEmpty();
     GroupBox1->setTitle(QStringLiteral("NF: ") + (tem ? nf(QStringLiteral("NUMENFS"))->AsString() : QString()) +
                         QStringLiteral(" | Cliente: ") + (tem ? nf(QStringLiteral("cliente"))->AsString() : QString()));
+    PrecoReferencia();
 }
 
 void TFrmNFSaida::resumoItens()
@@ -829,6 +872,8 @@ void TFrmNFSaida::AtualizaTela()
     if (!dm->QuNFSaida->Active() || dm->QuNFSaida->IsEmpty())
         return;
     cxDBCheckBox1->setEnabled(nf(QStringLiteral("CANCELADA"))->AsString() == QLatin1String("S"));
+    // The customer's state beside the customer: the return rule compares it with the company's.
+    dxDBLookupEdit11->setText(ufCliente());
     QRadioButton* direcao = nf(QStringLiteral("TIPONFS"))->AsString() == QLatin1String("E") ? RadioButton1 : RadioButton2;
     if (!direcao->isChecked()) {
         marcandoTipo_ = true;

@@ -92,6 +92,10 @@ public:
     /// The header save of the tab guard; false refuses the change of tab.
     bool ConfirmaCabecalho();
     void RemoveTransportador();
+    /// The authorised XML of an invoice shown without its protocol (the file IDNFE names, or
+    /// its "-procNfe.xml" beside it) goes into the NF-e component and completes the row's
+    /// access key and protocol. Runs when the data tab is shown and after each header move.
+    void CarregaXMLAutorizado();
 
     // ---- items
     void NovoItem(bool regraDevolucao, bool focaCodigo);
@@ -119,6 +123,12 @@ public:
     void GradeItensEntrou();
     /// The reference price fcCalcEdit8: the sale price of the current item's product.
     void PrecoReferencia();
+    /// A product lookup opened: the list is positioned on the product saved or deleted last
+    /// and a new item takes the price of its product. Gives the list row to show (-1: none).
+    int AbreListaProdutos();
+    /// A product chosen in the description list: price of a new item, quantity default,
+    /// code shown.
+    void DescricaoEscolhida();
 
     // ---- header aids
     void ClienteEscolhido();
@@ -356,7 +366,9 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     TDBNavigator* cxDBNavigator2 = nullptr;
     QLineEdit* dxDBLookupEdit4 = nullptr; ///< product code
-    TDBEdit* dxDBLookupEdit3 = nullptr;   ///< product description
+    /// Product description: lists the product list by DESPRO and opens on the product saved
+    /// or deleted last.
+    TDBLookupComboBox* dxDBLookupEdit3 = nullptr;
     TDBEdit* dxDBSpinEdit1 = nullptr;
     TDBEdit* fcCalcEdit1 = nullptr;
     TDBEdit* fcCalcEdit2 = nullptr;
@@ -508,6 +520,8 @@ private:
     /// The tab guard: true lets the page change.
     bool trocaAba(QWidget* destino);
     void mostraAba(QWidget* aba);
+    /// The data tab shown: tabs, the authorised XML, the row's switches, "Imprimir DANFE".
+    void entraDados();
     void entraItens();
     void entraVencimentos();
     void saiVencimentos();
