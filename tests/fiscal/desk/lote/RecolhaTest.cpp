@@ -209,9 +209,8 @@ TEST_F(RecolhaTest, AClickOnTheTipoColumnTransmitsThatInvoiceAndKeepsTheList)
     // answered); the list comes back on that row.
     clicaLista(1, 8);
     EXPECT_FALSE(dialogs.messages().isEmpty());
-    EXPECT_EQ(lista(), (QList<qint64>{b, a}));
-    dm->QuNFSaida->Locate(QStringLiteral("CODNFS"), a);
     EXPECT_EQ(atual(), a);
+    EXPECT_EQ(lista(), (QList<qint64>{b, a}));
 }
 
 // ------------------------------------------------------------------ the pick-up
