@@ -954,6 +954,8 @@ void TFrmNFEntrada::atualizaCFOP(bool definePadrao)
 void TFrmNFEntrada::ImportaXML(const QString& arquivoBaixado)
 {
     const qint64 codnfe = importacao::ImportaXML(this, arquivoBaixado);
+    // The import may have registered the supplier and, in its review, products.
+    carregaListas();
     abreLista();
     DM()->QuNFEntrada->Locate(QStringLiteral("CODNFE"), codnfe);
     mostraNota();

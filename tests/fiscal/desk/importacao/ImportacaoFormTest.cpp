@@ -491,6 +491,8 @@ TEST_F(ImportacaoForm, ImprimirShowsTheDanfeOfTheStoredFileOrOfItsCopyAndAsksFor
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->cxDBNavigator1->button(TDBNavigator::nbRefresh)->toolTip(), QStringLiteral("Imprimir"));
+    salva(principal, "entrada-dados.png");
+    EXPECT_EQ(form->dxDBLookupEdit1->currentText(), QStringLiteral("PARAFUSOS BRASIL INDUSTRIA LTDA")) << "the supplier the import registered";
 
     struct Previa {
         QString titulo;
