@@ -9,6 +9,7 @@
 #include "platform/core/ProgramHome.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/os/SystemServices.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/Report.h"
 #include "reports/UDmRel.h"
@@ -171,6 +172,25 @@ TEST_F(JanelaEtiquetas, ProductsAreQueuedOnceWithTheirStockAsCountAndPrintedByTh
         const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
         EXPECT_TRUE(form->rect().contains(r)) << w->objectName().toStdString();
     }
+}
+
+// Several workstations fill the label table at once: each window lists, prints and empties its
+// own batch (and the rows written without a workstation), never another's.
+TEST_F(JanelaEtiquetas, EachWorkstationListsPrintsAndEmptiesOnlyItsOwnBatch)
+{
+    const QString aqui = SystemServices::instance().hostName();
+    exec(QStringLiteral("insert into etiqueta (CODPRO, IDEPRO, DESPRO, PREPRO, QTDPRO, ESTACAO) values "
+                        "(2, 'OUTRA', 'DA OUTRA ESTACAO', 1, 3, 'CAIXA-2-DE-OUTRA'), (2, 'SEM', 'SEM ESTACAO', 1, 1, null)"));
+    form->cxButton1->click();
+    EXPECT_EQ(scalar(QStringLiteral("select ESTACAO from etiqueta where IDEPRO = 'AB-1'")), aqui);
+    EXPECT_EQ(form->dxDBGrid1->model()->rowCount(), 2);
+
+    form->cxSelecionar->click();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(IDEPRO order by IDEPRO) from etiqueta2")), QStringLiteral("AB-1,SEM"));
+
+    form->cxButton3->click();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(IDEPRO) from etiqueta")), QStringLiteral("OUTRA"));
+    EXPECT_EQ(form->dxDBGrid1->model()->rowCount(), 0);
 }
 
 } // namespace

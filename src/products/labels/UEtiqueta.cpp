@@ -13,6 +13,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/os/SystemServices.h"
 #include "platform/print/Report.h"
 #include "reports/ReportMenus.h"
 #include "reports/UDmRel.h"
@@ -251,16 +252,27 @@ void TFrmEtiqueta::PesquisaFila()
 {
     const QString coluna = cxRadioButton4->isChecked() ? QStringLiteral("idepro") : QStringLiteral("despro");
     const QString t = Edit2->text();
-    reabreFila(QStringLiteral("where %1 like :t").arg(coluna),
+    reabreFila(QStringLiteral("%1 like :t").arg(coluna),
                {{QStringLiteral("t"), cxCheckBox1->isChecked() ? data::likeAnywhere(t) : data::likePrefix(t)}});
+}
+
+QString TFrmEtiqueta::estacao() { return SystemServices::instance().hostName(); }
+
+void TFrmEtiqueta::apagaFila()
+{
+    DM()->Connect->Execute(QStringLiteral("delete from etiqueta where ESTACAO = :estacao or ESTACAO is null"),
+                           {{QStringLiteral("estacao"), estacao()}});
 }
 
 void TFrmEtiqueta::reabreFila(const QString& condicao, const QVariantMap& params)
 {
-    QStringList linhas{QStringLiteral("select * from etiqueta")};
+    // Each workstation prints its own batch; rows written without one are everybody's.
+    QStringList linhas{QStringLiteral("select * from etiqueta"), QStringLiteral("where (ESTACAO = :estacao or ESTACAO is null)")};
     if (!condicao.isEmpty())
-        linhas << condicao;
-    reabre(DM()->QuEtiqueta, linhas, params);
+        linhas << QStringLiteral("and ") + condicao;
+    QVariantMap valores = params;
+    valores.insert(QStringLiteral("estacao"), estacao());
+    reabre(DM()->QuEtiqueta, linhas, valores);
 }
 
 void TFrmEtiqueta::enfileira(bool verificaRepetido)
@@ -278,8 +290,8 @@ void TFrmEtiqueta::enfileira(bool verificaRepetido)
     auto texto = [p](const char* coluna) { return products::TextoDaFila(p->FieldByName(QLatin1String(coluna))->AsString()); };
     const double estoque = p->FieldByName(QStringLiteral("QTDPRO"))->AsFloat();
     DM()->Connect->Execute(
-        QStringLiteral("INSERT INTO etiqueta(CODETI,CODPRO,IDEPRO,DESPRO,PREPRO,QTDPRO,EAN,SECAO,GRUPO,CODIGO,PARTILEIRA) "
-                       "VALUES(null,:codpro,:idepro,:despro,:prepro,:qtd,:ean,:secao,:grupo,:codigo,:partileira)"),
+        QStringLiteral("INSERT INTO etiqueta(CODETI,CODPRO,IDEPRO,DESPRO,PREPRO,QTDPRO,EAN,SECAO,GRUPO,CODIGO,PARTILEIRA,ESTACAO) "
+                       "VALUES(null,:codpro,:idepro,:despro,:prepro,:qtd,:ean,:secao,:grupo,:codigo,:partileira,:estacao)"),
         {{QStringLiteral("codpro"), codpro},
          {QStringLiteral("idepro"), cxCheckEti->isChecked() ? texto("CODIGO") : texto("IDEPRO")},
          {QStringLiteral("despro"), texto("DESPRO")},
@@ -289,7 +301,8 @@ void TFrmEtiqueta::enfileira(bool verificaRepetido)
          {QStringLiteral("secao"), texto("secao")},
          {QStringLiteral("grupo"), texto("grupo")},
          {QStringLiteral("codigo"), texto("CODIGO")},
-         {QStringLiteral("partileira"), texto("PARTILEIRA")}});
+         {QStringLiteral("partileira"), texto("PARTILEIRA")},
+         {QStringLiteral("estacao"), estacao()}});
 }
 
 void TFrmEtiqueta::Insere()
@@ -305,7 +318,7 @@ void TFrmEtiqueta::Insere()
 void TFrmEtiqueta::InsereTodos()
 {
     TADOQuery* p = DM()->QuProdutoEtiqueta;
-    DM()->Connect->Execute(QStringLiteral("delete from etiqueta"));
+    apagaFila();
     for (p->First(); !p->Eof(); p->Next())
         enfileira(false);
     DM()->QuEtiqueta->Close();
@@ -321,7 +334,7 @@ void TFrmEtiqueta::Exclui()
 
 void TFrmEtiqueta::ExcluiTodos()
 {
-    DM()->Connect->Execute(QStringLiteral("delete from etiqueta"));
+    apagaFila();
     DM()->QuEtiqueta->Close();
     DM()->QuEtiqueta->Open();
 }

@@ -73,7 +73,12 @@ protected:
 
 private:
     void enfileira(bool verificaRepetido);
+    /// The queue of this workstation (with the rows of no workstation), `condicao` added with
+    /// "and".
     void reabreFila(const QString& condicao = {}, const QVariantMap& params = {});
+    /// Empties this workstation's queue, leaving the other workstations' batches.
+    void apagaFila();
+    static QString estacao();
 };
 
 } // namespace zedmar

@@ -35,6 +35,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -42,6 +43,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -165,7 +167,8 @@ TFrmNFEntrada::TFrmNFEntrada(QWidget* owner) : TForm(owner, QStringLiteral("FrmN
         b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nome));
         barra->addWidget(b);
-        bind(b, &QPushButton::clicked, this, std::move(f));
+            // Qualified: a std::function argument would let the unqualified name find std::bind.
+        zedmar::bind(b, &QPushButton::clicked, this, std::move(f));
     };
     acao(cxButton11, "cxButton11", QStringLiteral("Download pela Chave"),
          [this] { importacao::DownloadPelaChave(this, [this](const QString& arquivo) { ImportaXML(arquivo); }); });
@@ -416,9 +419,20 @@ void TFrmNFEntrada::buildDados()
     });
 
     cxDBNavigator1 = entrada::navegador(TabSheet1, "cxDBNavigator1", DM()->DSNFEntrada, this, [this] { return editando_; });
+    // The last button prints the DANFE of the supplier's document.
+    cxDBNavigator1->setVisibleButtons({TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast,
+                                       TDBNavigator::nbInsert, TDBNavigator::nbDelete, TDBNavigator::nbEdit, TDBNavigator::nbPost,
+                                       TDBNavigator::nbCancel, TDBNavigator::nbRefresh});
+    cxDBNavigator1->setHint(TDBNavigator::nbRefresh, QStringLiteral("Imprimir"));
+    if (const QIcon impressora = QIcon::fromTheme(QStringLiteral("document-print")); !impressora.isNull())
+        cxDBNavigator1->button(TDBNavigator::nbRefresh)->setIcon(impressora);
     cxDBNavigator1->OnButtonClick = [this](int b, bool& handled) {
         handled = true;
         switch (b) {
+        case TDBNavigator::nbRefresh:
+            if (codigoAtual() != 0)
+                importacao::ImprimeDanfe(this, codigoAtual());
+            break;
         case TDBNavigator::nbInsert: NovaNota(); break;
         case TDBNavigator::nbDelete: ExcluiNota(); break;
         case TDBNavigator::nbEdit: AlteraNota(); break;
@@ -940,6 +954,8 @@ void TFrmNFEntrada::atualizaCFOP(bool definePadrao)
 void TFrmNFEntrada::ImportaXML(const QString& arquivoBaixado)
 {
     const qint64 codnfe = importacao::ImportaXML(this, arquivoBaixado);
+    // The import may have registered the supplier and, in its review, products.
+    carregaListas();
     abreLista();
     DM()->QuNFEntrada->Locate(QStringLiteral("CODNFE"), codnfe);
     mostraNota();

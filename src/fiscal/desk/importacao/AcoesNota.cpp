@@ -42,6 +42,20 @@ QString xmlDaNota(TADOConnection& conn, qint64 codnfe)
     return f.commit() ? arquivo : QString();
 }
 
+DocumentoDaNota documentoDaNota(TADOConnection& conn, qint64 codnfe)
+{
+    auto q = abre(conn, QStringLiteral("select CHAVE, EMISNFE, ARQXML from nfentrada where codnfe = :n"), {{QStringLiteral("n"), codnfe}});
+    DocumentoDaNota d;
+    if (q->Eof())
+        return d;
+    const QString arquivo = arquivoGuardado(texto(*q, QStringLiteral("CHAVE")), q->FieldByName(QStringLiteral("EMISNFE"))->AsDate());
+    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+        d.arquivo = arquivo;
+    else
+        d.texto = QString::fromUtf8(q->FieldByName(QStringLiteral("ARQXML"))->Value().toByteArray()).trimmed();
+    return d;
+}
+
 int geraEtiquetas(TADOConnection& conn, qint64 codnfe, const QString& estacao)
 {
     TransactionGuard guard(conn);

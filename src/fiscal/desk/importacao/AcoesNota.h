@@ -18,6 +18,14 @@ QString arquivoGuardado(const QString& chave, const QDate& emissao);
 /// when the invoice has neither (typed by hand).
 QString xmlDaNota(TADOConnection& conn, qint64 codnfe);
 
+/// What the DANFE print of invoice `codnfe` reads: its stored file when it is there, else the
+/// copy kept in `ARQXML`; both empty for an invoice typed by hand (or one not found).
+struct DocumentoDaNota {
+    QString arquivo;
+    QString texto;
+};
+DocumentoDaNota documentoDaNota(TADOConnection& conn, qint64 codnfe);
+
 /// The labels of the invoice's products, one row per item with its quantity, replacing only the
 /// rows this workstation made before. Gives the number of labels rows written.
 int geraEtiquetas(TADOConnection& conn, qint64 codnfe, const QString& estacao);

@@ -1,5 +1,6 @@
 #include "fiscal/desk/importacao/ImportacaoTela.h"
 
+#include "app/FrmPrincipal.h"
 #include "app/FrmStatusNFe.h"
 #include "data/DM.h"
 #include "finance/Financeiro.h"
@@ -12,7 +13,9 @@
 #include "fiscal/desk/importacao/UNFEntradaDetalhe.h"
 #include "fiscal/desk/importacao/UNFEntradaDevolucao.h"
 #include "fiscal/nfe/engine/ZERuNFe.h"
+#include "fiscal/nfe/print/ZERuNFeDANFeRLClass.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/forms/Abort.h"
@@ -20,7 +23,9 @@
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -44,6 +49,12 @@ bool& configurado()
     return feito;
 }
 
+MargensDanfe& margens()
+{
+    static MargensDanfe m;
+    return m;
+}
+
 } // namespace
 
 TZERuNFe& ZERuNFe1()
@@ -59,7 +70,7 @@ TZERuNFe& ZERuNFe1()
 void ConfiguraNFe()
 {
     configurado() = true;
-    configuraNFe(*DM()->Connect, ZERuNFe1().Configuracoes(), arquivoIniDoPrograma());
+    configuraNFe(*DM()->Connect, ZERuNFe1().Configuracoes(), arquivoIniDoPrograma(), &margens());
 }
 
 QString TituloNota() { return titulo(); }
@@ -168,10 +179,33 @@ bool copiaPara(const QString& origem, const QString& nome)
 
 } // namespace
 
+std::function<void(int ms)>& EsperaDownload()
+{
+    static std::function<void(int)> espera = [](int ms) {
+        QEventLoop laco;
+        QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    };
+    return espera;
+}
+
 void DownloadPelaChave(QWidget* dono, const std::function<void(const QString& arquivo)>& importa)
 {
     QString digitada = chaveGuardada();
-    if (!InputQuery(QStringLiteral("Chave de Acesso"), QStringLiteral("Informe a CHAVE DE ACESSO da NF-e de Entrada/Compra."), digitada))
+    bool digitou = false;
+    {
+        // The 44 digits are read in a large font (24 pixels); the input boxes after it keep theirs.
+        const QFont antes = QApplication::font("QInputDialog");
+        QFont grande = antes;
+        grande.setPixelSize(24);
+        QApplication::setFont(grande, "QInputDialog");
+        struct Restaura {
+            QFont f;
+            ~Restaura() { QApplication::setFont(f, "QInputDialog"); }
+        } restaura{antes};
+        digitou = InputQuery(QStringLiteral("Chave de Acesso"), QStringLiteral("Informe a CHAVE DE ACESSO da NF-e de Entrada/Compra."), digitada);
+    }
+    if (!digitou)
         Abort();
     chaveGuardada() = digitada;
     QString chave;
@@ -195,11 +229,7 @@ void DownloadPelaChave(QWidget* dono, const std::function<void(const QString& ar
     {
         ProgressoAguarde progresso(dono, QStringLiteral("Solicitando a nota na Sefaz"));
         try {
-            baixado = baixaPelaChave(ZERuNFe1(), chave, cnpj, [](int ms) {
-                QEventLoop espera;
-                QTimer::singleShot(ms, &espera, &QEventLoop::quit);
-                espera.exec(QEventLoop::ExcludeUserInputEvents);
-            });
+            baixado = baixaPelaChave(ZERuNFe1(), chave, cnpj, EsperaDownload());
         } catch (const Recusa& r) {
             progresso.Esconde();
             if (r.texto == kNenhumDocumento)
@@ -220,6 +250,46 @@ void DownloadPelaChave(QWidget* dono, const std::function<void(const QString& ar
     }
     if (copiaPara(baixado, chave + QStringLiteral("-nfe.xml")))
         chaveGuardada().clear();
+}
+
+void ImprimeDanfe(QWidget* dono, qint64 codnfe)
+{
+    const DocumentoDaNota doc = documentoDaNota(*DM()->Connect, codnfe);
+    TZERuNFe& nfe = ZERuNFe1();
+    nfe.NotasFiscais.Clear();
+    if (!doc.arquivo.isEmpty()) {
+        nfe.NotasFiscais.LoadXmlFile(doc.arquivo);
+    } else if (!doc.texto.isEmpty()) {
+        nfe.NotasFiscais.LoadXmlText(doc.texto);
+    } else {
+        const auto escolhido = OpenFileDialog(QStringLiteral("Selecione a NFE"),
+                                              QStringLiteral("Arquivos XML (*.XML *.xml);;Arquivos NFE (*-procnfe.XML *-procnfe.xml);;"
+                                                             "Arquivos NFE (*nfe.XML *nfe.xml);;Todos os Arquivos (*.*)"),
+                                              QFileInfo(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\x"))).path());
+        if (!escolhido || escolhido->trimmed().isEmpty())
+            Abort();
+        nfe.NotasFiscais.LoadXmlFile(escolhido->trimmed());
+    }
+    if (nfe.NotasFiscais.Count() == 0) {
+        ShowMessage(kArquivoInvalido);
+        Abort();
+    }
+    TZERuNFeDANFeRL danfe;
+    danfe.Parent = dono;
+    danfe.SetMargemSuperior(margens().superior);
+    danfe.SetMargemInferior(margens().inferior);
+    danfe.SetMargemEsquerda(margens().esquerda);
+    danfe.SetMargemDireita(margens().direita);
+    nfe.SetDANFE(&danfe);
+    struct Desliga {
+        TZERuNFe& nfe;
+        ~Desliga()
+        {
+            nfe.SetDANFE(nullptr);
+            nfe.NotasFiscais.Clear();
+        }
+    } desliga{nfe};
+    nfe.NotasFiscais.PrintDanfe();
 }
 
 void SalvaXML(qint64 codnfe)
@@ -260,6 +330,8 @@ qint64 Devolve(QWidget* dono, qint64 codnfe)
                    mb::OK + mb::IconWarning);
         Abort();
     }
+    if (TFrmPrincipal* principal = FrmPrincipal())
+        principal->FechaNFSaida();
     preparaDevolucao(conn, codnfe);
     TFrmNFEntradaDevolucao dialogo(dono);
     dialogo.Carrega(codnfe);

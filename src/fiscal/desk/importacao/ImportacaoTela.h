@@ -30,6 +30,15 @@ qint64 ImportaXML(QWidget* dono, const QString& arquivoBaixado = {});
 /// offers to import it (`importa` runs the import with the downloaded file).
 void DownloadPelaChave(QWidget* dono, const std::function<void(const QString& arquivo)>& importa);
 
+/// The wait between the confirmation of the operation and the request for the document
+/// (8 seconds, the form blocked); tests put a shorter one in.
+std::function<void(int ms)>& EsperaDownload();
+
+/// "Imprimir": the DANFE of the invoice's document (its stored file, else its `ARQXML`, else a
+/// file the user chooses for an invoice typed by hand), through the DANFE layouts with the
+/// program INI's margins; the preview lets the user print it.
+void ImprimeDanfe(QWidget* dono, qint64 codnfe);
+
 /// "Salvar NF/XML": a copy of the invoice's document where the user chooses.
 void SalvaXML(qint64 codnfe);
 

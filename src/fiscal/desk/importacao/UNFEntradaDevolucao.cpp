@@ -1,5 +1,7 @@
 #include "fiscal/desk/importacao/UNFEntradaDevolucao.h"
 
+#include "app/FrmPrincipal.h"
+#include "app/Funcoes.h"
 #include "data/DM.h"
 #include "fiscal/desk/importacao/DevolucaoCompra.h"
 #include "platform/core/Clock.h"
@@ -155,13 +157,18 @@ TFrmNFEntradaDevolucao::TFrmNFEntradaDevolucao(QWidget* owner) : TForm(owner, QS
     cxFechar = new QPushButton(QStringLiteral("Fechar"), this);
     cxFechar->setObjectName(QStringLiteral("cxFechar"));
     cxFechar->setToolTip(QStringLiteral("Fechar"));
+    cxAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    cxAjuda->setObjectName(QStringLiteral("cxAjuda"));
+    cxAjuda->setToolTip(QStringLiteral("Ajuda"));
     botoes->addWidget(cxSelecionar);
+    botoes->addWidget(cxAjuda);
     botoes->addWidget(cxFechar);
     v->addLayout(botoes);
     DialogoCFOP = new TFrmNFEntradaDevolucaoCFOP(this);
 
     bind(cxSelecionar, &QPushButton::clicked, this, [this] { cxSelecionarClick(); });
     bind(cxFechar, &QPushButton::clicked, this, [this] { Close(); });
+    bind(cxAjuda, &QPushButton::clicked, this, [] { AbreVideo(QStringLiteral("devolucao-de-compra")); });
     // More than was bought is refused: the message, and the line's edit is cancelled.
     QuItens->FieldByName(QStringLiteral("QTDDEVOLUCAO"))->OnChange = [this](TField* f) {
         if (carregando_ || f->AsFloat() <= QuItens->FieldByName(QStringLiteral("qtdpro"))->AsFloat())
@@ -242,6 +249,9 @@ void TFrmNFEntradaDevolucao::cxSelecionarClick()
         MessageBox(QStringLiteral("Usuário sem permissão!"), QStringLiteral("Aviso"), mb::OK + mb::IconWarning);
         Abort();
     }
+    // The outgoing invoice form reads the new invoice when it opens again.
+    if (TFrmPrincipal* principal = FrmPrincipal())
+        principal->FechaNFSaida();
     TADOConnection& conn = *DM()->Connect;
     DialogoCFOP->Prepara(importacao::fornecedorDeOutroEstado(conn, codnfe_));
     DialogoCFOP->ShowModal();

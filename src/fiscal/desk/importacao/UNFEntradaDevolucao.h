@@ -46,6 +46,8 @@ public:
     TDBGrid* dxDBGrid1 = nullptr;
     QPushButton* cxSelecionar = nullptr;
     QPushButton* cxFechar = nullptr;
+    /// The help video of the return, in the web browser.
+    QPushButton* cxAjuda = nullptr;
     TADOQuery* QuItens = nullptr;
     /// The CFOP dialog the return asks (replaceable by tests).
     TFrmNFEntradaDevolucaoCFOP* DialogoCFOP = nullptr;

@@ -2,8 +2,8 @@
 // signed supplier file, the review of imported products typed in its grid (margin and price,
 // refused CFOP, pack prices, registration), and the Sintegra form's period and runs.
 
-#include "TextoTeste.h"
 #include "NotaFornecedor.h"
+#include "ComponentTestSupport.h"
 
 #include "app/ShellFixture.h"
 #include "fiscal/desk/entrada/UNFEntrada.h"
@@ -18,6 +18,9 @@
 #include "platform/data/ADOQuery.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
+#include "platform/forms/TDBNavigator.h"
+#include "platform/net/HttpCompression.h"
+#include "platform/print/PreviewDialog.h"
 #include "platform/forms/TMenuItem.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSql.h"
@@ -26,11 +29,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QTimer>
 #include <QTabWidget>
 #include <QTest>
@@ -284,4 +290,266 @@ TEST_F(ImportacaoForm, ReturnDialogRefusesMoreThanBoughtAndWritesThePartReturned
     EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select concat_ws('|', codpro, qtdpro, round(prepro, 2), round(totpro, 2), cfop) "
                                                         "from nfsaidaprod")),
               QStringList{QStringLiteral("10|3|10.00|30.00|5202")});
+}
+
+namespace {
+
+/// The complete document the distribution hands over: the signed supplier document with its
+/// authorisation.
+QString processada(const test::NotaFornecedor& n)
+{
+    QString assinado = test::assinada(n.xml());
+    if (assinado.startsWith(QLatin1String("<?xml")))
+        assinado = assinado.mid(assinado.indexOf(QLatin1String("?>")) + 2).trimmed();
+    return QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") + assinado
+           + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>%1</chNFe>"
+                            "<dhRecbto>2025-01-10T10:31:00-03:00</dhRecbto><nProt>135250000000003</nProt>"
+                            "<digVal>vFL68WETQ+ZbeIu6dMoqAv9YwxA=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                            "</infProt></protNFe></nfeProc>")
+                 .arg(n.chave());
+}
+
+QString respostaEvento(const QString& pedido, int cStat, const QString& xMotivo)
+{
+    const QString chave = QRegularExpression(QStringLiteral("<chNFe>([0-9]+)</chNFe>")).match(pedido).captured(1);
+    return QStringLiteral("<retEnvEvento versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><idLote>1</idLote><tpAmb>2</tpAmb>"
+                          "<verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
+                          "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>AN_1.0</verAplic><cOrgao>91</cOrgao>"
+                          "<cStat>%1</cStat><xMotivo>%2</xMotivo><chNFe>%3</chNFe><tpEvento>210200</tpEvento><xEvento>Confirmacao da "
+                          "Operacao</xEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2025-03-10T09:30:05-03:00</dhRegEvento>"
+                          "<nProt>891250000000001</nProt></infEvento></retEvento></retEnvEvento>")
+        .arg(cStat)
+        .arg(xMotivo, chave);
+}
+
+QString respostaDistribuicao(int cStat, const QString& documento)
+{
+    QString lote;
+    if (!documento.isEmpty())
+        lote = QStringLiteral("<loteDistDFeInt><docZip NSU=\"000000000000004\" schema=\"procNFe_v4.00.xsd\">")
+               + QString::fromLatin1(gzipCompress(documento.toUtf8()).toBase64()) + QStringLiteral("</docZip></loteDistDFeInt>");
+    return QStringLiteral("<retDistDFeInt versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><tpAmb>2</tpAmb><verAplic>1.5.11</verAplic>"
+                          "<cStat>%1</cStat><xMotivo>Resposta</xMotivo><dhResp>2025-03-10T09:31:00-03:00</dhResp>"
+                          "<ultNSU>000000000000004</ultNSU><maxNSU>000000000000004</maxNSU>%2</retDistDFeInt>")
+        .arg(cStat)
+        .arg(lote);
+}
+
+/// The incoming invoice form's own component against the stand-in tax authority.
+struct DownloadPeloBotao : ImportacaoForm {
+    void SetUp() override
+    {
+        ImportacaoForm::SetUp();
+        principal->MenuItem(QStringLiteral("PedidosdeCompra1"))->Click();
+        form = dynamic_cast<TFrmNFEntrada*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFEntrada")));
+        ASSERT_TRUE(form);
+        QCoreApplication::processEvents();
+        TZERuNFe& nfe = importacao::ZERuNFe1();
+        test::configureComponent(nfe, work);
+        nfe.Configuracoes().Arquivos().SetPathSchemas(qEnvironmentVariable("ZEDMAR_SOURCE_ROOT") + QStringLiteral("/data/Schemas"));
+        nfe.Configuracoes().WebServices().SetParams(test::standInServiceTable(sefaz.url(QString())));
+        // The component outlives the test: it reads this test's stand-in's addresses again.
+        nfe.LoadServiceParams(false);
+        sefaz.on(QStringLiteral("nfeRecepcaoEvento"), [this](const test::TaxAuthorityRequest& r) {
+            return test::standInAnswer(QStringLiteral("NFeRecepcaoEvento4"), respostaEvento(r.message, eventoCStat, eventoMotivo));
+        });
+        sefaz.on(QStringLiteral("nfeDistDFeInteresse"), [this](const test::TaxAuthorityRequest&) {
+            return test::standInAnswer(QStringLiteral("NFeDistribuicaoDFe"), respostaDistribuicao(distribuicaoCStat, documento));
+        });
+        importacao::EsperaDownload() = [this](int ms) { esperas << ms; };
+        QDir(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\Downloads"))).removeRecursively();
+    }
+    void TearDown() override
+    {
+        if (form)
+            form->Close();
+        importacao::EsperaDownload() = [](int) {};
+        ImportacaoForm::TearDown();
+    }
+
+    TFrmNFEntrada* form = nullptr;
+    QString work = test::scratchFolder();
+    test::TaxAuthorityStandIn sefaz{test::sefazAuthority(), test::schemaFolder(), test::trustingTheA1()};
+    int eventoCStat = 135;
+    QString eventoMotivo = QStringLiteral("Evento registrado e vinculado a NF-e");
+    int distribuicaoCStat = 138;
+    QString documento;
+    QList<int> esperas;
+};
+
+} // namespace
+
+TEST_F(DownloadPeloBotao, APunctuatedKeyIsConfirmedDownloadedInALargeFontAndImported)
+{
+    test::NotaFornecedor n;
+    documento = processada(n);
+    eventoCStat = 573;
+    eventoMotivo = QStringLiteral("Rejeicao: Duplicidade de evento");
+    const QString k = n.chave();
+    const QString pontuada = QStringLiteral("%1.%2-%3 %4").arg(k.left(4), k.mid(4, 14), k.mid(18, 14), k.mid(32));
+    ScriptedDialogs dialogs;
+    int alturaNaCaixa = 0;
+    dialogs.whileShowing([&alturaNaCaixa](const ScriptedDialogs::Shown&) { alturaNaCaixa = QApplication::font("QInputDialog").pixelSize(); });
+    dialogs.type(pontuada).answer(MsgResult::Yes).answer(MsgResult::Yes).answer(MsgResult::No);
+    form->cxButton11->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dialogs.shown().value(0).caption, QStringLiteral("Chave de Acesso"));
+    EXPECT_EQ(alturaNaCaixa, 24);
+    EXPECT_NE(QApplication::font("QInputDialog").pixelSize(), 24) << "only the key's box is large";
+    EXPECT_EQ(esperas, QList<int>{8000});
+    ASSERT_EQ(sefaz.received().size(), 2);
+    EXPECT_TRUE(sefaz.received().first().message.contains(QStringLiteral("<chNFe>") + k));
+    EXPECT_TRUE(sefaz.received().first().message.contains(QStringLiteral("<CNPJ>33000167000101</CNPJ>")));
+    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Download concluído com sucesso.\r\nGostaria de Importar esta Nota/XML agora ?")));
+    EXPECT_TRUE(QFile::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\Downloads\\") + k + QStringLiteral("-nfe.xml"))));
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws('|', numenfe, chave) from nfentrada")), QStringLiteral("123|") + k);
+
+    // The same key again: the kept file is offered for copying, and the services are not asked.
+    const QString copia = test::workDir() + QStringLiteral("/copia-baixada.xml");
+    QFile::remove(copia);
+    dialogs.clear();
+    dialogs.type(k).chooseFile(copia);
+    form->cxButton11->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sefaz.received().size(), 2);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Operação efetuada com sucesso.\r\nSua nota foi salva em \"") + copia + QStringLiteral("\""));
+    EXPECT_TRUE(QFile::exists(copia));
+}
+
+TEST_F(DownloadPeloBotao, TheKeysBoxIsDrawnLargeAndItsCancelEndsQuietly)
+{
+    DialogService& antes = DialogService::instance();
+    WidgetDialogs reais;
+    DialogService::install(&reais);
+    int altura = 0;
+    QString legenda;
+    QTimer::singleShot(0, [&altura, &legenda] {
+        auto* caixa = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!caixa)
+            return;
+        legenda = caixa->windowTitle();
+        altura = caixa->findChild<QLineEdit*>()->fontInfo().pixelSize();
+        caixa->setTextValue(QStringLiteral("3525 0111 2223 3300 0181 5500 1000 0001 2311 2345 6780"));
+        caixa->adjustSize();
+        QCoreApplication::processEvents();
+        caixa->grab().save(test::workDir() + QStringLiteral("/chave-acesso.png"));
+        caixa->reject();
+    });
+    form->cxButton11->click();
+    QCoreApplication::processEvents();
+    DialogService::install(&antes);
+    EXPECT_EQ(legenda, QStringLiteral("Chave de Acesso"));
+    EXPECT_EQ(altura, 24);
+    EXPECT_TRUE(sefaz.received().isEmpty());
+}
+
+TEST_F(DownloadPeloBotao, AWrongKeyOrAnotherCompanysNoteEndsWithItsMessageAndNoFile)
+{
+    test::NotaFornecedor n;
+    const QString k = n.chave();
+    struct Caso {
+        QString digitada;
+        int evento;
+        QString mensagem;
+        int pedidos;
+    };
+    const QString errada = k.left(43) + QString::number((k.right(1).toInt() + 1) % 10);
+    for (const Caso& c :
+         {Caso{errada, 135, QStringLiteral("Chave de acesso inválida!\r\nVerifique se a mesma foi digitada corretamente."), 0},
+          Caso{k, 136,
+               QStringLiteral("cStat/Cód.Erro: 136\r\nMotivo: Evento registrado, mas nao vinculado a NF-e\r\nEsta nota não é destinada a sua "
+                              "empresa, é possível importar somente notas destinadas a sua EMPRESA/CNPJ."),
+               1}}) {
+        eventoCStat = c.evento;
+        eventoMotivo = QStringLiteral("Evento registrado, mas nao vinculado a NF-e");
+        const int antes = int(sefaz.received().size());
+        ScriptedDialogs dialogs;
+        dialogs.type(c.digitada);
+        form->cxButton11->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.messages().value(0), c.mensagem);
+        EXPECT_EQ(int(sefaz.received().size()) - antes, c.pedidos);
+    }
+    EXPECT_FALSE(QFile::exists(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\Downloads\\") + k + QStringLiteral("-nfe.xml"))));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from nfentrada")), QStringLiteral("0"));
+}
+
+TEST_F(ImportacaoForm, ImprimirShowsTheDanfeOfTheStoredFileOrOfItsCopyAndAsksForAFileForATypedInvoice)
+{
+    test::NotaFornecedor n;
+    const QString arquivo = test::workDir() + QStringLiteral("/danfe-fornecedor.xml");
+    test::grava(arquivo, test::assinada(n.xml()));
+    principal->MenuItem(QStringLiteral("PedidosdeCompra1"))->Click();
+    auto* form = dynamic_cast<TFrmNFEntrada*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFEntrada")));
+    ASSERT_TRUE(form);
+    QCoreApplication::processEvents();
+    ScriptedDialogs dialogs;
+    dialogs.chooseFile(arquivo).answer(MsgResult::Yes).answer(MsgResult::No);
+    form->cxImportar->click();
+    QCoreApplication::processEvents();
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->cxDBNavigator1->button(TDBNavigator::nbRefresh)->toolTip(), QStringLiteral("Imprimir"));
+    salva(principal, "entrada-dados.png");
+    EXPECT_EQ(form->dxDBLookupEdit1->currentText(), QStringLiteral("PARAFUSOS BRASIL INDUSTRIA LTDA")) << "the supplier the import registered";
+
+    struct Previa {
+        QString titulo;
+        int paginas = 0;
+    };
+    auto imprime = [&](const char* imagem) {
+        Previa p;
+        QTimer::singleShot(0, [&p, imagem] {
+            auto* previa = qobject_cast<print::PreviewDialog*>(QApplication::activeModalWidget());
+            if (!previa)
+                return;
+            p.titulo = previa->windowTitle();
+            previa->showPage(99);
+            p.paginas = previa->currentPage() + 1;
+            previa->showPage(0);
+            if (imagem) {
+                previa->resize(1366, 768);
+                previa->setZoom(1.0);
+                QCoreApplication::processEvents();
+                previa->grab().save(test::workDir() + QLatin1Char('/') + QLatin1String(imagem));
+            }
+            previa->reject();
+        });
+        form->cxDBNavigator1->button(TDBNavigator::nbRefresh)->click();
+        QCoreApplication::processEvents();
+        return p;
+    };
+    const Previa doArquivo = imprime("danfe-entrada.png");
+    EXPECT_EQ(doArquivo.titulo, QStringLiteral("DANFe"));
+    EXPECT_EQ(doArquivo.paginas, 1);
+
+    // The stored file gone: the copy kept in the row prints.
+    ASSERT_TRUE(QFile::remove(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\Entradas\\03_2025\\") + n.chave() + QStringLiteral("-nfe.xml"))));
+    EXPECT_EQ(imprime(nullptr).titulo, QStringLiteral("DANFe"));
+
+    // An invoice typed by hand asks for the file; Cancel ends quietly, a file that is no NF-e is refused.
+    exec(QStringLiteral("update nfentrada set chave = null, arqxml = null"));
+    dialogs.clear();
+    dialogs.cancelInput();
+    EXPECT_TRUE(imprime(nullptr).titulo.isEmpty());
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Selecione a NFE"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    const QString outro = test::workDir() + QStringLiteral("/nao-e-nfe.xml");
+    test::grava(outro, QStringLiteral("<pedido><numero>1</numero></pedido>"));
+    dialogs.chooseFile(outro);
+    EXPECT_TRUE(imprime(nullptr).titulo.isEmpty());
+    EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("Arquivo invalido.\r\nO arquivo esta fora do padrão NF-e/NFC-e."));
+    dialogs.chooseFile(arquivo);
+    EXPECT_EQ(imprime(nullptr).titulo, QStringLiteral("DANFe"));
+    form->Close();
+}
+
+TEST_F(ImportacaoForm, ReturnDialogsHelpButtonOpensItsVideo)
+{
+    TFrmNFEntradaDevolucao dialogo(principal);
+    EXPECT_EQ(dialogo.cxAjuda->toolTip(), QStringLiteral("Ajuda"));
+    dialogo.cxAjuda->click();
+    ASSERT_FALSE(services->opened.isEmpty());
+    EXPECT_TRUE(services->opened.last().toString().endsWith(QStringLiteral("/devolucao-de-compra")));
 }
