@@ -17,7 +17,7 @@ struct Telas : Mesa {
         Mesa::SetUp();
         exec("insert into cliente (codcli, nomcli, razcli, codcid, iefor, tipcli, telcli, celcli) values "
              "(4, 'SUPERMERCADO BOA ESPERANÇA DE CAMPINAS', 'BOA ESPERANÇA COMÉRCIO DE ALIMENTOS LTDA', 901, '244123456119', 'Jurídica', "
-             "'(19) 3232-4545', '(19) 99876-5432')");
+             "'1932324545', '19998765432')");
         exec("insert into fluxovenda (codven, desven, praven, numven, ativo, codban) values (1, '30/60/90 DIAS', 30, 3, 'S', 1)");
         // Earlier invoices of the list: NF-e and NFC-e, one cancelled.
         for (int n = 1; n <= 60; ++n)
