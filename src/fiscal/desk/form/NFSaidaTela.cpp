@@ -168,6 +168,11 @@ void TFrmNFSaida::buildCabecalho()
     rotulo(g, 2, 6, QStringLiteral("Emissão"), DBDateEdit3);
     rotulo(g, 2, 7, QStringLiteral("Saída"), DBDateEdit2);
     rotulo(g, 2, 8, QStringLiteral("Hora"), dxDBTimeEdit12);
+    // Dates and time take what they show; the nature's description gets the rest of the line.
+    DBDateEdit3->setMaximumWidth(130);
+    DBDateEdit2->setMaximumWidth(130);
+    dxDBTimeEdit12->setMaximumWidth(100);
+    g->setColumnStretch(4, 1);
 
     auto* grupos = new QHBoxLayout;
     v->addLayout(grupos);

@@ -312,9 +312,12 @@ void TFrmNFSaida::escala()
     // the header's margins are the least a column takes.
     const QFontMetrics titulos(dxDBGrid1->horizontalHeader()->font());
     const int margens = 2 * dxDBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, dxDBGrid1) + 6;
+    // A bar code (factory code, GTIN) shows whole as well.
+    const int codigo = QFontMetrics(dxDBGrid1->font()).horizontalAdvance(QStringLiteral("0000000000000"));
     for (int c = 0; c < partes.size(); ++c) {
         const QString titulo = dxDBGrid1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        dxDBGrid1->setColumnWidth(c, qMax(int(std::lround(largura * partes.at(c) / 100.0)), titulos.horizontalAdvance(titulo) + margens));
+        const int texto = qMax(titulos.horizontalAdvance(titulo), c == 1 || c == 8 ? codigo : 0);
+        dxDBGrid1->setColumnWidth(c, qMax(int(std::lround(largura * partes.at(c) / 100.0)), texto + margens));
     }
     const bool difal = leValor(*DM()->Connect, QStringLiteral("select REGIMEEMP from empresa limit 1")).toString() ==
                        QLatin1String("Regime Normal");
@@ -336,11 +339,16 @@ void TFrmNFSaida::larguras()
         const double largura = qMax(width(), 1366) - 70 - RxDBGrid2->verticalHeader()->sizeHint().width() - 20;
         const QFontMetrics titulos(RxDBGrid2->horizontalHeader()->font());
         const int margens = 2 * RxDBGrid2->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, RxDBGrid2) + 10;
+        // What the phones, dates and totals show must fit whole as well.
+        const QFontMetrics celulas(RxDBGrid2->font());
+        const QHash<int, QString> amostras = {{3, QStringLiteral("(00) 0000-0000")}, {4, QStringLiteral("(00) 00000-0000")},
+                                              {5, QStringLiteral("00/00/0000")}, {6, QStringLiteral("R$ 00.000,00")}};
         QList<double> partes;
         double acrescimo = 0;
         for (int c = 0; c < kPartesLista.size(); ++c) {
             const QString titulo = RxDBGrid2->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const double minima = (titulos.horizontalAdvance(titulo) + margens) / largura;
+            const int texto = qMax(titulos.horizontalAdvance(titulo), celulas.horizontalAdvance(amostras.value(c)));
+            const double minima = (texto + margens) / largura;
             const double parte = kPartesLista.at(c) / 100.0;
             partes << qMax(parte, minima);
             acrescimo += qMax(0.0, minima - parte);

@@ -17,7 +17,7 @@ struct Telas : Mesa {
         Mesa::SetUp();
         exec("insert into cliente (codcli, nomcli, razcli, codcid, iefor, tipcli, telcli, celcli) values "
              "(4, 'SUPERMERCADO BOA ESPERANÇA DE CAMPINAS', 'BOA ESPERANÇA COMÉRCIO DE ALIMENTOS LTDA', 901, '244123456119', 'Jurídica', "
-             "'(19) 3232-4545', '(19) 99876-5432')");
+             "'1932324545', '19998765432')");
         exec("insert into fluxovenda (codven, desven, praven, numven, ativo, codban) values (1, '30/60/90 DIAS', 30, 3, 'S', 1)");
         // Earlier invoices of the list: NF-e and NFC-e, one cancelled.
         for (int n = 1; n <= 60; ++n)
@@ -68,8 +68,10 @@ struct Telas : Mesa {
                      .arg(n)
                      .arg(3 + n, 2, 10, QLatin1Char('0')));
         exec("update config set numenfs = 101");
-        dm->QuProduto->Close();
-        dm->QuProduto->Open();
+        for (TADOQuery* q : {dm->QuProduto, dm->QuCliente, dm->QuFluxoVenda}) {
+            q->Close();
+            q->Open();
+        }
     }
 
     /// Columns shown narrower than their heading.
@@ -99,6 +101,9 @@ TEST_F(Telas, EveryTabOfARealInvoiceShowsItsGridsWhole)
     QCoreApplication::processEvents();
     EXPECT_EQ(dm->QuNFSaidaProd->RecordCount(), 12);
     EXPECT_EQ(cortados(f->dxDBGrid1), QStringList());
+    for (int coluna : {1, 8})
+        EXPECT_GE(f->dxDBGrid1->columnWidth(coluna), QFontMetrics(f->dxDBGrid1->font()).horizontalAdvance(QStringLiteral("7891000100103")) + 6)
+            << "a bar code shows whole in column " << coluna;
     foto(QStringLiteral("telas-2-itens.png"));
 
     f->PageControl1->setCurrentWidget(f->TabSheet3);
@@ -111,6 +116,9 @@ TEST_F(Telas, EveryTabOfARealInvoiceShowsItsGridsWhole)
     QCoreApplication::processEvents();
     EXPECT_GE(dm->QuNFSaida->RecordCount(), 50);
     EXPECT_EQ(cortados(f->RxDBGrid2), QStringList());
+    const QFontMetrics celulas(f->RxDBGrid2->font());
+    EXPECT_GE(f->RxDBGrid2->columnWidth(5), celulas.horizontalAdvance(QStringLiteral("10/03/2026")) + 6) << "the issue date shows whole";
+    EXPECT_GE(f->RxDBGrid2->columnWidth(4), celulas.horizontalAdvance(QStringLiteral("(19) 99876-5432")) + 6) << "a mobile shows whole";
     EXPECT_FALSE(f->RxDBGrid2->horizontalScrollBar()->isVisible()) << "the list fits the screen's width";
     foto(QStringLiteral("telas-4-consultar.png"));
 
