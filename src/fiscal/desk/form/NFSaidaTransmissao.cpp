@@ -541,7 +541,8 @@ void TFrmNFSaida::NotaPromissoria()
         r.component(QStringLiteral("ppLabel48")).text = numero;
         r.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), vencimento).toUpper();
         r.component(QStringLiteral("ppLabel44")).text = ValorPorExtenso(valor->AsFloat()).toUpper();
-        r.component(QStringLiteral("ppLabel87")).text = valor->DisplayText();
+        // The template prints the currency sign beside the amount.
+        r.component(QStringLiteral("ppLabel87")).text = FormatFloat(QStringLiteral("#,##0.00"), valor->AsFloat());
         nfeeventos::ComponenteDesk::ImprimePromissoria()(r, this);
     }
 }
