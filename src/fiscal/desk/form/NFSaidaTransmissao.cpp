@@ -7,6 +7,7 @@
 
 #include "fiscal/desk/form/UNFSaida.h"
 
+#include "fiscal/desk/form/ListaNFSaida.h"
 #include "fiscal/desk/form/NFSaidaComum.h"
 
 #include "app/Funcoes.h"
@@ -130,6 +131,22 @@ TFrmNFSaida::Emissao& TFrmNFSaida::emissao()
 
 namespace {
 
+/// The invoice shown again after an action: on the list tab the list stays (read again, or
+/// reopened on the chosen kind after "Gerar") on the invoice's row; elsewhere the invoice alone.
+void releNota(TFrmNFSaida& f, qint64 codnfs, bool reabreLista)
+{
+    TADOQuery& q = *DM()->QuNFSaida;
+    if (f.PageControl1->currentWidget() == f.TabSheet4 && q.Active()) {
+        if (reabreLista)
+            ListaNFSaida::aplica(q, ListaNFSaida::inicial(f.OpcoesLista()));
+        else
+            q.Requery();
+        q.Locate(QStringLiteral("CODNFS"), codnfs);
+        return;
+    }
+    f.Desk().AbreNota(codnfs);
+}
+
 struct Acao {
     emissao::OpcoesMontagem opcoes;
     emissao::GanchosMontagem montagem;
@@ -218,11 +235,11 @@ void TFrmNFSaida::GeraTransmite()
         d = t.GeraTransmite(codnfs);
     } catch (...) {
         e.ajudaNCMOferecida = t.ajudaNCMOferecida;
-        Desk().AbreNota(codnfs);
+        releNota(*this, codnfs, false);
         AtualizaTela();
         throw;
     }
-    Desk().AbreNota(codnfs);
+    releNota(*this, codnfs, false);
     AtualizaTela();
     if (d != emissao::Desfecho::Autorizada)
         return;
@@ -261,7 +278,7 @@ void TFrmNFSaida::GeraSemTransmitir()
     emissao::MontaNFe monta(*dm->Connect, a.opcoes, a.montagem);
     emissao::Transmissao t(*dm->Connect, e.nfe(), monta, a.transmissao);
     const emissao::Desfecho d = t.Gera(codnfs);
-    Desk().AbreNota(codnfs);
+    releNota(*this, codnfs, d == emissao::Desfecho::Gerada);
     AtualizaTela();
     if (d == emissao::Desfecho::Gerada)
         mostraSucesso(this);
@@ -524,7 +541,8 @@ void TFrmNFSaida::NotaPromissoria()
         r.component(QStringLiteral("ppLabel48")).text = numero;
         r.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), vencimento).toUpper();
         r.component(QStringLiteral("ppLabel44")).text = ValorPorExtenso(valor->AsFloat()).toUpper();
-        r.component(QStringLiteral("ppLabel87")).text = valor->DisplayText();
+        // The template prints the currency sign beside the amount.
+        r.component(QStringLiteral("ppLabel87")).text = FormatFloat(QStringLiteral("#,##0.00"), valor->AsFloat());
         nfeeventos::ComponenteDesk::ImprimePromissoria()(r, this);
     }
 }

@@ -110,7 +110,7 @@ struct Emissao : EventosFixture {
                 p.rotulos.insert(QLatin1String(nome), r.component(QLatin1String(nome)).text);
             if (promissorias.isEmpty()) {
                 r.output.device = print::OutputSettings::Device::Pdf;
-                r.output.fileName = work + QStringLiteral("/promissoria.pdf");
+                r.output.fileName = pdfPromissoria();
                 r.print(nullptr);
             }
             promissorias << p;
@@ -155,6 +155,14 @@ struct Emissao : EventosFixture {
         nfeeventos::AjusteDoEmail() = {};
         SecretStore::remove(QLatin1String(nfsaida::kSegredoEmail));
         EventosFixture::TearDown();
+    }
+
+    /// The first promissory note as a PDF, kept with the pictures.
+    static QString pdfPromissoria()
+    {
+        const QString pasta = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/telas");
+        QDir().mkpath(pasta);
+        return pasta + QStringLiteral("/promissoria.pdf");
     }
 
     void pagina(const std::function<void(nfsaida::PaginaNFe&)>& muda)
@@ -500,7 +508,7 @@ TEST_F(Emissao, PromissoryNotesPrintOnePerInstalmentWithItsTexts)
     EXPECT_TRUE(ultima.value(QStringLiteral("ppLabel87")).remove(QLatin1Char('.')).contains(QStringLiteral("1234,50")))
         << ultima.value(QStringLiteral("ppLabel87")).toStdString();
     // The seed template reads the invoice's customer.
-    const QString texto = textoDoPdf(work + QStringLiteral("/promissoria.pdf"));
+    const QString texto = textoDoPdf(pdfPromissoria());
     EXPECT_TRUE(texto.contains(QStringLiteral("NOTA PROMISSÓRIA"))) << texto.left(500).toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Cliente Local"))) << texto.left(800).toStdString();
 
@@ -577,4 +585,21 @@ TEST_F(Emissao, TheDesksActionsShareOneComponentSetUpOnceUntilTheSettingsChange)
     form_->cxButton26->click();
     form_->cxButton26->click();
     EXPECT_EQ(configuracoes, 2);
+}
+
+TEST_F(Emissao, GerarOnTheListTabKeepsTheListOnTheInvoice)
+{
+    ScriptedDialogs dialogs;
+    const NotaTeste outra = autorizada(90);
+    const qint64 codnfs = notaDigitada(8);
+    ASSERT_NE(form_, nullptr);
+    form_->PageControl1->setCurrentWidget(form_->TabSheet4);
+    TADOQuery& lista = *dm->QuNFSaida;
+    ASSERT_GE(lista.RecordCount(), 2);
+    ASSERT_TRUE(lista.Locate(QStringLiteral("CODNFS"), codnfs));
+    form_->cxButton28->click();
+    EXPECT_FALSE(linha(codnfs, "IDNFE").isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_GE(lista.RecordCount(), 2);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("CODNFS"))->AsLargeInt(), codnfs);
+    EXPECT_TRUE(lista.Locate(QStringLiteral("CODNFS"), outra.codnfs));
 }
