@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,6 +92,8 @@ TDBNavigator* navegadorRegistro(QWidget* parent, TDataSource* ds, bool imprimir)
 {
     auto* n = new TDBNavigator(parent, QStringLiteral("DBNavigator1"));
     n->setDataSource(ds);
+    // The buttons side by side at the left, as in the other windows, however wide the row.
+    n->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     QList<int> botoes{0, 2, 3, 5, 6, 7, 8, 9, 10};
     if (imprimir)
         botoes << 11;

@@ -19,6 +19,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/forms/TMenuItem.h"
+#include "platform/forms/Translations.h"
 #include "products/register/UProduto.h"
 #include "sales/quicksale/QuickSaleForms.h"
 #include "sales/scheduling/SchedulingForms.h"
@@ -151,6 +152,8 @@ protected:
 
     void SetUp() override
     {
+        // Portuguese texts and the Brazilian formats before any window, as the program starts.
+        InstalaTraducoes(*qApp);
         ShellFixture::SetUp();
         principal->setEnabled(true);
         // The server workstation: the maintenance items open only there.
@@ -213,13 +216,13 @@ protected:
              " '13560230', '16991234567', '')");
         exec("insert into fornecedor (CODFOR, FANFOR, RAZFOR) values (7, 'DISTRIBUIDORA BOA VISTA',"
              " 'DISTRIBUIDORA BOA VISTA DE MATERIAIS ELETRICOS LTDA'), (8, 'ZETA', 'ZETA INDUSTRIA E COMERCIO SA')");
-        exec("insert into produto (CODPRO, IDEPRO, DESPRO, CUSPRO, PREPRO, QTDPRO, QTMPRO, CODFOR, MARPRO, cEAN, ADMPRO)"
+        exec("insert into produto (CODPRO, IDEPRO, DESPRO, CUSPRO, PREPRO, QTDPRO, QTMPRO, CODFOR, MARPRO, cEAN, ADMPRO, INVISIVEL)"
              " values (1, '1001', 'PARAFUSO SEXTAVADO ACO INOX 304 M8 X 50MM ROSCA PARCIAL CAIXA COM 100 UNIDADES',"
-             " 45.9, 89.9, 1250, 100, 7, 'CISER', '7891234567895', '2026-01-15'),"
+             " 45.9, 89.9, 1250, 100, 7, 'CISER', '7891234567895', '2026-01-15', 'N'),"
              " (2, '1002', 'CABO FLEXIVEL 2,5MM 750V ANTICHAMA AZUL ROLO 100 METROS', 189.5, 329.9, 18.5, 5, 7, 'SIL',"
-             " '7896543210982', '2026-02-03'),"
-             " (3, '1003', 'LAMPADA LED BULBO 9W BIVOLT LUZ BRANCA 6500K E27', 4.35, 12.9, 340, 50, 8, 'ZETA', '', '2026-03-20'),"
-             " (4, '1004', 'FITA ISOLANTE', 2.1, 5.5, 0, 10, 8, '', '', '2026-05-02')");
+             " '7896543210982', '2026-02-03', 'N'),"
+             " (3, '1003', 'LAMPADA LED BULBO 9W BIVOLT LUZ BRANCA 6500K E27', 4.35, 12.9, 340, 50, 8, 'ZETA', '', '2026-03-20', 'N'),"
+             " (4, '1004', 'FITA ISOLANTE', 2.1, 5.5, 0, 10, 8, '', '', '2026-05-02', 'N')");
         exec("insert into receber (NUMREC, CONREC, TIPREC, CODCLI, CODPLA, EMIREC, VENREC, VLRREC, VLRMEN, CODBAN, RECMEN)"
              " values ('1001-1', 'N', 'BOLETO', 1, 1, '2026-06-01', '2026-07-01', 1234.56, 1234.56, 2, null),"
              " ('1001-2', 'N', 'BOLETO', 1, 1, '2026-06-01', '2026-08-01', 1234.56, 1234.56, 2, null),"

@@ -471,29 +471,29 @@ QWidget* TFrmControleBoleto::criaLista(TDBGrid*& grid, const QString& nome, bool
     if (ab)
         colunasPorParte(grid,
                         {{"CODBOL", "Cód.", 0.05},
-                         {"cliente", "Cliente", 0.30},
+                         {"cliente", "Cliente", 0.26},
                          {"NUMBOL", "Seu Nº", 0.08},
                          {"NOSBOL", "Nosso Nº", 0.10},
-                         {"EMIBOL", "Emissão", 0.08},
-                         {"VENBOL", "Vencimento", 0.08},
+                         {"EMIBOL", "Emissão", 0.09},
+                         {"VENBOL", "Vencimento", 0.09},
                          {"VLRBOL", "Valor Título", 0.10},
-                         {"CONBOL", "Baixa", 0.03},
-                         {"OBSBOL", "Observação", 0.25}});
+                         {"CONBOL", "Baixa", 0.05},
+                         {"OBSBOL", "Observação", 0.18}});
     else
         colunasPorParte(grid,
                         {{"CODBOL", "Cód.", 0.04},
                          {"cliente", "Cliente", 0.10},
                          {"NUMBOL", "Seu Nº", 0.06},
                          {"NOSBOL", "Nosso Nº", 0.07},
-                         {"VENBOL", "Vencimento", 0.10},
-                         {"RECBOL", "Baixado em", 0.10},
-                         {"RETPAGOEM", "Pago em", 0.10},
+                         {"VENBOL", "Vencimento", 0.09},
+                         {"RECBOL", "Baixado em", 0.09},
+                         {"RETPAGOEM", "Pago em", 0.08},
                          {"VLRBOL", "Valor do Título", 0.09},
-                         {"RETVLRREC", "V. Recebido", 0.09},
+                         {"RETVLRREC", "V. Recebido", 0.08},
                          {"CONBOL", "Baixa", 0.04},
-                         {"RETJUROS", "Juros", 0.06},
-                         {"OBSBOL", "Observação", 0.06},
-                         {"ARQRETBOL", "Nome Arq. Retorno", 0.09}});
+                         {"RETJUROS", "Juros", 0.05},
+                         {"OBSBOL", "Observação", 0.08},
+                         {"ARQRETBOL", "Nome Arq. Retorno", 0.12}});
     layout->addWidget(grid, 1);
 
     auto* rodape = new QHBoxLayout();
@@ -590,7 +590,7 @@ QWidget* TFrmControleBoleto::criaRemessa()
                            {QStringLiteral("VENBOL"), QStringLiteral("Vencimento"), 105, true},
                            {QStringLiteral("VLRBOL"), QStringLiteral("Valor"), 100, true},
                            {QStringLiteral("CONFREMESSA"), QStringLiteral("Enviar"), 60},
-                           {QStringLiteral("ENVIADO"), QStringLiteral("Enviado"), 60, true}});
+                           {QStringLiteral("ENVIADO"), QStringLiteral("Enviado"), 75, true}});
     dxDBGrid3->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dxDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(dxDBGrid3, 1);

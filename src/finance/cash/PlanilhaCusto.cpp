@@ -78,6 +78,8 @@ TFrmPlanilhaCusto::TFrmPlanilhaCusto(QWidget* owner) : TForm(owner, QStringLiter
     Calendario->setObjectName(QStringLiteral("Calendario"));
     Calendario->setMaximumWidth(300);
     Calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The week days by their letter: the narrow calendar would cut their short names.
+    Calendario->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     esquerda->addWidget(Calendario);
     BtnSelecionar = botao(this, QStringLiteral("BtnSelecionar"), QStringLiteral("&Selecionar"));
     esquerda->addWidget(BtnSelecionar);

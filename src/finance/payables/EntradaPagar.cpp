@@ -163,7 +163,7 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
     esquerda->addRow(QStringLiteral("Nº do Doc:"), DBEditNUMPAG);
     esquerda->addRow(QStringLiteral("Tipo do Doc:"), DBEditTIPPAG);
     esquerda->addRow(QStringLiteral("Plano de Contas:"), linha({DBLookupCODPLA, BtnConsultaPlano}));
-    esquerda->addRow(QStringLiteral(" Vencimento:"), DBEditVENPAG);
+    esquerda->addRow(QStringLiteral("Vencimento:"), DBEditVENPAG);
     esquerda->addRow(QStringLiteral("Observação:"), DBMemoOBSPAG);
     auto* direita = new QFormLayout;
     direita->addRow(QStringLiteral("Valor:"), DBEditVLRPAG);

@@ -162,7 +162,8 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
     BtnWhatsApp = botao(grupo, QStringLiteral("BtnWhatsApp"), QStringLiteral("Mensagem WhatsApp"));
     BtnImprimir = botao(grupo, QStringLiteral("BtnImprimir"), QStringLiteral("Imprimir {F1}"));
     auto* barra = new QHBoxLayout;
-    barra->addWidget(DBNavigator1, 1);
+    barra->addWidget(DBNavigator1);
+    barra->addStretch(1);
     barra->addWidget(BtnWhatsApp);
     barra->addWidget(BtnImprimir);
     g->addLayout(barra, 12, 0, 1, 4);

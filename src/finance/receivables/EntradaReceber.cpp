@@ -94,7 +94,7 @@ EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(pa
     form->addRow(QStringLiteral("Nº do Doc:"), DBEditNUMREC);
     form->addRow(QStringLiteral("Tipo do Doc:"), DBEditTIPREC);
     form->addRow(QStringLiteral("Valor:"), DBEditVLRREC);
-    form->addRow(QStringLiteral(" Vencimento:"), DBEditVENREC);
+    form->addRow(QStringLiteral("Vencimento:"), DBEditVENREC);
     form->addRow(QStringLiteral("Plano de Contas:"), linha(DBLookupCODPLA, BtnConsultaPlano));
     form->addRow(QStringLiteral("Gerar Parcelas (Nº):"), SpinParcelas);
     form->addRow(QStringLiteral("Observação:"), DBMemoOBSREC);

@@ -46,7 +46,7 @@ TFrmRecebido::TFrmRecebido(QWidget* owner, double resto, const QString& observac
     BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral(" Vencimento:"), DateVencimento);
+    form->addRow(QStringLiteral("Vencimento:"), DateVencimento);
     form->addRow(QStringLiteral("Valor:"), EditValor);
     form->addRow(QStringLiteral("Observação:"), MemoObservacao);
     auto* botoes = new QHBoxLayout;

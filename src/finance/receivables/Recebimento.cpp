@@ -76,14 +76,14 @@ Contas contasReceber()
                         {QStringLiteral("VLRREC"), QStringLiteral("Valor Sem Juros"), 0.09, {}},
                         {QStringLiteral("JUROSVALOR"), QStringLiteral("Juros"), 0.07, {}}};
     c.colunasBaixadas = {{QStringLiteral("CODREC"), QStringLiteral("Cód."), 0.05, QStringLiteral("codrec")},
-                         {QStringLiteral("NomCli"), QStringLiteral("Cliente"), 0.33, QStringLiteral("nomcli")},
+                         {QStringLiteral("NomCli"), QStringLiteral("Cliente"), 0.25, QStringLiteral("nomcli")},
                          {QStringLiteral("NUMREC"), QStringLiteral("Nº do Doc."), 0.11, QStringLiteral("numrec")},
                          {QStringLiteral("DesPla"), QStringLiteral("Pl. de Conta"), 0.13, QStringLiteral("despla")},
                          {QStringLiteral("TIPREC"), QStringLiteral("Tipo de Conta"), 0.14, QStringLiteral("tiprec")},
-                         {QStringLiteral("RECMEN"), QStringLiteral("Recebido"), 0.08, QStringLiteral("recmen")},
+                         {QStringLiteral("RECMEN"), QStringLiteral("Recebido"), 0.09, QStringLiteral("recmen")},
                          {QStringLiteral("VLRMEN"), QStringLiteral("Valor/Recebido"), 0.09, QStringLiteral("vlrmen")},
                          {QStringLiteral("CONREC"), QStringLiteral("Baixa"), 0.03, {}},
-                         {QStringLiteral("LOGUSU"), QStringLiteral("Usuário"), 0.15, {}}};
+                         {QStringLiteral("LOGUSU"), QStringLiteral("Usuário"), 0.12, {}}};
     c.query = DM()->QuReceber;
     c.source = DM()->DsReceber;
     return c;

@@ -73,7 +73,7 @@ TFrmControleDeHorario::TFrmControleDeHorario(QWidget* owner) : TForm(owner, QStr
     GridFuncionario = new TDBGrid(this, QStringLiteral("GridFuncionario"));
     GridFuncionario->setDataSource(DM()->DsFuncionario);
     GridFuncionario->setReadOnly(true);
-    GridFuncionario->setColumns({{QStringLiteral("CODFUN"), QStringLiteral("Código"), w * 8 / 100 / 2},
+    GridFuncionario->setColumns({{QStringLiteral("CODFUN"), QStringLiteral("Código"), w * 10 / 100 / 2},
                                  {QStringLiteral("NOMFUN"), QStringLiteral("Funcionário"), w * 30 / 100 / 2},
                                  {QStringLiteral("TELFUN"), QStringLiteral("Telefone"), w * 12 / 100 / 2},
                                  {QStringLiteral("CELFUN"), QStringLiteral("Celular"), w * 13 / 100 / 2},

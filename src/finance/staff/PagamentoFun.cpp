@@ -217,7 +217,7 @@ TFrmPagamentoFun::TFrmPagamentoFun(QWidget* owner) : TForm(owner, QStringLiteral
     EditEmissao = new TDBEdit(cadastro, QStringLiteral("EditEmissao"), ds, QStringLiteral("EMIPAG"));
     f->addRow(QStringLiteral("Emissão:"), EditEmissao);
     EditVencimento = new TDBEdit(cadastro, QStringLiteral("EditVencimento"), ds, QStringLiteral("VENPAG"));
-    f->addRow(QStringLiteral(" Vencimento:"), EditVencimento);
+    f->addRow(QStringLiteral("Vencimento:"), EditVencimento);
     auto* dados = new QHBoxLayout;
     EditSalario = new QLineEdit(cadastro);
     EditSalario->setObjectName(QStringLiteral("EditSalario"));

@@ -195,6 +195,8 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
     dir->addLayout(dirBaixo);
     corpo->addLayout(dir, 1);
     v->addLayout(corpo, 1);
+    // Opened at the product windows' size: at its bare minimum the lists showed four rows.
+    resize(1024, 700);
 
     bind(Edit1, &QLineEdit::textChanged, this, [this] { PesquisaProdutos(); });
     bind(Edit2, &QLineEdit::textChanged, this, [this] { PesquisaFila(); });

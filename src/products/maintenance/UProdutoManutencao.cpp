@@ -40,17 +40,17 @@ OpcoesLista opcoesManutencao()
 {
     OpcoesLista o;
     o.colunas = {
-        // Shares of the grid's width that keep all fifteen titles readable without scrolling.
+        // Shares of the grid's width that keep all fifteen titles and the dates readable without scrolling.
         {"IDEPRO", "Cód. Barras", .09, {}, "produto.IDEPRO", true},
         {"CODIGO", "Cód. Interno", .08, {}, "produto.CODIGO", true},
         {"cEAN", "Cód. de Barra/GTIN", .12, {}, "produto.cEAN", true},
-        {"DESPRO", "Descrição", .17, {}, "produto.DESPRO", true},
+        {"DESPRO", "Descrição", .15, {}, "produto.DESPRO", true},
         {"Unidade", "UN", .03, {}, nullptr, false},
-        {"MARPRO", "Marca", .07, {}, "produto.MARPRO", true},
+        {"MARPRO", "Marca", .06, {}, "produto.MARPRO", true},
         {"INVISIVEL", "Invisível", .06, {}, nullptr, true},
-        {"CODPRO", "Cód.", .05, {}, nullptr, false},
-        {"ADMPRO", "Cadastro", .06, {}, nullptr, false},
-        {"ULTIMAVENDA", "Últ. Venda", .07, {}, nullptr, false},
+        {"CODPRO", "Cód.", .04, {}, nullptr, false},
+        {"ADMPRO", "Cadastro", .08, {}, nullptr, false},
+        {"ULTIMAVENDA", "Últ. Venda", .08, {}, nullptr, false},
         {"QTDPRO", "Qtd.", .06, {}, "produto.QTDPRO", true},
         {"QTMPRO", "Qtd. Mín.", .06, {}, "produto.QTMPRO", true},
         {"PREPRO", "Preço", .07, {}, "produto.PREPRO", true},
