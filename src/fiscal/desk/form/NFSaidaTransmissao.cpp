@@ -62,11 +62,6 @@ struct TFrmNFSaida::Emissao {
 
 namespace {
 
-void ainda()
-{
-    ShowMessage(TFrmPrincipal::NaoDisponivelMensagem());
-}
-
 TfisTipoImpressao tipoDanfe(int danfe)
 {
     switch (danfe) {

@@ -1300,6 +1300,11 @@ bool NFSaidaDesk::RecarregaXMLAutorizado(TZERuNFe& nfe)
     if (!nfe.NotasFiscais.LoadXmlFile(QFileInfo::exists(autorizado) ? autorizado : ProgramHome::resolve(arquivo)))
         return false;
     const TNFe& doc = nfe.NotasFiscais.GetNote(0).NFe;
+    // Only an authorised document completes the row: a file merely generated (or denied) keeps
+    // the invoice untransmitted, so it is still sent, consulted and printed as such.
+    const int cStat = doc.protNFe.cStat;
+    if (doc.protNFe.nProt.isEmpty() || (cStat != 100 && cStat != 150))
+        return false;
     const QString chave = doc.protNFe.chNFe.isEmpty() ? doc.infNFe.ID.mid(3) : doc.protNFe.chNFe;
     conn_.Execute(QStringLiteral("update nfsaida set CHAVENFS = :k, PROTOCOLONFE = :p where codnfs = :c"),
                   {{QStringLiteral("k"), chave},

@@ -197,16 +197,28 @@ TEST_F(ConfiguracoesDeskTest, AuthorisedXmlCompletesARowWithoutProtocol)
     const QString pasta = ProgramHome::resolveForWrite("c:\\Zedmar\\nfe\\");
     QDir().mkpath(pasta);
     QFile::remove(pasta + "/" + chave + "-procNfe.xml");
-    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("ZEDMAR_SOURCE_ROOT") + "/tests/fiscal/nfe/model/nfeproc-400.xml", pasta + "/" + chave + "-procNfe.xml"));
+    const QString proc = qEnvironmentVariable("ZEDMAR_SOURCE_ROOT") + "/tests/fiscal/nfe/model/nfeproc-400.xml";
+    // The document as generated: the signed NFe alone, without the authority's protocol.
+    QFile origem(proc);
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    const QByteArray texto = origem.readAll();
+    const qsizetype inicio = texto.indexOf("<NFe");
+    const qsizetype fim = texto.indexOf("</NFe>");
+    ASSERT_TRUE(inicio >= 0 && fim > inicio);
     QFile assinado(pasta + "/" + chave + "-nfe.xml");
     ASSERT_TRUE(assinado.open(QIODevice::WriteOnly));
-    assinado.write("<NFe/>");
+    assinado.write(texto.mid(inicio, fim + 6 - inicio));
     assinado.close();
 
     exec("delete from nfsaida");
     exec(QStringLiteral("insert into nfsaida (numenfs, tipodoc, idnfe) values (123, 'NFE', 'c:\\\\Zedmar\\\\nfe\\\\%1-nfe.xml')").arg(chave));
     NFSaidaDesk desk(*dm);
     desk.AbreNota(scalar("select max(codnfs) from nfsaida").toLongLong());
+    // Generated but never authorised: the row stays untransmitted.
+    EXPECT_FALSE(desk.RecarregaXMLAutorizado(nfe));
+    EXPECT_EQ(scalar("select concat(coalesce(chavenfs, ''), '|', coalesce(protocolonfe, '')) from nfsaida"), "|");
+
+    ASSERT_TRUE(QFile::copy(proc, pasta + "/" + chave + "-procNfe.xml"));
     EXPECT_TRUE(desk.RecarregaXMLAutorizado(nfe));
     EXPECT_EQ(scalar("select concat(chavenfs, ' ', protocolonfe) from nfsaida"), chave + " 135240000012345");
     EXPECT_FALSE(desk.RecarregaXMLAutorizado(nfe)); // the protocol is there now
