@@ -308,13 +308,13 @@ void TFrmNFSaida::ImprimeDanfe()
         doc.MarcaCancelada();
     }
     // A document issued in the DPEC contingency is looked up by its key before it is printed.
+    // The consultation by the loaded document keeps it in the list (a consultation by a bare
+    // key would empty the list the DANFE is printed from).
     if (nota.NFe.ide.tpEmis == TfisTipoEmissao::teDPEC) {
-        const QString chave = nota.GetKeyDigits();
-        nfe.WebServices().ProtocolQuery.SetAccessKey(chave);
-        nfe.Consult(chave);
+        nfe.Consult();
         doc.MarcaCancelada();
     }
-    e.comp->DefineModelo(nota.NFe.ide.mod == 65 ? QStringLiteral("NFC") : QStringLiteral("NFE"));
+    e.comp->DefineModelo(nfe.NotasFiscais[0].NFe.ide.mod == 65 ? QStringLiteral("NFC") : QStringLiteral("NFE"));
     nfeeventos::ComponenteDesk::ImprimeDanfe()(nfe);
 }
 

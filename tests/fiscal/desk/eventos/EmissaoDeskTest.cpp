@@ -102,7 +102,12 @@ struct Emissao : EventosFixture {
             ajuste(nfe);
             nfe.WebServices().ReceiptPoll.Sleep = [](unsigned) {};
         };
-        nfeeventos::ComponenteDesk::ImprimeDanfe() = [this](TZERuNFe&) { ++danfes; };
+        nfeeventos::ComponenteDesk::ImprimeDanfe() = [this](TZERuNFe& nfe) {
+            ++danfes;
+            chavesNoDanfe.clear();
+            for (int i = 0; i < nfe.NotasFiscais.Count(); ++i)
+                chavesNoDanfe << nfe.NotasFiscais[i].GetKeyDigits();
+        };
         nfeeventos::ComponenteDesk::ImprimePromissoria() = [this](print::Report& r, QWidget*) {
             Promissoria p;
             p.busca = r.autoSearchField(QStringLiteral("codnfs")).searchExpression;
@@ -235,6 +240,7 @@ struct Emissao : EventosFixture {
 
     int configuracoes = 0;
     int danfes = 0;
+    QStringList chavesNoDanfe; ///< the keys of the documents the last DANFE was printed from
     int envios = 0;
     int consultas = 0;
     QString enviado;
@@ -417,6 +423,8 @@ TEST_F(Emissao, ADocumentIssuedInTheDpecContingencyIsLookedUpBeforeItIsPrinted)
         desk->cxButton24->click();
         EXPECT_EQ(danfes, antes + 1) << dialogs.messages().join(" | ").toStdString();
         EXPECT_EQ(consultas, dpec ? 1 : 0);
+        // The lookup keeps the document: the DANFE is printed from it.
+        EXPECT_EQ(chavesNoDanfe, QStringList{chave});
         form_->close();
     }
 }
