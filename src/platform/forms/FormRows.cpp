@@ -7,11 +7,58 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBMemo.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace zedmar {
+
+namespace {
+
+const char* const kLarguraEmCaracteres = "larguraEmCaracteres";
+
+/// Keeps a field a number of characters wide in its own font, also after the form's font grows
+/// (a form scaled from a smaller reference resolution sets its fonts after its rows are built).
+class LarguraEmCaracteres : public QObject {
+public:
+    LarguraEmCaracteres(QWidget* campo, int caracteres) : QObject(campo), campo_(campo), caracteres_(caracteres)
+    {
+        setObjectName(QLatin1String(kLarguraEmCaracteres));
+        campo->installEventFilter(this);
+        aplica();
+    }
+
+    /// The field keeps that width exactly (fields side by side on one row).
+    void fixa()
+    {
+        fixa_ = true;
+        aplica();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == campo_ && event->type() == QEvent::FontChange)
+            aplica();
+        return false;
+    }
+
+private:
+    void aplica()
+    {
+        const int largura = campo_->fontMetrics().averageCharWidth() * caracteres_ + 12;
+        campo_->setMaximumWidth(largura);
+        if (fixa_)
+            campo_->setMinimumWidth(largura);
+    }
+
+    QWidget* campo_;
+    int caracteres_;
+    bool fixa_ = false;
+};
+
+} // namespace
 
 FormRows::FormRows(QWidget* parent, QFormLayout* layout, TDataSource* source)
     : parent_(parent), layout_(layout), source_(source)
@@ -53,7 +100,7 @@ QWidget* FormRows::control(const FieldRow& r)
             e->setFocusPolicy(Qt::NoFocus);
         }
         if (o.width > 0)
-            e->setMaximumWidth(e->fontMetrics().averageCharWidth() * o.width + 12);
+            new LarguraEmCaracteres(e, o.width);
         if (r.edit)
             *r.edit = e;
         control = e;
@@ -92,8 +139,12 @@ FormRows& FormRows::addSideBySide(std::initializer_list<FieldRow> fields)
             h->addWidget(l);
         }
         c->setParent(row);
-        if (r.options.width > 0)
-            c->setMinimumWidth(c->maximumWidth());
+        if (r.options.width > 0) {
+            if (auto* largura = c->findChild<QObject*>(QLatin1String(kLarguraEmCaracteres), Qt::FindDirectChildrenOnly))
+                static_cast<LarguraEmCaracteres*>(largura)->fixa();
+            else
+                c->setMinimumWidth(c->maximumWidth());
+        }
         const bool stretches = r.options.width == 0;
         anyStretches = anyStretches || stretches;
         h->addWidget(c, stretches ? 1 : 0);

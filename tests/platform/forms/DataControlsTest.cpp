@@ -333,6 +333,36 @@ TEST_F(DataControls, DeclaredRowsMakeNamedControlsWithTheirOptionsAndLabels)
     EXPECT_EQ(scalar("select ATIVO from cliente where codcli = 1"), "N");
 }
 
+TEST_F(DataControls, FieldsSizedInCharactersFollowTheFormsFont)
+{
+    TForm form;
+    TADOQuery clientes(&form, conn.get());
+    clientes.SQL.Add("select * from cliente order by codcli");
+    TDataSource ds(&form, &clientes);
+    clientes.Open();
+    auto* layout = new QFormLayout(&form);
+    TDBEdit* cpf = nullptr;
+    TDBEdit* codigo = nullptr;
+    FormRows rows(&form, layout, &ds);
+    FieldOptions onze;
+    onze.width = 11;
+    rows.add({{"DBEditCPFCLI", "CPF:", "CPFCLI", onze, &cpf}});
+    rows.addSideBySide({{"DBEditCODCLI", "Código:", "CODCLI", onze, &codigo}, {"DBEditNOMCLI", "Nome:", "NOMCLI"}});
+    ASSERT_TRUE(cpf && codigo);
+    const int antes = cpf->maximumWidth();
+    // A form scaled from a smaller reference resolution grows its font after the rows exist:
+    // the fields keep room for their characters.
+    QFont grande = form.font();
+    grande.setPixelSize(form.fontMetrics().height() * 2);
+    form.setFont(grande);
+    QCoreApplication::processEvents();
+    const int largura = cpf->fontMetrics().averageCharWidth() * 11 + 12;
+    EXPECT_GT(largura, antes);
+    EXPECT_EQ(cpf->maximumWidth(), largura);
+    EXPECT_EQ(codigo->maximumWidth(), largura);
+    EXPECT_EQ(codigo->minimumWidth(), largura);
+}
+
 TEST_F(DataControls, GridFollowsTheCursorTintsOddRowsAndEditsInPlace)
 {
     ScriptedDialogs dialogs;
