@@ -1,6 +1,7 @@
 #pragma once
 // The prints that service orders and quotes share: a report template limited to one document,
-// its logo, its price columns, its page and margins, and the PDF the e-mail attaches.
+// its logo, its price columns, its page and margins, and the PDF the e-mail attaches; and the
+// promissory note's labels that every sales document (order, quick sale, service order) fills.
 //
 //   print::Report r;
 //   documentos::Prepara(r, documentos::ImpressosOrcamento(), {"Orcamento.rtm", codorc}, DM()->Connect);

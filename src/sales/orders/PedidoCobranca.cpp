@@ -14,6 +14,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/print/DisplayFormat.h"
 #include "platform/print/Report.h"
+#include "sales/documents/SaidasDocumento.h"
 
 #include <stdexcept>
 
@@ -91,14 +92,7 @@ void TFrmPedido::Promissoria()
         print::Report r;
         r.name = QStringLiteral("RelDuplicata");
         carregaModelo(r, QStringLiteral("RelDuplicata.rtm"));
-        const QDateTime vencimento(p.vencimento, QTime(0, 0));
-        r.component(QStringLiteral("ppLabel42")).text = FormatDateTime(QStringLiteral("dd"), vencimento);
-        r.component(QStringLiteral("ppLabel50")).text = FormatDateTime(QStringLiteral("mmmm"), vencimento);
-        r.component(QStringLiteral("ppLabel51")).text = FormatDateTime(QStringLiteral("yyyy"), vencimento);
-        r.component(QStringLiteral("ppLabel48")).text = QString::number(codped);
-        r.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), vencimento).toUpper();
-        r.component(QStringLiteral("ppLabel44")).text = extenso(p.valor);
-        r.component(QStringLiteral("ppLabel87")).text = FormatFloat(QStringLiteral("0.00"), p.valor);
+        documentos::PreenchePromissoria(r, QString::number(codped), p.vencimento, p.valor);
         r.print(this);
     }
 }

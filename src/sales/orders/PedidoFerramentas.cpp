@@ -208,15 +208,4 @@ void TFrmPedido::saiItens()
     ConfereEntrega();
 }
 
-void TFrmPedido::AvisoRelatorioVisto()
-{
-    if (!Timer1->isActive())
-        return;
-    DM()->Connect->Execute(QStringLiteral("update config set alerta = coalesce(alerta + 1, 0)"));
-    DM()->QuConfig->Close();
-    DM()->QuConfig->Open();
-    Timer1->stop();
-    cxButton8->setVisible(true);
-}
-
 } // namespace zedmar

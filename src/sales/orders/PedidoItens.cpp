@@ -10,8 +10,6 @@
 #include "data/DM.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
@@ -23,13 +21,9 @@
 #include "platform/forms/TDBEdit.h"
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
-#include "products/register/ProdutoArquivos.h"
+#include "sales/shared/TelaDocumento.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -76,15 +70,6 @@ Produto leProduto(int codpro)
     p.preco = q.FieldByName(QStringLiteral("PREPRO"))->AsFloat();
     p.atacado = q.FieldByName(QStringLiteral("ATAPRO"))->AsFloat();
     return p;
-}
-
-const QString kPastaFotos = QStringLiteral("c:\\Zedmar\\fotos\\");
-
-/// A photo tag names a note file: only letters, digits, "_" and "-" make one.
-bool etiquetaSegura(const QString& etiqueta)
-{
-    static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
-    return valida.match(etiqueta).hasMatch();
 }
 
 double numero(const QString& texto)
@@ -274,59 +259,11 @@ void TFrmPedido::mostraFotoProduto()
     const int codpro = it->Active() && !it->IsEmpty() ? itf(QStringLiteral("CODPRO"))->AsInteger() : 0;
     if (codpro <= 0)
         return;
-    TADOQuery prod(nullptr, DM()->Connect);
-    prod.SQL.Add(QStringLiteral("select FOTPRO, ATUALIZAFOTOREDE from produto where codpro = :c"));
-    prod.ParamByName(QStringLiteral("c")).setValue(codpro);
-    prod.Open();
-    const QString fotpro = prod.Eof() ? QString() : prod.Fields(0)->AsString().trimmed();
-    const QString etiqueta = prod.Eof() ? QString() : prod.Fields(1)->AsString().trimmed();
-    // The photo is the product's own file of the photo folder: FOTPRO only tells its extension,
-    // so a stored path elsewhere is neither read nor written.
-    const QString destino = produto::DestinoRestauracao(codpro, fotpro);
-    const bool marcada = etiquetaSegura(etiqueta) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + etiqueta + QStringLiteral(".txt")));
-    if (fotpro.size() > 3 && !destino.isEmpty() && !marcada) {
-        // This workstation lacks the current version: it is brought from the database.
-        try {
-            TADOQuery foto(nullptr, DM()->Connect);
-            foto.SQL.Add(QStringLiteral("select FOTO from produtofoto where CODPRO = :c order by codpro limit 1"));
-            foto.ParamByName(QStringLiteral("c")).setValue(codpro);
-            foto.Open();
-            if (!foto.Eof() && !foto.Fields(0)->IsNull()) {
-                const QString arquivo = ProgramHome::resolveForWrite(destino);
-                QDir().mkpath(QFileInfo(arquivo).path());
-                QSaveFile f(arquivo);
-                if (f.open(QIODevice::WriteOnly) && f.write(foto.Fields(0)->AsBytes()) >= 0 && f.commit())
-                    marcaFotoAtualizada(codpro, etiqueta);
-            }
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            // A photo that cannot be brought out of the database leaves the file as it is.
-        }
-    }
-    const QString arquivo = fotpro.size() > 3 ? ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro))) : QString();
-    const QFileInfo info(arquivo);
-    QPixmap imagem;
-    if (arquivo.isEmpty() || !info.isFile() || info.size() >= produto::LimiteFotoTela || !imagem.load(arquivo))
-        imagem.load(ProgramHome::resolve(QLatin1String(produto::Placeholder)));
+    const QPixmap imagem = telas::FotoDoProduto(codpro);
     if (imagem.isNull())
         Image1->clear();
     else
         Image1->setPixmap(imagem.scaled(Image1->width(), 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void TFrmPedido::marcaFotoAtualizada(int codpro, const QString& etiqueta)
-{
-    // With a tag the workstation notes it holds that version; without one the product gets
-    // its first tag, and the note follows at the next showing.
-    if (!etiqueta.isEmpty()) {
-        if (etiquetaSegura(etiqueta))
-            TIniFile(ProgramHome::resolveForWrite(kPastaFotos + etiqueta + QStringLiteral(".txt")))
-                .WriteString(QStringLiteral("FOTO"), QStringLiteral("CODIGO"), etiqueta);
-        return;
-    }
-    DM()->Connect->Execute(QStringLiteral("update produto set ATUALIZAFOTOREDE = :m where codpro = :c"),
-                           {{QStringLiteral("m"), produto::EtiquetaFoto(codpro, Clock::now())}, {QStringLiteral("c"), codpro}});
 }
 
 void TFrmPedido::GravaItem()

@@ -30,6 +30,7 @@
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 #include "sales/shared/Vencimento.h"
 
 #include <QApplication>
@@ -139,11 +140,6 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
     fixo.setRetainSizeWhenHidden(true);
     cxButton8->setSizePolicy(fixo);
     cxButton8->setMouseTracking(true);
-    cxButton8->installEventFilter(this);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(700);
-    bind(Timer1, &QTimer::timeout, this, [this] { cxButton8->setVisible(cxButton8->isHidden()); });
     auto* cxButton17 = botao(this, "cxButton17", QStringLiteral("Config."), QStringLiteral("Configurações"));
     titulo->addWidget(cxButton17);
     bind(cxButton17, &QPushButton::clicked, this, [] {
@@ -208,8 +204,8 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
         dxDBLookupEdit2->setStyleSheet(QStringLiteral("background-color: rgb(224, 226, 235);"));
         dxDBLookupEdit2->setFocusPolicy(Qt::NoFocus);
     }
-    if (dm->QuConfig->FieldByName(QStringLiteral("ALERTA"))->AsInteger() <= 2)
-        Timer1->start();
+    Timer1 = (new telas::LembreteRelatorio(cxButton8))->Temporizador();
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     const bool atacado = sim(cfg(QStringLiteral("ATACADO")));
     cxAtacado->setVisible(atacado);
     fcCalcAtacado->setVisible(atacado);
@@ -1205,8 +1201,6 @@ bool TFrmPedido::eventFilter(QObject* watched, QEvent* event)
     }
     if (tipo == QEvent::MouseButtonPress && (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit4->lineEdit()))
         navegacaoManual_ = true;
-    if ((tipo == QEvent::Enter || tipo == QEvent::MouseMove) && watched == cxButton8 && Timer1->isActive())
-        guarded([this] { AvisoRelatorioVisto(); });
     if (tipo == QEvent::KeyPress && watched == DBMemo2) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -1329,35 +1323,7 @@ int TFrmPedido::ImagemAba(QWidget* aba) const
 
 void TFrmPedido::EditarRelatorio()
 {
-    const QString aviso = QStringLiteral("Aviso");
-    TIniFile conf(ProgramHome::resolveForWrite(ini()));
-    const QString sec = QStringLiteral("CONFIGURACOES");
-    if (!conf.ReadString(sec, QStringLiteral("PEDIDO")).isEmpty()
-        && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
-        conf.WriteString(sec, QStringLiteral("PEDIDO"), QString());
-        ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-        return;
-    }
-    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
-        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
-                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
-                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
-        if (logo) {
-            conf.WriteString(sec, QStringLiteral("PEDIDO"), *logo);
-            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-            return;
-        }
-    }
-    if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), aviso, mb::YesNo) != MsgResult::Yes)
-        return;
-    if (Session::current().user() != 1) {
-        ShowMessage(QStringLiteral("Somente o Administrador tem acesso a este recurso."));
-        return;
-    }
-    const bool cupom = MessageBox(QStringLiteral("Gostaria de personalizar o relatório de Cupom ?"), aviso, mb::YesNo) == MsgResult::Yes;
-    ShowMessage(QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível adquirir os "
-                               "relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo Relatorios.zip"));
-    FrmPrincipal()->EditaRelatorio(cupom ? QStringLiteral("PedidoVenda4.rtm") : QStringLiteral("PedidoVenda.rtm"));
+    telas::EditaRelatorio(QStringLiteral("PEDIDO"), QStringLiteral("PedidoVenda.rtm"), QStringLiteral("PedidoVenda4.rtm"));
 }
 
 // ---------------------------------------------------------------- registration

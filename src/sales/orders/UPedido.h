@@ -149,7 +149,6 @@ public:
     void WhatsApp();        ///< "WhatsApp"
     void MarcaEntregaItem(); ///< double click on the item grid: the item's delivery mark
     void ConfereEntrega();   ///< leaving the items tab: the order delivered once every item is
-    void AvisoRelatorioVisto(); ///< the mouse over "Editar Relatório" while it blinks
 
     // ---- entry aids (PedidoEntrada.cpp)
     /// The customer box lists and searches the column of the checked search mode.
@@ -360,7 +359,6 @@ private:
     bool codigoLido(); ///< true when the Enter was taken (the item saved)
     void saiItens();
     void mostraFotoProduto();
-    void marcaFotoAtualizada(int codpro, const QString& etiqueta);
     std::optional<double> limiteDesconto() const;
     bool sinalSozinho(const QString& texto) const;
 

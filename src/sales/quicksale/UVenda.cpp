@@ -35,20 +35,18 @@
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 #include "sales/quicksale/VendaDocumentos.h"
 #include "sales/quicksale/VendaImpressao.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QUrl>
 #include <QGridLayout>
@@ -76,7 +74,6 @@ const QString kParcelaRecebida =
     QStringLiteral("Esta venda possui parcelas já recebidas.\r\nEstorne os recebimentos antes de alterar ou excluir a venda.");
 const QString kIni = QStringLiteral("c:\\Zedmar\\config.ini");
 const QString kConfigGrid = QStringLiteral("c:\\Zedmar\\ConfigGrid.ini");
-const QString kPastaFotos = QStringLiteral("c:\\Zedmar\\fotos\\");
 // The keys that keep each grid's column widths, column by column.
 const QStringList kChavesItens = {QStringLiteral("IDEPRO"), QStringLiteral("DESPRO"), QStringLiteral("QTDPRO"), QStringLiteral("PREPRO"),
                                   QStringLiteral("TOTPRO")};
@@ -89,12 +86,6 @@ const QStringList kChavesLista = {QStringLiteral("CODIGO"), QStringLiteral("EMIS
 const QList<QPair<const char*, const char*>> kMascarasCliente = {
     {"CPFCLI", "999999999-99;0;"}, {"CNPCLI", "99.999.999/9999-99;0;"}, {"TELCLI", "(99)9999-9999;0;"}, {"CELCLI", "(99)99999-9999;0;"}};
 
-// A photo tag names a file of the photo folder: letters, digits, "_" and "-" only.
-bool etiquetaSegura(const QString& etiqueta)
-{
-    static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
-    return valida.match(etiqueta).hasMatch();
-}
 constexpr int kColunaQtd = 3;
 
 // One set per process, as the sale's state outlives its window (other forms ask for it).
@@ -484,34 +475,8 @@ void TFrmVenda::MostraFoto()
         Image1->hide();
         return;
     }
-    // The photo is the product's file of the photo folder; whatever FOTPRO says elsewhere is
-    // neither read nor written.
-    const QString fotpro = pf(QStringLiteral("FOTPRO"))->AsString().trimmed();
-    const QString marca = pf(QStringLiteral("ATUALIZAFOTOREDE"))->AsString().trimmed();
-    const QString destino = produto::DestinoRestauracao(codpro, fotpro);
-    const bool marcada = etiquetaSegura(marca) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + marca + QStringLiteral(".txt")));
-    if (fotpro.size() > 3 && !destino.isEmpty() && !marcada) {
-        try {
-            TADOQuery foto(nullptr, DM()->Connect);
-            foto.SQL.Add(QStringLiteral("select FOTO from produtofoto where CODPRO = :c order by codpro limit 1"));
-            foto.ParamByName(QStringLiteral("c")).setValue(codpro);
-            foto.Open();
-            if (!foto.Eof() && !foto.Fields(0)->IsNull()) {
-                const QString arquivo = ProgramHome::resolveForWrite(destino);
-                QDir().mkpath(QFileInfo(arquivo).path());
-                QFile f(arquivo);
-                if (f.open(QIODevice::WriteOnly) && f.write(foto.Fields(0)->AsBytes()) >= 0) {
-                    f.close();
-                    GravaMarcaFoto();
-                }
-            }
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            // A photo that cannot be brought out of the database leaves the grid as it is.
-        }
-    }
-    const QString arquivo = fotpro.size() > 3 ? ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro))) : QString();
+    const QString arquivo = telas::ArquivoFotoDoProduto(codpro, pf(QStringLiteral("FOTPRO"))->AsString().trimmed(),
+                                                        pf(QStringLiteral("ATUALIZAFOTOREDE"))->AsString().trimmed());
     QPixmap imagem;
     if (!arquivo.isEmpty() && QFileInfo::exists(arquivo) && !sim(pf(QStringLiteral("FOTCONFPRO"))->AsString()) && imagem.load(arquivo)) {
         Image1->setPixmap(imagem.scaled(RxDBGrid55->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -520,24 +485,6 @@ void TFrmVenda::MostraFoto()
     } else {
         Image1->hide();
     }
-}
-
-void TFrmVenda::GravaMarcaFoto()
-{
-    TADOQuery* p = DM()->QuProduto;
-    if (!p->Active() || p->IsEmpty())
-        return;
-    const int codpro = pf(QStringLiteral("CODPRO"))->AsInteger();
-    const QString marca = pf(QStringLiteral("ATUALIZAFOTOREDE"))->AsString().trimmed();
-    if (!marca.isEmpty()) {
-        if (!etiquetaSegura(marca))
-            return;
-        TIniFile(ProgramHome::resolveForWrite(kPastaFotos + marca + QStringLiteral(".txt")))
-            .WriteString(QStringLiteral("FOTO"), QStringLiteral("CODIGO"), marca);
-        return;
-    }
-    DM()->Connect->Execute(QStringLiteral("update produto set ATUALIZAFOTOREDE = :m where codpro = :c"),
-                           {{QStringLiteral("m"), produto::EtiquetaFoto(codpro, Clock::now())}, {QStringLiteral("c"), codpro}});
 }
 
 // ---------------------------------------------------------------- the data tab entered

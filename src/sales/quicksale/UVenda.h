@@ -128,8 +128,6 @@ public:
     QString CampoConsulta() const;
     /// The photo over the item grid: shown while an item with a photo is entered.
     void MostraFoto();
-    /// Marks a photo written out of the database, so other workstations' copies are known.
-    void GravaMarcaFoto();
 
     bool AlteracaoPendente() const;
     bool TotaisSoltos() const { return soltos_; }

@@ -21,6 +21,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/FormCatalog.h"
 #include "platform/print/DisplayFormat.h"
+#include "sales/documents/SaidasDocumento.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -245,14 +246,7 @@ void DocumentosVenda::Promissoria()
         print::Report relatorio;
         relatorio.name = QStringLiteral("RelDuplicataVEN");
         ImpressaoVenda::PreparaModelo(relatorio, QStringLiteral("RelDuplicataVEN.rtm"), codven);
-        const QDateTime vencimento(p.vencimento, QTime(0, 0));
-        relatorio.component(QStringLiteral("ppLabel42")).text = FormatDateTime(QStringLiteral("dd"), vencimento);
-        relatorio.component(QStringLiteral("ppLabel50")).text = FormatDateTime(QStringLiteral("mmmm"), vencimento);
-        relatorio.component(QStringLiteral("ppLabel51")).text = FormatDateTime(QStringLiteral("yyyy"), vencimento);
-        relatorio.component(QStringLiteral("ppLabel48")).text = QStringLiteral("%1/%2").arg(codven).arg(p.numero);
-        relatorio.component(QStringLiteral("ppLabel43")).text = FormatDateTime(QStringLiteral("dddddd"), vencimento).toUpper();
-        relatorio.component(QStringLiteral("ppLabel44")).text = extenso(p.valor);
-        relatorio.component(QStringLiteral("ppLabel87")).text = FormatFloat(QStringLiteral("0.00"), p.valor);
+        documentos::PreenchePromissoria(relatorio, QStringLiteral("%1/%2").arg(codven).arg(p.numero), p.vencimento, p.valor);
         ImpressaoVenda::Imprime(relatorio, tela_.janela);
     }
 }

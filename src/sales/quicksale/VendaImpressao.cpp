@@ -16,6 +16,7 @@
 #include "platform/services/Session.h"
 #include "reports/UDmRel.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -108,33 +109,18 @@ void BotoesDoNavegador(QWidget* navegador, ImpressaoVenda* impressao)
 ImpressaoVenda::ImpressaoVenda(TelaVenda tela, QPushButton* editarRelatorio, QObject* parent)
     : QObject(parent), tela_(std::move(tela)), editar_(editarRelatorio)
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(700);
-    if (!editar_)
+    if (!editar_) {
+        Timer1 = new QTimer(this);
+        Timer1->setObjectName(QStringLiteral("Timer1"));
+        Timer1->setInterval(700);
         return;
+    }
     // The button keeps its room while it is hidden, so its neighbours stay put as it blinks.
     QSizePolicy politica = editar_->sizePolicy();
     politica.setRetainSizeWhenHidden(true);
     editar_->setSizePolicy(politica);
-    editar_->installEventFilter(this);
-    connect(Timer1, &QTimer::timeout, this, [this] { editar_->setVisible(!editar_->isVisible()); });
-    if (configBanco(QStringLiteral("ALERTA")).toInt() < 3)
-        Timer1->start();
-}
-
-bool ImpressaoVenda::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == editar_ && event->type() == QEvent::Enter && Timer1->isActive()) {
-        // Pointing at the button counts one more showing; the fourth ends the blinking for good.
-        const bool nulo = DM()->QuConfig->Active() && DM()->QuConfig->FieldByName(QStringLiteral("ALERTA"))->IsNull();
-        DM()->Connect->Execute(nulo ? QStringLiteral("UPDATE config SET alerta=0") : QStringLiteral("UPDATE config SET alerta=alerta+1"));
-        DM()->QuConfig->Close();
-        DM()->QuConfig->Open();
-        Timer1->stop();
-        editar_->setVisible(true);
-    }
-    return QObject::eventFilter(watched, event);
+    Timer1 = (new telas::LembreteRelatorio(editar_))->Temporizador();
+    Timer1->setObjectName(QStringLiteral("Timer1"));
 }
 
 qint64 ImpressaoVenda::codven() const { return VendaAtual(); }

@@ -70,9 +70,6 @@ public:
     /// comes with the messaging module, until then the main window says it is not available.
     static std::function<void(const QString& tipoDocumento)> EmailPadrao;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void guarda();
     qint64 codven() const;

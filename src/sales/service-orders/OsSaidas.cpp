@@ -9,9 +9,7 @@
 
 #include "app/Funcoes.h"
 #include "data/DM.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Format.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/RoundABNT.h"
 #include "platform/data/ADOConnection.h"
@@ -27,14 +25,12 @@
 #include "sales/quicksale/closing/Troco.h"
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <iterator>
 #include <stdexcept>
@@ -63,8 +59,6 @@ std::function<void(const QString&)> TFrmos::MostraTroco = [](const QString& text
 
 namespace {
 
-const QString kPastaFotos = QStringLiteral("c:\\Zedmar\\fotos\\");
-
 /// A column of the one-row oslabel (the print switches).
 QString termo(const char* coluna)
 {
@@ -72,62 +66,6 @@ QString termo(const char* coluna)
     q.SQL.Add(QStringLiteral("select %1 from oslabel limit 1").arg(QLatin1String(coluna)));
     q.Open();
     return q.Eof() ? QString() : q.Fields(0)->AsString().trimmed();
-}
-
-/// A photo tag names a note file: only letters, digits, "_" and "-" make one.
-bool etiquetaSegura(const QString& etiqueta)
-{
-    static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9_-]{1,80}$"));
-    return valida.match(etiqueta).hasMatch();
-}
-
-/// The product's photo file of this workstation, brought out of the database first when the
-/// workstation lacks the current version; empty when the product has none. Only the product's
-/// own file of the photo folder is read or written, whatever FOTPRO names elsewhere.
-QString fotoDoProduto(int codpro)
-{
-    TADOQuery prod(nullptr, DM()->Connect);
-    prod.SQL.Add(QStringLiteral("select FOTPRO, ATUALIZAFOTOREDE from produto where codpro = :c"));
-    prod.ParamByName(QStringLiteral("c")).setValue(codpro);
-    prod.Open();
-    if (prod.Eof())
-        return {};
-    const QString fotpro = prod.Fields(0)->AsString().trimmed();
-    const QString etiqueta = prod.Fields(1)->AsString().trimmed();
-    if (fotpro.size() <= 3)
-        return {};
-    const QString destino = produto::DestinoRestauracao(codpro, fotpro);
-    const bool atual = etiquetaSegura(etiqueta) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + etiqueta + QStringLiteral(".txt")));
-    if (!destino.isEmpty() && !atual) {
-        try {
-            TADOQuery foto(nullptr, DM()->Connect);
-            foto.SQL.Add(QStringLiteral("select FOTO from produtofoto where CODPRO = :c order by codpro limit 1"));
-            foto.ParamByName(QStringLiteral("c")).setValue(codpro);
-            foto.Open();
-            if (!foto.Eof() && !foto.Fields(0)->IsNull()) {
-                const QString arquivo = ProgramHome::resolveForWrite(destino);
-                QDir().mkpath(QFileInfo(arquivo).path());
-                QSaveFile f(arquivo);
-                if (f.open(QIODevice::WriteOnly) && f.write(foto.Fields(0)->AsBytes()) >= 0 && f.commit()) {
-                    // The workstation notes the version it holds; a product without a tag
-                    // gets its first one, and the note follows at the next showing.
-                    if (!etiqueta.isEmpty()) {
-                        if (etiquetaSegura(etiqueta))
-                            TIniFile(ProgramHome::resolveForWrite(kPastaFotos + etiqueta + QStringLiteral(".txt")))
-                                .WriteString(QStringLiteral("FOTO"), QStringLiteral("CODIGO"), etiqueta);
-                    } else {
-                        DM()->Connect->Execute(QStringLiteral("update produto set ATUALIZAFOTOREDE = :m where codpro = :c"),
-                                               {{QStringLiteral("m"), produto::EtiquetaFoto(codpro, Clock::now())}, {QStringLiteral("c"), codpro}});
-                    }
-                }
-            }
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            // A photo that cannot be brought out of the database leaves the file as it is.
-        }
-    }
-    return ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro)));
 }
 
 } // namespace
@@ -308,7 +246,7 @@ void TFrmos::OrdenaItens(int coluna)
 void TFrmos::MostraFoto()
 {
     const int codpro = DM()->QuOsProd->Active() && !DM()->QuOsProd->IsEmpty() ? itf(QStringLiteral("CODPRO"))->AsInteger() : 0;
-    const QString arquivo = codpro > 0 ? fotoDoProduto(codpro) : QString();
+    const QString arquivo = codpro > 0 ? telas::ArquivoFotoDoProduto(codpro) : QString();
     const QFileInfo info(arquivo);
     QPixmap imagem;
     // A photo of produto::LimiteFotoTela bytes or more is never loaded: the placeholder shows.

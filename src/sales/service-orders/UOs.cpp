@@ -11,7 +11,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Format.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOConnection.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
@@ -31,6 +30,7 @@
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/ControlesTela.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/TelaDocumento.h"
 #include "sales/shared/Vencimento.h"
 
 #include <QApplication>
@@ -1370,26 +1370,9 @@ int TFrmos::ImagemAba(QWidget* aba) const
 
 void TFrmos::EditarRelatorio()
 {
+    if (telas::TrocaLogo(QStringLiteral("OS")))
+        return;
     const QString aviso = QStringLiteral("Aviso");
-    TIniFile conf(ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\config.ini")));
-    const QString sec = QStringLiteral("CONFIGURACOES");
-    if (!conf.ReadString(sec, QStringLiteral("OS")).isEmpty()) {
-        if (MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
-            conf.WriteString(sec, QStringLiteral("OS"), QString());
-            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-            return;
-        }
-    }
-    if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
-        const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
-                                         QStringLiteral("Arquivos JPG (*.jpg);;Arquivos JPEG (*.jpeg);;Arquivos BMP (*.bmp);;Arquivos GIF (*.gif);;Todos os Arquivos (*.*)"),
-                                         ProgramHome::resolve(QStringLiteral("c:\\Zedmar")));
-        if (logo) {
-            conf.WriteString(sec, QStringLiteral("OS"), *logo);
-            ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-            return;
-        }
-    }
     const QString notaModelo = QStringLiteral("Após as alterações é necessário \"Salvar\" o relatório para que obtenha êxito, em caso de erro é possível "
                                               "adquirir os relatórios padrões do sistema que encontram-se dentro da pasta \\Zedmar\\Relatorios arquivo "
                                               "Relatorios.zip");

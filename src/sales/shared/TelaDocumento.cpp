@@ -70,21 +70,15 @@ QPixmap FotoPadrao()
     return imagem;
 }
 
-QPixmap FotoDoProduto(int codpro)
+QString ArquivoFotoDoProduto(int codpro, const QString& fotpro, const QString& etiqueta)
 {
-    if (codpro <= 0)
+    if (codpro <= 0 || fotpro.size() <= 3)
         return {};
-    TADOQuery prod(nullptr, DM()->Connect);
-    prod.SQL.Add(QStringLiteral("select FOTPRO, ATUALIZAFOTOREDE from produto where codpro = :c"));
-    prod.ParamByName(QStringLiteral("c")).setValue(codpro);
-    prod.Open();
-    const QString fotpro = prod.Eof() ? QString() : prod.Fields(0)->AsString().trimmed();
-    const QString etiqueta = prod.Eof() ? QString() : prod.Fields(1)->AsString().trimmed();
     // The photo is the product's own file of the photo folder: FOTPRO only tells its extension,
     // so a stored path elsewhere is neither read nor written.
     const QString destino = produto::DestinoRestauracao(codpro, fotpro);
     const bool marcada = etiquetaSegura(etiqueta) && QFileInfo::exists(ProgramHome::resolve(kPastaFotos + etiqueta + QStringLiteral(".txt")));
-    if (fotpro.size() > 3 && !destino.isEmpty() && !marcada) {
+    if (!destino.isEmpty() && !marcada) {
         // This workstation lacks the current version: it is brought from the database.
         try {
             TADOQuery foto(nullptr, DM()->Connect);
@@ -104,7 +98,27 @@ QPixmap FotoDoProduto(int codpro)
             // A photo that cannot be brought out of the database leaves the file as it is.
         }
     }
-    const QString arquivo = fotpro.size() > 3 ? ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro))) : QString();
+    return ProgramHome::resolve(produto::CaminhoFoto(codpro, produto::ExtensaoFoto(fotpro)));
+}
+
+QString ArquivoFotoDoProduto(int codpro)
+{
+    if (codpro <= 0)
+        return {};
+    TADOQuery prod(nullptr, DM()->Connect);
+    prod.SQL.Add(QStringLiteral("select FOTPRO, ATUALIZAFOTOREDE from produto where codpro = :c"));
+    prod.ParamByName(QStringLiteral("c")).setValue(codpro);
+    prod.Open();
+    if (prod.Eof())
+        return {};
+    return ArquivoFotoDoProduto(codpro, prod.Fields(0)->AsString().trimmed(), prod.Fields(1)->AsString().trimmed());
+}
+
+QPixmap FotoDoProduto(int codpro)
+{
+    if (codpro <= 0)
+        return {};
+    const QString arquivo = ArquivoFotoDoProduto(codpro);
     const QFileInfo info(arquivo);
     QPixmap imagem;
     if (arquivo.isEmpty() || !info.isFile() || info.size() >= produto::LimiteFotoTela || !imagem.load(arquivo))
@@ -130,7 +144,7 @@ bool LembreteRelatorio::Piscando() const { return timer_->isActive(); }
 
 bool LembreteRelatorio::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == botao_ && event->type() == QEvent::Enter && timer_->isActive()) {
+    if (watched == botao_ && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) && timer_->isActive()) {
         timer_->stop();
         botao_->setVisible(true);
         guarded([] {
@@ -143,7 +157,7 @@ bool LembreteRelatorio::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void EditaRelatorio(const QString& chaveLogo, const QString& modelo, const QString& modeloCupom)
+bool TrocaLogo(const QString& chaveLogo)
 {
     const QString aviso = QStringLiteral("Aviso");
     const QString sec = QStringLiteral("CONFIGURACOES");
@@ -152,7 +166,7 @@ void EditaRelatorio(const QString& chaveLogo, const QString& modelo, const QStri
         && MessageBox(QStringLiteral("Gostaria de remover a Logo Marca ?"), aviso, mb::YesNo) == MsgResult::Yes) {
         conf.WriteString(sec, chaveLogo, QString());
         ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-        return;
+        return true;
     }
     if (MessageBox(QStringLiteral("Gostaria de adicionar sua logo marca agora ?"), aviso, mb::YesNo) == MsgResult::Yes) {
         const auto logo = OpenFileDialog(QStringLiteral("Selecione a Logo"),
@@ -161,9 +175,17 @@ void EditaRelatorio(const QString& chaveLogo, const QString& modelo, const QStri
         if (logo) {
             conf.WriteString(sec, chaveLogo, *logo);
             ShowMessage(QStringLiteral("Operação efetuada com sucesso."));
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void EditaRelatorio(const QString& chaveLogo, const QString& modelo, const QString& modeloCupom)
+{
+    if (TrocaLogo(chaveLogo))
+        return;
+    const QString aviso = QStringLiteral("Aviso");
     if (MessageBox(QStringLiteral("Gostaria de personalizar este relatório agora ?"), aviso, mb::YesNo) != MsgResult::Yes)
         return;
     if (Session::current().user() != 1) {

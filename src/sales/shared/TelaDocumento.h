@@ -26,6 +26,12 @@ namespace zedmar::telas {
 /// "photo.bmp" stands in for a missing, unreadable or too large file (1,100,000 bytes or more).
 /// A tag that is not a plain name (letters, digits, "_", "-") writes no note file.
 QPixmap FotoDoProduto(int codpro);
+/// The path of product `codpro`'s photo file, brought up to date as FotoDoProduto does but
+/// without the placeholder or the size limit: empty when FOTPRO names no photo (or the product
+/// does not exist); the file itself may still be missing.
+QString ArquivoFotoDoProduto(int codpro);
+/// The same for a product whose FOTPRO and ATUALIZAFOTOREDE the caller already holds.
+QString ArquivoFotoDoProduto(int codpro, const QString& fotpro, const QString& etiqueta);
 /// The placeholder picture alone (a line without product).
 QPixmap FotoPadrao();
 
@@ -37,6 +43,8 @@ class LembreteRelatorio : public QObject {
 public:
     explicit LembreteRelatorio(QPushButton* botao);
     bool Piscando() const;
+    /// The blinking's timer (a form may name it for its tests).
+    QTimer* Temporizador() const { return timer_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +59,9 @@ private:
 /// (user 1): `modeloCupom` when he answers Yes to "Gostaria de personalizar o relatório de
 /// Cupom ?", `modelo` otherwise.
 void EditaRelatorio(const QString& chaveLogo, const QString& modelo, const QString& modeloCupom);
+/// The logo questions of "Editar Relatório" alone: true when the logo kept in config.ini
+/// [CONFIGURACOES] `chaveLogo` was removed or chosen (the form asks nothing more then).
+bool TrocaLogo(const QString& chaveLogo);
 
 /// The six options that choose which customer column a customer lookup lists and searches
 /// ("&Nome", "&Razão", "C&PF", "CNP&J", "&Tel.", "Ce&l."; object names `RbNome`…`RbCel`).
