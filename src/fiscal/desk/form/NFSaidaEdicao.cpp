@@ -204,7 +204,12 @@ void TFrmNFSaida::NovoItem(bool regraDevolucao, bool focaCodigo)
     it(QStringLiteral("QTDPRO"))->setAsFloat(1);
     it(QStringLiteral("NPEDIDOCOMPRA"))->setAsString(QString::number(n));
     it(QStringLiteral("TIPOINSERCAO"))->setAsString(QStringLiteral("MANUAL"));
-    it(QStringLiteral("ORIGEM"))->setAsString(QStringLiteral("0"));
+    // The goods' origin follows the product the shared product list stands on.
+    QString origem;
+    if (TADOQuery& produtos = *dm->QuProduto; produtos.Active() && !produtos.IsEmpty())
+        if (TField* o = produtos.FindField(QStringLiteral("ORIGEM")))
+            origem = o->AsString().trimmed();
+    it(QStringLiteral("ORIGEM"))->setAsString(origem.isEmpty() ? QStringLiteral("0") : origem.left(1));
     if (regraDevolucao && naturezaDevolucao())
         it(QStringLiteral("CSOSN"))->setAsInteger(900);
     dxDBLookupEdit4->clear();

@@ -235,6 +235,9 @@ void TFrmNFSaida::GeraTransmite()
         throw;
     }
     releNota(*this, codnfs, false);
+    // An authorised invoice: its XML read back, then the tabs and the key fields show it.
+    if (d == emissao::Desfecho::Autorizada)
+        guarded([this] { CarregaXMLAutorizado(); });
     AtualizaTela();
     if (d != emissao::Desfecho::Autorizada)
         return;

@@ -27,12 +27,16 @@
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
 #include "registers/UCliente.h"
+#include "sales/shared/ControlesTela.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <cmath>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,6 +55,29 @@ using namespace nfsaidaform;
 
 namespace {
 const QString kConfigIni = QStringLiteral("c:\\Zedmar\\config.ini");
+
+/// The tab pictures of the sales documents, plus 10: an invoice not yet authorised (a red disc
+/// with an exclamation mark).
+QIcon imagemAbaNota(int indice)
+{
+    if (indice != 10)
+        return telas::imagemAba(indice);
+    static const QIcon pendente = [] {
+        QPixmap px(32, 32);
+        px.fill(Qt::transparent);
+        QPainter p(&px);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QRectF(2, 2, 28, 28));
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 8), QPointF(16, 18));
+        p.drawPoint(QPointF(16, 24));
+        p.end();
+        return QIcon(px);
+    }();
+    return pendente;
+}
 const QString kFiltroIni = QStringLiteral("c:\\Zedmar\\Filtro.ini");
 const QString kGridIni = QStringLiteral("c:\\Zedmar\\ConfigGrid.ini");
 const QStringList kChavesLargura = {QStringLiteral("CODIGO"), QStringLiteral("VENDEDOR"), QStringLiteral("CLIENTE"), QStringLiteral("TELEFONE"),
@@ -858,6 +885,22 @@ void TFrmNFSaida::AtualizaAbas()
         e.tiponfs = nf(QStringLiteral("TIPONFS"))->AsString();
     }
     const nfsaida::VisaoNota v = nfsaida::AtualizaAbas(e);
+    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
+    const std::optional<int> imagens[] = {v.imagemDados, v.imagemItens, v.imagemVencimentos};
+    for (int i = 0; i < 3; ++i)
+        if (imagens[i] && *imagens[i] != imagensAbas_[i]) {
+            imagensAbas_[i] = *imagens[i];
+            PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), imagemAbaNota(*imagens[i]));
+        }
+    // Key, protocol and receipt: grey once authorised, light red while still to be sent. A
+    // field opened for correction (Shift+F3) keeps its own colour.
+    if (v.corChave)
+        for (TDBEdit* campo : {DBEdit10, DBEdit6, DBEditRecibo})
+            if (campo->isReadOnly())
+                campo->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                         .arg(v.corChave->red())
+                                         .arg(v.corChave->green())
+                                         .arg(v.corChave->blue()));
     if (v.gruposCabecalho) {
         GroupBox18->setEnabled(*v.gruposCabecalho);
         GroupBox13->setEnabled(*v.gruposCabecalho);
@@ -871,6 +914,17 @@ void TFrmNFSaida::AtualizaAbas()
         else
             marcaTipo(RadioButton3);
     }
+}
+
+int TFrmNFSaida::ImagemAba(QWidget* aba) const
+{
+    if (aba == TabSheet1)
+        return imagensAbas_[0];
+    if (aba == TabSheet2)
+        return imagensAbas_[1];
+    if (aba == TabSheet3)
+        return imagensAbas_[2];
+    return -1;
 }
 
 void TFrmNFSaida::AtualizaTela()

@@ -96,6 +96,9 @@ public:
     /// its "-procNfe.xml" beside it) goes into the NF-e component and completes the row's
     /// access key and protocol. Runs when the data tab is shown and after each header move.
     void CarregaXMLAutorizado();
+    /// The picture number shown on the data, items or instalments tab (-1: none yet): 0, 1, 2
+    /// while typed, 4, 5, 6 once stored, 10 on the data tab of an invoice not yet authorised.
+    int ImagemAba(QWidget* aba) const;
 
     // ---- items
     void NovoItem(bool regraDevolucao, bool focaCodigo);
@@ -559,6 +562,7 @@ private:
     int alturaGrupo_ = 0;
     QWidget* abaAtual_ = nullptr;
     qint64 notaDaGrade_ = -1;
+    int imagensAbas_[3] = {-1, -1, -1}; ///< data, items, instalments
 };
 
 /// Puts the desk under its menu item (NotaFiscaldeSada1, slot "TFrmNFSaida").

@@ -6,6 +6,7 @@
 
 #include "ComponentTestSupport.h"
 #include "EmissaoFixture.h"
+#include "fiscal/desk/RespostasAutorizacao.h"
 #include "fiscal/desk/emissao/DocumentoNota.h"
 #include "fiscal/desk/emissao/LoteNotas.h"
 #include "fiscal/desk/emissao/MontaNFe.h"
@@ -26,27 +27,13 @@
 using namespace zedmar;
 using namespace zedmar::emissao;
 using namespace zedmar::emissao::teste;
+using zedmar::test::digestDe;
+using zedmar::test::protocolo;
 using zedmar::test::standInAnswer;
 using zedmar::test::TaxAuthorityRequest;
 using zedmar::test::TaxAuthorityStandIn;
 
 namespace {
-
-QString protocolo(const QString& chave, int cStat, const QString& xMotivo, const QString& nProt, const QString& digVal)
-{
-    return QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-                          "<chNFe>%1</chNFe><dhRecbto>2025-03-12T09:01:00-03:00</dhRecbto>%2"
-                          "<digVal>%3</digVal><cStat>%4</cStat><xMotivo>%5</xMotivo></infProt></protNFe>")
-        .arg(chave, nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>"), digVal)
-        .arg(cStat)
-        .arg(xMotivo);
-}
-
-QString digestDe(const QString& mensagem)
-{
-    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
-    return digest.match(mensagem).captured(1);
-}
 
 QString textoPdf(const QString& arquivo)
 {

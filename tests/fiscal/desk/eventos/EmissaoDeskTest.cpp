@@ -7,6 +7,8 @@
 
 #include "EventosFixture.h"
 
+#include "fiscal/desk/RespostasAutorizacao.h"
+
 #include "fiscal/desk/emissao/MontaNFe.h"
 #include "fiscal/desk/eventos/EmailNFe.h"
 #include "fiscal/desk/nfsaida/ConfiguracoesDesk.h"
@@ -14,6 +16,7 @@
 #include "fiscal/nfe/engine/ZERuNFeNotasFiscais.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
 #include "platform/core/SecretStore.h"
+#include "platform/forms/TDBEdit.h"
 #include "platform/net/TestSmtpServer.h"
 #include "platform/net/ZERuMail.h"
 #include "platform/print/Report.h"
@@ -27,22 +30,6 @@ using namespace zedmar;
 using namespace zedmar::test;
 
 namespace {
-
-QString protocolo(const QString& chave, int cStat, const QString& xMotivo, const QString& nProt, const QString& digVal)
-{
-    return QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
-                          "<chNFe>%1</chNFe><dhRecbto>2026-03-10T09:31:00-03:00</dhRecbto>%2"
-                          "<digVal>%3</digVal><cStat>%4</cStat><xMotivo>%5</xMotivo></infProt></protNFe>")
-        .arg(chave, nProt.isEmpty() ? QString() : QStringLiteral("<nProt>") + nProt + QStringLiteral("</nProt>"), digVal)
-        .arg(cStat)
-        .arg(xMotivo);
-}
-
-QString digestDe(const QString& mensagem)
-{
-    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]*)</DigestValue>"));
-    return digest.match(mensagem).captured(1);
-}
 
 QString chaveDe(const QString& mensagem)
 {
@@ -223,6 +210,20 @@ struct Emissao : EventosFixture {
         return test::rows(*dm->Connect, QStringLiteral("select %1 from nfsaida where codnfs = %2").arg(QLatin1String(colunas)).arg(codnfs))
             .value(0);
     }
+    /// The pictures of the data, items and instalments tabs and the colour of the key, protocol
+    /// and receipt fields (one colour when they agree).
+    QString aparencia() const
+    {
+        QStringList cores;
+        for (TDBEdit* e : {form_->DBEdit10, form_->DBEdit6, form_->DBEditRecibo})
+            cores << e->styleSheet();
+        cores.removeDuplicates();
+        return QStringLiteral("%1 %2 %3 ")
+                   .arg(form_->ImagemAba(form_->TabSheet1))
+                   .arg(form_->ImagemAba(form_->TabSheet2))
+                   .arg(form_->ImagemAba(form_->TabSheet3)) +
+               cores.join(u'/');
+    }
     QString naPastaNFe(const QString& nome) const { return ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe\\") + nome); }
     bool perguntouBoleto(const ScriptedDialogs& d) const
     {
@@ -291,6 +292,8 @@ TEST_F(Emissao, AnAuthorisedNFeIsStoredPrintedMailedAndOffersItsBoleto)
 
     // The boleto offer came after the mail.
     EXPECT_TRUE(perguntouBoleto(dialogs)) << dialogs.messages().join(" | ").toStdString();
+    // The desk shows the invoice as authorised: all tabs done, key fields grey.
+    EXPECT_EQ(aparencia(), QStringLiteral("4 5 6 background-color: rgb(224, 226, 235);"));
     foto(principal, QStringLiteral("transmitida"));
 }
 
@@ -326,6 +329,8 @@ TEST_F(Emissao, ADenialOrAFailureIsNeitherPrintedNorMailedNorOffered)
         EXPECT_FALSE(perguntouBoleto(dialogs));
         ASSERT_FALSE(dialogs.messages().isEmpty());
         EXPECT_TRUE(dialogs.messages().last().startsWith(QString::fromUtf8(c.mensagem))) << dialogs.messages().last().toStdString();
+        EXPECT_TRUE(aparencia().startsWith(QStringLiteral("10 ")));
+        EXPECT_TRUE(aparencia().endsWith(QStringLiteral(" background-color: rgb(255, 217, 217);"))) << aparencia().toStdString();
 
         if (c.cStat == 302) {
             // The denied document stays denied for the print and the e-mail buttons too.

@@ -1,6 +1,7 @@
 // The header seen as its user works it: a customer picked in the lookup with the defaults it
 // brings, the purpose and indicators stored and shown again on reopening, the marketplace
-// intermediary, and an invoice whose authorised XML is on disk but whose row lacks it.
+// intermediary, and an invoice whose authorised XML is on disk but whose row lacks it (with the
+// tab pictures and key colours that tell an authorised invoice from one still to send).
 
 #include "NFSaidaMesa.h"
 
@@ -40,6 +41,21 @@ struct Cabecalho : Mesa {
     }
     QString coluna(const char* c) { return dm->QuNFSaida->FieldByName(QLatin1String(c))->AsString(); }
 };
+
+const QString kCinza = QStringLiteral("background-color: rgb(224, 226, 235);");
+const QString kVermelho = QStringLiteral("background-color: rgb(255, 217, 217);");
+
+/// The pictures of the data, items and instalments tabs and the colour of the key, protocol
+/// and receipt fields (one colour when they agree).
+QString aparencia(TFrmNFSaida* f)
+{
+    QStringList cores;
+    for (TDBEdit* e : {f->DBEdit10, f->DBEdit6, f->DBEditRecibo})
+        cores << e->styleSheet();
+    cores.removeDuplicates();
+    return QStringLiteral("%1 %2 %3 ").arg(f->ImagemAba(f->TabSheet1)).arg(f->ImagemAba(f->TabSheet2)).arg(f->ImagemAba(f->TabSheet3)) +
+           cores.join(u'/');
+}
 
 TEST_F(Cabecalho, TheCustomerPickedBringsItsDefaultsWhichAreStoredAndShownAgain)
 {
@@ -174,7 +190,9 @@ TEST_F(Cabecalho, AnAuthorisedXmlOnDiskCompletesTheInvoiceShownOrMovedTo)
     assinado.write("<NFe/>");
     assinado.close();
     const QString idnfe = QStringLiteral("c:\\\\Zedmar\\\\nfe\\\\") + chave + QStringLiteral("-nfe.xml");
-    // The older invoice is reached by the navigator, the newer one is shown at the opening.
+    // The older invoice is reached by the navigator, the newer one is shown at the opening;
+    // the oldest has neither key nor file.
+    const qint64 semArquivo = notaGravada(1);
     const qint64 antiga = notaGravada(1, QStringLiteral("idnfe = '%1'").arg(idnfe));
     exec(QStringLiteral("insert into nfsaida (numenfs, codcli, codven, codcof, emisnfs, tiponfs, tipodoc, cancelada, idnfe) values "
                         "(102, 1, 1, 9001, '2026-03-10', 'S', 'NFE', 'N', '%1')")
@@ -188,6 +206,7 @@ TEST_F(Cabecalho, AnAuthorisedXmlOnDiskCompletesTheInvoiceShownOrMovedTo)
     ASSERT_TRUE(f);
     EXPECT_EQ(completa(nova), chave + QStringLiteral("|135240000012345"));
     EXPECT_EQ(f->DBEdit6->text(), QStringLiteral("135240000012345"));
+    EXPECT_EQ(aparencia(f), QStringLiteral("4 5 6 ") + kCinza);
     EXPECT_EQ(completa(antiga), QString());
 
     // A header being typed is not read again under the user's input.
@@ -201,6 +220,16 @@ TEST_F(Cabecalho, AnAuthorisedXmlOnDiskCompletesTheInvoiceShownOrMovedTo)
     ASSERT_EQ(dm->QuNFSaida->FieldByName("CODNFS")->AsLargeInt(), antiga);
     EXPECT_EQ(completa(antiga), chave + QStringLiteral("|135240000012345"));
     EXPECT_EQ(f->DBEdit10->text(), chave);
+    EXPECT_EQ(aparencia(f), QStringLiteral("4 5 6 ") + kCinza) << "the key read from the file shows at once";
+
+    // Still to be sent: the data tab says so and the fields are light red.
+    f->cxDBNavigator1->BtnClick(TDBNavigator::nbNext);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dm->QuNFSaida->FieldByName("CODNFS")->AsLargeInt(), semArquivo);
+    EXPECT_EQ(aparencia(f), QStringLiteral("10 1 2 ") + kVermelho);
+    f->cxDBNavigator1->BtnClick(TDBNavigator::nbFirst);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(aparencia(f), QStringLiteral("4 5 6 ") + kCinza);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The item entry seen as its user works it: the description list that opens on the product
-// saved last and prices only a new item, and the vehicle data of a saved item.
+// The item entry seen as its user works it: a new row's goods origin, the description list that
+// opens on the product saved last and prices only a new item, and the vehicle data of a saved
+// item.
 
 #include "NFSaidaMesa.h"
 
@@ -52,6 +53,27 @@ struct Itens : Mesa {
         QCoreApplication::processEvents();
     }
 };
+
+TEST_F(Itens, ANewItemTakesTheOriginOfTheProductRowShown)
+{
+    exec("update produto set origem = '2 - Estrangeira, adquirida no mercado interno' where codpro = 11");
+    exec("update produto set origem = '' where codpro = 10");
+    dm->QuProduto->Close();
+    dm->QuProduto->Open();
+    comArroz();
+    const struct {
+        int produto;
+        const char* origem;
+    } casos[] = {{11, "2"}, {10, "0"}, {11, "2"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.produto);
+        press(Qt::Key_Escape, {}, f->dxDBSpinEdit1); // the empty row left open is dropped
+        ASSERT_TRUE(dm->QuProduto->Locate("CODPRO", c.produto));
+        press(Qt::Key_F5, {}, f->dxDBSpinEdit1);
+        ASSERT_EQ(dm->QuNFSaidaProd->State(), dsInsert);
+        EXPECT_EQ(item("ORIGEM"), QLatin1String(c.origem));
+    }
+}
 
 TEST_F(Itens, TheDescriptionListOpensOnTheLastSavedProductAndPricesOnlyANewItem)
 {
