@@ -545,7 +545,7 @@ void TFrmPedido::buildDados()
         }
         FormCatalog::instance().openItem(QStringLiteral("Vendedores1"));
     });
-    bind(cxButton2, &QPushButton::clicked, this, [this] {
+    bind(cxButton2, &QPushButton::clicked, this, [] {
         estado(QStringLiteral("ClienteChamado")) = QStringLiteral("S");
         FormCatalog::instance().openItem(QStringLiteral("Clientes1"));
     });
@@ -601,7 +601,7 @@ void TFrmPedido::buildItens()
     cxButton3 = botao(entrada, "cxButton3", QStringLiteral("+"), QStringLiteral("Adicionar/Alterar - Produto"));
     cxButton7 = botao(entrada, "cxButton7", QStringLiteral("Procurar"), QStringLiteral("Procurar {F3}"));
     bind(cxButton7, &QPushButton::clicked, this, [this] { Procurar(); });
-    bind(cxButton3, &QPushButton::clicked, this, [this] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); });
+    bind(cxButton3, &QPushButton::clicked, this, [] { FormCatalog::instance().openItem(QStringLiteral("Produtos1")); });
     g->addWidget(rotulo(QStringLiteral("Cód. Fábrica")), 0, 0);
     g->addWidget(rotulo(QStringLiteral("Descrição")), 0, 1);
     g->addWidget(rotulo(QStringLiteral("Quantidade")), 0, 3);

@@ -657,7 +657,7 @@ void TFrmOrcamento::buildItens()
         itf(QStringLiteral("TOTPRO"))->setAsCurrency(preco * Currency::fromDouble(q));
     };
     bind(dxDBSpinEdit1, &QLineEdit::textEdited, this, recalcula);
-    bind(fcCalcEdit1, &QLineEdit::textEdited, this, [this, recalcula] {
+    bind(fcCalcEdit1, &QLineEdit::textEdited, this, [recalcula] {
         if (Session::current().granted(QStringLiteral("ALTERAPRECOVENDA")))
             recalcula();
     });

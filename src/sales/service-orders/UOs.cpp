@@ -465,7 +465,7 @@ void TFrmos::buildDados()
             dxDBLookupEdit1->RefreshList();
         }
     });
-    bind(cxButton2, &QPushButton::clicked, this, [this] {
+    bind(cxButton2, &QPushButton::clicked, this, [] {
         estado(QStringLiteral("ClienteChamado")) = QStringLiteral("S");
         FormCatalog::instance().openItem(QStringLiteral("Clientes1"));
     });

@@ -325,7 +325,7 @@ void TFrmNFSaida::ligaItens()
     for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit4, dxDBLookupEdit3, dxDBSpinEdit1, fcCalcEdit1, fcCalcEdit2, dxDBGrid1})
         w->installEventFilter(this);
     bind(dxDBLookupEdit3, &QComboBox::activated, this, [this](int) { DescricaoEscolhida(); });
-    bind(dxDBLookupEdit4, &QLineEdit::textEdited, this, [this](const QString&) {
+    bind(dxDBLookupEdit4, &QLineEdit::textEdited, this, [](const QString&) {
         if (estado().inicioDigitacao == QTime(23, 59, 59))
             estado().inicioDigitacao = Clock::now().time();
     });
