@@ -111,33 +111,8 @@ void TFrmPedido::gatilhoTroco()
 
 void TFrmPedido::AuxilioTroco()
 {
-    if (cfg(QStringLiteral("GERATROCO")).isEmpty()) {
-        const bool gera = MessageBox(QStringLiteral("Gostaria que o sistema calcule e informe o troco ao usuário ?\r\n"
-                                                    "(Está opção poderá ser alterada no menu Configuração/Geral)"),
-                                     QStringLiteral("Aviso"), mb::YesNo)
-                          == MsgResult::Yes;
-        DM()->Connect->Execute(QStringLiteral("update config set geratroco = :g"), {{QStringLiteral("g"), gera ? QStringLiteral("S") : QStringLiteral("N")}});
-        DM()->QuConfig->Close();
-        DM()->QuConfig->Open();
-    }
-    if (!sim(cfg(QStringLiteral("GERATROCO"))))
-        return;
-    const Currency total = hf(QStringLiteral("VLRPED"))->AsCurrency();
-    const auto digitado = PedeValorRecebido(QStringLiteral("Auxilio ao Troco"), hf(QStringLiteral("VLRPED"))->Text());
-    if (!digitado)
-        return;
-    double recebido = 0;
-    if (!TryStrToFloat(QString(*digitado).replace(u'.', u',').trimmed(), recebido)) {
-        ShowMessage(QStringLiteral("O valor informado é inválido."));
-        Abort();
-    }
-    const Currency troco = round2(Currency::fromDouble(recebido) - total);
-    const QString f = QStringLiteral("R$ #,##0.00;(R$ #,##0.00)");
-    QString texto = QStringLiteral("Recebido: ") + FormatFloat(f, Currency::fromDouble(recebido)) + QStringLiteral("\t\r\n      Total: ")
-                    + FormatFloat(f, total) + QStringLiteral("\t\r\n\r\n     Troco: ") + FormatFloat(f, troco) + QStringLiteral("\r\n\r\n");
-    for (const QString& linha : troco::decompoe(troco))
-        texto += linha + QStringLiteral("\r\n");
-    MostraTroco(texto);
+    troco::Auxilio(hf(QStringLiteral("VLRPED"))->AsCurrency(),
+                   [this] { return PedeValorRecebido(QStringLiteral("Auxilio ao Troco"), hf(QStringLiteral("VLRPED"))->Text()); }, MostraTroco);
 }
 
 void TFrmPedido::margens(print::Report& r, bool meia)

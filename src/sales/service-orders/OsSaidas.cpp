@@ -194,34 +194,8 @@ void TFrmos::imprimePromissorias()
 
 void TFrmos::CalculaTroco()
 {
-    if (ConfigTexto(QStringLiteral("GERATROCO")).isEmpty()) {
-        const bool gera = MessageBox(QStringLiteral("Gostaria que o sistema calcule e informe o troco ao usuário ?\r\n"
-                                                    "(Está opção poderá ser alterada no menu Configuração/Geral)"),
-                                     QStringLiteral("Aviso"), mb::YesNo)
-                          == MsgResult::Yes;
-        DM()->Connect->Execute(QStringLiteral("update config set GERATROCO = :g"), {{QStringLiteral("g"), gera ? QStringLiteral("S") : QStringLiteral("N")}});
-        DM()->QuConfig->Close();
-        DM()->QuConfig->Open();
-    }
-    if (!sim(ConfigTexto(QStringLiteral("GERATROCO"))))
-        return;
     const Currency total = hf(QStringLiteral("VLROS"))->AsCurrency();
-    const auto digitado = PedeValorRecebido(FormatFloat(QStringLiteral("#,##0.00"), total));
-    if (!digitado)
-        return;
-    double recebido = 0;
-    if (!TryStrToFloat(QString(*digitado).replace(u'.', u',').trimmed(), recebido)) {
-        ShowMessage(QStringLiteral("O valor informado é inválido."));
-        Abort();
-    }
-    const Currency valorRecebido = Currency::fromDouble(recebido);
-    const Currency troco = round2(valorRecebido - total);
-    const QString f = QStringLiteral("R$ #,##0.00;(R$ #,##0.00)");
-    QString texto = QStringLiteral("Recebido: ") + FormatFloat(f, valorRecebido) + QStringLiteral("\t\r\n      Total: ") + FormatFloat(f, total)
-                    + QStringLiteral("\t\r\n\r\n     Troco: ") + FormatFloat(f, troco) + QStringLiteral("\r\n\r\n");
-    for (const QString& linha : troco::decompoe(troco))
-        texto += linha + QStringLiteral("\r\n");
-    MostraTroco(texto);
+    troco::Auxilio(total, [&] { return PedeValorRecebido(FormatFloat(QStringLiteral("#,##0.00"), total)); }, MostraTroco);
 }
 
 // ---------------------------------------------------------------- items grid

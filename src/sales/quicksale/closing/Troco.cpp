@@ -1,5 +1,14 @@
 #include "sales/quicksale/closing/Troco.h"
 
+#include "data/DM.h"
+#include "platform/core/Format.h"
+#include "platform/core/RoundABNT.h"
+#include "platform/data/ADOConnection.h"
+#include "platform/data/ADOQuery.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/forms/Abort.h"
+#include "sales/shared/ConfigVendas.h"
+
 namespace zedmar::troco {
 
 namespace {
@@ -38,6 +47,43 @@ QStringList decompoe(Currency troco, const QString& cedula, const QString& moeda
         linhas << QStringLiteral("%1 %2 de %3").arg(n).arg(tipo, QString::fromUtf8(e.nome));
     }
     return linhas;
+}
+
+QString texto(Currency recebido, Currency total)
+{
+    const Currency troco = round2(recebido - total);
+    const QString f = QStringLiteral("R$ #,##0.00;(R$ #,##0.00)");
+    QString t = QStringLiteral("Recebido: ") + FormatFloat(f, recebido) + QStringLiteral("\t\r\n      Total: ") + FormatFloat(f, total)
+                + QStringLiteral("\t\r\n\r\n     Troco: ") + FormatFloat(f, troco) + QStringLiteral("\r\n\r\n");
+    for (const QString& linha : decompoe(troco))
+        t += linha + QStringLiteral("\r\n");
+    return t;
+}
+
+void Auxilio(Currency total, const std::function<std::optional<QString>()>& pedeRecebido,
+             const std::function<void(const QString& texto)>& mostra)
+{
+    if (ConfigTexto(QStringLiteral("GERATROCO")).isEmpty()) {
+        const bool gera = MessageBox(QStringLiteral("Gostaria que o sistema calcule e informe o troco ao usuário ?\r\n"
+                                                    "(Está opção poderá ser alterada no menu Configuração/Geral)"),
+                                     QStringLiteral("Aviso"), mb::YesNo)
+                          == MsgResult::Yes;
+        DM()->Connect->Execute(QStringLiteral("update config set GERATROCO = :g"),
+                               {{QStringLiteral("g"), gera ? QStringLiteral("S") : QStringLiteral("N")}});
+        DM()->QuConfig->Close();
+        DM()->QuConfig->Open();
+    }
+    if (ConfigTexto(QStringLiteral("GERATROCO")) != QLatin1String("S"))
+        return;
+    const auto digitado = pedeRecebido();
+    if (!digitado)
+        return;
+    double recebido = 0;
+    if (!TryStrToFloat(QString(*digitado).replace(u'.', u',').trimmed(), recebido)) {
+        ShowMessage(QStringLiteral("O valor informado é inválido."));
+        Abort();
+    }
+    mostra(texto(Currency::fromDouble(recebido), total));
 }
 
 } // namespace zedmar::troco

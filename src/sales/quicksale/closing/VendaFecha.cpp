@@ -867,14 +867,7 @@ void TFrmVendaFecha::Finaliza()
                 MessageBox(QStringLiteral("O valor informado é inválido."), QStringLiteral("Informação"), mb::OK + mb::IconInformation);
                 Abort();
             }
-            const Currency trocoValor = round2(valor - total);
-            const QString formato = QStringLiteral("R$ #,##0.00;(R$ #,##0.00)");
-            QString texto = QStringLiteral("\r\nRecebido: ") + FormatFloat(formato, valor) + QStringLiteral("\t\r\n      Total: ")
-                            + FormatFloat(formato, total) + QStringLiteral("\t\r\n\r\n     Troco: ") + FormatFloat(formato, trocoValor)
-                            + QStringLiteral("\r\n\r\n");
-            for (const QString& l : troco::decompoe(trocoValor))
-                texto += l + QStringLiteral("\r\n");
-            MostraTexto(QStringLiteral("Troco"), texto, QSize(450, 450));
+            MostraTexto(QStringLiteral("Troco"), QStringLiteral("\r\n") + troco::texto(valor, total), QSize(450, 450));
         }
     }
 
