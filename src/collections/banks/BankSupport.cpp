@@ -97,4 +97,14 @@ void ReadSegmentU(const cnab::Fields& u, TZERuTitulo& title)
     title.OccurrenceDate = u.date(138, 145);
 }
 
+void ReadAmounts400(const cnab::Fields& d, TZERuTitulo& title)
+{
+    title.IOFAmount = d.amount(215, 227);
+    title.AbatementAmount = d.amount(228, 240);
+    title.DiscountAmount1 = d.amount(241, 253);
+    title.ReceivedAmount = d.amount(254, 266);
+    title.InterestValue = d.amount(267, 279);
+    title.OtherCredits = d.amount(280, 292);
+}
+
 } // namespace zedmar

@@ -47,5 +47,8 @@ void ReadPayer240(const cnab::Fields& t, TZERuSacado& payer);
 /// The amounts of a return's segment U (interest, discount, rebate, IOF, paid, received, other
 /// expenses, other credits) and its occurrence date; the credit date each bank reads its way.
 void ReadSegmentU(const cnab::Fields& u, TZERuTitulo& title);
+/// The amounts of a CNAB 400 return detail at positions 215 to 292: IOF, rebate, discount,
+/// received, interest and other credits.
+void ReadAmounts400(const cnab::Fields& d, TZERuTitulo& title);
 
 } // namespace zedmar

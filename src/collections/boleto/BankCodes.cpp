@@ -83,11 +83,16 @@ const char* reasonText(const ReasonList& list, const QString& reason)
 {
     const bool numeric = isNumber(reason);
     const int number = numeric ? toIntDef(reason, -1) : -1;
-    for (const auto& [code, text] : list.reasons) {
+    const auto matches = [&](const char* code) {
         const int n = codeNumber(code);
-        if (n >= 0 ? (numeric && n == number) : (!numeric && reason.trimmed() == QLatin1String(code)))
+        return n >= 0 ? (numeric && n == number) : (!numeric && reason.trimmed() == QLatin1String(code));
+    };
+    for (const auto& [code, text] : list.reasons)
+        if (matches(code))
             return text;
-    }
+    for (const auto& [code, text] : list.commonReasons)
+        if (matches(code))
+            return text;
     return nullptr;
 }
 

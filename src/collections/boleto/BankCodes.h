@@ -5,6 +5,7 @@
 //     const cnab::RemittanceCommand commands[] = {{toeRemessaBaixar, "02", "02"}, ...};
 //     const cnab::RemittanceCode fromRemittance[] = {{"02", toeRemessaBaixar}, ...};
 //     const cnab::ReasonList reasons[] = {{{toeRetornoRegistroRecusado}, {{"48", "48-CEP inválido"}}}, ...};
+//     const cnab::ReasonList shared[] = {{{toeRetornoDebitoTarifas}, {}, cnab::common::tariffReasons}, ...};
 //
 // and the look-ups over them.
 
@@ -37,10 +38,15 @@ struct RemittanceCode {
     TZERuOccurrenceType kind;
 };
 
-/// The reason texts of the kinds listed; a code is numeric ("48", "116") or a text ("P3").
+/// A reason code and its text; a code is numeric ("48", "116") or a text ("P3").
+using Reason = std::pair<const char*, const char*>;
+
+/// The reason texts of the kinds listed: the list's own, then those of a table several banks
+/// list alike (`commonReasons`), so that an own entry stands for a code whose text differs.
 struct ReasonList {
     std::initializer_list<TZERuOccurrenceType> kinds;
-    std::initializer_list<std::pair<const char*, const char*>> reasons;
+    std::initializer_list<Reason> reasons;
+    std::span<const Reason> commonReasons = {};
 };
 
 /// The text of a table entry as a QString shared by every title that holds it (a return of
@@ -59,8 +65,9 @@ QString remittanceCommand(std::span<const RemittanceCommand> table, TZERuOccurre
 TZERuOccurrenceType remittanceKind(std::span<const RemittanceCode> table, int code, TZERuOccurrenceType fallback);
 /// The list that names `kind`, or null.
 const ReasonList* reasonsOf(std::span<const ReasonList> lists, TZERuOccurrenceType kind);
-/// The text of a reason in its list: a numeric reason matches a numeric code of the same value
-/// ("8" finds "08"), a text reason matches the same text; null when the list has none.
+/// The text of a reason in its list (its own entries first): a numeric reason matches a numeric
+/// code of the same value ("8" finds "08"), a text reason matches the same text; null when the
+/// list has none.
 const char* reasonText(const ReasonList& list, const QString& reason);
 
 } // namespace zedmar::cnab

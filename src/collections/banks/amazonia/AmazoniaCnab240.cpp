@@ -2,6 +2,7 @@
 // count the records written. The bank takes no CNAB 400 remittance.
 
 #include "collections/banks/BankSupport.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/banks/amazonia/BancoAmazonia.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -99,15 +100,7 @@ void TZERuBancoAmazonia::WriteHeader240(TZERuRemessa& file)
     h.blanks(212, 240);
     file.Add(h.text());
 
-    Record l(240);
-    l.put(1, 3, "003", "Número do Banco");
-    l.put(4, 7, "0001", "Lote de Serviço");
-    l.put(8, 8, "1", "Tipo de Registro");
-    l.put(9, 9, "R", "Tipo de Operação");
-    l.put(10, 11, "01", "Tipo de Serviço");
-    l.blanks(12, 13);
-    l.put(14, 16, "047", "Versão do Layout do Lote");
-    l.blanks(17, 17);
+    Record l = banks::lotHeader240(Numero, 1, "047");
     l.put(18, 18, inscriptionKind(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     l.put(19, 33, Padded{document}, "CPF/CNPJ do Beneficiário");
     l.put(34, 53, Ident{digitsOf(c.Convenio)}, "Convênio");
@@ -116,12 +109,7 @@ void TZERuBancoAmazonia::WriteHeader240(TZERuRemessa& file)
     l.put(60, 71, Padded{c.Conta()}, "Conta Corrente");
     l.put(72, 72, Ident{c.ContaDigito, u'0'}, "Dígito da Conta");
     l.blanks(73, 73);
-    l.put(74, 103, Text{name}, "Nome do Beneficiário");
-    l.blanks(104, 183, "Mensagens");
-    l.put(184, 191, file.FileNumber, "Número Remessa/Retorno");
-    l.put(192, 199, now.date(), "Data de Gravação");
-    l.zeros(200, 207, "Data do Crédito");
-    l.blanks(208, 240);
+    banks::lotHeader240End(l, name, file);
     file.Add(l.text());
 }
 
@@ -247,12 +235,7 @@ void TZERuBancoAmazonia::WriteTrailer240(TZERuRemessa& file)
 {
     // The counts of the records actually written: the lot's segments with its header and
     // trailer, and those with the file's header and trailer.
-    Record lot(240);
-    lot.put(1, 3, "003", "Número do Banco");
-    lot.put(4, 7, "0001", "Lote de Serviço");
-    lot.put(8, 8, "5", "Tipo de Registro");
-    lot.blanks(9, 17);
-    lot.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
+    Record lot = banks::lotTrailer240(Numero, 1, file);
     lot.zeros(24, 115, "Totalização da cobrança");
     lot.blanks(116, 123);
     lot.blanks(124, 240);

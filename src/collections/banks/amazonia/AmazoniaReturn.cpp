@@ -140,12 +140,7 @@ void TZERuBancoAmazonia::readReturn400(TZERuArquivoRetorno& file, bool longConve
         t.OccurrenceDate = d.date(111, 116);
         t.StoreDueDate(d.date(147, 152));
         t.StoreAmount(d.amount(153, 165));
-        t.IOFAmount = d.amount(215, 227);
-        t.AbatementAmount = d.amount(228, 240);
-        t.DiscountAmount1 = d.amount(241, 253);
-        t.ReceivedAmount = d.amount(254, 266);
-        t.InterestValue = d.amount(267, 279);
-        t.OtherCredits = d.amount(280, 292);
+        ReadAmounts400(d, t);
         t.StoreCarteira(d.text(107, 108));
         t.StoreNossoNumero(longConvenio ? d.text(71, 80) : d.text(63, 73));
         t.CollectionFee = d.amount(182, 188);

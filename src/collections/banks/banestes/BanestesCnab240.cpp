@@ -3,6 +3,7 @@
 // the return reader (segments T and U).
 
 #include "collections/banks/BankSupport.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/banks/banestes/BancoBanestes.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -118,12 +119,7 @@ void TZERuBancoBanestes::WriteHeader240(TZERuRemessa& file)
     l.put(60, 71, Digits{c.Conta()}, "Conta Corrente");
     l.put(72, 72, "0", "Dígito da Conta");
     l.blanks(73, 73);
-    l.put(74, 103, Text{c.Nome}, "Nome do Beneficiário");
-    l.blanks(104, 183, "Mensagens");
-    l.put(184, 191, file.FileNumber, "Número Remessa/Retorno");
-    l.put(192, 199, now.date(), "Data de Gravação");
-    l.zeros(200, 207, "Data do Crédito");
-    l.blanks(208, 240);
+    banks::lotHeader240End(l, c.Nome, file);
     file.Add(l.text());
 }
 

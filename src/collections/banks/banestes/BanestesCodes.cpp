@@ -2,6 +2,7 @@
 // remittance commands differ by layout.
 
 #include "collections/banks/banestes/BancoBanestes.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 
 namespace zedmar {
@@ -52,6 +53,9 @@ const ReturnCode returnCodes[] = {
     {"98", toeRetornoProtestado, "98-Instrução de Protesto Processada"},
     {"99", toeRetornoRemessaRejeitada, "99-Remessa Rejeitada"},
 };
+
+/// One table for both layouts.
+const banks::ReturnCodes returns{returnCodes};
 
 const RemittanceCommand remittanceCommands[] = {
     {toeRemessaBaixar, "02", "02"},
@@ -245,22 +249,17 @@ const ReasonList reasons[] = {
 
 TZERuOccurrenceType TZERuBancoBanestes::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = byCode(returnCodes, code);
-    return r ? r->kind : toeRetornoOutrasOcorrencias;
+    return returns.kindOf(code);
 }
 
 QString TZERuBancoBanestes::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    // A kind without a code of its own gets none: answering "02" would describe an unknown
-    // event as a confirmed entry.
-    const ReturnCode* r = byKind(returnCodes, kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returns.codeOf(kind);
 }
 
 QString TZERuBancoBanestes::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = byKind(returnCodes, kind);
-    return r ? tableText(r->text) : UnknownOccurrenceText(kind);
+    return returns.text(kind, UnknownOccurrenceText);
 }
 
 QString TZERuBancoBanestes::ReasonTextByNumber(TZERuOccurrenceType kind, int reason)

@@ -2,6 +2,7 @@
 // and the CNAB 400 layout, so their tables are chosen by the layout being read.
 
 #include "collections/banks/banrisul/BancoBanrisul.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 
@@ -217,34 +218,28 @@ const ReasonList reasons[] = {
      }},
 };
 
-std::span<const ReturnCode> returnCodes(TZERuLayoutRemessa layout)
+banks::ReturnCodes returnCodes(TZERuLayoutRemessa layout)
 {
     if (layout == TZERuLayoutRemessa::c240)
-        return return240;
-    return return400;
+        return {return240};
+    return {return400};
 }
 
 } // namespace
 
 TZERuOccurrenceType TZERuBanrisul::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = byCode(returnCodes(Layout()), code);
-    return r ? r->kind : toeRetornoOutrasOcorrencias;
+    return returnCodes(Layout()).kindOf(code);
 }
 
 QString TZERuBanrisul::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    // A kind without a code of its own gets none: answering "02" would describe an unknown
-    // event (or a partial payment) as a confirmed entry.
-    const ReturnCode* r = byKind(returnCodes(Layout()), kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returnCodes(Layout()).codeOf(kind);
 }
 
 QString TZERuBanrisul::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = byKind(returnCodes(Layout()), kind);
-    const ReturnCode* shown = r ? byCode(returnCodes(Layout()), codeNumber(r->code)) : nullptr;
-    return shown && shown->text ? tableText(shown->text) : UnknownOccurrenceText(kind);
+    return returnCodes(Layout()).textAsRead(kind, UnknownOccurrenceText);
 }
 
 TZERuOccurrenceType TZERuBanrisul::OccurrenceFromRemittanceCode(int code)

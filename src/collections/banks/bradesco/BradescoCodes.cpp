@@ -1,6 +1,7 @@
 // Bradesco's occurrence, command and reason codes (CNAB 400 and 240), as its manual lists them.
 
 #include "collections/banks/bradesco/BancoBradesco.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 
@@ -449,43 +450,29 @@ const ReasonList reasonLists[] = {
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
 /// The layout's own codes first, then those both layouts share.
-const ReturnCode* returnByCode(TZERuLayoutRemessa layout, int code)
+banks::ReturnCodes returnCodes(TZERuLayoutRemessa layout)
 {
-    const ReturnCode* r = cnab240(layout) ? byCode(return240, code) : byCode(return400, code);
-    return r ? r : byCode(returnCommon, code);
-}
-
-const ReturnCode* returnByKind(TZERuLayoutRemessa layout, TZERuOccurrenceType kind)
-{
-    const ReturnCode* r = cnab240(layout) ? byKind(return240, kind) : byKind(return400, kind);
-    return r ? r : byKind(returnCommon, kind);
+    if (cnab240(layout))
+        return {return240, returnCommon};
+    return {return400, returnCommon};
 }
 
 } // namespace
 
 TZERuOccurrenceType TZERuBancoBradesco::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = returnByCode(Layout(), code);
-    return r ? r->kind : toeRetornoOutrasOcorrencias;
+    return returnCodes(Layout()).kindOf(code);
 }
 
 QString TZERuBancoBradesco::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    // A kind the bank has no code for gets none: answering "02" would describe an unknown
-    // event as a confirmed entry.
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returnCodes(Layout()).codeOf(kind);
 }
 
 QString TZERuBancoBradesco::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    if (!r)
-        return UnknownOccurrenceText(kind);
-    // The text of the code as the layout reads it back, which for a kind listed under two
-    // codes is the first one.
-    const ReturnCode* shown = returnByCode(Layout(), codeNumber(r->code));
-    return shown ? tableText(shown->text) : UnknownOccurrenceText(kind);
+    // A kind listed under two codes shows the text of the first one.
+    return returnCodes(Layout()).textAsRead(kind, UnknownOccurrenceText);
 }
 
 QString TZERuBancoBradesco::OccurrenceToRemittanceCode(TZERuOccurrenceType kind)

@@ -127,15 +127,7 @@ void TZERuBancoBrasil::WriteHeader240(TZERuRemessa& file)
     h.blanks(229, 240);
     file.Add(h.text());
 
-    Record l(240);
-    l.put(1, 3, "001", "Número do Banco");
-    l.put(4, 7, file.LotNumber, "Lote de Serviço");
-    l.put(8, 8, "1", "Tipo de Registro");
-    l.put(9, 9, "R", "Tipo de Operação");
-    l.put(10, 11, "01", "Tipo de Serviço");
-    l.blanks(12, 13);
-    l.put(14, 16, lotVersion, "Versão do Layout do Lote");
-    l.blanks(17, 17);
+    Record l = banks::lotHeader240(Numero, file.LotNumber, lotVersion);
     l.put(18, 18, kind, "Tipo de Inscrição do Cedente");
     l.put(19, 33, Padded{document}, "CNPJ/CPF do Cedente");
     l.put(34, 42, Padded{c.Convenio}, "Convênio");
@@ -151,13 +143,7 @@ void TZERuBancoBrasil::WriteHeader240(TZERuRemessa& file)
     l.put(60, 71, Padded{digitsOf(c.Conta())}, "Conta");
     l.put(72, 72, Ident{c.ContaDigito, u'0'}, "Dígito da Conta");
     l.blanks(73, 73);
-    l.put(74, 103, Text{c.Nome}, "Nome do Cedente");
-    l.blanks(104, 143, "Mensagem 1");
-    l.blanks(144, 183, "Mensagem 2");
-    l.put(184, 191, file.FileNumber, "Número do Arquivo");
-    l.put(192, 199, file.Now.date(), "Data de Gravação");
-    l.zeros(200, 207, "Data do Crédito");
-    l.blanks(208, 240);
+    banks::lotHeader240End(l, c.Nome, file);
     file.Add(l.text());
 }
 
@@ -285,12 +271,7 @@ void TZERuBancoBrasil::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
 
 void TZERuBancoBrasil::WriteTrailer240(TZERuRemessa& file)
 {
-    Record lot(240);
-    lot.put(1, 3, "001", "Número do Banco");
-    lot.put(4, 7, file.LotNumber, "Lote de Serviço");
-    lot.put(8, 8, "5", "Tipo de Registro");
-    lot.blanks(9, 17);
-    lot.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
+    Record lot = banks::lotTrailer240(Numero, file.LotNumber, file);
     lot.zeros(24, 115, "Totalização da Cobrança");
     lot.blanks(116, 123);
     lot.blanks(124, 240);

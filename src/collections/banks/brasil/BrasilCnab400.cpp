@@ -3,6 +3,7 @@
 // readers. The trailer is the common one of TZERuBancoClass.
 
 #include "collections/banks/brasil/BancoBrasil.h"
+#include "collections/banks/BankSupport.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
@@ -373,12 +374,7 @@ void TZERuBancoBrasil::readReturn400(TZERuArquivoRetorno& file, bool longConveni
         t.OccurrenceDate = d.date(111, 116);
         t.StoreDueDate(d.date(147, 152));
         t.StoreAmount(d.amount(153, 165));
-        t.IOFAmount = d.amount(215, 227);
-        t.AbatementAmount = d.amount(228, 240);
-        t.DiscountAmount1 = d.amount(241, 253);
-        t.ReceivedAmount = d.amount(254, 266);
-        t.InterestValue = d.amount(267, 279);
-        t.OtherCredits = d.amount(280, 292);
+        ReadAmounts400(d, t);
         t.StoreCarteira(d.text(107, 108));
         if (longConvenio)
             t.StoreNossoNumero(d.text(71, 80));

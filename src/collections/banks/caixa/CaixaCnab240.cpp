@@ -137,13 +137,7 @@ void TZERuCaixaEconomica::WriteHeader240(TZERuRemessa& file)
     l.put(60, 65, Exact{code.size() == 6 ? code : zeros(6)}, "Código do Convênio");
     l.zeros(66, 72, "Código do Modelo Personalizado");
     l.put(73, 73, "0", "Uso Exclusivo CAIXA");
-    l.put(74, 103, Text{c.Nome}, "Nome da Empresa");
-    l.blanks(104, 143, "Mensagem 1");
-    l.blanks(144, 183, "Mensagem 2");
-    l.put(184, 191, file.FileNumber, "Número Remessa");
-    l.put(192, 199, file.Now.date(), "Data de Gravação");
-    l.zeros(200, 207, "Data do Crédito");
-    l.blanks(208, 240);
+    banks::lotHeader240End(l, c.Nome, file);
     file.Add(l.text());
 }
 
@@ -275,12 +269,7 @@ void TZERuCaixaEconomica::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
 
 void TZERuCaixaEconomica::WriteTrailer240(TZERuRemessa& file)
 {
-    Record lot(240);
-    lot.put(1, 3, "104", "Número do Banco");
-    lot.put(4, 7, file.LotNumber, "Lote de Serviço");
-    lot.put(8, 8, "5", "Tipo de Registro");
-    lot.blanks(9, 17);
-    lot.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
+    Record lot = banks::lotTrailer240(Numero, file.LotNumber, file);
     lot.put(24, 29, file.LotTitleCount, "Quantidade de títulos do lote");
     lot.put(30, 46, file.LotTotalAmount, "Valor total do lote");
     lot.zeros(47, 92);

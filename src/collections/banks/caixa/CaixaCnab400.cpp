@@ -3,6 +3,7 @@
 // record is appended to the file as it is made.
 
 #include "collections/banks/caixa/BancoCaixa.h"
+#include "collections/banks/BankSupport.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
@@ -245,12 +246,7 @@ void TZERuCaixaEconomica::ReadReturn400(TZERuArquivoRetorno& file)
             t.StoreDueDate(due);
         t.StoreAmount(d.amount(153, 165));
         t.CollectionFee = d.amount(176, 188);
-        t.IOFAmount = d.amount(215, 227);
-        t.AbatementAmount = d.amount(228, 240);
-        t.DiscountAmount1 = d.amount(241, 253);
-        t.ReceivedAmount = d.amount(254, 266);
-        t.InterestValue = d.amount(267, 279);
-        t.OtherCredits = d.amount(280, 292);
+        ReadAmounts400(d, t);
         t.CreditDate = date(294);
         if (t.Occurrence.Kind == toeRetornoRegistroRecusado) {
             const int reason = d.number(80, 81);

@@ -2,6 +2,7 @@
 // for each layout.
 
 #include "collections/banks/caixa/BancoCaixa.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/ZERuBoleto.h"
@@ -408,11 +409,12 @@ const ReasonList reasons400Closed[] = {
 
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
-std::span<const ReturnCode> returns(TZERuLayoutRemessa layout)
+/// A code neither table lists reports no occurrence.
+banks::ReturnCodes returns(TZERuLayoutRemessa layout)
 {
     if (cnab240(layout))
-        return return240;
-    return return400;
+        return {return240, {}, toeTipoOcorrenciaNenhum};
+    return {return400, {}, toeTipoOcorrenciaNenhum};
 }
 
 } // namespace
@@ -422,20 +424,17 @@ TZERuOccurrenceType TZERuCaixaEconomica::OccurrenceFromReturnCode(int code)
     // Settled after write-off or without registration: a code with no way back and no text.
     if (cnab240(Layout()) && code == 17)
         return toeRetornoLiquidadoAposBaixaOuNaoRegistro;
-    const ReturnCode* r = byCode(returns(Layout()), code);
-    return r ? r->kind : toeTipoOcorrenciaNenhum;
+    return returns(Layout()).kindOf(code);
 }
 
 QString TZERuCaixaEconomica::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = byKind(returns(Layout()), kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returns(Layout()).codeOf(kind);
 }
 
 QString TZERuCaixaEconomica::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = byKind(returns(Layout()), kind);
-    return r ? tableText(r->text) : UnknownOccurrenceText(kind);
+    return returns(Layout()).text(kind, UnknownOccurrenceText);
 }
 
 QString TZERuCaixaEconomica::OccurrenceToRemittanceCode(TZERuOccurrenceType kind)

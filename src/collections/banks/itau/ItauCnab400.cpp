@@ -4,6 +4,7 @@
 // common one of TZERuBancoClass.
 
 #include "collections/banks/itau/BancoItau.h"
+#include "collections/banks/BankSupport.h"
 #include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
 #include "collections/boleto/CnabFile.h"
@@ -386,12 +387,7 @@ void TZERuBancoItau::ReadReturn400(TZERuArquivoRetorno& file)
         t.DocumentKind = DocumentKindFromCode(d.number(174, 175));
         t.StoreDueDate(d.date(147, 152));
         t.StoreAmount(d.amount(153, 165));
-        t.IOFAmount = d.amount(215, 227);
-        t.AbatementAmount = d.amount(228, 240);
-        t.DiscountAmount1 = d.amount(241, 253);
-        t.InterestValue = d.amount(267, 279);
-        t.OtherCredits = d.amount(280, 292);
-        t.ReceivedAmount = d.amount(254, 266);
+        ReadAmounts400(d, t);
         t.StoreNossoNumero(d.text(63, 70));
         t.CollectionFee = d.amount(176, 188);
         t.SettlementCode() = d.text(393, 394);

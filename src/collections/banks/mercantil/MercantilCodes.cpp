@@ -1,6 +1,7 @@
 // Banco Mercantil's occurrence and command codes.
 
 #include "collections/banks/mercantil/BancoMercantil.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 
 namespace zedmar {
@@ -33,6 +34,9 @@ const ReturnCode returnCodes[] = {
     {"85", toeRetornoBaixaPorProtesto, "Baixa de título protestado"},
 };
 
+/// A code the table does not list reports no occurrence.
+const banks::ReturnCodes returns{returnCodes, {}, toeTipoOcorrenciaNenhum};
+
 const RemittanceCommand remittanceCommands[] = {
     {toeRemessaBaixar, "02", "02"},
     {toeRemessaConcederAbatimento, "04", "04"},
@@ -64,20 +68,18 @@ const RemittanceCode remittanceCodes[] = {
 
 TZERuOccurrenceType TZERuBancoMercantil::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = byCode(returnCodes, code);
-    return r ? r->kind : toeTipoOcorrenciaNenhum;
+    return returns.kindOf(code);
 }
 
 QString TZERuBancoMercantil::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = byKind(returnCodes, kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returns.codeOf(kind);
 }
 
 QString TZERuBancoMercantil::OccurrenceText(TZERuOccurrenceType kind)
 {
     // A kind without a code of the bank is unknown, not a text of its own ("00-").
-    const ReturnCode* r = byKind(returnCodes, kind);
+    const ReturnCode* r = returns.byKind(kind);
     return r ? QLatin1String(r->code) + u'-' + QString::fromUtf8(r->text) : UnknownOccurrenceText(kind);
 }
 

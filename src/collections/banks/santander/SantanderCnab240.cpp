@@ -53,15 +53,7 @@ void TZERuBancoSantander::WriteHeader240(TZERuRemessa& file)
     h.blanks(167, 240);
     file.Add(h.text());
 
-    Record l(240);
-    l.put(1, 3, "033", "Código do Banco");
-    l.put(4, 7, file.LotNumber, "Lote de Serviço");
-    l.put(8, 8, "1", "Tipo de Registro");
-    l.put(9, 9, "R", "Tipo de Operação");
-    l.put(10, 11, "01", "Tipo de Serviço");
-    l.blanks(12, 13);
-    l.put(14, 16, LayoutVersaoLote, "Versão do Layout do Lote");
-    l.blanks(17, 17);
+    Record l = banks::lotHeader240(Numero, file.LotNumber, LayoutVersaoLote);
     l.put(18, 18, Exact{BeneficiaryKindCode()}, "Tipo de Inscrição da Empresa");
     l.put(19, 33, Padded{digitsOf(c.CNPJCPF())}, "Número de Inscrição da Empresa");
     l.blanks(34, 53);
@@ -197,12 +189,7 @@ void TZERuBancoSantander::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& fil
 
 void TZERuBancoSantander::WriteTrailer240(TZERuRemessa& file)
 {
-    Record lot(240);
-    lot.put(1, 3, "033", "Código do Banco");
-    lot.put(4, 7, file.LotNumber, "Lote de Serviço");
-    lot.put(8, 8, "5", "Tipo de Registro");
-    lot.blanks(9, 17);
-    lot.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
+    Record lot = banks::lotTrailer240(Numero, file.LotNumber, file);
     lot.blanks(24, 240);
     file.Add(lot.text());
 

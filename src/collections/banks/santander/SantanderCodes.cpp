@@ -391,43 +391,28 @@ const ReasonList reasons400[] = {
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
 /// The layout's own codes first, then those both layouts share.
-std::span<const ReturnCode> ownReturns(TZERuLayoutRemessa layout)
+banks::ReturnCodes returnCodes(TZERuLayoutRemessa layout)
 {
     if (cnab240(layout))
-        return return240;
-    return return400;
-}
-
-const ReturnCode* returnByCode(TZERuLayoutRemessa layout, int code)
-{
-    return banks::returnByCode(ownReturns(layout), returnBoth, code);
-}
-
-const ReturnCode* returnByKind(TZERuLayoutRemessa layout, TZERuOccurrenceType kind)
-{
-    return banks::returnByKind(ownReturns(layout), returnBoth, kind);
+        return {return240, returnBoth};
+    return {return400, returnBoth};
 }
 
 } // namespace
 
 TZERuOccurrenceType TZERuBancoSantander::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = returnByCode(Layout(), code);
-    return r ? r->kind : toeRetornoOutrasOcorrencias;
+    return returnCodes(Layout()).kindOf(code);
 }
 
 QString TZERuBancoSantander::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    // A kind the bank has no code for gets none: "02" would report an unknown event as a
-    // confirmed entry.
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returnCodes(Layout()).codeOf(kind);
 }
 
 QString TZERuBancoSantander::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    return r && r->text ? tableText(r->text) : UnknownOccurrenceText(kind);
+    return returnCodes(Layout()).text(kind, UnknownOccurrenceText);
 }
 
 QString TZERuBancoSantander::OccurrenceToRemittanceCode(TZERuOccurrenceType kind)

@@ -3,6 +3,7 @@
 // The return reader takes segments T, U and the PIX segment Y.
 
 #include "collections/banks/BankSupport.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/banks/sicredi/BancoSicredi.h"
 #include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabField.h"
@@ -86,15 +87,7 @@ void TZERuBancoSicredi::WriteHeader240(TZERuRemessa& file)
     h.upperCase();
     file.Add(h.text());
 
-    Record l(240);
-    l.put(1, 3, "748", "Número do Banco");
-    l.put(4, 7, "0001", "Lote de Serviço");
-    l.put(8, 8, "1", "Tipo de Registro");
-    l.put(9, 9, "R", "Tipo de Operação");
-    l.put(10, 11, "01", "Tipo de Serviço");
-    l.blanks(12, 13);
-    l.put(14, 16, LayoutVersaoLote, "Versão do Layout do Lote");
-    l.blanks(17, 17);
+    Record l = banks::lotHeader240(Numero, 1, LayoutVersaoLote);
     l.put(18, 18, InscriptionKind240(c.TipoInscricao()), "Tipo de Inscrição do Beneficiário");
     l.put(19, 33, Padded{document}, "CPF/CNPJ do Beneficiário");
     l.blanks(34, 53, "Código do Convênio");
@@ -103,12 +96,7 @@ void TZERuBancoSicredi::WriteHeader240(TZERuRemessa& file)
     l.put(60, 71, Digits{c.Conta()}, "Conta Corrente");
     l.put(72, 72, Padded{c.ContaDigito.trimmed(), u' '}, "Dígito da Conta");
     l.put(73, 73, Padded{c.DigitoVerificadorAgenciaConta.trimmed(), u' '}, "Dígito da Cooperativa/Conta");
-    l.put(74, 103, Text{c.Nome}, "Nome do Beneficiário");
-    l.blanks(104, 183, "Mensagens");
-    l.put(184, 191, file.FileNumber, "Número Remessa/Retorno");
-    l.put(192, 199, now.date(), "Data de Gravação");
-    l.zeros(200, 207, "Data do Crédito");
-    l.blanks(208, 240);
+    banks::lotHeader240End(l, c.Nome, file);
     l.upperCase();
     file.Add(l.text());
 }

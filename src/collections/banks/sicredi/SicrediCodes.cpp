@@ -2,6 +2,7 @@
 // CNAB 240 than in CNAB 400, so every table is chosen by the layout being read or written.
 
 #include "collections/banks/sicredi/BancoSicredi.h"
+#include "collections/banks/BankRecords.h"
 #include "collections/boleto/BankCodes.h"
 #include "collections/boleto/CnabField.h"
 
@@ -562,24 +563,12 @@ const ReasonList reasons400[] = {
 
 bool cnab240(TZERuLayoutRemessa layout) { return layout == TZERuLayoutRemessa::c240; }
 
-std::span<const ReturnCode> ownCodes(TZERuLayoutRemessa layout)
+/// The layout's own codes first, then those both layouts share.
+banks::ReturnCodes returnCodes(TZERuLayoutRemessa layout)
 {
     if (cnab240(layout))
-        return return240;
-    return return400;
-}
-
-/// The layout's own codes first, then those both layouts share.
-const ReturnCode* returnByCode(TZERuLayoutRemessa layout, int code)
-{
-    const ReturnCode* r = byCode(ownCodes(layout), code);
-    return r ? r : byCode(returnCommon, code);
-}
-
-const ReturnCode* returnByKind(TZERuLayoutRemessa layout, TZERuOccurrenceType kind)
-{
-    const ReturnCode* r = byKind(ownCodes(layout), kind);
-    return r ? r : byKind(returnCommon, kind);
+        return {return240, returnCommon};
+    return {return400, returnCommon};
 }
 
 /// The text of `reason` in the first list naming `kind` that has it; null when none has it.
@@ -602,23 +591,17 @@ const char* findReason(std::span<const ReasonList> lists, TZERuOccurrenceType ki
 
 TZERuOccurrenceType TZERuBancoSicredi::OccurrenceFromReturnCode(int code)
 {
-    const ReturnCode* r = returnByCode(Layout(), code);
-    return r ? r->kind : toeRetornoOutrasOcorrencias;
+    return returnCodes(Layout()).kindOf(code);
 }
 
 QString TZERuBancoSicredi::OccurrenceToReturnCode(TZERuOccurrenceType kind)
 {
-    // A kind without a code of its own gets none: answering "02" would describe an unknown
-    // event as a confirmed entry.
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    return r ? QLatin1String(r->code) : QString();
+    return returnCodes(Layout()).codeOf(kind);
 }
 
 QString TZERuBancoSicredi::OccurrenceText(TZERuOccurrenceType kind)
 {
-    const ReturnCode* r = returnByKind(Layout(), kind);
-    const ReturnCode* shown = r ? returnByCode(Layout(), codeNumber(r->code)) : nullptr;
-    return shown && shown->text ? tableText(shown->text) : UnknownOccurrenceText(kind);
+    return returnCodes(Layout()).textAsRead(kind, UnknownOccurrenceText);
 }
 
 TZERuOccurrenceType TZERuBancoSicredi::OccurrenceFromRemittanceCode(int code)
