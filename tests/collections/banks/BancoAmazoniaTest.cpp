@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 
 #include "collections/banks/BankTable.h"
@@ -13,48 +14,26 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Amazonia : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Amazonia : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2024, 10, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBancoDaAmazonia);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        BankFixture::SetUp();
+        startAt(QDate(2024, 10, 5));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobBancoDaAmazonia);
         c.SetAgencia(QStringLiteral("123"));
         c.AgenciaDigito = QStringLiteral("4");
         c.SetConta(QStringLiteral("1234"));
         c.ContaDigito = QStringLiteral("5");
         c.Convenio = QStringLiteral("1234");
         c.CodigoCedente = QStringLiteral("98765");
+        sample = TitleSample::october2024("Belém", "PA", "66010-000");
     }
-    void TearDown() override { Clock::reset(); }
 
-    TZERuBancoAmazonia& bank() { return static_cast<TZERuBancoAmazonia&>(boleto.Banco().BancoClass()); }
+    TZERuBancoAmazonia& bank() { return static_cast<TZERuBancoAmazonia&>(BankFixture::bank()); }
 
     TZERuTitulo& title(const QString& nossoNumero = QStringLiteral("123"), const QString& carteira = QStringLiteral("2"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
-        t.StoreCarteira(carteira);
-        t.StoreNossoNumero(nossoNumero);
-        t.DocumentNumber = QStringLiteral("1001");
-        t.DocumentDate = QDate(2024, 10, 1);
-        t.StoreDueDate(QDate(2024, 10, 10));
-        t.StoreAmount(Currency(100));
-        TZERuSacado& s = t.Sacado();
-        s.PersonKind = TZERuPessoa::pFisica;
-        s.Name = QStringLiteral("José da Conceição");
-        s.Document = QStringLiteral("529.982.247-25");
-        s.Street = QStringLiteral("Rua das Flores");
-        s.Number = QStringLiteral("10");
-        s.District = QStringLiteral("Centro");
-        s.City = QStringLiteral("Belém");
-        s.State = QStringLiteral("PA");
-        s.PostalCode = QStringLiteral("66010-000");
-        return t;
+        return payerTitle(carteira, nossoNumero, QStringLiteral("1001"));
     }
 };
 

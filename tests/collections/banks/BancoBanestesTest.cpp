@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 
 #include "collections/banks/BankTable.h"
@@ -12,46 +13,23 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Banestes : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Banestes : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2024, 10, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBanestes);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        BankFixture::SetUp();
+        startAt(QDate(2024, 10, 5));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobBanestes);
         c.SetAgencia(QStringLiteral("123"));
         c.SetConta(QStringLiteral("1234567"));
         c.ContaDigito = QStringLiteral("9");
         c.Cidade = QStringLiteral("Vitória");
+        sample = TitleSample::october2024("Vitória", "ES", "29010-100");
+        sample.street = QStringLiteral("Rua das Flores, ");
     }
-    void TearDown() override { Clock::reset(); }
-
-    TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     TZERuTitulo& title(int nossoNumero = 1, const QString& carteira = QStringLiteral("01"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
-        t.StoreCarteira(carteira);
-        t.StoreNossoNumero(QString::number(nossoNumero));
-        t.DocumentNumber = QStringLiteral("10%1").arg(nossoNumero);
-        t.DocumentDate = QDate(2024, 10, 1);
-        t.StoreDueDate(QDate(2024, 10, 10));
-        t.StoreAmount(Currency(100));
-        TZERuSacado& s = t.Sacado();
-        s.PersonKind = TZERuPessoa::pFisica;
-        s.Name = QStringLiteral("José da Conceição");
-        s.Document = QStringLiteral("529.982.247-25");
-        s.Street = QStringLiteral("Rua das Flores, ");
-        s.Number = QStringLiteral("10");
-        s.District = QStringLiteral("Centro");
-        s.City = QStringLiteral("Vitória");
-        s.State = QStringLiteral("ES");
-        s.PostalCode = QStringLiteral("29010-100");
-        return t;
+        return payerTitle(carteira, QString::number(nossoNumero), QStringLiteral("10%1").arg(nossoNumero));
     }
 };
 
@@ -355,20 +333,11 @@ TEST_F(Banestes, Codes)
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoRemessaRejeitada), QStringLiteral("99"));
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoOutrasOcorrencias), QString());
 
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c240;
-        const char* c400;
-    } commands[] = {
+    const RemittanceCommandCase commands[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaAlterarOutrosDados, "31", "01"},
         {toeRemessaConcederDesconto, "07", "12"},
         {toeRemessaAlterarJurosEMora, "12", "17"},
     };
-    for (const auto& c : commands) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c240)) << int(c.kind);
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << int(c.kind);
-    }
+    expectRemittanceCommands(boleto, commands);
 }

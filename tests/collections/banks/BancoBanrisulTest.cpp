@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 
 #include "collections/banks/BankTable.h"
@@ -13,48 +14,25 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Banrisul : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Banrisul : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2024, 10, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBanrisul);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        BankFixture::SetUp();
+        startAt(QDate(2024, 10, 5));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobBanrisul);
         c.SetAgencia(QStringLiteral("1102"));
         c.SetConta(QStringLiteral("35087905"));
         c.ContaDigito = QStringLiteral("1");
         c.CodigoCedente = QStringLiteral("900015046");
         c.Convenio = QStringLiteral("1102900015046");
         c.Cidade = QStringLiteral("Porto Alegre");
+        sample = TitleSample::october2024("Porto Alegre", "RS", "90010-100");
     }
-    void TearDown() override { Clock::reset(); }
-
-    TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     TZERuTitulo& title(int nossoNumero = 1, const QString& document = QStringLiteral("1001"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
-        t.StoreCarteira(QStringLiteral("1"));
-        t.StoreNossoNumero(QString::number(nossoNumero));
-        t.DocumentNumber = document;
-        t.DocumentDate = QDate(2024, 10, 1);
+        TZERuTitulo& t = payerTitle(QStringLiteral("1"), QString::number(nossoNumero), document);
         t.ProcessingDate = QDate(2024, 10, 1);
-        t.StoreDueDate(QDate(2024, 10, 10));
-        t.StoreAmount(Currency(100));
-        TZERuSacado& s = t.Sacado();
-        s.PersonKind = TZERuPessoa::pFisica;
-        s.Name = QStringLiteral("José da Conceição");
-        s.Document = QStringLiteral("529.982.247-25");
-        s.Street = QStringLiteral("Rua das Flores");
-        s.Number = QStringLiteral("10");
-        s.District = QStringLiteral("Centro");
-        s.City = QStringLiteral("Porto Alegre");
-        s.State = QStringLiteral("RS");
-        s.PostalCode = QStringLiteral("90010-100");
         return t;
     }
 };
@@ -497,23 +475,15 @@ TEST_F(Banrisul, OccurrenceCodesByLayout)
     }
 
     auto* banrisul = static_cast<TZERuBanrisul*>(&bank());
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c240;
-        const char* c400;
-    } commands[] = {
+    const RemittanceCommandCase commands[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaSustarProtesto, "01", "10"},
         {toeRemessaOutrasOcorrencias, "31", "01"},
         {toeRemessaAlterarNumeroDiasProtesto, "01", "16"},
     };
-    for (const auto& c : commands) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(banrisul->RemittanceCommand(c.kind), QLatin1String(c.c240)) << int(c.kind);
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(banrisul->RemittanceCommand(c.kind), QLatin1String(c.c400)) << int(c.kind);
-    }
+    expectRemittanceCommands(boleto, commands,
+                             [&](TZERuOccurrenceType kind) { return banrisul->RemittanceCommand(kind); });
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(16), toeRemessaAlterarNumeroDiasProtesto);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(31), toeRemessaRegistrar);
 }

@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 #include "BradescoStandIn.h"
 
@@ -21,21 +22,15 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Bradesco : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Bradesco : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
+        BankFixture::SetUp();
         setUpBeneficiary(boleto);
     }
     static void setUpBeneficiary(TZERuBoleto& b)
     {
-        b.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBradesco);
-        TZERuCedente& c = b.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        TZERuCedente& c = startBank(b, TZERuTipoCobranca::cobBradesco);
         c.SetAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.SetConta(QStringLiteral("12345"));
@@ -43,9 +38,6 @@ struct Bradesco : ::testing::Test {
         c.CodigoCedente = QStringLiteral("4567890");
         b.DataArquivo = QDate(2025, 3, 5);
     }
-    void TearDown() override { Clock::reset(); }
-
-    TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     TZERuTitulo& title(int nossoNumero, const QString& document = QStringLiteral("1001"))
     {
@@ -53,24 +45,7 @@ struct Bradesco : ::testing::Test {
     }
     static TZERuTitulo& titleOf(TZERuBoleto& b, int nossoNumero, const QString& document)
     {
-        TZERuTitulo& t = b.AddTitle();
-        t.StoreCarteira(QStringLiteral("09"));
-        t.StoreNossoNumero(QString::number(nossoNumero));
-        t.DocumentNumber = document;
-        t.CompanyTitleId = QStringLiteral("VENDA ") + document;
-        t.StoreDueDate(QDate(2025, 3, 10));
-        t.DocumentDate = QDate(2025, 3, 1);
-        t.StoreAmount(Currency(150));
-        t.Sacado().PersonKind = TZERuPessoa::pFisica;
-        t.Sacado().Name = QStringLiteral("Maria da Silva");
-        t.Sacado().Document = QStringLiteral("529.982.247-25");
-        t.Sacado().Street = QStringLiteral("Rua das Flores");
-        t.Sacado().Number = QStringLiteral("10");
-        t.Sacado().District = QStringLiteral("Centro");
-        t.Sacado().City = QStringLiteral("Campinas");
-        t.Sacado().State = QStringLiteral("SP");
-        t.Sacado().PostalCode = QStringLiteral("13010-100");
-        return t;
+        return addSampleTitle(b, QStringLiteral("09"), QString::number(nossoNumero), document, TitleSample());
     }
 
     /// Title 1001 with a fine of 2.5 %, protest after 5 days and a last payment date.
@@ -82,25 +57,6 @@ struct Bradesco : ::testing::Test {
         t.StoreProtestDate(QDate(2025, 3, 15));
         t.LastPaymentDate() = QDate(2025, 4, 9);
         return t;
-    }
-
-    QStringList remittance(int number = 1)
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        boleto.GenerateRemittanceToStream(number, buffer);
-        const QByteArray bytes = buffer.data();
-        EXPECT_TRUE(bytes.endsWith("\r\n"));
-        QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-        lines.removeLast();
-        return lines;
-    }
-
-    void readReturn(QByteArray bytes)
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        boleto.ReadReturn(&buffer);
     }
 };
 
@@ -506,16 +462,9 @@ TEST_F(Bradesco, ReturnOfAnotherBankIsRefused)
 
 TEST_F(Bradesco, ReturnCodesAndTheirTexts)
 {
-    struct Case {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const Case cases[] = {
+    const ReturnCodeCase cases[] = {
         {c240, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
         {c240, 46, toeRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
         {c400, 20, toeRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
@@ -527,21 +476,12 @@ TEST_F(Bradesco, ReturnCodesAndTheirTexts)
         {c400, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
         {c240, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
     };
-    for (const Case& c : cases) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, cases);
 }
 
 TEST_F(Bradesco, RemittanceCommands)
 {
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c240;
-        const char* c400;
-    } cases[] = {
+    const RemittanceCommandCase cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaConcederDesconto, "07", "01"},
@@ -551,12 +491,7 @@ TEST_F(Bradesco, RemittanceCommands)
         {toeRemessaAlterarValorTitulo, "01", "20"},
         {toeRemessaBaixaTituloNegativadoSemProtesto, "46", "01"},
     };
-    for (const auto& c : cases) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c240)) << c.kind;
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
-    }
+    expectRemittanceCommands(boleto, cases);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(2), toeRemessaBaixar);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(69), toeRemessaCancelarRateioCredito);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(50), toeRemessaRegistrar);

@@ -16,10 +16,7 @@ struct Brasil : BankFixture {
     }
     void setUp(TZERuTipoCobranca type, const QString& convenio)
     {
-        boleto.Banco().SetTipoCobranca(type);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        TZERuCedente& c = beneficiary(type);
         c.SetAgencia(QStringLiteral("0123"));
         c.AgenciaDigito = QStringLiteral("4");
         c.SetConta(QStringLiteral("12345"));
@@ -546,16 +543,9 @@ TEST_F(Brasil, Cnab240ReturnReadsSegmentsTAndU)
 
 TEST_F(Brasil, ReturnCodesAndTheirTexts)
 {
-    struct Case {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const Case cases[] = {
+    const ReturnCodeCase cases[] = {
         {c400, 21, toeRetornoRecebimentoInstrucaoAlterarNomeSacado, "21", "21-Alteração do Nome do Sacado"},
         {c400, 23, toeRetornoEncaminhadoACartorio, "23", "23-Indicação de encaminhamento a cartório"},
         {c240, 23, toeRetornoEntradaEmCartorio, "23", "23 – Remessa a Cartório"},
@@ -566,12 +556,7 @@ TEST_F(Brasil, ReturnCodesAndTheirTexts)
         {c400, 26, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
         {c240, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
     };
-    for (const Case& c : cases) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, cases);
     boleto.LayoutRemessa = c400;
     EXPECT_EQ(bank().OccurrenceText(toeRetornoNomeSacadoAlterado), QStringLiteral("21-Alteração do Nome do Sacado"));
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoTituloPagoEmCheque), QStringLiteral("46"));
@@ -581,11 +566,7 @@ TEST_F(Brasil, ReturnCodesAndTheirTexts)
 
 TEST_F(Brasil, RemittanceCommands)
 {
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c240;
-        const char* c400;
-    } cases[] = {
+    const RemittanceCommandCase cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaConcederDesconto, "07", "31"},
@@ -594,12 +575,7 @@ TEST_F(Brasil, RemittanceCommands)
         {toeRemessaAlterarPrazoLimiteDeRecebimento, "01", "39"},
         {toeRemessaProtestoFinsFalimentares, "01", "01"},
     };
-    for (const auto& c : cases) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c240)) << c.kind;
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
-    }
+    expectRemittanceCommands(boleto, cases);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(13), toeRemessaRegistrar);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(7), toeRemessaAlterarControleParticipante);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(40), toeRemessaAlterarModalidade);

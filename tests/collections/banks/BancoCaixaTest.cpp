@@ -11,10 +11,7 @@ struct Caixa : BankFixture {
     void SetUp() override
     {
         BankFixture::SetUp();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobCaixaEconomica);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobCaixaEconomica);
         c.SetAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.SetConta(QStringLiteral("12345"));
@@ -397,13 +394,7 @@ TEST_F(Caixa, CodesByLayout)
 {
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const struct {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    } returns[] = {
+    const ReturnCodeCase returns[] = {
         {c240, 6, toeRetornoLiquidado, "06", "06-Liquidação"},
         {c400, 21, toeRetornoLiquidado, "21", "21-Liquidação"},
         {c240, 2, toeRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
@@ -412,12 +403,7 @@ TEST_F(Caixa, CodesByLayout)
         {c240, 17, toeRetornoLiquidadoAposBaixaOuNaoRegistro, "", "Código de ocorrência desconhecido"},
         {c400, 17, toeTipoOcorrenciaNenhum, "", "Código de ocorrência desconhecido"},
     };
-    for (const auto& c : returns) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, returns);
 
     const struct {
         TZERuLayoutRemessa layout;

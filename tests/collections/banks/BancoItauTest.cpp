@@ -11,10 +11,7 @@ struct Itau : BankFixture {
     void SetUp() override
     {
         BankFixture::SetUp();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobItau);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobItau);
         c.SetAgencia(QStringLiteral("0057"));
         c.SetConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
@@ -382,16 +379,9 @@ TEST_F(Itau, Cnab240ReturnReadsItsColumns)
 
 TEST_F(Itau, ReturnCodesAndTheirTexts)
 {
-    struct Case {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const Case cases[] = {
+    const ReturnCodeCase cases[] = {
         {c400, 6, toeRetornoLiquidado, "06", "06-Liquidação Normal"},
         {c240, 6, toeRetornoLiquidado, "06", "06-Liquidação Normal"},
         {c400, 7, toeRetornoLiquidadoParcialmente, "07", "07-Liquidação Parcial – Cobrança Inteligente"},
@@ -402,21 +392,12 @@ TEST_F(Itau, ReturnCodesAndTheirTexts)
         {c400, 83, toeRetornoConfExclusaoEntradaNegativacaoExpressaPorLiquidacaoTarifa, "83",
          "83-Confirmação de Exclusão de Entrada em Negativação Expressa Por Liquidação – Tarifa"},
     };
-    for (const Case& c : cases) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, cases);
 }
 
 TEST_F(Itau, RemittanceCommands)
 {
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c240;
-        const char* c400;
-    } cases[] = {
+    const RemittanceCommandCase cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
         {toeRemessaProtestar, "01", "09"},
@@ -425,12 +406,7 @@ TEST_F(Itau, RemittanceCommands)
         {toeRemessaBoletoHibrido, "01", "71"},
         {toeRemessaSustarProtesto, "18", "18"},
     };
-    for (const auto& c : cases) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c240)) << c.kind;
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(bank().OccurrenceToRemittanceCode(c.kind), QLatin1String(c.c400)) << c.kind;
-    }
+    expectRemittanceCommands(boleto, cases);
     // The two directions are not inverses.
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(10), toeRemessaCancelarInstrucaoProtesto);
     EXPECT_EQ(bank().OccurrenceFromRemittanceCode(18), toeRemessaCancelarInstrucaoProtestoBaixa);

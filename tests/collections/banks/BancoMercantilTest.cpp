@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 
 #include "collections/banks/BankTable.h"
@@ -13,48 +14,29 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Mercantil : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Mercantil : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2024, 1, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobBancoMercantil);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        BankFixture::SetUp();
+        startAt(QDate(2024, 1, 5));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobBancoMercantil);
         c.SetAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.SetConta(QStringLiteral("12345"));
         c.ContaDigito = QStringLiteral("6");
         c.CodigoCedente = QStringLiteral("123456789");
+        sample = TitleSample::october2024("Belo Horizonte", "MG", "30110-000");
+        sample.documentDate = QDate(2024, 1, 2);
+        sample.due = QDate(2024, 1, 10);
+        sample.street = QStringLiteral("Rua das Flores ");
     }
-    void TearDown() override { Clock::reset(); }
 
-    TZERuBancoMercantil& bank() { return static_cast<TZERuBancoMercantil&>(boleto.Banco().BancoClass()); }
+    TZERuBancoMercantil& bank() { return static_cast<TZERuBancoMercantil&>(BankFixture::bank()); }
 
     /// The worked example: carteira 01, nosso número 000123, due 10 January 2024, 100.00.
     TZERuTitulo& title(int nossoNumero = 123, const QString& document = QStringLiteral("1001"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
-        t.StoreCarteira(QStringLiteral("01"));
-        t.StoreNossoNumero(QString::number(nossoNumero));
-        t.DocumentNumber = document;
-        t.DocumentDate = QDate(2024, 1, 2);
-        t.StoreDueDate(QDate(2024, 1, 10));
-        t.StoreAmount(Currency(100));
-        TZERuSacado& s = t.Sacado();
-        s.PersonKind = TZERuPessoa::pFisica;
-        s.Name = QStringLiteral("José da Conceição");
-        s.Document = QStringLiteral("529.982.247-25");
-        s.Street = QStringLiteral("Rua das Flores ");
-        s.Number = QStringLiteral("10");
-        s.District = QStringLiteral("Centro");
-        s.City = QStringLiteral("Belo Horizonte");
-        s.State = QStringLiteral("MG");
-        s.PostalCode = QStringLiteral("30110-000");
-        return t;
+        return payerTitle(QStringLiteral("01"), QString::number(nossoNumero), document);
     }
 };
 

@@ -11,10 +11,7 @@ struct Santander : BankFixture {
     void SetUp() override
     {
         BankFixture::SetUp();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobSantander);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobSantander);
         c.SetAgencia(QStringLiteral("1234"));
         c.AgenciaDigito = QStringLiteral("5");
         c.SetConta(QStringLiteral("123456789"));
@@ -397,13 +394,7 @@ TEST_F(Santander, CodesByLayout)
 {
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const struct {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    } returns[] = {
+    const ReturnCodeCase returns[] = {
         {c400, 19, toeRetornoRecebimentoInstrucaoProtestar, "25", "25-Protestar Título"},
         {c400, 25, toeRetornoRecebimentoInstrucaoProtestar, "25", "25-Protestar Título"},
         {c240, 19, toeRetornoRecebimentoInstrucaoProtestar, "19", "19-Recebimento da Instrução Protesto"},
@@ -417,12 +408,7 @@ TEST_F(Santander, CodesByLayout)
         {c400, 99, toeRetornoOutrasOcorrencias, "", "Código de ocorrência desconhecido"},
         {c240, 91, toeRetornoConfirmacaoDeAlteracaoDoValorMinimoPercentual, "91", "Código de ocorrência desconhecido"},
     };
-    for (const auto& c : returns) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, returns);
 
     const struct {
         TZERuLayoutRemessa layout;

@@ -1,3 +1,4 @@
+#include "BankFixture.h"
 #include "BankTestSupport.h"
 
 #include "collections/banks/BankTable.h"
@@ -18,17 +19,12 @@ using namespace zedmar::test;
 
 namespace {
 
-struct Sicredi : ::testing::Test {
-    TZERuBoleto boleto;
-
+struct Sicredi : BankFixture {
     void SetUp() override
     {
-        Clock::setFixed(QDateTime(QDate(2024, 10, 5), QTime(9, 15, 0)));
-        RegisterBankClasses();
-        boleto.Banco().SetTipoCobranca(TZERuTipoCobranca::cobSicred);
-        TZERuCedente& c = boleto.Cedente();
-        c.Nome = QStringLiteral("Loja Exemplo Ltda");
-        c.SetCNPJCPF(QStringLiteral("11222333000181"));
+        BankFixture::SetUp();
+        startAt(QDate(2024, 10, 5));
+        TZERuCedente& c = beneficiary(TZERuTipoCobranca::cobSicred);
         c.SetAgencia(QStringLiteral("0101"));
         c.AgenciaDigito = QStringLiteral("02");
         c.SetConta(QStringLiteral("12345"));
@@ -36,32 +32,13 @@ struct Sicredi : ::testing::Test {
         c.CodigoCedente = QStringLiteral("12345");
         c.Modalidade = QStringLiteral("1");
         c.Cidade = QStringLiteral("Porto Alegre");
+        sample = TitleSample::october2024("Porto Alegre", "RS", "90010-100");
     }
-    void TearDown() override { Clock::reset(); }
-
-    TZERuBancoClass& bank() { return boleto.Banco().BancoClass(); }
 
     /// The worked example: document date in 2024, nosso número 00123.
     TZERuTitulo& title(int nossoNumero = 123, const QString& document = QStringLiteral("1001"))
     {
-        TZERuTitulo& t = boleto.AddTitle();
-        t.StoreCarteira(QStringLiteral("1"));
-        t.StoreNossoNumero(QString::number(nossoNumero));
-        t.DocumentNumber = document;
-        t.DocumentDate = QDate(2024, 10, 1);
-        t.StoreDueDate(QDate(2024, 10, 10));
-        t.StoreAmount(Currency(100));
-        TZERuSacado& s = t.Sacado();
-        s.PersonKind = TZERuPessoa::pFisica;
-        s.Name = QStringLiteral("José da Conceição");
-        s.Document = QStringLiteral("529.982.247-25");
-        s.Street = QStringLiteral("Rua das Flores");
-        s.Number = QStringLiteral("10");
-        s.District = QStringLiteral("Centro");
-        s.City = QStringLiteral("Porto Alegre");
-        s.State = QStringLiteral("RS");
-        s.PostalCode = QStringLiteral("90010-100");
-        return t;
+        return payerTitle(QStringLiteral("1"), QString::number(nossoNumero), document);
     }
 };
 
@@ -646,17 +623,10 @@ TEST_F(Sicredi, Cnab240Return)
 
 TEST_F(Sicredi, OccurrenceCodesByLayout)
 {
-    struct Case {
-        TZERuLayoutRemessa layout;
-        int code;
-        TZERuOccurrenceType kind;
-        const char* back;
-        const char* text;
-    };
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
     const char* unknown = "Código de ocorrência desconhecido";
-    const Case cases[] = {
+    const ReturnCodeCase cases[] = {
         {c400, 7, toeRetornoIntencaoDePagamento, "07", "07-Intenção de pagamento"},
         {c240, 7, toeRetornoRecebimentoInstrucaoConcederDesconto, "07",
          "07-Confirmação do Recebimento da Instrução de desconto"},
@@ -678,12 +648,7 @@ TEST_F(Sicredi, OccurrenceCodesByLayout)
         {c400, 8, toeRetornoOutrasOcorrencias, "", unknown},
         {c240, 15, toeRetornoOutrasOcorrencias, "", unknown},
     };
-    for (const Case& c : cases) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().OccurrenceFromReturnCode(c.code), c.kind) << c.code;
-        EXPECT_EQ(bank().OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
-        EXPECT_EQ(bank().OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
-    }
+    expectReturnCodes(boleto, cases);
     boleto.LayoutRemessa = c400;
     EXPECT_EQ(bank().OccurrenceText(toeRemessaRegistrar), QString::fromUtf8(unknown));
     EXPECT_EQ(bank().OccurrenceToReturnCode(toeRetornoBaixado), QStringLiteral("09"));
@@ -696,26 +661,18 @@ TEST_F(Sicredi, OccurrenceCodesByLayout)
 TEST_F(Sicredi, RemittanceCommandsByLayout)
 {
     auto* sicredi = static_cast<TZERuBancoSicredi*>(&bank());
-    const struct {
-        TZERuOccurrenceType kind;
-        const char* c400;
-        const char* c240;
-    } cases[] = {
+    const RemittanceCommandCase cases[] = {
         {toeRemessaRegistrar, "01", "01"},
         {toeRemessaBaixar, "02", "02"},
-        {toeRemessaConcederDesconto, "01", "07"},
-        {toeRemessaCancelarInstrucaoProtestoBaixa, "18", "10"},
-        {toeRemessaCancelarInstrucaoProtesto, "19", "11"},
+        {toeRemessaConcederDesconto, "07", "01"},
+        {toeRemessaCancelarInstrucaoProtestoBaixa, "10", "18"},
+        {toeRemessaCancelarInstrucaoProtesto, "11", "19"},
         {toeRemessaOutrasOcorrencias, "31", "31"},
         {toeRemessaExcluirNegativacaoSerasaEBaixar, "76", "76"},
-        {toeRemessaNaoConcederDesconto, "01", "17"},
+        {toeRemessaNaoConcederDesconto, "17", "01"},
     };
-    for (const auto& c : cases) {
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
-        EXPECT_EQ(sicredi->RemittanceCommand(c.kind), QLatin1String(c.c400)) << c.kind;
-        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
-        EXPECT_EQ(sicredi->RemittanceCommand(c.kind), QLatin1String(c.c240)) << c.kind;
-    }
+    expectRemittanceCommands(boleto, cases,
+                             [&](TZERuOccurrenceType kind) { return sicredi->RemittanceCommand(kind); });
 }
 
 TEST_F(Sicredi, ReasonTexts)

@@ -3,6 +3,8 @@
 // byte, and a reading of a return file written out value by value.
 
 #include "collections/boleto/BoletoException.h"
+#include "collections/boleto/ZERuBanco.h"
+#include "collections/boleto/ZERuBancoClass.h"
 #include "collections/boleto/ZERuBoleto.h"
 
 #include <QBuffer>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 
 /// Texts in failure messages as text (every test of the program sees the same printer).
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -41,6 +44,54 @@ inline void expectGolden(const QByteArray& actual, const QString& name)
         out.write(actual);
     ADD_FAILURE() << name.toStdString() << " differs from the golden file; actual written to "
                   << out.fileName().toStdString();
+}
+
+/// A return code as a layout reads it: the kind it reports, the code that kind is written back
+/// as ("" for none) and the kind's text.
+struct ReturnCodeCase {
+    TZERuLayoutRemessa layout;
+    int code;
+    TZERuOccurrenceType kind;
+    const char* back;
+    const char* text;
+};
+
+/// Checks each case with the component's bank in the case's layout.
+inline void expectReturnCodes(TZERuBoleto& boleto, std::span<const ReturnCodeCase> cases)
+{
+    TZERuBancoClass& bank = boleto.Banco().BancoClass();
+    for (const ReturnCodeCase& c : cases) {
+        boleto.LayoutRemessa = c.layout;
+        EXPECT_EQ(bank.OccurrenceFromReturnCode(c.code), c.kind) << c.code;
+        EXPECT_EQ(bank.OccurrenceToReturnCode(c.kind), QLatin1String(c.back)) << c.code;
+        EXPECT_EQ(bank.OccurrenceText(c.kind), QString::fromUtf8(c.text)) << c.code;
+    }
+}
+
+/// The command a remittance kind is written as in each layout.
+struct RemittanceCommandCase {
+    TZERuOccurrenceType kind;
+    const char* c240;
+    const char* c400;
+};
+
+/// Checks each case through `command`, the bank's command of a kind in the layout set.
+template <typename Command>
+void expectRemittanceCommands(TZERuBoleto& boleto, std::span<const RemittanceCommandCase> cases, Command command)
+{
+    for (const RemittanceCommandCase& c : cases) {
+        boleto.LayoutRemessa = TZERuLayoutRemessa::c240;
+        EXPECT_EQ(command(c.kind), QLatin1String(c.c240)) << int(c.kind);
+        boleto.LayoutRemessa = TZERuLayoutRemessa::c400;
+        EXPECT_EQ(command(c.kind), QLatin1String(c.c400)) << int(c.kind);
+    }
+}
+
+/// Checks each case with the component's command of the kind (OccurrenceToRemittanceCode).
+inline void expectRemittanceCommands(TZERuBoleto& boleto, std::span<const RemittanceCommandCase> cases)
+{
+    TZERuBancoClass& bank = boleto.Banco().BancoClass();
+    expectRemittanceCommands(boleto, cases, [&](TZERuOccurrenceType kind) { return bank.OccurrenceToRemittanceCode(kind); });
 }
 
 /// Everything a return reading gives, one line per value, for comparing with a golden reading.
