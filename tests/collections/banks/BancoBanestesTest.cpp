@@ -262,16 +262,7 @@ TEST_F(Banestes, Cnab240Return)
                                           {73, QStringLiteral("LOJA EXEMPLO LTDA")},
                                           {143, QStringLiteral("211102024")}});
     const QString lot = lineWith(240, {{1, QStringLiteral("02100011T01")}});
-    auto segmentT = [](const QString& code, const QString& reasons) {
-        return lineWith(240, {{1, QStringLiteral("0210001300001T ") + code},
-                              {38, QStringLiteral("00000001")},
-                              {58, QStringLiteral("11001")},
-                              {74, QStringLiteral("10102024000000000010000")},
-                              {106, QStringLiteral("VENDA 1001")},
-                              {133, QStringLiteral("1000052998224725JOSE DA CONCEICAO")},
-                              {199, QStringLiteral("000000000000150")},
-                              {214, reasons}});
-    };
+    auto segmentT = [](const QString& code, const QString& reasons) { return sampleSegmentT("021", code, reasons); };
     const QString segmentU = lineWith(240, {{1, QStringLiteral("0210001300002U 06")},
                                             {78, QStringLiteral("000000000010000000000000009850")},
                                             {138, QStringLiteral("00000000")}});

@@ -395,16 +395,7 @@ TEST_F(Banrisul, Cnab240Return)
                                        {34, QStringLiteral("1102900015046")},
                                        {54, QStringLiteral("01102 0000350879051")},
                                        {200, QStringLiteral("07102024")}});
-    auto segmentT = [](const QString& code, const QString& reasons) {
-        return lineWith(240, {{1, QStringLiteral("0410001300001T ") + code},
-                              {38, QStringLiteral("00000001")},
-                              {58, QStringLiteral("11001")},
-                              {74, QStringLiteral("10102024000000000010000")},
-                              {106, QStringLiteral("VENDA 1001")},
-                              {133, QStringLiteral("1000052998224725JOSE DA CONCEICAO")},
-                              {199, QStringLiteral("000000000000150")},
-                              {214, reasons}});
-    };
+    auto segmentT = [](const QString& code, const QString& reasons) { return sampleSegmentT("041", code, reasons); };
     const QString segmentU = lineWith(240, {{1, QStringLiteral("0410001300002U 06")},
                                             {78, QStringLiteral("000000000010000000000000010000")},
                                             {138, QStringLiteral("0610202407102024")}});

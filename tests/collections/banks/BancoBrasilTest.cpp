@@ -585,12 +585,7 @@ TEST_F(Brasil, ReasonTexts)
 {
     const auto c240 = TZERuLayoutRemessa::c240;
     const auto c400 = TZERuLayoutRemessa::c400;
-    const struct {
-        TZERuLayoutRemessa layout;
-        TZERuOccurrenceType kind;
-        int reason;
-        const char* text;
-    } cases[] = {
+    const ReasonCase cases[] = {
         {c400, toeRetornoConfirmacaoPedidoExclNegativacao, 9, "09-Exclusão negativação recusada - motivos diversos"},
         {c400, toeRetornoConfirmacaoPedidoExclNegativacao, 15, ""},
         {c400, toeRetornoComandoRecusado, 99, "99-Outros motivos"},
@@ -602,8 +597,5 @@ TEST_F(Brasil, ReasonTexts)
         {c240, toeRetornoLiquidadoEmCartorio, 3, "03 - Outros Motivos"},
         {c400, toeRetornoLiquidadoEmCartorio, 3, "03-Liquidação por saldo"},
     };
-    for (const auto& c : cases) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(boleto.Banco().ReasonTextByNumber(c.kind, c.reason), QString::fromUtf8(c.text)) << c.kind << " " << c.reason;
-    }
+    expectReasonTexts(boleto, cases);
 }

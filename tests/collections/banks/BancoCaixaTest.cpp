@@ -405,12 +405,7 @@ TEST_F(Caixa, CodesByLayout)
     };
     expectReturnCodes(boleto, returns);
 
-    const struct {
-        TZERuLayoutRemessa layout;
-        TZERuOccurrenceType kind;
-        int reason;
-        const char* text;
-    } reasons[] = {
+    const ReasonCase reasons[] = {
         {c240, toeRetornoRegistroRecusado, 77, "77-Código da Remessa inválido"},
         {c240, toeRetornoDebitoTarifas, 5, "05-Tarifa de Outras Instruções"},
         {c240, toeRetornoDebitoTarifas, 50, "50 - Outros Motivos"},
@@ -420,10 +415,7 @@ TEST_F(Caixa, CodesByLayout)
         {c400, toeRetornoRegistroRecusado, 72, ""},
         {c400, toeRetornoTarifaDeManutencaoDeTitulosVencidos, 10, "10-Alt de dados c/ emissão / emissão de bloqueto"},
     };
-    for (const auto& c : reasons) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().ReasonTextByNumber(c.kind, c.reason), QString::fromUtf8(c.text)) << c.reason;
-    }
+    expectReasonTexts(boleto, reasons);
     boleto.LayoutRemessa = c240;
     EXPECT_TRUE(bank().ReasonTextByNumber(toeRetornoRegistroRecusado, 60).contains(QStringLiteral("\r\n\"Cedente não cadastrado\"")));
 

@@ -410,12 +410,7 @@ TEST_F(Santander, CodesByLayout)
     };
     expectReturnCodes(boleto, returns);
 
-    const struct {
-        TZERuLayoutRemessa layout;
-        TZERuOccurrenceType kind;
-        int reason;
-        const char* text;
-    } reasons[] = {
+    const ReasonCase reasons[] = {
         {c240, toeRetornoRegistroRecusado, 7, "Agencia/Conta/DV invalido"},
         {c240, toeRetornoRegistroRecusado, 70, ""},
         {c240, toeRetornoLiquidadoPorConta, 9, "09-Pagamento Parcial"},
@@ -423,10 +418,7 @@ TEST_F(Santander, CodesByLayout)
         {c400, toeRetornoRegistroRecusado, 500, "500 - Outros Motivos"},
         {c400, toeRetornoLiquidado, 261, "261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"},
     };
-    for (const auto& c : reasons) {
-        boleto.LayoutRemessa = c.layout;
-        EXPECT_EQ(bank().ReasonTextByNumber(c.kind, c.reason), QString::fromUtf8(c.text)) << c.reason;
-    }
+    expectReasonTexts(boleto, reasons);
 
     // Commands: CNAB 400 has none for discounts given or cancelled.
     boleto.LayoutRemessa = c240;

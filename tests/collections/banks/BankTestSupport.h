@@ -68,6 +68,24 @@ inline void expectReturnCodes(TZERuBoleto& boleto, std::span<const ReturnCodeCas
     }
 }
 
+/// A reason given with a kind in a layout, and its text.
+struct ReasonCase {
+    TZERuLayoutRemessa layout;
+    TZERuOccurrenceType kind;
+    int reason;
+    const char* text;
+};
+
+/// Checks each case with the component's bank (ReasonTextByNumber) in the case's layout.
+inline void expectReasonTexts(TZERuBoleto& boleto, std::span<const ReasonCase> cases)
+{
+    TZERuBancoClass& bank = boleto.Banco().BancoClass();
+    for (const ReasonCase& c : cases) {
+        boleto.LayoutRemessa = c.layout;
+        EXPECT_EQ(bank.ReasonTextByNumber(c.kind, c.reason), QString::fromUtf8(c.text)) << c.kind << " " << c.reason;
+    }
+}
+
 /// The command a remittance kind is written as in each layout.
 struct RemittanceCommandCase {
     TZERuOccurrenceType kind;
@@ -176,6 +194,21 @@ inline QString lineWith(int length, std::initializer_list<std::pair<int, QString
     for (const auto& [at, text] : fields)
         line.replace(at - 1, text.size(), text);
     return line;
+}
+
+/// A CNAB 240 return's segment T in the first lot of `bank` ("021"): the occurrence `code` of
+/// title 1001 (nosso número 1, due on 10 October 2024, 100.00, 1.50 of fees) paid by José da
+/// Conceição, with its reasons from position 214.
+inline QString sampleSegmentT(const char* bank, const QString& code, const QString& reasons)
+{
+    return lineWith(240, {{1, QLatin1String(bank) + QStringLiteral("0001300001T ") + code},
+                          {38, QStringLiteral("00000001")},
+                          {58, QStringLiteral("11001")},
+                          {74, QStringLiteral("10102024000000000010000")},
+                          {106, QStringLiteral("VENDA 1001")},
+                          {133, QStringLiteral("1000052998224725JOSE DA CONCEICAO")},
+                          {199, QStringLiteral("000000000000150")},
+                          {214, reasons}});
 }
 
 } // namespace zedmar::test
