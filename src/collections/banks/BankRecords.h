@@ -5,6 +5,7 @@
 // code tables with a part per layout.
 
 #include "collections/boleto/BankCodes.h"
+#include "collections/boleto/BoletoException.h"
 #include "collections/boleto/CnabFile.h"
 #include "collections/boleto/CnabRecord.h"
 #include "collections/boleto/ZERuTitulo.h"
@@ -77,6 +78,20 @@ inline cnab::Record lotTrailer240(int bank, int lot, const TZERuRemessa& file)
     r.blanks(9, 17);
     r.put(18, 23, file.LotRecordCount + 2, "Quantidade de registros do lote");
     return r;
+}
+
+/// Positions 61 and 62 of a CNAB 240 segment P where the layout codes who issues and who sends
+/// the slip in two digits (22, 11, 41, 52). Slips the bank pre-prints have no code: a guessed one
+/// would register the title with another issuer, so they are refused with `refusal`.
+inline QString issueAndDeliveryCode240(TZERuResponEmissao issuer, const char* refusal)
+{
+    switch (issuer) {
+    case TZERuResponEmissao::tbCliEmite: return QStringLiteral("22");
+    case TZERuResponEmissao::tbBancoEmite: return QStringLiteral("11");
+    case TZERuResponEmissao::tbBancoReemite: return QStringLiteral("41");
+    case TZERuResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
+    default: throw BoletoException(QString::fromUtf8(refusal));
+    }
 }
 
 /// An amount written only when above zero.

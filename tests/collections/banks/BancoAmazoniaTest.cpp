@@ -185,6 +185,11 @@ TEST_F(Amazonia, Cnab240Remittance)
     const QStringList one = remittanceLines(boleto);
     EXPECT_EQ(one[5].mid(17, 6), QStringLiteral("000005"));
     EXPECT_EQ(one[6].mid(23, 6), QStringLiteral("000007"));
+
+    // Slips the bank pre-prints have no issue code in the layout.
+    boleto.Cedente().ResponEmissao = TZERuResponEmissao::tbBancoPreEmite;
+    EXPECT_EQ(messageOf([&] { remittanceLines(boleto); }),
+              QStringLiteral("O Banco da Amazônia não aceita na remessa títulos com emissão pré-impressa pelo banco"));
 }
 
 TEST_F(Amazonia, Cnab400RemittanceIsRefused)

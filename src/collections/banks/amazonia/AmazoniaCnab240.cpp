@@ -16,24 +16,11 @@ using namespace cnab;
 
 namespace {
 
+const char* const preprintedRefused = "O Banco da Amazônia não aceita na remessa títulos com emissão pré-impressa pelo banco";
+
 [[noreturn]] void refuseCnab400() { throw BoletoException(QStringLiteral("CNAB 400 não implementado.")); }
 
 QChar inscriptionKind(TZERuPessoa kind) { return kind == TZERuPessoa::pJuridica ? u'2' : u'1'; }
-
-QString issueCode(TZERuResponEmissao issuer)
-{
-    switch (issuer) {
-    case TZERuResponEmissao::tbCliEmite: return QStringLiteral("22");
-    case TZERuResponEmissao::tbBancoEmite: return QStringLiteral("11");
-    case TZERuResponEmissao::tbBancoReemite: return QStringLiteral("41");
-    case TZERuResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
-    default:
-        // The layout has no code for slips the bank pre-prints; a guessed code would register
-        // the title with another issuer.
-        throw BoletoException(QStringLiteral(
-            "O Banco da Amazônia não aceita na remessa títulos com emissão pré-impressa pelo banco"));
-    }
-}
 
 QString documentKindCode(const QString& kind)
 {
@@ -158,7 +145,8 @@ void TZERuBancoAmazonia::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file
     p.put(58, 58, Exact{QString::number(carteira).left(1)}, "Carteira");
     p.put(59, 59, "1", "Forma de Cadastramento");
     p.put(60, 60, c.DocumentType == 0 ? 1 : c.DocumentType, "Tipo de Documento");
-    p.put(61, 62, Exact{issueCode(c.ResponEmissao)}, "Emissão e Distribuição do Boleto");
+    p.put(61, 62, Exact{banks::issueAndDeliveryCode240(c.ResponEmissao, preprintedRefused)},
+          "Emissão e Distribuição do Boleto");
     p.put(63, 77, Ident{t.DocumentNumber}, "Número do Documento");
     p.put(78, 85, due, "Data de Vencimento");
     p.put(86, 100, t.DocumentAmount(), "Valor do Título");

@@ -17,20 +17,7 @@ using namespace cnab;
 
 namespace {
 
-QString issueCode(const TZERuCedente& c)
-{
-    switch (c.ResponEmissao) {
-    case TZERuResponEmissao::tbCliEmite: return QStringLiteral("22");
-    case TZERuResponEmissao::tbBancoEmite: return QStringLiteral("11");
-    case TZERuResponEmissao::tbBancoReemite: return QStringLiteral("41");
-    case TZERuResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
-    default:
-        // The bank's layout has no code for slips the bank pre-prints; a guessed code would
-        // register the title with another issuer.
-        throw BoletoException(QStringLiteral(
-            "O Sicredi não aceita na remessa CNAB 240 títulos com emissão pré-impressa pelo banco"));
-    }
-}
+const char* const preprintedRefused = "O Sicredi não aceita na remessa CNAB 240 títulos com emissão pré-impressa pelo banco";
 
 QString documentKindCode(const QString& kind)
 {
@@ -134,7 +121,8 @@ void TZERuBancoSicredi::WriteDetail240(const TZERuTitulo& t, TZERuRemessa& file)
     p.put(58, 58, "1", "Carteira");
     p.put(59, 59, "1", "Forma de Cadastramento");
     p.put(60, 60, Exact{DocumentTypeCode()}, "Tipo de Documento");
-    p.put(61, 62, Exact{issueCode(c)}, "Emissão e Distribuição do Boleto");
+    p.put(61, 62, Exact{banks::issueAndDeliveryCode240(c.ResponEmissao, preprintedRefused)},
+          "Emissão e Distribuição do Boleto");
     p.put(63, 77, Ident{t.DocumentNumber}, "Número do Documento");
     p.put(78, 85, t.DueDate(), "Data de Vencimento");
     p.put(86, 100, t.DocumentAmount(), "Valor do Título");
