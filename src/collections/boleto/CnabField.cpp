@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace zedmar::cnab {
@@ -153,12 +154,28 @@ QString upperCase(QString text)
     // would only turn into "?" there, so the mapping stays within it.
     char16_t* p = reinterpret_cast<char16_t*>(text.data());
     const qsizetype size = text.size();
-    // a-z first, in one pass without branches (other characters are left as they are), then
-    // the accented letters when there are any.
+    // a-z first, eight characters at a time without branches (other characters are left as
+    // they are), then the accented letters when there are any. A remittance upper-cases
+    // every record it writes, so this pass is on the path of every title.
+    using Lanes = char16_t __attribute__((vector_size(16)));
+    constexpr qsizetype Width = sizeof(Lanes) / sizeof(char16_t);
+    Lanes anyLanes{};
+    qsizetype at = 0;
+    for (; at + Width <= size; at += Width) {
+        Lanes v;
+        std::memcpy(&v, p + at, sizeof v);
+        anyLanes |= v;
+        // All bits set in the lanes of a-z.
+        const Lanes lower = __builtin_convertvector((v - u'a') < u'\x1a', Lanes);
+        v -= lower & u' ';
+        std::memcpy(p + at, &v, sizeof v);
+    }
     char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        any |= p[i];
-        p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
+    for (qsizetype k = 0; k < Width; ++k)
+        any |= anyLanes[k];
+    for (; at < size; ++at) {
+        any |= p[at];
+        p[at] = char16_t(p[at] - (char16_t(p[at] - u'a') < 26 ? 32 : 0));
     }
     if (any < 0x80)
         return text;

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zedmar {
 
@@ -12,6 +13,28 @@ namespace {
 
 // Written in pieces of this size; a return is read in pieces of it too.
 constexpr qsizetype ChunkSize = 64 * 1024;
+
+/// True when every character is written by the charset as its Latin-1 byte: below 0x100
+/// and outside 0x80-0x9F, where the charset puts other characters. Eight at a time, since
+/// every line of a remittance passes here.
+bool sameAsLatin1(const char16_t* in, qsizetype size)
+{
+    using Lanes = char16_t __attribute__((vector_size(16)));
+    constexpr qsizetype Width = sizeof(Lanes) / sizeof(char16_t);
+    Lanes other{};
+    qsizetype at = 0;
+    for (; at + Width <= size; at += Width) {
+        Lanes v;
+        std::memcpy(&v, in + at, sizeof v);
+        other |= (v & 0xFF00) | __builtin_convertvector((v - 0x80) < 0x20, Lanes);
+    }
+    char16_t any = 0;
+    for (qsizetype k = 0; k < Width; ++k)
+        any |= other[k];
+    for (; at < size; ++at)
+        any |= char16_t((in[at] & 0xFF00) | (char16_t(in[at] - 0x80) < 0x20 ? 1 : 0));
+    return any == 0;
+}
 
 } // namespace
 
@@ -57,15 +80,8 @@ void TZERuRemessa::addLine(QStringView line)
     const qsizetype size = line.size();
     const qsizetype at = buffer_.size();
     bool direct = true;
-    if (!fold_) {
-        char16_t beyondLatin1 = 0;
-        bool c1 = false;
-        for (qsizetype i = 0; i < size; ++i) {
-            beyondLatin1 |= in[i] & 0xFF00;
-            c1 |= char16_t(in[i] - 0x80) < 0x20;
-        }
-        direct = !beyondLatin1 && !c1;
-    }
+    if (!fold_)
+        direct = sameAsLatin1(in, size);
     if (direct) {
         buffer_.resize(at + size);
         char* out = buffer_.data() + at;
