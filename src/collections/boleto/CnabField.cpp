@@ -4,6 +4,7 @@
 #include "platform/core/CheckDigits.h"
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <cmath>
@@ -20,7 +21,11 @@ QString padLeft(const QString& value, int n, QChar fill)
 {
     if (value.size() >= n)
         return value.left(n);
-    return QString(n - value.size(), fill) + value;
+    // One allocation: every nosso número, account and code of a remittance passes here.
+    QString out(n, Qt::Uninitialized);
+    QChar* at = std::fill_n(out.data(), n - value.size(), fill);
+    std::copy(value.cbegin(), value.cend(), at);
+    return out;
 }
 
 QString padRight(const QString& value, int n, QChar fill)
@@ -145,7 +150,14 @@ Currency roundABNT(Currency value, int decimals)
     return Currency::fromRaw(raw < 0 ? -out : out);
 }
 
-QString digitsOf(const QString& text) { return digitsOnly(text); }
+QString digitsOf(const QString& text)
+{
+    // Most texts are digits already (nosso número, agency, CPF): they are shared, not copied.
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return digitsOnly(text);
+    return text;
+}
 
 QString upperCase(QString text)
 {
@@ -179,18 +191,31 @@ QString upperCase(QString text)
     }
     if (any < 0x80)
         return text;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = p[i];
-        if (u < 0xE0)
-            continue;
-        if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
-            p[i] = char16_t(u - 32);
-        else if (u == 0xFF) // ÿ
-            p[i] = 0x178;
-        else if (u == 0x161 || u == 0x17E) // š ž
-            p[i] = char16_t(u - 1);
-        else if (u == 0x153) // œ
-            p[i] = 0x152;
+    // Then the accented letters, skipping eight at a time where there is none (à and above).
+    for (qsizetype block = 0; block < size; block += Width) {
+        const qsizetype blockEnd = qMin(block + Width, size);
+        if (blockEnd - block == Width) {
+            Lanes v;
+            std::memcpy(&v, p + block, sizeof v);
+            const Lanes high = __builtin_convertvector(v >= u'\xe0', Lanes);
+            quint64 words[2];
+            std::memcpy(words, &high, sizeof words);
+            if ((words[0] | words[1]) == 0)
+                continue;
+        }
+        for (qsizetype i = block; i < blockEnd; ++i) {
+            const char16_t u = p[i];
+            if (u < 0xE0)
+                continue;
+            if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
+                p[i] = char16_t(u - 32);
+            else if (u == 0xFF) // ÿ
+                p[i] = 0x178;
+            else if (u == 0x161 || u == 0x17E) // š ž
+                p[i] = char16_t(u - 1);
+            else if (u == 0x153) // œ
+                p[i] = 0x152;
+        }
     }
     return text;
 }
