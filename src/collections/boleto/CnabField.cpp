@@ -4,10 +4,12 @@
 #include "platform/core/CheckDigits.h"
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace zedmar::cnab {
@@ -19,7 +21,11 @@ QString padLeft(const QString& value, int n, QChar fill)
 {
     if (value.size() >= n)
         return value.left(n);
-    return QString(n - value.size(), fill) + value;
+    // One allocation: every nosso número, account and code of a remittance passes here.
+    QString out(n, Qt::Uninitialized);
+    QChar* at = std::fill_n(out.data(), n - value.size(), fill);
+    std::copy(value.cbegin(), value.cend(), at);
+    return out;
 }
 
 QString padRight(const QString& value, int n, QChar fill)
@@ -144,7 +150,14 @@ Currency roundABNT(Currency value, int decimals)
     return Currency::fromRaw(raw < 0 ? -out : out);
 }
 
-QString digitsOf(const QString& text) { return digitsOnly(text); }
+QString digitsOf(const QString& text)
+{
+    // Most texts are digits already (nosso número, agency, CPF): they are shared, not copied.
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return digitsOnly(text);
+    return text;
+}
 
 QString upperCase(QString text)
 {
@@ -153,27 +166,56 @@ QString upperCase(QString text)
     // would only turn into "?" there, so the mapping stays within it.
     char16_t* p = reinterpret_cast<char16_t*>(text.data());
     const qsizetype size = text.size();
-    // a-z first, in one pass without branches (other characters are left as they are), then
-    // the accented letters when there are any.
+    // a-z first, eight characters at a time without branches (other characters are left as
+    // they are), then the accented letters when there are any. A remittance upper-cases
+    // every record it writes, so this pass is on the path of every title.
+    using Lanes = char16_t __attribute__((vector_size(16)));
+    constexpr qsizetype Width = sizeof(Lanes) / sizeof(char16_t);
+    Lanes anyLanes{};
+    qsizetype at = 0;
+    for (; at + Width <= size; at += Width) {
+        Lanes v;
+        std::memcpy(&v, p + at, sizeof v);
+        anyLanes |= v;
+        // All bits set in the lanes of a-z.
+        const Lanes lower = __builtin_convertvector((v - u'a') < u'\x1a', Lanes);
+        v -= lower & u' ';
+        std::memcpy(p + at, &v, sizeof v);
+    }
     char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        any |= p[i];
-        p[i] = char16_t(p[i] - (char16_t(p[i] - u'a') < 26 ? 32 : 0));
+    for (qsizetype k = 0; k < Width; ++k)
+        any |= anyLanes[k];
+    for (; at < size; ++at) {
+        any |= p[at];
+        p[at] = char16_t(p[at] - (char16_t(p[at] - u'a') < 26 ? 32 : 0));
     }
     if (any < 0x80)
         return text;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = p[i];
-        if (u < 0xE0)
-            continue;
-        if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
-            p[i] = char16_t(u - 32);
-        else if (u == 0xFF) // ÿ
-            p[i] = 0x178;
-        else if (u == 0x161 || u == 0x17E) // š ž
-            p[i] = char16_t(u - 1);
-        else if (u == 0x153) // œ
-            p[i] = 0x152;
+    // Then the accented letters, skipping eight at a time where there is none (à and above).
+    for (qsizetype block = 0; block < size; block += Width) {
+        const qsizetype blockEnd = qMin(block + Width, size);
+        if (blockEnd - block == Width) {
+            Lanes v;
+            std::memcpy(&v, p + block, sizeof v);
+            const Lanes high = __builtin_convertvector(v >= u'\xe0', Lanes);
+            quint64 words[2];
+            std::memcpy(words, &high, sizeof words);
+            if ((words[0] | words[1]) == 0)
+                continue;
+        }
+        for (qsizetype i = block; i < blockEnd; ++i) {
+            const char16_t u = p[i];
+            if (u < 0xE0)
+                continue;
+            if (u <= 0xFE && u != 0xF7) // à .. þ, not ÷
+                p[i] = char16_t(u - 32);
+            else if (u == 0xFF) // ÿ
+                p[i] = 0x178;
+            else if (u == 0x161 || u == 0x17E) // š ž
+                p[i] = char16_t(u - 1);
+            else if (u == 0x153) // œ
+                p[i] = 0x152;
+        }
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zedmar {
 
@@ -13,13 +14,40 @@ namespace {
 // Written in pieces of this size; a return is read in pieces of it too.
 constexpr qsizetype ChunkSize = 64 * 1024;
 
+/// Writes `size` characters as their Latin-1 bytes to `out` and returns true when every one
+/// is written by the charset as that byte: below 0x100 and outside 0x80-0x9F, where the
+/// charset puts other characters. Eight at a time, since every line of a remittance passes
+/// here; on false what was written is to be written again by the charset's encoder.
+bool writeAsLatin1(const char16_t* in, qsizetype size, char* out)
+{
+    using Lanes = char16_t __attribute__((vector_size(16)));
+    using Bytes = char __attribute__((vector_size(8)));
+    constexpr qsizetype Width = sizeof(Lanes) / sizeof(char16_t);
+    Lanes other{};
+    qsizetype at = 0;
+    for (; at + Width <= size; at += Width) {
+        Lanes v;
+        std::memcpy(&v, in + at, sizeof v);
+        other |= (v & 0xFF00) | __builtin_convertvector((v - 0x80) < 0x20, Lanes);
+        const Bytes bytes = __builtin_convertvector(v, Bytes);
+        std::memcpy(out + at, &bytes, sizeof bytes);
+    }
+    char16_t any = 0;
+    for (qsizetype k = 0; k < Width; ++k)
+        any |= other[k];
+    for (; at < size; ++at) {
+        any |= char16_t((in[at] & 0xFF00) | (char16_t(in[at] - 0x80) < 0x20 ? 1 : 0));
+        out[at] = char(in[at]);
+    }
+    return any == 0;
+}
+
 } // namespace
 
 // --- remittance ---------------------------------------------------------------------------
 
 TZERuRemessa::TZERuRemessa(QIODevice& device, int fileNumber, const QDateTime& now, bool foldAccents)
-    : FileNumber(fileNumber), Now(now), device_(device), fold_(foldAccents), encoder_("windows-1252"),
-      latin1_(QStringConverter::Latin1)
+    : FileNumber(fileNumber), Now(now), device_(device), fold_(foldAccents), encoder_("windows-1252")
 {
     buffer_.reserve(ChunkSize + 1024);
 }
@@ -56,26 +84,12 @@ void TZERuRemessa::addLine(QStringView line)
     const char16_t* in = line.utf16();
     const qsizetype size = line.size();
     const qsizetype at = buffer_.size();
-    bool direct = true;
-    if (!fold_) {
-        char16_t beyondLatin1 = 0;
-        bool c1 = false;
-        for (qsizetype i = 0; i < size; ++i) {
-            beyondLatin1 |= in[i] & 0xFF00;
-            c1 |= char16_t(in[i] - 0x80) < 0x20;
-        }
-        direct = !beyondLatin1 && !c1;
-    }
-    if (direct) {
-        buffer_.resize(at + size);
-        char* out = buffer_.data() + at;
-        if (fold_) {
-            for (qsizetype i = 0; i < size; ++i)
-                out[i] = char(cnab::foldAccent(in[i]));
-        } else {
-            latin1_.appendToBuffer(out, line);
-        }
-    } else {
+    buffer_.resize(at + size);
+    char* out = buffer_.data() + at;
+    if (fold_) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(cnab::foldAccent(in[i]));
+    } else if (!writeAsLatin1(in, size, out)) {
         buffer_.resize(at + encoder_.requiredSpace(size));
         char* end = encoder_.appendToBuffer(buffer_.data() + at, line);
         buffer_.resize(end - buffer_.constData());

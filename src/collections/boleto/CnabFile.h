@@ -67,7 +67,6 @@ private:
     bool failed_ = false;
     QByteArray buffer_;
     QStringEncoder encoder_;
-    QStringEncoder latin1_; ///< the same bytes where the charset agrees with Latin-1, faster
 };
 
 /// A return file read line by line. The last line (the trailer) is never handed out as a

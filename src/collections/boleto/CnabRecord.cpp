@@ -4,6 +4,7 @@
 #include "collections/boleto/CnabField.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace zedmar::cnab {
@@ -25,7 +26,27 @@ QString gap(int first, int last)
 
 } // namespace
 
-Record::Record(int length, const char* name) : length_(length), name_(name), text_(length, u' ') {}
+namespace {
+
+/// `length` blanks, eight characters at a time: a remittance starts a record per title.
+QString blankRecord(int length)
+{
+    using Lanes = char16_t __attribute__((vector_size(16)));
+    constexpr int Width = sizeof(Lanes) / sizeof(char16_t);
+    QString text(qMax(length, 0), Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    const Lanes blanks = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+    int at = 0;
+    for (; at + Width <= length; at += Width)
+        std::memcpy(p + at, &blanks, sizeof blanks);
+    for (; at < length; ++at)
+        p[at] = u' ';
+    return text;
+}
+
+} // namespace
+
+Record::Record(int length, const char* name) : length_(length), name_(name), text_(blankRecord(length)) {}
 
 void Record::layoutFault(const QString& what) const
 {

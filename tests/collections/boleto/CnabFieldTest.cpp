@@ -74,6 +74,14 @@ TEST(CnabField, AccentFoldingAndUpperCase)
         EXPECT_EQ(upper, QString::fromUtf8(c.upper)) << c.in;
         EXPECT_EQ(upper.size(), QString::fromUtf8(c.in).size()) << c.in;
         EXPECT_EQ(foldAccents(upper), QString::fromUtf8(c.folded)) << c.in;
+        // Long texts are taken several characters at a time: every letter is still mapped,
+        // wherever it falls in the text.
+        for (int shift = 0; shift < 10; ++shift) {
+            const QString lead = QStringLiteral("abcdefghij").left(shift);
+            const QString in = lead + QString::fromUtf8(c.in).repeated(3) + QStringLiteral("xyz");
+            const QString expected = lead.toUpper() + QString::fromUtf8(c.upper).repeated(3) + QStringLiteral("XYZ");
+            EXPECT_EQ(upperCase(in), expected) << c.in << " shifted by " << shift;
+        }
     }
 }
 

@@ -405,13 +405,47 @@ SchemaPtr compiledSchema(const QString& file, QString& failure)
 
 } // namespace
 
+namespace {
+
+void ignoreError(void*, xmlErrorPtr) {}
+
+/// True when `bytes` are well formed and valid against `schema`, checked while they are
+/// parsed, without building the document's tree (most of the cost of a large document).
+/// Only for a document without a DOCTYPE: with no DTD there is no entity to load or expand,
+/// and the parse reads nothing but the bytes given. Any failure is left to the tree's
+/// validation, which words the message.
+bool validWhileParsing(const QByteArray& bytes, xmlSchema* schema)
+{
+    if (bytes.contains("<!DOCTYPE"))
+        return false;
+    xmlSchemaValidCtxtPtr validCtx = xmlSchemaNewValidCtxt(schema);
+    if (!validCtx)
+        return false;
+    xmlSchemaSetValidStructuredErrors(validCtx, ignoreError, nullptr);
+    // The parser's own errors go to this thread's handler; the caller resets it afterwards.
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    const int rc = input ? xmlSchemaValidateStream(validCtx, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
+    xmlSchemaFreeValidCtxt(validCtx);
+    return rc == 0;
+}
+
+} // namespace
+
 bool TDFeSSLXmlSignLibXml2::Validar(const QString& ConteudoXML, const QString& ArqSchema, QString& MsgErro)
 {
     Init();
     MsgErro.clear();
+    const QByteArray bytes = ConteudoXML.toUtf8();
+    {
+        QString failure;
+        const SchemaPtr schema = compiledSchema(ArqSchema, failure);
+        if (schema && validWhileParsing(bytes, schema.get()))
+            return true;
+    }
+    resetErrors();
     // Only read here: the compact form of small text nodes saves most of the parse's
     // allocations (a compact tree must not be changed afterwards).
-    DocPtr doc = parse(ConteudoXML.toUtf8(), XML_PARSE_COMPACT);
+    DocPtr doc = parse(bytes, XML_PARSE_COMPACT);
     if (!doc || !xmlDocGetRootElement(doc.get())) {
         MsgErro = withLibError(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""));
         return false;
