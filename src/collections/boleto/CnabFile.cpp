@@ -28,7 +28,9 @@ bool writeAsLatin1(const char16_t* in, qsizetype size, char* out)
     for (; at + Width <= size; at += Width) {
         Lanes v;
         std::memcpy(&v, in + at, sizeof v);
-        other |= (v & 0xFF00) | __builtin_convertvector((v - 0x80) < 0x20, Lanes);
+        const Lanes beyondLatin1 = v >> 8;
+        const Lanes c1 = __builtin_convertvector((v - u'\x80') < u'\x20', Lanes);
+        other |= beyondLatin1 | c1;
         const Bytes bytes = __builtin_convertvector(v, Bytes);
         std::memcpy(out + at, &bytes, sizeof bytes);
     }

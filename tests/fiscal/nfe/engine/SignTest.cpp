@@ -96,6 +96,42 @@ TEST_F(SignFixture, SchemaErrorsAreReportedNotRaised)
     EXPECT_TRUE(error.startsWith(QLatin1String("Erro: Falha ao interpretar o XML \"xmlParseDoc\""))) << qPrintable(error);
 }
 
+TEST_F(SignFixture, ValidationAnswersAlikeWhateverWayTheDocumentTakes)
+{
+    // A document is first checked while it is parsed; what that refuses, or a document with
+    // a DOCTYPE, is parsed whole and checked again. Either way the answer and its message are
+    // the tree's.
+    const QString signedXml = sign(unsignedNFe());
+    QString wrongModel = signedXml;
+    wrongModel.replace(QStringLiteral("<mod>55</mod>"), QStringLiteral("<mod>99</mod>"));
+    const struct {
+        const char* what;
+        QString xml;
+        bool valid;
+        const char* messageStart;
+    } cases[] = {
+        {"valid", signedXml, true, ""},
+        {"valid with a DOCTYPE", QStringLiteral("<!DOCTYPE NFe>") + signedXml, true, ""},
+        {"invalid", wrongModel, false, " --> "},
+        {"invalid with a DOCTYPE", QStringLiteral("<!DOCTYPE NFe>") + wrongModel, false, " --> "},
+        {"text after the root", signedXml + QStringLiteral("<NFe/>"), false, "Erro: Falha ao interpretar o XML"},
+        {"an undeclared entity", QString(signedXml).replace(QStringLiteral("</natOp>"), QStringLiteral("&x;</natOp>")), false,
+         "Erro: Falha ao interpretar o XML"},
+    };
+    for (const auto& c : cases) {
+        QString error = QStringLiteral("left over");
+        EXPECT_EQ(validates(c.xml, error), c.valid) << c.what << ": " << qPrintable(error);
+        if (c.valid) {
+            EXPECT_TRUE(error.isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.messageStart))) << c.what << ": " << qPrintable(error);
+        if (QLatin1String(c.messageStart) == QLatin1String(" --> ")) {
+            EXPECT_TRUE(error.contains(QLatin1String("mod"))) << c.what << ": " << qPrintable(error);
+        }
+    }
+}
+
 TEST_F(SignFixture, OutsideXmlIsParsedWithoutEntitiesOrExternalFiles)
 {
     const QString secretFile = scratchFolder() + QStringLiteral("/segredo.txt");
