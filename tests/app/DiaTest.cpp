@@ -1,7 +1,8 @@
 // A shop's first day on a new installation, as one story told through the menus: the first
 // login with the administrator's new password, the company data and the product register it
-// hands over to, a customer and a payment plan, a quick sale paid in cash, a sales order in
-// three instalments, and a receivable settled. Every step keeps its picture at 1366×768
+// hands over to, a customer, a payment plan and the boleto bank, a quick sale paid in cash, a
+// sales order in three instalments with its boletos and remittance file, its hand-over to the
+// invoice desk stopped by the product's missing NCM, and a receivable settled. Every step keeps its picture at 1366×768
 // ("dia/NN-<passo>.png" in the work folder) and is checked by what the clerk sees and the rows
 // it leaves.
 
@@ -406,6 +407,19 @@ TEST_F(Dia, AShopsFirstDayFromTheFirstLoginToASettledReceivable)
     EXPECT_EQ(linhas("select distinct ENVIADO from boleto"), QStringLiteral("S"));
     boletos->Close();
     QCoreApplication::processEvents();
+
+    // ---- The order handed over to the invoice desk as an NF-e: the product was registered
+    // without its NCM, so the clerk is asked for it; declining leaves no invoice behind.
+    dialogs.clear();
+    dialogs.answer(MsgResult::No);
+    pedido->cxNFe->click();
+    QCoreApplication::processEvents();
+    foto(QStringLiteral("13b-pedido-nfe"));
+    ASSERT_EQ(dialogs.messages().size(), 2) << dialogs.messages().join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("Produto: ARROZ TIPO 1 5KG")));
+    EXPECT_TRUE(dialogs.messages().first().endsWith(QStringLiteral("Código NCM não informado, gostaria de informa-lo agora ?")));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Nota fiscal não gerada."));
+    EXPECT_EQ(scalar("select count(*) from nfsaida"), QStringLiteral("0"));
     pedido->Close();
     QCoreApplication::processEvents();
 

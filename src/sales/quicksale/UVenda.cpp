@@ -618,7 +618,8 @@ void TFrmVenda::leLarguras()
         for (int i = 0; i < medidaProd_.size(); ++i)
             RxDBGridProduto->setColumnWidth(i, medidaProd_.at(i));
     } else {
-        RxDBGridProduto->setColumnShares(partes({13, sim(cfg(QStringLiteral("ATACADO"))) ? 50.0 : 61.0, 3, 8, 11, 11, 13, 13}));
+        // The code's share holds its heading "Cód. Fáb/Barras" whole at 1366 pixels.
+        RxDBGridProduto->setColumnShares(partes({16, sim(cfg(QStringLiteral("ATACADO"))) ? 47.0 : 58.0, 3, 8, 11, 11, 13, 13}));
     }
     try {
         const QList<int> lista = leSecao(TIniFile(kConfigGrid), QStringLiteral("GRIDCONSULTAVEN"), kChavesLista);
