@@ -32,12 +32,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QMdiArea>
 #include <QTabBar>
 #include <QTimer>
 
 using namespace zedmar;
 using namespace zedmar::test;
+
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -144,6 +150,43 @@ QStringList foraDeVista(QWidget* janela, QWidget* top, int& vistos)
                         .arg(w->height());
     }
     return fora;
+}
+
+/// The headings of `grade`'s shown columns that their sections cut (measured in bold, as the
+/// current row's columns show them; word by word where the headings wrap onto their lines).
+QStringList titulosCortados(QTableView* grade, int ate = -1)
+{
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    QFont negrito = cabecalho->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int margem = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    QStringList cortados;
+    const int ultima = ate < 0 ? cabecalho->count() - 1 : ate;
+    for (int i = 0; i <= ultima; ++i) {
+        if (cabecalho->isSectionHidden(i))
+            continue;
+        const QString titulo = grade->model()->headerData(i, Qt::Horizontal).toString();
+        const QStringList linhas = (int(cabecalho->defaultAlignment()) & Qt::TextWordWrap)
+                                       ? titulo.split(u' ', Qt::SkipEmptyParts)
+                                       : QStringList{titulo};
+        int largura = 0;
+        for (const QString& l : linhas)
+            largura = std::max(largura, medida.horizontalAdvance(l));
+        if (linhas.size() * medida.lineSpacing() > cabecalho->height() || largura + margem > cabecalho->sectionSize(i))
+            cortados << QStringLiteral("%1 (%2 px)").arg(titulo).arg(cabecalho->sectionSize(i));
+    }
+    return cortados;
+}
+
+/// The width `grade`'s shown columns take together.
+int larguraDasColunas(QTableView* grade)
+{
+    int soma = 0;
+    for (int i = 0; i < grade->horizontalHeader()->count(); ++i)
+        if (!grade->horizontalHeader()->isSectionHidden(i))
+            soma += grade->horizontalHeader()->sectionSize(i);
+    return soma;
 }
 
 class JanelasTodas : public ShellFixture {
@@ -332,6 +375,79 @@ protected:
     TDMDep deposito;
     ScriptedDialogs dialogs;
 };
+
+TEST_F(JanelasTodas, ListsShowEveryHeadingWholeWithoutScrollingSidewaysAndTheQuickSaleKeepsOneFont)
+{
+    dadosRealistas();
+    for (const QSize tela : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(tela.width());
+        TForm::setScreenSizeForTesting(tela);
+        principal->showNormal();
+        principal->setGeometry(0, 0, tela.width(), tela.height() - 40);
+        QCoreApplication::processEvents();
+        auto abre = [this](const char* item, const char* slot) {
+            dialogs.clear();
+            principal->MenuItem(QLatin1String(item))->Click();
+            QCoreApplication::processEvents();
+            TForm* form = FormCatalog::instance().openForm(QLatin1String(slot));
+            QCoreApplication::processEvents();
+            return form;
+        };
+        const QString pasta = workDir() + QStringLiteral("/titulos");
+        QDir().mkpath(pasta);
+        auto fecha = [&](TForm* form) {
+            form->window()->grab().save(QStringLiteral("%1/%2-%3.png").arg(pasta, form->objectName()).arg(tela.width()));
+            form->Close();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+
+        // The label window: both lists hold their seven and nine headings whole.
+        TForm* etiquetas = abre("GerarEtiquetasdePreo1", "TFrmEtiqueta");
+        ASSERT_NE(etiquetas, nullptr);
+        for (const char* nome : {"RxDBGrid2", "dxDBGrid1"}) {
+            SCOPED_TRACE(nome);
+            auto* grade = etiquetas->findChild<QTableView*>(QLatin1String(nome));
+            ASSERT_NE(grade, nullptr);
+            EXPECT_EQ(titulosCortados(grade), QStringList());
+            EXPECT_LE(larguraDasColunas(grade), grade->viewport()->width());
+        }
+        fecha(etiquetas);
+
+        // The custom price list, opened twice: the second time over the widths the first stored.
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez);
+            TForm* lista = abre("NovoCriarListadePreoPersonalizada1", "TFrmListagem");
+            ASSERT_NE(lista, nullptr);
+            for (const char* nome : {"RxDBGrid2", "dxDBGrid1"}) {
+                SCOPED_TRACE(nome);
+                auto* grade = lista->findChild<QTableView*>(QLatin1String(nome));
+                ASSERT_NE(grade, nullptr);
+                EXPECT_LE(larguraDasColunas(grade), grade->viewport()->width());
+                EXPECT_GE(larguraDasColunas(grade), grade->viewport()->width() - grade->horizontalHeader()->count());
+            }
+            fecha(lista);
+        }
+
+        // The appointment book: the first group's heading is its employee's whole name.
+        TForm* agenda = abre("Agendamento2", "TFrmControleSala");
+        ASSERT_NE(agenda, nullptr);
+        auto* grupos = agenda->findChild<QTableView*>(QStringLiteral("dxDBGrid1"));
+        ASSERT_NE(grupos, nullptr);
+        EXPECT_EQ(titulosCortados(grupos, 0), QStringList());
+        fecha(agenda);
+
+        // The quick sale's top row has the window's font, as its captions do.
+        TForm* venda = abre("VendaRpida1", "TFrmVenda");
+        ASSERT_NE(venda, nullptr);
+        for (const char* nome : {"DBEdit1", "DBEdit3", "EditQtdTotal", "EditNItens", "EditTotalBruto", "DBEditDESVEN"}) {
+            auto* campo = venda->findChild<QWidget*>(QLatin1String(nome));
+            ASSERT_NE(campo, nullptr) << nome;
+            EXPECT_DOUBLE_EQ(QFontInfo(campo->font()).pointSizeF(), QFontInfo(venda->font()).pointSizeF()) << nome;
+        }
+        fecha(venda);
+    }
+}
 
 TEST_F(JanelasTodas, OnAFreshDatabaseEveryWindowKeepsItsButtonsInSight)
 {

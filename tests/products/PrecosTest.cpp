@@ -696,9 +696,19 @@ TEST_F(Listas, AListPrintsItsTitleObservationAndItemsAndItsQuantitiesOnlyWhenAsk
     EXPECT_EQ(ini.ReadString(QStringLiteral("CONFIGURACOES"), QStringLiteral("FILTRO")), QStringLiteral("despro"));
     TIniFile config(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\config.ini")));
     EXPECT_EQ(config.ReadString(QStringLiteral("MEDIDACONSPRECO"), QStringLiteral("DESPRO")), QStringLiteral("333"));
+    // Read back as shares: the stored proportions, without scrolling sideways.
     auto* outra = new TFrmListagem(nullptr);
     activate(outra);
-    EXPECT_EQ(outra->RxDBGrid2->columnWidth(4), 333);
+    double guardadas = 0;
+    for (const char* chave : {"SECAO", "GRUPO", "IDEPRO", "CODIGO", "DESPRO", "MARPRO", "UN", "QTDPRO", "PREPRO", "ATAPRO", "PARTILEIRA"})
+        guardadas += config.ReadInteger(QStringLiteral("MEDIDACONSPRECO"), QLatin1String(chave), 0);
+    int mostradas = 0;
+    for (int i = 0; i < outra->RxDBGrid2->horizontalHeader()->count(); ++i)
+        mostradas += outra->RxDBGrid2->columnWidth(i);
+    ASSERT_GT(guardadas, 0);
+    ASSERT_GT(mostradas, 0);
+    EXPECT_NEAR(double(outra->RxDBGrid2->columnWidth(4)) / mostradas, 333 / guardadas, 0.01);
+    EXPECT_LE(mostradas, outra->RxDBGrid2->viewport()->width());
     EXPECT_EQ(outra->Edit1->text(), QStringLiteral("CANETA"));
     outra->Close();
 }

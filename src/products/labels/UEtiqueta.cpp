@@ -22,12 +22,16 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zedmar {
 
@@ -53,6 +57,52 @@ QPushButton* botao(QWidget* parent, const char* nome, const QString& texto)
     auto* b = new QPushButton(texto, parent);
     b->setObjectName(QLatin1String(nome));
     return b;
+}
+
+/// Headings of two lines: half a screen holds seven to nine columns, and "Cód. Barra/Int" or
+/// "Cód. Interno" on one line leave the short columns ("Seção", "Grupo", "Localização") too
+/// little to show theirs.
+void titulosEmDuasLinhas(TDBGrid* grade)
+{
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    cabecalho->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    QFont negrito = cabecalho->font();
+    negrito.setBold(true);
+    const int margem = cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    cabecalho->setFixedHeight(2 * QFontMetrics(negrito).lineSpacing() + 2 * margem + 4);
+}
+
+/// Shares of `grade`'s visible width that keep every heading whole (each word on its line) and
+/// give what is left to the columns by `pesos`.
+QList<double> partesComTitulos(const TDBGrid* grade, const QList<double>& pesos)
+{
+    const int disponivel = grade->viewport()->width();
+    const QList<TColumn> colunas = grade->Columns();
+    if (disponivel <= 0 || colunas.size() != pesos.size())
+        return pesos;
+    const QHeaderView* cabecalho = grade->horizontalHeader();
+    // The current row's columns show their headings in bold.
+    QFont negrito = cabecalho->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int margem = 2 * cabecalho->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho) + 6;
+    QList<int> minimos;
+    int ocupado = 0;
+    for (const TColumn& c : colunas) {
+        int palavra = 0;
+        for (const QString& p : c.Title.split(u' ', Qt::SkipEmptyParts))
+            palavra = std::max(palavra, medida.horizontalAdvance(p));
+        minimos << palavra + margem;
+        ocupado += minimos.last();
+    }
+    double totalPesos = 0;
+    for (double p : pesos)
+        totalPesos += p;
+    const int sobra = std::max(0, disponivel - ocupado);
+    QList<double> partes;
+    for (int i = 0; i < colunas.size(); ++i)
+        partes << (minimos[i] + (totalPesos > 0 ? sobra * pesos[i] / totalPesos : 0.0)) / disponivel;
+    return partes;
 }
 
 void reabre(TADOQuery* q, const QStringList& linhas, const QVariantMap& params)
@@ -119,9 +169,9 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("secao"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("grupo"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
-    // Half a screen each: codes, description and the values the labels print come first.
-    RxDBGrid2->setColumnShares({0.19, 0.10, 0.35, 0.18, 0.06, 0.06, 0.06});
+    titulosEmDuasLinhas(RxDBGrid2);
     RxDBGrid2->installEventFilter(this);
+    RxDBGrid2->viewport()->installEventFilter(this);
     esq->addWidget(RxDBGrid2, 1);
     esq->addWidget(new QLabel(QStringLiteral("Selecione os PRODUTOS a serem impressos."), this));
     auto* esqBaixo = new QHBoxLayout;
@@ -132,7 +182,8 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
     esqBaixo->addWidget(cxCheckEti);
     esqBaixo->addStretch(1);
     esq->addLayout(esqBaixo);
-    corpo->addLayout(esq, 1);
+    // Seven columns on the left, nine in the queue.
+    corpo->addLayout(esq, 7);
 
     auto* meio = new QVBoxLayout;
     meio->addStretch(1);
@@ -172,7 +223,9 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
                            {QStringLiteral("SECAO"), QStringLiteral("Seção"), 0},
                            {QStringLiteral("GRUPO"), QStringLiteral("Grupo"), 0},
                            {QStringLiteral("PARTILEIRA"), QStringLiteral("Localização"), 0}});
-    dxDBGrid1->setColumnShares({0.19, 0.21, 0.09, 0.12, 0.09, 0.15, 0.05, 0.05, 0.05});
+    titulosEmDuasLinhas(dxDBGrid1);
+    dxDBGrid1->viewport()->installEventFilter(this);
+    ajustaColunas();
     dir->addWidget(dxDBGrid1, 1);
     auto* aviso = new QLabel(QStringLiteral("Pode-se alterar os valores (Cod,Desc,Qtd,Preço) acima."), this);
     aviso->setStyleSheet(QStringLiteral("color: red"));
@@ -193,10 +246,11 @@ TFrmEtiqueta::TFrmEtiqueta(QWidget* owner) : TForm(owner, QStringLiteral("FrmEti
     cxSelecionar = botao(this, "cxSelecionar", QStringLiteral("&Imprimir"));
     dirBaixo->addWidget(cxSelecionar);
     dir->addLayout(dirBaixo);
-    corpo->addLayout(dir, 1);
+    corpo->addLayout(dir, 9);
     v->addLayout(corpo, 1);
-    // Opened at the product windows' size: at its bare minimum the lists showed four rows.
-    resize(1024, 700);
+    // Opened at the product windows' height (at its bare minimum the lists showed four rows)
+    // and as wide as the screen allows, for the sixteen columns of the two lists.
+    resize(std::clamp(screenSize().width() - 20, 1024, 1600), 700);
 
     bind(Edit1, &QLineEdit::textChanged, this, [this] { PesquisaProdutos(); });
     bind(Edit2, &QLineEdit::textChanged, this, [this] { PesquisaFila(); });
@@ -398,8 +452,19 @@ void TFrmEtiqueta::EditaModelo()
     FormCatalog::instance().editReport(Modelo());
 }
 
+void TFrmEtiqueta::ajustaColunas()
+{
+    // Half a screen each: every heading whole, the rest to the description and the codes.
+    RxDBGrid2->setColumnShares(partesComTitulos(RxDBGrid2, {0.12, 0.04, 0.62, 0.14, 0.02, 0.02, 0.04}));
+    dxDBGrid1->setColumnShares(partesComTitulos(dxDBGrid1, {0.12, 0.52, 0.04, 0.08, 0.04, 0.12, 0.02, 0.02, 0.04}));
+}
+
 bool TFrmEtiqueta::eventFilter(QObject* watched, QEvent* event)
 {
+    // The viewport has its new size when it is told of it: the shares follow before the grid
+    // lays its columns out again.
+    if (event->type() == QEvent::Resize && dxDBGrid1 && (watched == RxDBGrid2->viewport() || watched == dxDBGrid1->viewport()))
+        ajustaColunas();
     if (watched == RxDBGrid2 && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

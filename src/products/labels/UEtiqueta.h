@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The grids' column shares for their present widths.
+    void ajustaColunas();
     void enfileira(bool verificaRepetido);
     /// The queue of this workstation (with the rows of no workstation), `condicao` added with
     /// "and".

@@ -127,6 +127,17 @@ QList<double> PartesDasColunas(const QList<ColunaLista>& colunas)
     return partes;
 }
 
+QList<double> PartesDasLarguras(const QList<TColumn>& colunas)
+{
+    double total = 0;
+    for (const TColumn& c : colunas)
+        total += std::max(0, c.Width);
+    QList<double> partes;
+    for (const TColumn& c : colunas)
+        partes << (total > 0 ? std::max(0, c.Width) / total : 1.0 / colunas.size());
+    return partes;
+}
+
 Instrucao ListaTodos()
 {
     return Instrucao{{QStringLiteral("select * from produto"), QStringLiteral("order by despro")}, {}};
@@ -312,9 +323,9 @@ TFrmListaProdutosBase::TFrmListaProdutosBase(QWidget* owner, const QString& name
         products::ListaTodos().abre(lista_);
     RxDBGrid2->setDataSource(fonte_);
     RxDBGrid2->setColumns(colunas);
-    // Without stored widths the columns share the grid's width, whatever the screen.
-    if (!guardadas)
-        RxDBGrid2->setColumnShares(PartesDasColunas(opcoes_.colunas));
+    // The columns share the grid's width, whatever the screen: stored widths keep their
+    // proportions (widths written on a wider screen would otherwise scroll sideways here).
+    RxDBGrid2->setColumnShares(guardadas ? PartesDasLarguras(colunas) : PartesDasColunas(opcoes_.colunas));
     RxDBGrid2->horizontalHeader()->setSectionsClickable(true);
     RxDBGrid2->installEventFilter(this);
     corpo->addWidget(RxDBGrid2);

@@ -30,6 +30,7 @@ class RenderedDocument;
 }
 
 class TDBGrid;
+struct TColumn;
 
 namespace products {
 
@@ -99,6 +100,9 @@ void RestauraFotoLista(int codpro, const QString& fotpro);
 
 /// The columns' shares of the grid's width, in their order.
 QList<double> PartesDasColunas(const QList<ColunaLista>& colunas);
+
+/// Shares in proportion to the columns' widths in pixels (widths stored on another screen).
+QList<double> PartesDasLarguras(const QList<TColumn>& colunas);
 
 /// The shared list text other windows expect back: every product by description.
 Instrucao ListaTodos();

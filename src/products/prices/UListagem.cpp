@@ -303,7 +303,13 @@ TFrmListagem::TFrmListagem(QWidget* owner)
                            {QStringLiteral("MARGEM"), QStringLiteral("Acré./Desc."), largura(8), true},
                            {QStringLiteral("PRECOALTERADO"), QStringLiteral("P. Reajustado"), largura(8), false}});
     // The items' columns keep the product grid's proportions and fill their own grid.
-    dxDBGrid1->setColumnShares({.10, .08, .38, .03, .08, .08, .08, .08});
+    QList<double> partes{.10, .08, .38, .03, .08, .08, .08, .08};
+    double soma = 0;
+    for (double p : partes)
+        soma += p;
+    for (double& p : partes)
+        p /= soma;
+    dxDBGrid1->setColumnShares(partes);
     Rodape->addWidget(dxDBGrid1);
 
     bind(cxNovaLista, &QPushButton::clicked, this, [this] { NovaLista(); });

@@ -56,6 +56,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -617,7 +618,8 @@ void TFrmVenda::leLarguras()
         for (int i = 0; i < medidaProd_.size(); ++i)
             RxDBGridProduto->setColumnWidth(i, medidaProd_.at(i));
     } else {
-        RxDBGridProduto->setColumnShares(partes({13, sim(cfg(QStringLiteral("ATACADO"))) ? 50.0 : 61.0, 3, 8, 11, 11, 13, 13}));
+        // The code's share holds its heading "Cód. Fáb/Barras" whole at 1366 pixels.
+        RxDBGridProduto->setColumnShares(partes({16, sim(cfg(QStringLiteral("ATACADO"))) ? 47.0 : 58.0, 3, 8, 11, 11, 13, 13}));
     }
     try {
         const QList<int> lista = leSecao(TIniFile(kConfigGrid), QStringLiteral("GRIDCONSULTAVEN"), kChavesLista);
@@ -994,10 +996,15 @@ void TFrmVenda::AtualizaSituacao()
 {
     const bool aberta = !vendaFechada();
     DM()->DsVenda->setAutoEdit(aberta || Session::current().granted(QStringLiteral("FATURADO")));
-    const QString cor = aberta ? QStringLiteral("color: rgb(0, 128, 0);") : QStringLiteral("color: rgb(255, 0, 0);");
+    // The text's colour through the palette: a style sheet would give the fields the program's
+    // base font back and undo the larger screen's scaling.
+    const QColor cor = aberta ? QColor(0, 128, 0) : QColor(255, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit3, EditQtdTotal, EditNItens, EditTotalBruto, EditTotalGeral, DBEditDESVEN,
-                                                      DBEditVDESCVEN})
-        w->setStyleSheet(cor);
+                                                      DBEditVDESCVEN}) {
+        QPalette paleta = w->palette();
+        paleta.setColor(QPalette::Text, cor);
+        w->setPalette(paleta);
+    }
     cxButton7->setText(aberta ? QStringLiteral("&Fechar (F2)") : QStringLiteral("Fechada"));
     cxButton7->setToolTip(cxButton7->text());
     cxButton7->setIcon(aberta ? QIcon() : GlifoDaAjuda(QStringLiteral("Check4.bmp")));

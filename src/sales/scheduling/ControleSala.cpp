@@ -23,9 +23,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -242,9 +244,15 @@ void TFrmControleSala::carregaListas()
 
 void TFrmControleSala::colunas()
 {
+    // A group's heading is its employee's name: its column is as wide as the name needs.
+    QFont negrito = dxDBGrid1->horizontalHeader()->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int margem = 2 * dxDBGrid1->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, dxDBGrid1->horizontalHeader()) + 8;
     QList<TColumn> c;
     for (int g = 1; g <= agenda::Grupos; ++g) {
-        c << TColumn{QStringLiteral("SALA%1").arg(g), titulos_.value(g - 1), 110}
+        const QString titulo = titulos_.value(g - 1);
+        c << TColumn{QStringLiteral("SALA%1").arg(g), titulo, std::max(110, medida.horizontalAdvance(titulo) + margem)}
           << TColumn{QStringLiteral("cli%1").arg(g), QStringLiteral("Cliente - %1").arg(g), 130}
           << TColumn{QStringLiteral("pro%1").arg(g), QStringLiteral("Proc. - %1").arg(g), 100}
           << TColumn{QStringLiteral("OBS%1").arg(g), QStringLiteral("Obs - %1").arg(g), 90}
