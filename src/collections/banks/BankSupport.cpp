@@ -1,6 +1,8 @@
 #include "collections/banks/BankSupport.h"
 #include "collections/banks/BankRecords.h"
 #include "collections/boleto/CnabField.h"
+#include "collections/boleto/ZERuBoleto.h"
+#include "collections/boleto/ZERuCedente.h"
 #include "collections/boleto/ZERuTitulo.h"
 
 namespace zedmar {
@@ -95,6 +97,29 @@ void ReadSegmentU(const cnab::Fields& u, TZERuTitulo& title)
     title.OtherExpenses = u.amount(108, 122);
     title.OtherCredits = u.amount(123, 137);
     title.OccurrenceDate = u.date(138, 145);
+}
+
+void ReadBeneficiaryHeader400(TZERuBancoClass& bank, const cnab::Fields& header, const QString& code)
+{
+    TZERuBoleto& b = bank.Boleto();
+    const QString name = header.text(47, 76).trimmed();
+    const QString agency = header.text(27, 30).trimmed();
+    const QString agencyDigit = header.text(31, 31);
+    const QString account = header.text(32, 39).trimmed();
+    const QString accountDigit = header.text(40, 40);
+    b.NumeroArquivo = header.number(101, 107);
+    b.DataArquivo = header.date(95, 100);
+    bank.CheckReturnBeneficiary(agency, account, false, QString());
+    if (b.LeCedenteRetorno) {
+        TZERuCedente& c = bank.Cedente();
+        c.Nome = name;
+        c.SetAgencia(agency);
+        c.AgenciaDigito = agencyDigit;
+        c.SetConta(account);
+        c.ContaDigito = accountDigit;
+        c.CodigoCedente = code;
+        c.Convenio = code;
+    }
 }
 
 void ReadAmounts400(const cnab::Fields& d, TZERuTitulo& title)

@@ -47,6 +47,11 @@ void ReadPayer240(const cnab::Fields& t, TZERuSacado& payer);
 /// The amounts of a return's segment U (interest, discount, rebate, IOF, paid, received, other
 /// expenses, other credits) and its occurrence date; the credit date each bank reads its way.
 void ReadSegmentU(const cnab::Fields& u, TZERuTitulo& title);
+/// The header of a CNAB 400 return laid out as Banco do Brasil's: the file's number and date into
+/// the component, the agency and account checked against the beneficiary's, and the name,
+/// agency, account (with their digits) and `code` (the convênio) taken into the beneficiary when
+/// the component reads it from the return.
+void ReadBeneficiaryHeader400(TZERuBancoClass& bank, const cnab::Fields& header, const QString& code);
 /// The amounts of a CNAB 400 return detail at positions 215 to 292: IOF, rebate, discount,
 /// received, interest and other credits.
 void ReadAmounts400(const cnab::Fields& d, TZERuTitulo& title);

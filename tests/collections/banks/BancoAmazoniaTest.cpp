@@ -263,6 +263,17 @@ TEST_F(Amazonia, Cnab400ReturnsByConvenioLength)
 
     boleto.Cedente().SetConta(QStringLiteral("999"));
     EXPECT_FALSE(messageOf([&] { readReturnLines(boleto, {header(QString()), trailer}); }).isEmpty());
+
+    // Taken from the file, the beneficiary is the header's: name, digits and convênio as written.
+    boleto.Cedente().SetConta(QStringLiteral("1234"));
+    boleto.Cedente().Convenio = QStringLiteral("123456");
+    boleto.LeCedenteRetorno = true;
+    readReturnLines(boleto, {header(QString()), trailer});
+    EXPECT_EQ(boleto.Cedente().Nome, QStringLiteral("LOJA EXEMPLO LTDA"));
+    EXPECT_EQ(boleto.Cedente().AgenciaDigito, QStringLiteral("4"));
+    EXPECT_EQ(boleto.Cedente().ContaDigito, QStringLiteral("5"));
+    EXPECT_EQ(boleto.Cedente().Convenio, QStringLiteral("123456"));
+    EXPECT_EQ(boleto.Cedente().CodigoCedente, QStringLiteral("123456"));
 }
 
 TEST_F(Amazonia, Cnab240Return)

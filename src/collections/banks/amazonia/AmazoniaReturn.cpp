@@ -90,29 +90,11 @@ void TZERuBancoAmazonia::ReadReturn400(TZERuArquivoRetorno& file)
 void TZERuBancoAmazonia::readReturn400(TZERuArquivoRetorno& file, bool longConvenio)
 {
     TZERuBoleto& b = Boleto();
-    TZERuCedente& c = Cedente();
     const Fields header(file.Header());
     if (header.number(77, 79, -1) != Numero)
         refuseOtherBank();
 
-    const QString name = header.text(47, 76).trimmed();
-    const QString agency = header.text(27, 30).trimmed();
-    const QString agencyDigit = header.text(31, 31);
-    const QString account = header.text(32, 39).trimmed();
-    const QString accountDigit = header.text(40, 40);
-    const QString code = longConvenio ? header.text(150, 156) : header.text(41, 46);
-    b.NumeroArquivo = header.number(101, 107);
-    b.DataArquivo = header.date(95, 100);
-    CheckReturnBeneficiary(agency, account, false, QString());
-    if (b.LeCedenteRetorno) {
-        c.Nome = name;
-        c.SetAgencia(agency);
-        c.AgenciaDigito = agencyDigit;
-        c.SetConta(account);
-        c.ContaDigito = accountDigit;
-        c.CodigoCedente = code;
-        c.Convenio = code;
-    }
+    ReadBeneficiaryHeader400(*this, header, longConvenio ? header.text(150, 156) : header.text(41, 46));
 
     b.ListadeBoletos().Clear();
     ReturnNossoNumeroLength length(*this, longConvenio ? 20 : 11);

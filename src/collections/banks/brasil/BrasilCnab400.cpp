@@ -326,29 +326,11 @@ void TZERuBancoBrasil::ReadReturn400(TZERuArquivoRetorno& file)
 void TZERuBancoBrasil::readReturn400(TZERuArquivoRetorno& file, bool longConvenio)
 {
     TZERuBoleto& b = Boleto();
-    TZERuCedente& c = Cedente();
     const Fields header(file.Header());
     if (header.number(77, 79, -1) != Numero)
         RaiseNotThisBank();
-    const QString name = header.text(47, 76).trimmed();
-    const QString agency = header.text(27, 30).trimmed();
-    const QString agencyDigit = header.text(31, 31);
-    const QString account = header.text(32, 39).trimmed();
-    const QString accountDigit = header.text(40, 40);
-    b.NumeroArquivo = header.number(101, 107);
-    b.DataArquivo = header.date(95, 100);
     const QString code = (longConvenio ? header.text(150, 156) : header.text(41, 46)).trimmed();
-
-    CheckReturnBeneficiary(agency, account, false, QString());
-    if (b.LeCedenteRetorno) {
-        c.Nome = name;
-        c.SetAgencia(agency);
-        c.AgenciaDigito = agencyDigit;
-        c.SetConta(account);
-        c.ContaDigito = accountDigit;
-        c.CodigoCedente = code;
-        c.Convenio = code;
-    }
+    ReadBeneficiaryHeader400(*this, header, code);
 
     b.ListadeBoletos().Clear();
     const int shift = longConvenio ? 1 : 0; // the long record has the convênio one position wider

@@ -150,21 +150,12 @@ TNFeRecepcao::TNFeRecepcao(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeRecepcao::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::BatchSend;
-    Layout = TServiceLayoutNFe::LayNfeRecepcao;
-    RequestFileSuffix = QStringLiteral("env-lot");
-    ResponseFileSuffix = QStringLiteral("rec");
-    versao.clear();
+    ClearFor(TNFeStatus::BatchSend, TServiceLayoutNFe::LayNfeRecepcao, "env-lot", "rec");
+    ClearAnswer(NFeConfig().WebServices().Ambiente, NFeConfig().WebServices().UFCodigo());
     tMed = 0;
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
     Receipt.clear();
     dhRecbto = QDateTime();
     Protocol.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
     SyncResponse = std::make_unique<TRetConsSitNFe>();
     AsyncResponse = std::make_unique<TretEnvNFe>();
 }
@@ -266,12 +257,7 @@ bool TNFeRecepcao::TratarResposta()
         TretEnvNFe& answer = *AsyncResponse;
         answer.Leitor.Arquivo = DecodeAnswerEntities(ResultXml);
         answer.ReadXml();
-        versao = answer.versao;
-        tpAmb = answer.tpAmb;
-        verAplic = answer.verAplic;
-        cStat = answer.cStat;
-        xMotivo = answer.xMotivo;
-        cUF = answer.cUF;
+        TakeAnswer(answer);
         dhRecbto = answer.infRec.dhRecbto;
         tMed = answer.infRec.tMed;
         Msg = xMotivo;
@@ -352,18 +338,10 @@ TNFeReceiptService::TNFeReceiptService(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeReceiptService::Clear()
 {
-    TNFeWebService::Clear();
-    Layout = TServiceLayoutNFe::LayNfeRetRecepcao;
-    RequestFileSuffix = QStringLiteral("ped-rec");
-    ResponseFileSuffix = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
+    ClearFor(TNFeStatus::Idle, TServiceLayoutNFe::LayNfeRetRecepcao, "ped-rec", "pro-rec");
+    ClearAnswer(NFeConfig().WebServices().Ambiente, NFeConfig().WebServices().UFCodigo());
     cMsg = 0;
     xMsg.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
 }
 
 void TNFeReceiptService::InitializeService()
@@ -411,12 +389,7 @@ int TNFeReceiptService::ReadReceiptAnswer()
     answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeRetAutorizacaoResult"), QStringLiteral("nfeRetAutorizacaoLoteResult"),
                                         QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    cUF = answer.cUF;
-    xMotivo = answer.xMotivo;
+    TakeAnswer(answer);
     cMsg = answer.cMsg;
     xMsg = answer.xMsg;
     Msg = xMotivo;

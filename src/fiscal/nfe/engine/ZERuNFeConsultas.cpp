@@ -24,20 +24,11 @@ TNFeConsulta::TNFeConsulta(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeConsulta::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::ProtocolQuery;
-    Layout = TServiceLayoutNFe::LayNfeConsulta;
-    RequestFileSuffix = QStringLiteral("ped-sit");
-    ResponseFileSuffix = QStringLiteral("sit");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
+    ClearFor(TNFeStatus::ProtocolQuery, TServiceLayoutNFe::LayNfeConsulta, "ped-sit", "sit");
+    ClearAnswer(NFeConfig().WebServices().Ambiente, NFeConfig().WebServices().UFCodigo());
     Protocol.clear();
     dhRecbto = QDateTime();
-    versao.clear();
     NFeDFeXml.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
     protNFe = std::make_unique<TProcNFe>();
     retCancNFe = std::make_unique<TRetCancNFe>();
     procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
@@ -172,12 +163,7 @@ bool TNFeConsulta::TratarResposta()
     answer.Leitor.Arquivo = TakeResult({QStringLiteral("NfeConsultaNF2Result"), QStringLiteral("NfeConsultaNFResult"),
                                         QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
+    TakeAnswer(answer);
     Msg = xMotivo;
     bool protocolFound = false;
 
@@ -346,20 +332,11 @@ TNFeInutilizacao::TNFeInutilizacao(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeInutilizacao::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::NumberVoiding;
-    Layout = TServiceLayoutNFe::LayNfeInutilizacao;
-    RequestFileSuffix = QStringLiteral("ped-inu");
-    ResponseFileSuffix = QStringLiteral("inu");
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    versao.clear();
+    ClearFor(TNFeStatus::NumberVoiding, TServiceLayoutNFe::LayNfeInutilizacao, "ped-inu", "inu");
+    ClearAnswer(NFeConfig().WebServices().Ambiente, NFeConfig().WebServices().UFCodigo());
     dhRecbto = QDateTime();
     Protocol.clear();
     ProcInutXml.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
 }
 
 void TNFeInutilizacao::SetJustification(const QString& text)
@@ -453,12 +430,7 @@ bool TNFeInutilizacao::TratarResposta()
     answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeInutilizacaoNF2Result"), QStringLiteral("nfeInutilizacaoNFResult"),
                                         QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
+    TakeAnswer(answer);
     dhRecbto = answer.dhRecbto;
     Protocol = answer.nProt;
     Msg = xMotivo;
@@ -497,11 +469,7 @@ TNFeConsultaCadastro::TNFeConsultaCadastro(TZERuNFe& owner) : TNFeWebService(own
 
 void TNFeConsultaCadastro::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::RegistryQuery;
-    Layout = TServiceLayoutNFe::LayNfeCadastro;
-    RequestFileSuffix = QStringLiteral("ped-cad");
-    ResponseFileSuffix = QStringLiteral("cad");
+    ClearFor(TNFeStatus::RegistryQuery, TServiceLayoutNFe::LayNfeCadastro, "ped-cad", "cad");
     verAplic.clear();
     cStat = 0;
     xMotivo.clear();

@@ -15,11 +15,7 @@ TAdministrarCSCNFCe::TAdministrarCSCNFCe(TZERuNFe& owner) : TNFeWebService(owner
 
 void TAdministrarCSCNFCe::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::CscAdmin;
-    Layout = TServiceLayoutNFe::LayAdministrarCSCNFCe;
-    RequestFileSuffix = QStringLiteral("ped-csc");
-    ResponseFileSuffix = QStringLiteral("csc");
+    ClearFor(TNFeStatus::CscAdmin, TServiceLayoutNFe::LayAdministrarCSCNFCe, "ped-csc", "csc");
     RetAdmCSC = std::make_unique<TRetAdmCSCNFCe>();
 }
 
@@ -71,11 +67,7 @@ TDistribuicaoDFe::TDistribuicaoDFe(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TDistribuicaoDFe::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::Distribution;
-    Layout = TServiceLayoutNFe::LayDistDFeInt;
-    RequestFileSuffix = QStringLiteral("con-dist-dfe");
-    ResponseFileSuffix = QStringLiteral("dist-dfe");
+    ClearFor(TNFeStatus::Distribution, TServiceLayoutNFe::LayDistDFeInt, "con-dist-dfe", "dist-dfe");
     BodyElement = QStringLiteral("nfeDistDFeInteresse");
     HeaderElement.clear();
     RetDistDFeInt = std::make_unique<TRetDistDFeInt>(QStringLiteral("NFe"));

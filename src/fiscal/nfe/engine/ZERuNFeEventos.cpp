@@ -73,11 +73,7 @@ TNFeEnvEvento::TNFeEnvEvento(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeEnvEvento::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::EventSend;
-    Layout = TServiceLayoutNFe::LayNFeEvento;
-    RequestFileSuffix = QStringLiteral("ped-eve");
-    ResponseFileSuffix = QStringLiteral("eve");
+    ClearFor(TNFeStatus::EventSend, TServiceLayoutNFe::LayNFeEvento, "ped-eve", "eve");
     cStat = 0;
     xMotivo.clear();
     CNPJ.clear();

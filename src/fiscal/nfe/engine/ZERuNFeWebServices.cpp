@@ -21,6 +21,16 @@ void TNFeWebService::Clear()
     nfe_.SSL().SetUseCertificateHTTP(true);
 }
 
+void TNFeWebService::ClearFor(TNFeStatus status, TServiceLayoutNFe layout, const char* requestSuffix,
+                              const char* responseSuffix)
+{
+    TNFeWebService::Clear();
+    Status = status;
+    Layout = layout;
+    RequestFileSuffix = QString::fromLatin1(requestSuffix);
+    ResponseFileSuffix = QString::fromLatin1(responseSuffix);
+}
+
 TfisModeloDF TNFeWebService::ModelFromKey(const QString& accessKey) const
 {
     const QString key = accessKey.trimmed();
@@ -139,21 +149,12 @@ TNFeStatusServico::TNFeStatusServico(TZERuNFe& owner) : TNFeWebService(owner)
 
 void TNFeStatusServico::Clear()
 {
-    TNFeWebService::Clear();
-    Status = TNFeStatus::StatusService;
-    Layout = TServiceLayoutNFe::LayNfeStatusServico;
-    RequestFileSuffix = QStringLiteral("ped-sta");
-    ResponseFileSuffix = QStringLiteral("sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
+    ClearFor(TNFeStatus::StatusService, TServiceLayoutNFe::LayNfeStatusServico, "ped-sta", "sta");
+    ClearAnswer(NFeConfig().WebServices().Ambiente, NFeConfig().WebServices().UFCodigo());
     dhRecbto = QDateTime();
     tMed = 0;
     dhRetorno = QDateTime();
     xObs.clear();
-    tpAmb = NFeConfig().WebServices().Ambiente;
-    cUF = NFeConfig().WebServices().UFCodigo();
 }
 
 void TNFeStatusServico::DefinirServicoEAction()
@@ -188,12 +189,7 @@ bool TNFeStatusServico::TratarResposta()
     answer.Leitor.Arquivo = TakeResult({QStringLiteral("nfeStatusServicoNF2Result"), QStringLiteral("NfeStatusServicoNFResult"),
                                         QStringLiteral("nfeResultMsg")});
     answer.ReadXml();
-    versao = answer.versao;
-    tpAmb = answer.tpAmb;
-    verAplic = answer.verAplic;
-    cStat = answer.cStat;
-    xMotivo = answer.xMotivo;
-    cUF = answer.cUF;
+    TakeAnswer(answer);
 
     // The virtual authority of Rio Grande do Sul has answered an hour ahead for states that
     // are not on daylight-saving time; the wall clocks are compared in whole minutes.

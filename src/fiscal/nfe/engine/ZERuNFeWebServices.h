@@ -17,6 +17,39 @@
 #include <functional>
 #include <memory>
 
+/// What every answer of the tax authority starts with, kept by the operations that show it.
+struct TNFeAnswerFields {
+    QString versao;
+    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+
+    /// No answer yet: empty fields with the configured environment and state.
+    void ClearAnswer(TfisTipoAmbiente environment, int ufCode)
+    {
+        versao.clear();
+        tpAmb = environment;
+        verAplic.clear();
+        cStat = 0;
+        xMotivo.clear();
+        cUF = ufCode;
+    }
+
+    /// The fields as an answer's reader read them.
+    template <typename Answer>
+    void TakeAnswer(const Answer& answer)
+    {
+        versao = answer.versao;
+        tpAmb = answer.tpAmb;
+        verAplic = answer.verAplic;
+        cStat = answer.cStat;
+        xMotivo = answer.xMotivo;
+        cUF = answer.cUF;
+    }
+};
+
 class TNFeWebService : public TDFeWebService {
 public:
     explicit TNFeWebService(TZERuNFe& owner);
@@ -34,6 +67,10 @@ public:
     static void CopyProtocolFields(const TProcNFe& from, TProcNFe& to);
 
 protected:
+    /// What an operation's Clear starts with: the base's, then the status shown while it runs,
+    /// its layout and the suffixes of the request and answer files it saves.
+    void ClearFor(TNFeStatus status, TServiceLayoutNFe layout, const char* requestSuffix, const char* responseSuffix);
+
     TZERuNFe& NFeOwner() const { return nfe_; }
     TConfiguracoesNFe& NFeConfig() const { return nfe_.Configuracoes(); }
     TNotasFiscais& Notes() const { return nfe_.NotasFiscais; }
@@ -90,19 +127,13 @@ private:
 };
 
 /// The service-status query (NFeStatusServico4): true when the service answers 107.
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public TNFeWebService, public TNFeAnswerFields {
 public:
     explicit TNFeStatusServico(TZERuNFe& owner);
 
     QString ClassName() const override { return QStringLiteral("TNFeStatusServico"); }
     void Clear() override;
 
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     int tMed = 0;
     QDateTime dhRetorno;
@@ -122,7 +153,7 @@ protected:
 };
 
 /// Sends the loaded notes as one authorisation batch, synchronous or not, zipped or not.
-class TNFeRecepcao : public TNFeWebService {
+class TNFeRecepcao : public TNFeWebService, public TNFeAnswerFields {
 public:
     explicit TNFeRecepcao(TZERuNFe& owner);
     QString ClassName() const override { return QStringLiteral("TNFeRecepcao"); }
@@ -133,12 +164,6 @@ public:
     bool Zipped = false;
     TfisVersaoDF DocumentVersion = TfisVersaoDF::ve400;
 
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     int tMed = 0;
     QString Receipt;
@@ -165,19 +190,13 @@ private:
 
 /// What the receipt poll and the receipt query share: the receipt service of the first note's
 /// layout, the request and the answer.
-class TNFeReceiptService : public TNFeWebService {
+class TNFeReceiptService : public TNFeWebService, public TNFeAnswerFields {
 public:
     explicit TNFeReceiptService(TZERuNFe& owner);
     void Clear() override;
 
     QString Receipt;
     TfisVersaoDF DocumentVersion = TfisVersaoDF::ve400;
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     int cMsg = 0;
     QString xMsg;
     std::unique_ptr<TRetConsReciDFe> ReceiptResponse;
@@ -232,7 +251,7 @@ protected:
 };
 
 /// The situation of one access key; brings a loaded note with that key up to date.
-class TNFeConsulta : public TNFeWebService {
+class TNFeConsulta : public TNFeWebService, public TNFeAnswerFields {
 public:
     explicit TNFeConsulta(TZERuNFe& owner);
     QString ClassName() const override { return QStringLiteral("TNFeConsulta"); }
@@ -242,12 +261,6 @@ public:
     void SetAccessKey(const QString& key);
     bool ExtractEvents = false;
 
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QString Protocol;
     QDateTime dhRecbto;
     QString NFeDFeXml;
@@ -273,7 +286,7 @@ private:
 };
 
 /// Voids a range of numbers that were never issued.
-class TNFeInutilizacao : public TNFeWebService {
+class TNFeInutilizacao : public TNFeWebService, public TNFeAnswerFields {
 public:
     explicit TNFeInutilizacao(TZERuNFe& owner);
     QString ClassName() const override { return QStringLiteral("TNFeInutilizacao"); }
@@ -291,12 +304,6 @@ public:
     QString GetVoidingFolder();
 
     QString ID;
-    QString versao;
-    TfisTipoAmbiente tpAmb = TfisTipoAmbiente::taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QDateTime dhRecbto;
     QString Protocol;
     QString ProcInutXml;
