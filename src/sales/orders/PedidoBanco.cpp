@@ -125,51 +125,7 @@ void GravaFinalizacao(TADOConnection& conn, const Finalizacao& f)
     exigeNenhumaRecebida(conn, f.codped);
     for (const char* tabela : {"pedidovenc", "receber"})
         conn.Execute(QStringLiteral("delete from %1 where codped = :c").arg(QLatin1String(tabela)), {{QStringLiteral("c"), f.codped}});
-    QString observacao = f.observacao;
-    observacao.replace(u'"', u' ').replace(u'\'', u' ');
-    for (const Parcela& p : f.parcelas) {
-        conn.Execute(QStringLiteral("INSERT INTO pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) VALUES (:c, :n, :p, :d, :v, :b)"),
-                     {{QStringLiteral("c"), f.codped},
-                      {QStringLiteral("n"), p.numero},
-                      {QStringLiteral("p"), f.plano},
-                      {QStringLiteral("d"), p.vencimento},
-                      {QStringLiteral("v"), QVariant::fromValue(p.valor)},
-                      {QStringLiteral("b"), f.banco}});
-        financeiro::NovoReceber r;
-        r.numero = QStringLiteral("%1/%2").arg(f.codped).arg(p.numero);
-        r.origem = financeiro::Origem::Pedido;
-        r.codigoOrigem = f.codped;
-        r.tipo = f.nomePlano.left(40);
-        r.cliente = f.codcli;
-        r.plano = 1;
-        r.emissao = f.emissao;
-        r.vencimento = p.vencimento;
-        r.valor = p.valor.toDouble();
-        r.hora = f.hora;
-        r.caixa = f.caixa;
-        r.juros = f.juros;
-        r.jurosDia = f.jurosDia;
-        r.banco = f.banco;
-        r.observacao = observacao;
-        // A single instalment due on the issue date is paid now into its account; a plan
-        // received at once (BAIXA "X") and the first generated instalment due on the issue
-        // date are received without moving a balance.
-        bool moveSaldo = false;
-        if (!f.gerada && p.vencimento == f.emissao) {
-            r.baixado = true;
-            r.recebido = p.vencimento;
-            moveSaldo = true;
-        } else if (f.baixaImediata) {
-            r.baixado = true;
-            r.recebido = f.emissao;
-        } else if (f.gerada && p.numero == 1 && p.vencimento == f.emissao) {
-            r.baixado = true;
-            r.recebido = p.vencimento;
-        }
-        financeiro::insereReceber(conn, r);
-        if (moveSaldo)
-            financeiro::moveSaldo(conn, f.banco, p.valor.toDouble());
-    }
+    vendas::GravaParcelas(conn, f, QStringLiteral("pedidovenc"), QStringLiteral("CODPED"), f.codped, financeiro::Origem::Pedido, 1);
     const Totais t = CalculaTotais(f.bruto, f.percentual, f.frete);
     QString nome = f.nomePlano;
     conn.Execute(QStringLiteral("update pedido set codcai = :cai, pesob = :pb, pesol = :pl, situacao = :s, qtdped = :q, vlrped = :v, desped = :d, "

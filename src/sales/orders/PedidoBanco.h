@@ -61,21 +61,8 @@ void ExcluiParcelas(TADOConnection& conn, qint64 codped, bool recemGravadas = fa
 void RespalhaParcelas(TADOConnection& conn, qint64 codped, Currency total);
 
 /// The payment entry being finished.
-struct Finalizacao {
+struct Finalizacao : vendas::Fechamento {
     qint64 codped = 0;
-    int codcli = 0;
-    QDate emissao;
-    QVariant hora;
-    QString observacao;
-    int plano = 1;
-    QString nomePlano;
-    bool baixaImediata = false; ///< the plan's BAIXA "X"
-    QVariant juros;
-    QVariant jurosDia;
-    int banco = 1;
-    int caixa = 0;              ///< CODCAI written (0 without an open register or on a bank)
-    QList<Parcela> parcelas;
-    bool gerada = false;        ///< expanded from the entry (not the single path)
     // header totals
     Currency bruto;
     double percentual = 0;

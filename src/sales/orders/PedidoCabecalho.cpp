@@ -300,29 +300,10 @@ void TFrmPedido::ExcluiPedido()
     AtualizaAbas();
 }
 
-void TFrmPedido::CancelaCabecalho()
-{
-    if (cabecalhoPendente())
-        DM()->QuPedido->Cancel();
-}
+void TFrmPedido::CancelaCabecalho() { telas::cancela(DM()->QuPedido); }
 
-void TFrmPedido::CancelaItem()
-{
-    if (itemPendente())
-        DM()->QuPedidoProd->Cancel();
-}
+void TFrmPedido::CancelaItem() { telas::cancela(DM()->QuPedidoProd); }
 
-void TFrmPedido::CancelaVencimento()
-{
-    if (!parcelaPendente())
-        return;
-    {
-        const QSignalBlocker b1(dxSpinEdit1);
-        const QSignalBlocker b3(dxSpinEdit3);
-        dxSpinEdit1->setValue(0);
-        dxSpinEdit3->setValue(0);
-    }
-    DM()->QuPedidoVenc->Cancel();
-}
+void TFrmPedido::CancelaVencimento() { telas::cancelaParcela(DM()->QuPedidoVenc, {dxSpinEdit1, dxSpinEdit3}); }
 
 } // namespace zedmar

@@ -29,8 +29,6 @@ using namespace pedido_estado;
 
 std::function<void()> TFrmPedido::JanelaWhatsApp;
 
-void TFrmPedido::DefineWhatsApp(const QString& flag) { estado(QStringLiteral("WhatsApp")) = flag; }
-QString TFrmPedido::PegaWhatsApp() { return estado(QStringLiteral("WhatsApp")); }
 
 void TFrmPedido::SaldoDevedor()
 {

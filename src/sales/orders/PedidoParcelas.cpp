@@ -32,46 +32,9 @@ using namespace pedido_estado;
 
 namespace {
 
-struct Plano {
-    bool existe = false;
-    int codigo = 0;
-    QString nome;
-    QVariant numven;
-    QVariant praven;
-    pedido::Prazos prazos{};
-    int banco = 0;
-    double taxaCartao = 0;
-    bool baixa = false;
-    QVariant juros;
-    QVariant jurosDia;
-};
+using vendas::Plano;
 
-Plano lePlano(const QVariant& codigo)
-{
-    Plano p;
-    if (codigo.isNull())
-        return p;
-    TADOQuery q(nullptr, DM()->Connect);
-    q.SQL.Add(QStringLiteral("select * from fluxovenda where codven = :c"));
-    q.ParamByName(QStringLiteral("c")).setValue(codigo);
-    q.Open();
-    if (q.Eof())
-        return p;
-    p.existe = true;
-    p.codigo = q.FieldByName(QStringLiteral("CODVEN"))->AsInteger();
-    p.nome = q.FieldByName(QStringLiteral("DESVEN"))->AsString();
-    p.numven = q.FieldByName(QStringLiteral("NUMVEN"))->Value();
-    p.praven = q.FieldByName(QStringLiteral("PRAVEN"))->Value();
-    p.prazos[0] = q.FieldByName(QStringLiteral("PRAVEN"))->AsInteger();
-    for (int i = 2; i <= 7; ++i)
-        p.prazos[i - 1] = q.FieldByName(QStringLiteral("PRAVEN%1").arg(i))->AsInteger();
-    p.banco = q.FieldByName(QStringLiteral("CODBAN"))->AsInteger();
-    p.taxaCartao = q.FieldByName(QStringLiteral("TAXACARTAO"))->AsFloat();
-    p.baixa = q.FieldByName(QStringLiteral("BAIXA"))->AsString() == QLatin1String("X");
-    p.juros = q.FieldByName(QStringLiteral("JUROS"))->Value();
-    p.jurosDia = q.FieldByName(QStringLiteral("JUROSDIA"))->Value();
-    return p;
-}
+Plano lePlano(const QVariant& codigo) { return vendas::LePlano(*DM()->Connect, codigo); }
 
 void planosAtivos()
 {

@@ -68,25 +68,9 @@ const char* const kColunasLista[] = {"CODIGO", "VENDEDOR", "CLIENTE", "CONTATO",
                                      "VALOR",  "NFE",      "ABERTO",  "ENTREGUE", "PREVISTO", "FORMAPAG"};
 
 using telas::botao;
+using telas::campo;
 using telas::mostrador;
-
-TDBEdit* campo(QWidget* parent, const char* name, TDataSource* ds, const char* field, bool somenteLeitura = false)
-{
-    auto* e = new TDBEdit(parent, QLatin1String(name), ds, QLatin1String(field));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, const QString& ultimo)
-{
-    auto* n = new TDBNavigator(parent, QLatin1String(name));
-    n->setDataSource(ds);
-    n->ShowFormButtons(ultimo);
-    return n;
-}
-
+using telas::navegador;
 
 // Odd rows of a grid in one colour; the list paints open orders instead.
 void cores(TDBGrid* g, const QColor& impar) { g->OddRowColor = impar; }
@@ -106,12 +90,6 @@ std::function<void(const QString&)> TFrmPedido::MostraLimiteCredito = [](const Q
 // ---------------------------------------------------------------- what other forms ask
 
 void TFrmPedido::DefinePedidoAbrir(const QString& codigo) { estado(QStringLiteral("PedidoAbrir")) = codigo; }
-void TFrmPedido::DefineAcaoFinal(const QString& acao) { estado(QStringLiteral("AcaoFinal")) = acao; }
-QString TFrmPedido::PegaAcaoFinal() { return estado(QStringLiteral("AcaoFinal")); }
-void TFrmPedido::DefineConsultaParcelas(const QString& flag) { estado(QStringLiteral("ConsultaParcelas")) = flag; }
-QString TFrmPedido::PegaConsultaParcelas() { return estado(QStringLiteral("ConsultaParcelas")); }
-QString TFrmPedido::Estado(const QString& nome) { return estado(nome); }
-void TFrmPedido::DefineEstado(const QString& nome, const QString& valor) { estado(nome) = valor; }
 
 // ---------------------------------------------------------------- creation
 
@@ -124,14 +102,7 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
-    auto* titulo = new QHBoxLayout;
-    auto* lbl = new QLabel(QStringLiteral("Pedido de Venda"), this);
-    lbl->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = lbl->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lbl->setFont(f);
-    titulo->addWidget(lbl, 1);
+    QHBoxLayout* titulo = telas::faixaTitulo(this, QStringLiteral("Pedido de Venda"));
     cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
     titulo->addWidget(cxButton8);
     bind(cxButton8, &QPushButton::clicked, this, [this] { EditarRelatorio(); });
@@ -164,18 +135,10 @@ TFrmPedido::TFrmPedido(QWidget* owner) : TForm(owner, QStringLiteral("FrmPedido"
         Close();
     });
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = telas::paginas(this, {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4},
+                                  {QStringLiteral("&Dados {F9}"), QStringLiteral("&Itens {F10}"), QStringLiteral("&Vencimentos {F11}"),
+                                   QStringLiteral("&Consultar {F12}")});
     root->addWidget(PageControl1, 1);
-    auto aba = [this](QWidget*& w, const char* nome, const QString& legenda) {
-        w = new QWidget;
-        w->setObjectName(QLatin1String(nome));
-        PageControl1->addTab(w, legenda);
-    };
-    aba(TabSheet1, "TabSheet1", QStringLiteral("&Dados {F9}"));
-    aba(TabSheet2, "TabSheet2", QStringLiteral("&Itens {F10}"));
-    aba(TabSheet3, "TabSheet3", QStringLiteral("&Vencimentos {F11}"));
-    aba(TabSheet4, "TabSheet4", QStringLiteral("&Consultar {F12}"));
     buildDados();
     buildItens();
     buildVencimentos();
@@ -556,31 +519,16 @@ void TFrmPedido::buildItens()
     TDM* dm = DM();
     TDataSource* ds = dm->DsPedidoProd;
     auto* v = new QVBoxLayout(TabSheet2);
-    GroupItens = new QLabel(TabSheet2);
-    GroupItens->setObjectName(QStringLiteral("GroupItens"));
-    QFont negrito = GroupItens->font();
-    negrito.setBold(true);
-    GroupItens->setFont(negrito);
-    v->addWidget(GroupItens);
+    GroupItens = telas::rotuloGrupo(TabSheet2, v, "GroupItens");
     auto* entrada = new QWidget(TabSheet2);
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
     auto rotulo = [entrada](const QString& t) { return new QLabel(t, entrada); };
-    dxDBLookupEdit4 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit4"));
-    dxDBLookupEdit3 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit3"));
-    for (auto* c : {dxDBLookupEdit4, dxDBLookupEdit3}) {
-        c->setDataSource(ds);
-        c->setDataField(QStringLiteral("CODPRO"));
-        c->setListSource(dm->DsProduto);
-        c->setKeyField(QStringLiteral("CODPRO"));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        bind(c, &QComboBox::activated, this, [this](int) { PrecoDoItem(); });
-    }
-    dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
+    const auto produtos = telas::produtosDoItem(entrada, ds, dm->DsProduto, this, [this] { PrecoDoItem(); });
+    dxDBLookupEdit4 = produtos[0];
+    dxDBLookupEdit3 = produtos[1];
     dxDBLookupEdit4->lineEdit()->installEventFilter(this);
     dxDBLookupEdit3->lineEdit()->installEventFilter(this);
-    dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
     dxDBSpinEdit1 = campo(entrada, "dxDBSpinEdit1", ds, "qtdpro");
     fcCalcEdit1 = campo(entrada, "fcCalcEdit1", ds, "PREPRO");
     fcCalcEdit1->installEventFilter(this);
@@ -699,12 +647,7 @@ void TFrmPedido::buildVencimentos()
     TDM* dm = DM();
     TDataSource* ds = dm->DsPedidoVenc;
     auto* v = new QVBoxLayout(TabSheet3);
-    GroupVencimentos = new QLabel(TabSheet3);
-    GroupVencimentos->setObjectName(QStringLiteral("GroupVencimentos"));
-    QFont negrito = GroupVencimentos->font();
-    negrito.setBold(true);
-    GroupVencimentos->setFont(negrito);
-    v->addWidget(GroupVencimentos);
+    GroupVencimentos = telas::rotuloGrupo(TabSheet3, v, "GroupVencimentos");
     auto* entrada = new QWidget(TabSheet3);
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
@@ -714,21 +657,10 @@ void TFrmPedido::buildVencimentos()
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) { PlanoEscolhido(); });
     dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"), ds, QStringLiteral("CODBAN"), dm->DsBanco,
         QStringLiteral("CODBAN"), QStringLiteral("NOMBAN"));
-    dxSpinEdit1 = new QDoubleSpinBox(entrada);
-    dxSpinEdit1->setObjectName(QStringLiteral("dxSpinEdit1"));
+    const auto ajustes = telas::ajustesDaParcela(entrada, this);
+    dxSpinEdit1 = ajustes[0];
+    dxSpinEdit3 = ajustes[1];
     dxSpinEdit1->setToolTip(QStringLiteral("Acréscimo / Desconto"));
-    dxSpinEdit1->setRange(-100, 9999);
-    dxSpinEdit1->setDecimals(3);
-    dxSpinEdit3 = new QDoubleSpinBox(entrada);
-    dxSpinEdit3->setObjectName(QStringLiteral("dxSpinEdit3"));
-    dxSpinEdit3->setToolTip(QStringLiteral("Valor Acréscido ou Descontado"));
-    dxSpinEdit3->setRange(-99999999, 99999999);
-    dxSpinEdit3->setDecimals(2);
-    for (QDoubleSpinBox* s : {dxSpinEdit1, dxSpinEdit3}) {
-        s->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        s->installEventFilter(this);
-    }
     bind(dxSpinEdit1, &QDoubleSpinBox::textChanged, this, [this](const QString&) { PercentualAlterado(); });
     bind(dxSpinEdit1, &QDoubleSpinBox::editingFinished, this, [this] { PercentualConfirmado(); });
     bind(dxSpinEdit3, &QDoubleSpinBox::textChanged, this, [this](const QString&) { ValorAlterado(); });
@@ -1224,15 +1156,11 @@ TField* TFrmPedido::hf(const QString& nome) const { return DM()->QuPedido->Field
 TField* TFrmPedido::itf(const QString& nome) const { return DM()->QuPedidoProd->FieldByName(nome); }
 TField* TFrmPedido::vf(const QString& nome) const { return DM()->QuPedidoVenc->FieldByName(nome); }
 
-bool TFrmPedido::temPedido() const
-{
-    TADOQuery* p = DM()->QuPedido;
-    return p->Active() && !p->IsEmpty() && !p->FieldByName(QStringLiteral("CODPED"))->IsNull();
-}
+bool TFrmPedido::temPedido() const { return telas::temDocumento(DM()->QuPedido, QStringLiteral("CODPED")); }
 
 qint64 TFrmPedido::codigo() const { return temPedido() ? hf(QStringLiteral("CODPED"))->AsLargeInt() : 0; }
 
-static bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
+using telas::pendente;
 
 bool TFrmPedido::cabecalhoPendente() const { return pendente(DM()->QuPedido); }
 bool TFrmPedido::itemPendente() const { return pendente(DM()->QuPedidoProd); }
@@ -1269,39 +1197,18 @@ void TFrmPedido::abrePedidoPorCodigo(qint64 codped) { abrePedido(QStringLiteral(
 void TFrmPedido::AtualizaAbas()
 {
     aplicaColunas();
-    enum { Dados, Itens, Vencimentos };
-    int* img = imagens_;
     const bool parcelas = temParcelas();
     const bool parcelaEditando = parcelaPendente();
-    QWidget* aba = PageControl1->currentWidget();
-    if (aba == TabSheet1) {
-        TADOQuery* p = DM()->QuPedido;
-        const bool inserindo = p->Active() && p->State() == dsInsert;
-        img[Dados] = cabecalhoPendente() ? 0 : 4;
-        img[Itens] = !inserindo && parcelas ? 5 : 1;
-        img[Vencimentos] = !inserindo && parcelas ? 6 : 2;
-    } else if (aba == TabSheet2) {
-        img[Itens] = parcelas ? 5 : 1;
-    } else if (aba == TabSheet3) {
-        const bool prontas = !parcelaEditando && parcelas;
-        img[Itens] = prontas ? 5 : 1;
-        img[Vencimentos] = prontas ? 6 : 2;
-    }
+    TADOQuery* p = DM()->QuPedido;
+    imagens_.PelaAba(PageControl1->currentIndex(), p->Active() && p->State() == dsInsert, cabecalhoPendente(), parcelas, parcelaEditando);
     // An order with an item is saved whatever tab shows; its instalments decide the rest.
     TADOQuery* it = DM()->QuPedidoProd;
     const bool comItem = temPedido() && it->Active() && !it->IsEmpty() && !itf(QStringLiteral("CODPRO"))->IsNull();
-    if (comItem && parcelas && !parcelaEditando) {
-        img[Itens] = 5;
-        img[Vencimentos] = 6;
-        img[Dados] = 4;
-    } else if (comItem && !parcelas) {
-        img[Itens] = 1;
-        img[Vencimentos] = 2;
-        img[Dados] = 4;
-    }
-    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
-    for (int i = Dados; i <= Vencimentos; ++i)
-        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
+    if (comItem && parcelas && !parcelaEditando)
+        imagens_.Guardado(true);
+    else if (comItem && !parcelas)
+        imagens_.Guardado(false);
+    imagens_.Pinta(PageControl1, {TabSheet1, TabSheet2, TabSheet3});
     if (!CXEntregue->isHidden()) {
         const bool naoEntregue = temPedido() && hf(QStringLiteral("ENTREGUE"))->AsString() == QLatin1String("X");
         const QString cor = naoEntregue ? QStringLiteral("color: rgb(255, 0, 0);") : QStringLiteral("color: rgb(0, 128, 0);");
@@ -1310,16 +1217,7 @@ void TFrmPedido::AtualizaAbas()
     }
 }
 
-int TFrmPedido::ImagemAba(QWidget* aba) const
-{
-    if (aba == TabSheet1)
-        return imagens_[0];
-    if (aba == TabSheet2)
-        return imagens_[1];
-    if (aba == TabSheet3)
-        return imagens_[2];
-    return -1;
-}
+int TFrmPedido::ImagemAba(QWidget* aba) const { return imagens_.Imagem({TabSheet1, TabSheet2, TabSheet3}, aba); }
 
 void TFrmPedido::EditarRelatorio()
 {

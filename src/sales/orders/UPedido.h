@@ -18,7 +18,10 @@
 #include "platform/forms/TForm.h"
 #include "sales/orders/OrderForms.h"
 #include "sales/orders/PedidoLista.h"
+#include "sales/orders/PedidoEstado.h"
 #include "sales/orders/PedidoRegras.h"
+#include "sales/shared/EstadoDocumento.h"
+#include "sales/shared/ControlesTela.h"
 
 #include <QString>
 #include <functional>
@@ -50,7 +53,7 @@ class TDBLookupComboBox;
 class TDBMemo;
 class TDBNavigator;
 
-class TFrmPedido : public TForm {
+class TFrmPedido : public TForm, public telas::EstadoDocumento<&pedido_estado::estado> {
     Q_OBJECT
     Q_PROPERTY(bool alteracaoPendente READ AlteracaoPendente)
 public:
@@ -59,18 +62,9 @@ public:
     /// window deletes an open order before the product tax window opens).
     ~TFrmPedido() override;
 
-    // ---- asked by other forms; they work whether the form is open or not
+    // ---- asked by other forms; they work whether the form is open or not (with the unit
+    // state's accessors of EstadoDocumento)
     static void DefinePedidoAbrir(const QString& codigo);
-    static void DefineAcaoFinal(const QString& acao);
-    static QString PegaAcaoFinal();
-    static void DefineConsultaParcelas(const QString& flag);
-    static QString PegaConsultaParcelas();
-    /// The form state of the unit, as other steps read it.
-    static QString Estado(const QString& nome);
-    static void DefineEstado(const QString& nome, const QString& valor);
-    /// "S" while the WhatsApp window works on an order opened from this form.
-    static void DefineWhatsApp(const QString& flag);
-    static QString PegaWhatsApp();
     /// The WhatsApp message window (modal); the messaging module sets it and builds the
     /// message from the open order. Empty: sending is not available in this version.
     static std::function<void()> JanelaWhatsApp;
@@ -363,7 +357,7 @@ private:
     bool sinalSozinho(const QString& texto) const;
 
     pedido::ReservaEstoque reserva_;
-    int imagens_[3] = {4, 1, 2}; ///< pictures of Dados, Itens and Vencimentos
+    telas::ImagensAbas imagens_{4, 1, 2}; ///< pictures of Dados, Itens and Vencimentos
     int abaAtual_ = 0;
     bool trocando_ = false;
     bool ajustando_ = false;

@@ -9,6 +9,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBMemo.h"
+#include "sales/shared/ConfigDocumento.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -41,21 +42,14 @@ TFrmPedidoConfig::TFrmPedidoConfig(QWidget* owner) : TForm(owner, QStringLiteral
     setFixedSize(513, 497);
     KeyPreview = true;
     auto* v = new QVBoxLayout(this);
-    auto caixa = [&](QCheckBox*& c, const char* nome, const QString& texto) {
-        c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nome));
-        v->addWidget(c);
-    };
-    caixa(CheckBox7, "CheckBox7", QStringLiteral("Ao inserir um Novo Item, voltar no último Item inserido da lista."));
-    caixa(CheckBox4, "CheckBox4", QStringLiteral("Utilizar opção p/ Devolução com Cód. Barras"));
-    caixa(CheckBox3, "CheckBox3", QStringLiteral("Visualizar impressão antes de Imprimir"));
-    caixa(CBImpFechar, "CBImpFechar", QStringLiteral("Permitir impressão somente após fechar o Pedido"));
-    DBCheckBox3 = new TDBCheckBox(this, QStringLiteral("DBCheckBox3"));
-    DBCheckBox3->setText(QStringLiteral("Imprimir em Ordem Alfabética os Itens do pedido \"NOVO\""));
-    DBCheckBox3->setDataSource(DM()->DsConfig);
-    DBCheckBox3->setDataField(QStringLiteral("IMPORDEMALFPED"));
-    v->addWidget(DBCheckBox3);
-    caixa(CheckBox8, "CheckBox8", QStringLiteral("Transmitir automaticamente a NFC-e (Cupom) quando gerada"));
+    using telas::opcao;
+    CheckBox7 = opcao(this, v, "CheckBox7", QStringLiteral("Ao inserir um Novo Item, voltar no último Item inserido da lista."));
+    CheckBox4 = opcao(this, v, "CheckBox4", QStringLiteral("Utilizar opção p/ Devolução com Cód. Barras"));
+    CheckBox3 = opcao(this, v, "CheckBox3", QStringLiteral("Visualizar impressão antes de Imprimir"));
+    CBImpFechar = opcao(this, v, "CBImpFechar", QStringLiteral("Permitir impressão somente após fechar o Pedido"));
+    DBCheckBox3 = telas::opcaoDoConfig(this, v, "DBCheckBox3", QStringLiteral("Imprimir em Ordem Alfabética os Itens do pedido \"NOVO\""),
+                                       "IMPORDEMALFPED");
+    CheckBox8 = opcao(this, v, "CheckBox8", QStringLiteral("Transmitir automaticamente a NFC-e (Cupom) quando gerada"));
     auto* formato = new QGroupBox(QStringLiteral("Imprimir Relatório em Formato"), this);
     auto* fl = new QHBoxLayout(formato);
     RadioButton1 = new QRadioButton(QStringLiteral("Formato - A4 - Meia Folha"), formato);
@@ -65,21 +59,12 @@ TFrmPedidoConfig::TFrmPedidoConfig(QWidget* owner) : TForm(owner, QStringLiteral
     fl->addWidget(RadioButton1);
     fl->addWidget(RadioButton2);
     v->addWidget(formato);
-    v->addWidget(new QLabel(QStringLiteral("Mensagem na Impressão (** OBRIGADO PELA PREFERÊNCIA **)"), this));
-    DBMemo1 = new TDBMemo(this, QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(DM()->DsEmpresa);
-    DBMemo1->setDataField(QStringLiteral("MSGPED"));
+    DBMemo1 = telas::mensagemImpressa(this, v, QStringLiteral("Mensagem na Impressão (** OBRIGADO PELA PREFERÊNCIA **)"), "MSGPED");
     DBMemo1->setMaximumHeight(60);
-    DBMemo1->installEventFilter(this);
-    v->addWidget(DBMemo1);
-    caixa(CheckBox5, "CheckBox5", QStringLiteral("Mostrar opções de Entrega do Pedido ao Cliente"));
-    caixa(CheckBox6, "CheckBox6", QStringLiteral("Mostrar opções de Frete"));
-    DBCheckBox1 = new TDBCheckBox(this, QStringLiteral("DBCheckBox1"));
-    DBCheckBox1->setText(QStringLiteral("Listar somente Produtos com Estoque disponível"));
-    DBCheckBox1->setDataSource(DM()->DsConfig);
-    DBCheckBox1->setDataField(QStringLiteral("LISTAPED"));
-    v->addWidget(DBCheckBox1);
-    caixa(CheckBox2, "CheckBox2", QStringLiteral("Sempre Emitir NFC-e ao Fechar a Venda"));
+    CheckBox5 = opcao(this, v, "CheckBox5", QStringLiteral("Mostrar opções de Entrega do Pedido ao Cliente"));
+    CheckBox6 = opcao(this, v, "CheckBox6", QStringLiteral("Mostrar opções de Frete"));
+    DBCheckBox1 = telas::opcaoDoConfig(this, v, "DBCheckBox1", QStringLiteral("Listar somente Produtos com Estoque disponível"), "LISTAPED");
+    CheckBox2 = opcao(this, v, "CheckBox2", QStringLiteral("Sempre Emitir NFC-e ao Fechar a Venda"));
     CheckBox2->hide();
     cxButton12 = new QPushButton(QStringLiteral("&Gravar"), this);
     cxButton12->setObjectName(QStringLiteral("cxButton12"));
@@ -124,10 +109,7 @@ void TFrmPedidoConfig::cxButton12Click()
     grava("PEDIDOFRETE", CheckBox6->isChecked());
     grava("PEDIDOEMITENFC", CheckBox2->isChecked());
     ini.WriteString(kSecao, QStringLiteral("PEDIDOFORMATO"), RadioButton1->isChecked() ? QStringLiteral("A4") : QStringLiteral("NFC"));
-    TDM* dm = DM();
-    for (TADOQuery* q : {dm->QuEmpresa, dm->QuConfig})
-        if (q->State() == dsEdit || q->State() == dsInsert)
-            q->Post();
+    telas::GravaEmpresaEConfig();
     ShowMessage(QStringLiteral("Operação efetuada com sucesso.\r\nPara que as alterações tenham efeito, FECHE o Pedido de Venda e abra-o novamente."));
     Close();
 }

@@ -244,14 +244,7 @@ TFrmVenda::TFrmVenda(QWidget* owner) : TForm(owner, QStringLiteral("FrmVenda"))
     bind(busca_, &QTimer::timeout, this, [this] { BuscaPendente(); });
 
     auto* root = new QVBoxLayout(this);
-    auto* titulo = new QHBoxLayout;
-    auto* lbl = new QLabel(QStringLiteral("Venda Rápida - PDV"), this);
-    lbl->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = lbl->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lbl->setFont(f);
-    titulo->addWidget(lbl, 1);
+    QHBoxLayout* titulo = telas::faixaTitulo(this, QStringLiteral("Venda Rápida - PDV"));
     cxButton18 = botao(this, "cxButton18", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     cxButton3 = botao(this, "cxButton3", QStringLiteral("Configurações"), QStringLiteral("Configurações"));
     titulo->addWidget(cxButton18);
@@ -914,17 +907,9 @@ TField* TFrmVenda::vf(const QString& nome) const { return DM()->QuVenda->FieldBy
 TField* TFrmVenda::itf(const QString& nome) const { return DM()->QuVendaProd->FieldByName(nome); }
 TField* TFrmVenda::pf(const QString& nome) const { return DM()->QuProduto->FieldByName(nome); }
 
-bool TFrmVenda::temVenda() const
-{
-    TADOQuery* v = DM()->QuVenda;
-    return v->Active() && !v->IsEmpty() && !v->FieldByName(QStringLiteral("CODVEN"))->IsNull();
-}
+bool TFrmVenda::temVenda() const { return telas::temDocumento(DM()->QuVenda, QStringLiteral("CODVEN")); }
 
-bool TFrmVenda::itemEditando() const
-{
-    const TDataSetState s = DM()->QuVendaProd->State();
-    return s == dsInsert || s == dsEdit;
-}
+bool TFrmVenda::itemEditando() const { return telas::pendente(DM()->QuVendaProd); }
 
 bool TFrmVenda::vendaFechada() const
 {

@@ -62,7 +62,10 @@ namespace zedmar {
 namespace {
 
 using telas::botao;
+using telas::campo;
 using telas::mostrador;
+using telas::navegador;
+using telas::pendente;
 
 QString& acaoFinal()
 {
@@ -77,23 +80,6 @@ QString& whatsApp()
 }
 
 bool sim(const QString& v) { return v == QLatin1String("S"); }
-
-TDBEdit* campo(QWidget* parent, const char* name, TDataSource* ds, const char* field, bool somenteLeitura = false)
-{
-    auto* e = new TDBEdit(parent, QLatin1String(name), ds, QLatin1String(field));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, const QString& ultimo)
-{
-    auto* n = new TDBNavigator(parent, QLatin1String(name));
-    n->setDataSource(ds);
-    n->ShowFormButtons(ultimo);
-    return n;
-}
 
 /// The navigator's output buttons: the A4 and half prints and the after-save chooser (whose
 /// choices include the e-mail). The header's navigator words its hints "Imprimir".
@@ -120,8 +106,6 @@ void botoesSaida(TDBNavigator* n, TFrmOrcamento* form, bool cabecalho)
     }
 }
 
-
-bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
 
 void reabre(TADOQuery* q)
 {
@@ -177,14 +161,7 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
-    auto* titulo = new QHBoxLayout;
-    auto* lbl = new QLabel(QStringLiteral("Orçamento"), this);
-    lbl->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = lbl->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lbl->setFont(f);
-    titulo->addWidget(lbl, 1);
+    QHBoxLayout* titulo = telas::faixaTitulo(this, QStringLiteral("Orçamento"));
     // From the right edge: close, help, report designer, settings, print settings.
     auto* cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     titulo->addWidget(cxButton22);
@@ -212,18 +189,10 @@ TFrmOrcamento::TFrmOrcamento(QWidget* owner) : TForm(owner, QStringLiteral("FrmO
         Close();
     });
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = telas::paginas(this, {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4},
+                                  {QStringLiteral("&Dados {F9}"), QStringLiteral("&Itens {F10}"), QStringLiteral("&Vencimentos {F11}"),
+                                   QStringLiteral("&Consulta {F12}")});
     root->addWidget(PageControl1, 1);
-    auto aba = [this](QWidget*& w, const char* nome, const QString& legenda) {
-        w = new QWidget;
-        w->setObjectName(QLatin1String(nome));
-        PageControl1->addTab(w, legenda);
-    };
-    aba(TabSheet1, "TabSheet1", QStringLiteral("&Dados {F9}"));
-    aba(TabSheet2, "TabSheet2", QStringLiteral("&Itens {F10}"));
-    aba(TabSheet3, "TabSheet3", QStringLiteral("&Vencimentos {F11}"));
-    aba(TabSheet4, "TabSheet4", QStringLiteral("&Consulta {F12}"));
     buildDados();
     buildItens();
     buildVencimentos();
@@ -1178,57 +1147,22 @@ void TFrmOrcamento::AtualizaSituacao()
 
 void TFrmOrcamento::AtualizaIconesAbas()
 {
-    enum { Dados, Itens, Vencimentos };
-    int* img = imagens_;
     const bool parcelas = temParcelas();
     const bool parcelaEditando = parcelaPendente();
-    QWidget* aba = PageControl1->currentWidget();
-    if (aba == TabSheet1) {
-        const bool inserindo = DM()->QuOrcamento->Active() && DM()->QuOrcamento->State() == dsInsert;
-        if (inserindo) {
-            img[Dados] = 0;
-            img[Itens] = 1;
-            img[Vencimentos] = 2;
-        } else {
-            img[Dados] = cabecalhoPendente() ? 0 : 4;
-            img[Itens] = parcelas ? 5 : 1;
-            img[Vencimentos] = parcelas ? 6 : 2;
-        }
-    } else if (aba == TabSheet2) {
-        img[Itens] = parcelas ? 5 : 1;
-    } else if (aba == TabSheet3) {
-        const bool prontas = parcelas && !parcelaEditando;
-        img[Itens] = prontas ? 5 : 1;
-        img[Vencimentos] = prontas ? 6 : 2;
-    }
+    TADOQuery* q = DM()->QuOrcamento;
+    imagens_.PelaAba(PageControl1->currentIndex(), q->Active() && q->State() == dsInsert, cabecalhoPendente(), parcelas, parcelaEditando);
     // A stored quote with items: its instalments decide the rest.
     TADOQuery* it = DM()->QuOrcamentoProd;
     const bool comItem = temOrcamento() && !cabecalhoPendente() && it->Active() && it->RecordCount() > 0
                          && !(it->State() == dsInsert && it->RecordCount() == 1);
-    if (comItem && parcelas && !parcelaEditando) {
-        img[Dados] = 4;
-        img[Itens] = 5;
-        img[Vencimentos] = 6;
-    } else if (comItem && !parcelas) {
-        img[Dados] = 4;
-        img[Itens] = 1;
-        img[Vencimentos] = 2;
-    }
-    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
-    for (int i = Dados; i <= Vencimentos; ++i)
-        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
+    if (comItem && parcelas && !parcelaEditando)
+        imagens_.Guardado(true);
+    else if (comItem && !parcelas)
+        imagens_.Guardado(false);
+    imagens_.Pinta(PageControl1, {TabSheet1, TabSheet2, TabSheet3});
 }
 
-int TFrmOrcamento::ImagemAba(QWidget* aba) const
-{
-    if (aba == TabSheet1)
-        return imagens_[0];
-    if (aba == TabSheet2)
-        return imagens_[1];
-    if (aba == TabSheet3)
-        return imagens_[2];
-    return -1;
-}
+int TFrmOrcamento::ImagemAba(QWidget* aba) const { return imagens_.Imagem({TabSheet1, TabSheet2, TabSheet3}, aba); }
 
 void TFrmOrcamento::EditarRelatorio()
 {
@@ -1237,23 +1171,11 @@ void TFrmOrcamento::EditarRelatorio()
 
 bool TFrmOrcamento::LembretePiscando() const { return lembrete_ && lembrete_->Piscando(); }
 
-void TFrmOrcamento::CancelaCabecalho()
-{
-    if (cabecalhoPendente())
-        DM()->QuOrcamento->Cancel();
-}
+void TFrmOrcamento::CancelaCabecalho() { telas::cancela(DM()->QuOrcamento); }
 
-void TFrmOrcamento::CancelaItem()
-{
-    if (itemPendente())
-        DM()->QuOrcamentoProd->Cancel();
-}
+void TFrmOrcamento::CancelaItem() { telas::cancela(DM()->QuOrcamentoProd); }
 
-void TFrmOrcamento::CancelaVencimento()
-{
-    if (parcelaPendente())
-        DM()->QuOrcamentoVenc->Cancel();
-}
+void TFrmOrcamento::CancelaVencimento() { telas::cancela(DM()->QuOrcamentoVenc); }
 
 void TFrmOrcamento::NovoOrcamento()
 {

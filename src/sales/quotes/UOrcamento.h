@@ -12,6 +12,7 @@
 #include "platform/forms/TForm.h"
 #include "sales/quotes/OrcamentoRegras.h"
 #include "sales/quotes/QuoteForms.h"
+#include "sales/shared/ControlesTela.h"
 
 #include <QSizeF>
 #include <QString>
@@ -254,7 +255,7 @@ private:
     QString caixa_ = QStringLiteral("0");
     bool caixaAberto_ = false;
     int vendedorLembrado_ = 0;
-    int imagens_[3] = {0, 1, 2};
+    telas::ImagensAbas imagens_{0, 1, 2};
     bool voltaLista_ = true;     ///< VOLTALISTAORC: the product lists open on the last product saved
     int ultimoProduto_ = 0;      ///< the last product saved in this run
     qint64 releuOrcamento_ = -1; ///< the quote of the previous F7 or item edit

@@ -9,6 +9,7 @@
 #include "platform/forms/Binding.h"
 #include "platform/forms/TDBCheckBox.h"
 #include "platform/forms/TDBMemo.h"
+#include "sales/shared/ConfigDocumento.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -55,28 +56,14 @@ TFrmOrcamentoConfig::TFrmOrcamentoConfig(QWidget* owner) : TForm(owner, QStringL
     setFixedSize(596, 352);
     KeyPreview = true;
     auto* v = new QVBoxLayout(this);
-    auto caixa = [&](QCheckBox*& c, const char* nome, const QString& texto) {
-        c = new QCheckBox(texto, this);
-        c->setObjectName(QLatin1String(nome));
-        v->addWidget(c);
-    };
-    caixa(CheckBox5, "CheckBox5", QStringLiteral("Imprimir em modelo de Cupom"));
-    caixa(CheckBox1, "CheckBox1", QStringLiteral("Ao Transformar em Venda ou Pedido não fechar a Venda automaticamente"));
-    caixa(CheckBox7, "CheckBox7", QStringLiteral("Ao inserir um Novo Item, voltar no último Item inserido da lista."));
-    caixa(CheckBox2, "CheckBox2", QStringLiteral("Imprimir ordem de separação de produtos, com código e localização"));
-    DBCheckBox3 = new TDBCheckBox(this, QStringLiteral("DBCheckBox3"));
-    DBCheckBox3->setText(QStringLiteral("Imprimir em Ordem Alfabética os Itens do orçamento \"NOVO\""));
-    DBCheckBox3->setDataSource(DM()->DsConfig);
-    DBCheckBox3->setDataField(QStringLiteral("IMPORDEMALFORC"));
-    DBCheckBox3->ValueChecked = QStringLiteral("S");
-    DBCheckBox3->ValueUnchecked = QStringLiteral("N");
-    v->addWidget(DBCheckBox3);
-    v->addWidget(new QLabel(QStringLiteral("Mensagem na Impressão (*** OBRIGADO PELA PREFERÊNCIA ***)"), this));
-    DBMemo1 = new TDBMemo(this, QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(DM()->DsEmpresa);
-    DBMemo1->setDataField(QStringLiteral("MSGORC"));
-    DBMemo1->installEventFilter(this);
-    v->addWidget(DBMemo1, 1);
+    using telas::opcao;
+    CheckBox5 = opcao(this, v, "CheckBox5", QStringLiteral("Imprimir em modelo de Cupom"));
+    CheckBox1 = opcao(this, v, "CheckBox1", QStringLiteral("Ao Transformar em Venda ou Pedido não fechar a Venda automaticamente"));
+    CheckBox7 = opcao(this, v, "CheckBox7", QStringLiteral("Ao inserir um Novo Item, voltar no último Item inserido da lista."));
+    CheckBox2 = opcao(this, v, "CheckBox2", QStringLiteral("Imprimir ordem de separação de produtos, com código e localização"));
+    DBCheckBox3 = telas::opcaoDoConfig(this, v, "DBCheckBox3", QStringLiteral("Imprimir em Ordem Alfabética os Itens do orçamento \"NOVO\""),
+                                       "IMPORDEMALFORC");
+    DBMemo1 = telas::mensagemImpressa(this, v, QStringLiteral("Mensagem na Impressão (*** OBRIGADO PELA PREFERÊNCIA ***)"), "MSGORC", 1);
     cxButton12 = new QPushButton(QStringLiteral("&Gravar"), this);
     cxButton12->setObjectName(QStringLiteral("cxButton12"));
     v->addWidget(cxButton12, 0, Qt::AlignRight);
@@ -109,10 +96,7 @@ void TFrmOrcamentoConfig::cxButton12Click()
         grava("VOLTALISTAORC", CheckBox7->isChecked());
         grava("SEPARACAOORC", CheckBox2->isChecked());
     }
-    TDM* dm = DM();
-    for (TADOQuery* q : {dm->QuEmpresa, dm->QuConfig})
-        if (q->State() == dsEdit || q->State() == dsInsert)
-            q->Post();
+    telas::GravaEmpresaEConfig();
     ShowMessage(QStringLiteral("Operação efetuada com sucesso.\nPara que as alterações surjam efeito, feche o módulo e abra-o novamente."));
     Close();
 }

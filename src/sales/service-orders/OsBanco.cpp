@@ -241,51 +241,7 @@ void GravaFechamento(TADOConnection& conn, const Fechamento& f)
         total = TotalSemAjuste(total, h.FieldByName(QStringLiteral("d"))->AsFloat());
     conn.Execute(QStringLiteral("delete from osvenc where codos = :c"), {{kC, f.codos}});
     conn.Execute(QStringLiteral("delete from receber where codos = :c and (conrec is null or conrec <> 'S')"), {{kC, f.codos}});
-    QString observacao = f.observacao;
-    observacao.replace(u'"', u' ').replace(u'\'', u' ');
-    for (const vendas::Parcela& p : f.parcelas) {
-        conn.Execute(QStringLiteral("INSERT INTO osvenc (CODOS, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) VALUES (:c, :n, :p, :d, :v, :b)"),
-                     {{kC, f.codos},
-                      {QStringLiteral("n"), p.numero},
-                      {QStringLiteral("p"), f.plano},
-                      {QStringLiteral("d"), p.vencimento},
-                      {QStringLiteral("v"), QVariant::fromValue(p.valor)},
-                      {QStringLiteral("b"), f.banco}});
-        financeiro::NovoReceber r;
-        r.numero = NumeroReceber(f.codos, p.numero);
-        r.origem = financeiro::Origem::OS;
-        r.codigoOrigem = f.codos;
-        r.tipo = f.nomePlano.left(40);
-        r.cliente = f.codcli;
-        r.plano = 4;
-        r.emissao = f.emissao;
-        r.vencimento = p.vencimento;
-        r.valor = p.valor.toDouble();
-        r.hora = f.hora;
-        r.caixa = f.caixa;
-        r.juros = f.juros;
-        r.jurosDia = f.jurosDia;
-        r.banco = f.banco;
-        r.observacao = observacao;
-        // A single instalment due on the issue date is paid now into its account; a plan
-        // received at once and the first generated instalment of an entry due on the issue
-        // date are received without moving a balance.
-        bool moveSaldo = false;
-        if (!f.gerada && p.vencimento == f.emissao) {
-            r.baixado = true;
-            r.recebido = p.vencimento;
-            moveSaldo = true;
-        } else if (f.baixaImediata) {
-            r.baixado = true;
-            r.recebido = f.emissao;
-        } else if (f.gerada && p.numero == 1 && f.vencimento == f.emissao) {
-            r.baixado = true;
-            r.recebido = p.vencimento;
-        }
-        financeiro::insereReceber(conn, r);
-        if (moveSaldo)
-            financeiro::moveSaldo(conn, f.banco, p.valor.toDouble());
-    }
+    vendas::GravaParcelas(conn, f, QStringLiteral("osvenc"), QStringLiteral("CODOS"), f.codos, financeiro::Origem::OS, 4);
     const double quantidade = h.FieldByName(QStringLiteral("q"))->AsFloat();
     const Totais t = CalculaTotais(total, f.percentual);
     conn.Execute(QStringLiteral("update os set codcai = :cai, qtdos = if(:qi = 0, qtdos, :q), vlros = :v, desos = :d, VDESCOS = :a, VBRUTOOS = :b, "

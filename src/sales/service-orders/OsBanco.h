@@ -69,24 +69,10 @@ ResultadoItem ExcluiItem(TADOConnection& conn, qint64 codos, qint64 codo);
 /// receivables and unsent boletos go with it. Throws ParcelaRecebida.
 void ExcluiOS(TADOConnection& conn, qint64 codos);
 
-/// A closing.
-struct Fechamento {
+/// The closing of an order (its `observacao` is os.EFETUADO).
+struct Fechamento : vendas::Fechamento {
     qint64 codos = 0;
-    int codcli = 0;
-    QDate emissao;
-    QVariant hora;
-    QString observacao;        ///< os.EFETUADO
-    int plano = 1;
-    QString nomePlano;
-    bool baixaImediata = false; ///< the plan's BAIXA "X"
-    QVariant juros;
-    QVariant jurosDia;
-    int banco = 1;
-    int caixa = 0;             ///< CODCAI written
-    QList<vendas::Parcela> parcelas;
-    bool gerada = false;       ///< several instalments generated from the entry
-    QDate vencimento;          ///< the due date of the entry
-    double percentual = 0;     ///< increase (+) or discount (−) over the order's total
+    double percentual = 0; ///< increase (+) or discount (−) over the order's total
 };
 
 /// Writes the instalments and one receivable each (replacing the order's earlier ones), moves

@@ -210,29 +210,10 @@ void TFrmos::ExcluiOS()
     AtualizaIconesAbas();
 }
 
-void TFrmos::CancelaCabecalho()
-{
-    if (cabecalhoPendente())
-        DM()->QuOS->Cancel();
-}
+void TFrmos::CancelaCabecalho() { telas::cancela(DM()->QuOS); }
 
-void TFrmos::CancelaItem()
-{
-    if (itemPendente())
-        DM()->QuOsProd->Cancel();
-}
+void TFrmos::CancelaItem() { telas::cancela(DM()->QuOsProd); }
 
-void TFrmos::CancelaVencimento()
-{
-    if (!parcelaPendente())
-        return;
-    {
-        const QSignalBlocker b1(dxSpinEdit1);
-        const QSignalBlocker b3(dxSpinEdit3);
-        dxSpinEdit1->setValue(0);
-        dxSpinEdit3->setValue(0);
-    }
-    DM()->QuOsVenc->Cancel();
-}
+void TFrmos::CancelaVencimento() { telas::cancelaParcela(DM()->QuOsVenc, {dxSpinEdit1, dxSpinEdit3}); }
 
 } // namespace zedmar

@@ -34,42 +34,9 @@ using namespace os_estado;
 
 namespace {
 
-struct Plano {
-    bool existe = false;
-    QString nome;
-    QVariant numven;
-    QVariant praven;
-    vendas::Prazos prazos{};
-    int banco = 0;
-    bool baixa = false;
-    QVariant juros;
-    QVariant jurosDia;
-};
+using vendas::Plano;
 
-Plano lePlano(const QVariant& codigo)
-{
-    Plano p;
-    if (codigo.isNull())
-        return p;
-    TADOQuery q(nullptr, DM()->Connect);
-    q.SQL.Add(QStringLiteral("select * from fluxovenda where codven = :c"));
-    q.ParamByName(QStringLiteral("c")).setValue(codigo);
-    q.Open();
-    if (q.Eof())
-        return p;
-    p.existe = true;
-    p.nome = q.FieldByName(QStringLiteral("DESVEN"))->AsString();
-    p.numven = q.FieldByName(QStringLiteral("NUMVEN"))->Value();
-    p.praven = q.FieldByName(QStringLiteral("PRAVEN"))->Value();
-    p.prazos[0] = q.FieldByName(QStringLiteral("PRAVEN"))->AsInteger();
-    for (int i = 2; i <= 7; ++i)
-        p.prazos[i - 1] = q.FieldByName(QStringLiteral("PRAVEN%1").arg(i))->AsInteger();
-    p.banco = q.FieldByName(QStringLiteral("CODBAN"))->AsInteger();
-    p.baixa = q.FieldByName(QStringLiteral("BAIXA"))->AsString() == QLatin1String("X");
-    p.juros = q.FieldByName(QStringLiteral("JUROS"))->Value();
-    p.jurosDia = q.FieldByName(QStringLiteral("JUROSDIA"))->Value();
-    return p;
-}
+Plano lePlano(const QVariant& codigo) { return vendas::LePlano(*DM()->Connect, codigo); }
 
 struct Credito {
     Currency valorCredito;
@@ -314,7 +281,6 @@ void TFrmos::FinalizaOS()
     // An instalment on an account other than the cash drawer belongs to no register.
     f.caixa = banco > 1 ? 0 : estado(QStringLiteral("CodigoCaixa")).toInt();
     f.gerada = gerada;
-    f.vencimento = vencimento;
     f.percentual = percentual;
     f.parcelas = gerada ? vendas::ExpandeParcelas(valor, n, vencimento, plano.prazos)
                         : QList<vendas::Parcela>{{1, vencimento, round2(valor)}};

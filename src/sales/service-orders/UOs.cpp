@@ -69,18 +69,11 @@ QString& estado(const QString& nome)
 
 using namespace os_estado;
 using telas::botao;
+using telas::campo;
 using telas::mostrador;
+using telas::pendente;
 
 namespace {
-
-TDBEdit* campo(QWidget* parent, const char* name, TDataSource* ds, const char* field, bool somenteLeitura = false)
-{
-    auto* e = new TDBEdit(parent, QLatin1String(name), ds, QLatin1String(field));
-    e->setReadOnly(somenteLeitura);
-    if (somenteLeitura)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 
 TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, bool cabecalho)
 {
@@ -94,8 +87,6 @@ TDBNavigator* navegador(QWidget* parent, const char* name, TDataSource* ds, bool
     return n;
 }
 
-
-bool pendente(TADOQuery* q) { return q->Active() && (q->State() == dsInsert || q->State() == dsEdit); }
 
 const char* const kMascaras[][2] = {{"CPFCLI", "999999999-99;0;"}, {"CNPCLI", "99.999.999/9999-99;0;"}, {"TELCLI", "(99)9999-9999;0;"}, {"CELCLI", "(99)99999-9999;0;"}};
 
@@ -112,19 +103,11 @@ std::function<void()> TFrmos::MostraMargens = [] { TFrmOSConfigImp::instance()->
 // ---------------------------------------------------------------- what other forms ask
 
 void TFrmos::DefineOSAbrir(const QString& codigo) { estado(QStringLiteral("OSAbrir")) = codigo; }
-void TFrmos::DefineAcaoFinal(const QString& acao) { estado(QStringLiteral("AcaoFinal")) = acao; }
-QString TFrmos::PegaAcaoFinal() { return estado(QStringLiteral("AcaoFinal")); }
 QString TFrmos::PegaCodCliente()
 {
     TADOQuery* q = DM()->QuOS;
     return q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("CODCLI"))->AsString() : QString();
 }
-void TFrmos::DefineWhatsApp(const QString& flag) { estado(QStringLiteral("WhatsApp")) = flag; }
-QString TFrmos::PegaWhatsApp() { return estado(QStringLiteral("WhatsApp")); }
-void TFrmos::DefineConsultaParcelas(const QString& flag) { estado(QStringLiteral("ConsultaParcelas")) = flag; }
-QString TFrmos::PegaConsultaParcelas() { return estado(QStringLiteral("ConsultaParcelas")); }
-QString TFrmos::Estado(const QString& nome) { return estado(nome); }
-void TFrmos::DefineEstado(const QString& nome, const QString& valor) { estado(nome) = valor; }
 
 // ---------------------------------------------------------------- creation
 
@@ -138,19 +121,11 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->addLayout(buildTopo());
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = telas::paginas(this, {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4},
+                                  {QStringLiteral("&Dados {F9}"), QStringLiteral("&Itens Utlizados{F10}"), QStringLiteral("&Vencimentos {F11}"),
+                                   QStringLiteral("&Consulta {F12}")});
     PageControl1->setIconSize(QSize(20, 20));
     root->addWidget(PageControl1, 1);
-    auto aba = [this](QWidget*& w, const char* nome, const QString& legenda) {
-        w = new QWidget;
-        w->setObjectName(QLatin1String(nome));
-        PageControl1->addTab(w, legenda);
-    };
-    aba(TabSheet1, "TabSheet1", QStringLiteral("&Dados {F9}"));
-    aba(TabSheet2, "TabSheet2", QStringLiteral("&Itens Utlizados{F10}"));
-    aba(TabSheet3, "TabSheet3", QStringLiteral("&Vencimentos {F11}"));
-    aba(TabSheet4, "TabSheet4", QStringLiteral("&Consulta {F12}"));
     buildDados();
     buildItens();
     buildVencimentos();
@@ -213,12 +188,7 @@ TFrmos::TFrmos(QWidget* owner) : TForm(owner, QStringLiteral("Frmos"))
     QApplication::setFont(mensagens, "QMessageBox");
 
     // The report button blinks until the user has noticed it three times.
-    piscar_ = new QTimer(this);
-    piscar_->setInterval(700);
-    connect(piscar_, &QTimer::timeout, this, [this] { cxButton8->setVisible(!cxButton8->isVisible()); });
-    if (ConfigTexto(QStringLiteral("ALERTA")).toInt() < 3)
-        piscar_->start();
-    cxButton8->installEventFilter(this);
+    lembrete_ = new telas::LembreteRelatorio(cxButton8);
     leTermos();
     AtualizaIconesAbas();
     if (termosNovos)
@@ -251,14 +221,7 @@ TFrmos::~TFrmos()
 
 QLayout* TFrmos::buildTopo()
 {
-    auto* titulo = new QHBoxLayout;
-    auto* lbl = new QLabel(QStringLiteral("Ordem de Serviço"), this);
-    lbl->setObjectName(QStringLiteral("LblTitulo"));
-    QFont f = lbl->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    lbl->setFont(f);
-    titulo->addWidget(lbl, 1);
+    QHBoxLayout* titulo = telas::faixaTitulo(this, QStringLiteral("Ordem de Serviço"));
     cxButton22 = botao(this, "cxButton22", QStringLiteral("Impressão"), QStringLiteral("Configurações de Impressão"));
     cxButton17 = botao(this, "cxButton17", QStringLiteral("Config."), QStringLiteral("Configurações"));
     cxButton8 = botao(this, "cxButton8", QStringLiteral("Relatório"), QStringLiteral("Editar Relatório"));
@@ -477,31 +440,15 @@ void TFrmos::buildItens()
     TDM* dm = DM();
     TDataSource* ds = dm->DsOSProd;
     auto* v = new QVBoxLayout(TabSheet2);
-    GroupItens = new QLabel(TabSheet2);
-    GroupItens->setObjectName(QStringLiteral("GroupItens"));
-    QFont negrito = GroupItens->font();
-    negrito.setBold(true);
-    GroupItens->setFont(negrito);
-    v->addWidget(GroupItens);
+    GroupItens = telas::rotuloGrupo(TabSheet2, v, "GroupItens");
     auto* entrada = new QWidget(TabSheet2);
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
     auto rotulo = [entrada](const QString& t) { return new QLabel(t, entrada); };
-    dxDBLookupEdit4 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit4"));
-    dxDBLookupEdit3 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit3"));
-    for (auto* c : {dxDBLookupEdit4, dxDBLookupEdit3}) {
-        c->setDataSource(ds);
-        c->setDataField(QStringLiteral("CODPRO"));
-        c->setListSource(dm->DsProduto);
-        c->setKeyField(QStringLiteral("CODPRO"));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        bind(c, &QComboBox::activated, this, [this](int) { PrecoDoItem(); });
-    }
-    dxDBLookupEdit4->setListField(QStringLiteral("IDEPRO"));
-    if (dxDBLookupEdit4->lineEdit())
-        dxDBLookupEdit4->lineEdit()->installEventFilter(this);
-    dxDBLookupEdit3->setListField(QStringLiteral("DESPRO"));
+    const auto produtos = telas::produtosDoItem(entrada, ds, dm->DsProduto, this, [this] { PrecoDoItem(); });
+    dxDBLookupEdit4 = produtos[0];
+    dxDBLookupEdit3 = produtos[1];
+    dxDBLookupEdit4->lineEdit()->installEventFilter(this);
     dxDBSpinEdit1 = campo(entrada, "dxDBSpinEdit1", ds, "QTDPRO");
     fcCalcEdit1 = campo(entrada, "fcCalcEdit1", ds, "PREPRO");
     fcCalcEdit1->installEventFilter(this);
@@ -611,12 +558,7 @@ void TFrmos::buildVencimentos()
     TDM* dm = DM();
     TDataSource* ds = dm->DsOsVenc;
     auto* v = new QVBoxLayout(TabSheet3);
-    GroupVencimentos = new QLabel(TabSheet3);
-    GroupVencimentos->setObjectName(QStringLiteral("GroupVencimentos"));
-    QFont negrito = GroupVencimentos->font();
-    negrito.setBold(true);
-    GroupVencimentos->setFont(negrito);
-    v->addWidget(GroupVencimentos);
+    GroupVencimentos = telas::rotuloGrupo(TabSheet3, v, "GroupVencimentos");
     auto* entrada = new QWidget(TabSheet3);
     auto* g = new QGridLayout(entrada);
     g->setContentsMargins(0, 0, 0, 0);
@@ -626,20 +568,9 @@ void TFrmos::buildVencimentos()
     bind(dxDBLookupEdit5, &QComboBox::activated, this, [this](int) { PlanoEscolhido(); });
     dxDBLookupEdit6 = new TDBLookupComboBox(entrada, QStringLiteral("dxDBLookupEdit6"), ds, QStringLiteral("CODBAN"), dm->DsBanco,
         QStringLiteral("CODBAN"), QStringLiteral("NOMBAN"));
-    dxSpinEdit1 = new QDoubleSpinBox(entrada);
-    dxSpinEdit1->setObjectName(QStringLiteral("dxSpinEdit1"));
-    dxSpinEdit1->setRange(-100, 9999);
-    dxSpinEdit1->setDecimals(3);
-    dxSpinEdit3 = new QDoubleSpinBox(entrada);
-    dxSpinEdit3->setObjectName(QStringLiteral("dxSpinEdit3"));
-    dxSpinEdit3->setToolTip(QStringLiteral("Valor Acréscido ou Descontado"));
-    dxSpinEdit3->setRange(-99999999, 99999999);
-    dxSpinEdit3->setDecimals(2);
-    for (QDoubleSpinBox* s : {dxSpinEdit1, dxSpinEdit3}) {
-        s->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        s->installEventFilter(this);
-    }
+    const auto ajustes = telas::ajustesDaParcela(entrada, this);
+    dxSpinEdit1 = ajustes[0];
+    dxSpinEdit3 = ajustes[1];
     bind(dxSpinEdit1, &QDoubleSpinBox::textChanged, this, [this](const QString&) { PercentualAlterado(); });
     bind(dxSpinEdit1, &QDoubleSpinBox::editingFinished, this, [this] { PercentualConfirmado(); });
     bind(dxSpinEdit3, &QDoubleSpinBox::textChanged, this, [this](const QString&) { ValorAlterado(); });
@@ -883,8 +814,7 @@ void TFrmos::FormClose(TCloseAction& action)
     CancelaItem();
     CancelaVencimento();
     dm->DsOS->setAutoEdit(false);
-    if (piscar_)
-        piscar_->stop();
+    lembrete_->Temporizador()->stop();
     Lista->GravaAoFechar();
     action = caFree;
 }
@@ -1157,14 +1087,6 @@ bool TFrmos::eventFilter(QObject* watched, QEvent* event)
         guarded([&] { segue = mudandoAba(); });
         return !segue;
     }
-    if (watched == cxButton8 && event->type() == QEvent::Enter && piscar_ && piscar_->isActive()) {
-        guarded([this] {
-            DM()->Connect->Execute(QStringLiteral("update config set ALERTA = coalesce(ALERTA, 0) + 1"));
-            DM()->QuConfig->Refresh();
-            piscar_->stop();
-            cxButton8->setVisible(true);
-        });
-    }
     if (watched == DBCheckBox1 && event->type() == QEvent::MouseButtonPress) {
         bool passa = false;
         guarded([&] {
@@ -1314,59 +1236,25 @@ void TFrmos::recarregaTudo(qint64 codos)
 
 void TFrmos::AtualizaIconesAbas()
 {
-    enum { Dados, Itens, Vencimentos };
-    int* img = imagens_;
-    const bool parcelas = temParcelas();
-    const bool parcelaEditando = parcelaPendente();
     TADOQuery* q = DM()->QuOS;
     QWidget* aba = PageControl1->currentWidget();
-    if (aba == TabSheet1) {
-        const bool inserindo = q->Active() && q->State() == dsInsert;
-        if (inserindo) {
-            img[Dados] = 0;
-            img[Itens] = 1;
-            img[Vencimentos] = 2;
-        } else {
-            img[Dados] = cabecalhoPendente() ? 0 : 4;
-            img[Itens] = parcelas ? 5 : 1;
-            img[Vencimentos] = parcelas ? 6 : 2;
-        }
-    }
-    if (aba == TabSheet2) {
-        const bool semProduto = itemPendente() || (temItens() && itf(QStringLiteral("CODPRO"))->IsNull());
-        img[Itens] = semProduto || !parcelas ? 1 : 5;
-    }
-    if (aba == TabSheet3) {
-        const bool prontas = parcelas && !parcelaEditando;
-        img[Vencimentos] = prontas ? 6 : 2;
-        img[Itens] = prontas ? 5 : 1;
-    }
-    if (temOS() && sim(hf(QStringLiteral("BAIXAOS"))->AsString())) {
-        img[Vencimentos] = 6;
-        img[Itens] = 5;
-        img[Dados] = 4;
-    } else if (temOS() && q->State() != dsInsert && hf(QStringLiteral("BAIXAOS"))->AsString() == QLatin1String("N")) {
-        img[Dados] = 4;
-        img[Itens] = 1;
-        img[Vencimentos] = 2;
-    }
-    QWidget* const abas[] = {TabSheet1, TabSheet2, TabSheet3};
-    for (int i = Dados; i <= Vencimentos; ++i)
-        PageControl1->setTabIcon(PageControl1->indexOf(abas[i]), telas::imagemAba(img[i]));
+    const bool semProduto = itemPendente() || (temItens() && itf(QStringLiteral("CODPRO"))->IsNull());
+    imagens_.PelaAba(PageControl1->currentIndex(), q->Active() && q->State() == dsInsert, cabecalhoPendente(), temParcelas(), parcelaPendente(),
+                     !semProduto);
+    // A closed order is complete whatever tab shows; an open stored one still has its items
+    // and instalments to do.
+    if (temOS() && sim(hf(QStringLiteral("BAIXAOS"))->AsString()))
+        imagens_.Guardado(true);
+    else if (temOS() && q->State() != dsInsert && hf(QStringLiteral("BAIXAOS"))->AsString() == QLatin1String("N"))
+        imagens_.Guardado(false);
+    imagens_.Pinta(PageControl1, {TabSheet1, TabSheet2, TabSheet3});
     if (aba == TabSheet1)
         mostraAnexo();
 }
 
-int TFrmos::ImagemAba(QWidget* aba) const
-{
-    if (aba == TabSheet1)
-        return imagens_[0];
-    if (aba == TabSheet2)
-        return imagens_[1];
-    if (aba == TabSheet3)
-        return imagens_[2];
-    return -1;
-}
+int TFrmos::ImagemAba(QWidget* aba) const { return imagens_.Imagem({TabSheet1, TabSheet2, TabSheet3}, aba); }
+
+bool TFrmos::LembretePiscando() const { return lembrete_->Piscando(); }
 
 void TFrmos::EditarRelatorio()
 {

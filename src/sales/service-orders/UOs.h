@@ -11,7 +11,10 @@
 
 #include "platform/core/Currency.h"
 #include "platform/forms/TForm.h"
+#include "sales/service-orders/OsEstado.h"
 #include "sales/service-orders/ServiceOrderForms.h"
+#include "sales/shared/EstadoDocumento.h"
+#include "sales/shared/ControlesTela.h"
 
 #include <QString>
 #include <functional>
@@ -33,6 +36,9 @@ class TField;
 namespace zedmar {
 
 class TDBCheckBox;
+namespace telas {
+class LembreteRelatorio;
+}
 class TDBEdit;
 class TDBGrid;
 class TDBLookupComboBox;
@@ -44,7 +50,7 @@ namespace print {
 class RenderedDocument;
 }
 
-class TFrmos : public TForm {
+class TFrmos : public TForm, public telas::EstadoDocumento<&os_estado::estado> {
     Q_OBJECT
 public:
     explicit TFrmos(QWidget* owner);
@@ -52,18 +58,10 @@ public:
     /// window deletes an open order before the product tax window opens).
     ~TFrmos() override;
 
-    // ---- asked by other forms; they work whether the form is open or not
+    // ---- asked by other forms; they work whether the form is open or not (with the unit
+    // state's accessors of EstadoDocumento: cash register codes, copy flag…)
     static void DefineOSAbrir(const QString& codigo);
-    static void DefineAcaoFinal(const QString& acao);
-    static QString PegaAcaoFinal();
     static QString PegaCodCliente();
-    static void DefineWhatsApp(const QString& flag);
-    static QString PegaWhatsApp();
-    static void DefineConsultaParcelas(const QString& flag);
-    static QString PegaConsultaParcelas();
-    /// The form's unit state (cash register codes, copy flag…), as other steps read it.
-    static QString Estado(const QString& nome);
-    static void DefineEstado(const QString& nome, const QString& valor);
 
     /// Shows the instalment dialog modally (TFrmVencimentoOS; tests stand in).
     static std::function<void()> MostraVencimentos;
@@ -157,6 +155,8 @@ public:
     void AtualizaIconesAbas();
     /// The image index a tab shows (0/1/2 being typed, 4/5/6 stored; -1 for the list).
     int ImagemAba(QWidget* aba) const;
+    /// True while "Editar Relatório" blinks (tests read it).
+    bool LembretePiscando() const;
     qint64 codigo() const;
 
     // ---- components
@@ -306,13 +306,13 @@ private:
     std::optional<double> limiteDesconto() const;
     bool sinalSozinho(const QString& texto) const;
 
-    int imagens_[3] = {4, 1, 2};
+    telas::ImagensAbas imagens_{4, 1, 2};
     int abaAtual_ = 0;
     bool trocando_ = false;
     bool ajustando_ = false;
     int produtoAntes_ = 0;
     double quantidadeAntes_ = 0;
-    QTimer* piscar_ = nullptr;
+    telas::LembreteRelatorio* lembrete_ = nullptr;
 };
 
 } // namespace zedmar

@@ -2,7 +2,7 @@
 // The sales order test fixture: the shell on the real database with the order form's peers
 // answered by the test, and the helpers that type, press keys and store fixture rows.
 
-#include "app/ShellFixture.h"
+#include "sales/shared/DocumentoFixture.h"
 
 #include "sales/orders/UPedido.h"
 #include "sales/orders/UPedidoConfig.h"
@@ -49,16 +49,11 @@ using namespace zedmar;
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-struct Pedido : test::ShellFixture {
-    Pedido() : ShellFixture(QStringLiteral("pedido")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
+struct Pedido : test::DocumentoFixture<TFrmPedido> {
+    Pedido() : DocumentoFixture(QStringLiteral("pedido"), QStringLiteral("PedidosdeVenda1"), QStringLiteral("TFrmPedido")) {}
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
+        preparaShell(QDateTime(QDate(2024, 3, 10), QTime(9, 30)));
         for (const char* t : {"pedido", "pedidoprod", "pedidovenc", "receber", "produto", "producao", "cliente", "vendedor", "fluxovenda", "caixa",
                               "boleto", "boleto3"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
@@ -97,17 +92,6 @@ struct Pedido : test::ShellFixture {
         dm->QuConfig->Close();
         dm->QuConfig->Open();
     }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        Clock::reset();
-    }
-
-    void direitos(const QString& sets)
-    {
-        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
-        usuario(1);
-    }
     void produto(int cod, double qtd, double preco, const QString& extra = {})
     {
         exec(QStringLiteral("insert into produto (CODPRO, IDEPRO, DESPRO, QTDPRO, PREPRO, ATAPRO, CUSPRO, INVISIVEL, ESTNEGATIVO, QTMPRO, LUCPRO) "
@@ -130,37 +114,6 @@ struct Pedido : test::ShellFixture {
             exec(QStringLiteral("update pedido set %1 where CODPED = %2").arg(extra).arg(codped));
     }
 
-    TFrmPedido* abre()
-    {
-        principal->MenuItem(QStringLiteral("PedidosdeVenda1"))->Click();
-        auto* f = dynamic_cast<TFrmPedido*>(FormCatalog::instance().openForm(QStringLiteral("TFrmPedido")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
-    }
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* foco = QApplication::focusWidget();
-        if (!foco || !form_->isAncestorOf(foco) || !foco->isVisible())
-            foco = form_->PageControl1->currentWidget();
-        QTest::keyClick(foco, Qt::Key(key), mods);
-        QCoreApplication::processEvents();
-    }
-    /// Runs an action as an event handler does: a refusal ends it silently.
-    static HandlerOutcome roda(const std::function<void()>& acao) { return guarded(acao); }
-    static void digita(QWidget* w, const QString& text)
-    {
-        w->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->selectAll();
-        QTest::keyClick(w, Qt::Key_Delete);
-        QTest::keyClicks(w, text);
-        QCoreApplication::processEvents();
-    }
     /// A new item of `codpro` with quantity `qtd`, saved with F6.
     void item(TFrmPedido* f, int codpro, const QString& qtd)
     {
@@ -168,22 +121,6 @@ struct Pedido : test::ShellFixture {
         escolheProduto(f, codpro);
         digita(f->dxDBSpinEdit1, qtd);
         press(Qt::Key_F6);
-    }
-    void escolheProduto(TFrmPedido* f, int codpro)
-    {
-        TDBLookupComboBox* c = f->dxDBLookupEdit3;
-        dm->QuProduto->Requery();
-        c->RefreshList();
-        const int i = c->findData(codpro);
-        int indice = i;
-        if (indice < 0)
-            for (int k = 0; k < c->count(); ++k)
-                if (c->itemText(k) == QStringLiteral("PRODUTO %1").arg(codpro))
-                    indice = k;
-        ASSERT_GE(indice, 0) << codpro;
-        c->setCurrentIndex(indice);
-        emit c->activated(indice);
-        QCoreApplication::processEvents();
     }
     /// A saved order of customer 1 made through the form (F5, F6), left on the items tab.
     qint64 novoPedido(TFrmPedido* f)
@@ -193,7 +130,6 @@ struct Pedido : test::ShellFixture {
         press(Qt::Key_F6);
         return dm->QuPedido->FieldByName(QStringLiteral("CODPED"))->AsLargeInt();
     }
-    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
     /// An order of `codcli` with one stored item of product 10 worth `total`, open on screen.
     TFrmPedido* pedidoComItem(int codcli, double total)
     {
@@ -214,7 +150,6 @@ struct Pedido : test::ShellFixture {
     }
     void valorTotal(TFrmPedido* f, const QString& texto) { digita(f->fcCalcEdit4, texto); }
 
-    TFrmPedido* form_ = nullptr;
     int dialogosVencimento = 0;
     QStringList limites;
     QList<double> pix;

@@ -112,6 +112,24 @@ struct Orcamento : test::ShellFixture {
                      .arg(data.addDays(30 * n).toString(Qt::ISODate))
                      .arg(40.0 / parcelas));
     }
+    /// Quote 5 of workstation CAIXA1 (as `orcamento` stores it) open on its items tab with a
+    /// new item being typed: of product `codpro` with its price filled in, or empty for 0.
+    TFrmOrcamento* abreComItemNovo(int codpro = 0)
+    {
+        orcamento(5, "CAIXA1", QDate(2026, 12, 14));
+        services->host = QStringLiteral("CAIXA1");
+        TFrmOrcamento* f = abre();
+        if (!f)
+            return nullptr;
+        f->PageControl1->setCurrentWidget(f->TabSheet2);
+        QCoreApplication::processEvents();
+        f->NovoItem();
+        if (codpro > 0) {
+            dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(codpro);
+            f->PreencheItemProduto();
+        }
+        return f;
+    }
     void screenshot(const QString& name)
     {
         const QString dir = test::workDir() + QStringLiteral("/telas");

@@ -141,15 +141,8 @@ TEST_F(Orcamento, ProductListsOpenOnTheLastProductSavedWhenTheSettingIsOn)
         TIniFile(QStringLiteral("c:\\Zedmar\\config.ini")).WriteString(QStringLiteral("CONFIGURACOES"), QStringLiteral("VOLTALISTAORC"), QLatin1String(c.volta));
         exec("delete from orcamento");
         exec("delete from orcamentoprod");
-        orcamento(5, "CAIXA1", QDate(2026, 12, 14));
-        services->host = QStringLiteral("CAIXA1");
-        TFrmOrcamento* f = abre();
+        TFrmOrcamento* f = abreComItemNovo(2);
         ASSERT_TRUE(f);
-        f->PageControl1->setCurrentWidget(f->TabSheet2);
-        QCoreApplication::processEvents();
-        f->NovoItem();
-        dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(2);
-        f->PreencheItemProduto();
         f->GravaItem();
         f->NovoItem();
         f->dxDBLookupEdit3->showPopup();

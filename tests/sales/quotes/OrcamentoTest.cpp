@@ -237,15 +237,8 @@ TEST_F(Orcamento, ItemBelowTheDiscountFloorIsCorrectedAndNotSaved)
     exec("update produto set PREPRO = 19.99 where CODPRO = 1");
     dm->QuProduto->Close();
     dm->QuProduto->Open();
-    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
-    services->host = QStringLiteral("CAIXA1");
-    TFrmOrcamento* f = abre();
+    TFrmOrcamento* f = abreComItemNovo(1);
     ASSERT_TRUE(f);
-    f->PageControl1->setCurrentWidget(f->TabSheet2);
-    QCoreApplication::processEvents();
-    f->NovoItem();
-    dm->QuOrcamentoProd->FieldByName(QStringLiteral("CODPRO"))->setAsInteger(1);
-    f->PreencheItemProduto();
     dm->QuOrcamentoProd->FieldByName(QStringLiteral("qtdpro"))->setAsFloat(2);
     dm->QuOrcamentoProd->FieldByName(QStringLiteral("PREPRO"))->setAsFloat(17.98);
     EXPECT_THROW(f->GravaItem(), EAbort);
@@ -284,13 +277,8 @@ TEST_F(Orcamento, TypedCodesTakeTheirProductAndTheReaderAddsALinePerScan)
     exec("update config set CODIGOBARRA = 'S'");
     dm->QuConfig->Close();
     dm->QuConfig->Open();
-    orcamento(5, "CAIXA1", QDate(2026, 12, 14));
-    services->host = QStringLiteral("CAIXA1");
-    TFrmOrcamento* f = abre();
+    TFrmOrcamento* f = abreComItemNovo();
     ASSERT_TRUE(f);
-    f->PageControl1->setCurrentWidget(f->TabSheet2);
-    QCoreApplication::processEvents();
-    f->NovoItem();
     QLineEdit* codigo = f->dxDBLookupEdit4->lineEdit();
     for (int scan = 0; scan < 2; ++scan) {
         codigo->clear();

@@ -73,7 +73,6 @@ struct OsBanco : test::ShellFixture {
         f.banco = 1;
         f.parcelas = parcelas;
         f.gerada = gerada;
-        f.vencimento = parcelas.isEmpty() ? QDate() : parcelas.first().vencimento;
         f.percentual = percentual;
         return f;
     }

@@ -2,7 +2,7 @@
 // situations, a new order, the header save and lock, items with stock, the discount floor,
 // the closing with its instalments and receivables, its undo, deleting an order.
 
-#include "app/ShellFixture.h"
+#include "sales/shared/DocumentoFixture.h"
 
 #include "collections/forms/FrmBoletoSeleciona.h"
 #include "sales/service-orders/OsConfig.h"
@@ -50,16 +50,11 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-struct Os : test::ShellFixture {
-    Os() : ShellFixture(QStringLiteral("os")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
+struct Os : test::DocumentoFixture<TFrmos> {
+    Os() : DocumentoFixture(QStringLiteral("os"), QStringLiteral("OrdemdeServio1"), QStringLiteral("TFrmos")) {}
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2024, 1, 31), QTime(9, 30)));
+        preparaShell(QDateTime(QDate(2024, 1, 31), QTime(9, 30)));
         for (const char* t : {"os", "osprod", "osvenc", "receber", "produto", "cliente", "funcionario", "fluxovenda", "caixa", "boleto", "boleto3"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec("insert into cliente (CODCLI, NOMCLI, PERMISVENDA, LIMITECREDITO, LIMITEDESC) values (1, 'CONSUMIDOR', 'N', 0, 0), "
@@ -103,16 +98,6 @@ struct Os : test::ShellFixture {
         dm->QuConfig->Close();
         dm->QuConfig->Open();
     }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        Clock::reset();
-    }
-    void direitos(const QString& sets)
-    {
-        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
-        usuario(1);
-    }
     void produto(int cod, double qtd, double preco)
     {
         exec(QStringLiteral("insert into produto (CODPRO, IDEPRO, DESPRO, QTDPRO, PREPRO, CUSPRO, INVISIVEL, ESTNEGATIVO, QTMPRO, LUCPRO) "
@@ -130,50 +115,6 @@ struct Os : test::ShellFixture {
         if (!extra.isEmpty())
             exec(QStringLiteral("update os set %1 where CODOS = %2").arg(extra).arg(codos));
     }
-    TFrmos* abre()
-    {
-        principal->MenuItem(QStringLiteral("OrdemdeServio1"))->Click();
-        auto* f = dynamic_cast<TFrmos*>(FormCatalog::instance().openForm(QStringLiteral("TFrmos")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
-    }
-    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* foco = QApplication::focusWidget();
-        if (!foco || !form_->isAncestorOf(foco) || !foco->isVisible())
-            foco = form_->PageControl1->currentWidget();
-        QTest::keyClick(foco, Qt::Key(key), mods);
-        QCoreApplication::processEvents();
-    }
-    static HandlerOutcome roda(const std::function<void()>& acao) { return guarded(acao); }
-    static void digita(QWidget* w, const QString& text)
-    {
-        w->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(w))
-            line->selectAll();
-        QTest::keyClick(w, Qt::Key_Delete);
-        QTest::keyClicks(w, text);
-        QCoreApplication::processEvents();
-    }
-    void escolheProduto(TFrmos* f, int codpro)
-    {
-        TDBLookupComboBox* c = f->dxDBLookupEdit3;
-        dm->QuProduto->Requery();
-        c->RefreshList();
-        int indice = -1;
-        for (int k = 0; k < c->count(); ++k)
-            if (c->itemText(k) == QStringLiteral("PRODUTO %1").arg(codpro))
-                indice = k;
-        ASSERT_GE(indice, 0) << codpro;
-        c->setCurrentIndex(indice);
-        emit c->activated(indice);
-        QCoreApplication::processEvents();
-    }
     /// A new item of `codpro` with quantity `qtd`, saved with F6 on the items tab.
     void item(TFrmos* f, int codpro, const QString& qtd)
     {
@@ -184,7 +125,6 @@ struct Os : test::ShellFixture {
         press(Qt::Key_F6);
     }
     QString estoque(int codpro) { return scalar(QStringLiteral("select qtdpro from produto where codpro = %1").arg(codpro)); }
-    QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
 
     struct Impresso {
         QSizeF pagina;
@@ -197,7 +137,6 @@ struct Os : test::ShellFixture {
     QStringList totaisPedidos;
     QStringList trocos;
 
-    TFrmos* form_ = nullptr;
     int dialogosVencimento = 0;
     QStringList limites;
     int termos = 0;
@@ -613,6 +552,30 @@ TEST_F(Os, EditReportRemovesTheLogoOrLeavesTheTemplatesToTheAdministrator)
     dialogs.answer(MsgResult::No).answer(MsgResult::Yes);
     f->cxButton8->click();
     EXPECT_EQ(dialogs.last().text, QStringLiteral("Somente o Administrador tem acesso a este recurso."));
+}
+
+TEST_F(Os, ReportButtonBlinksUntilTheMouseFindsItAndAnEmptyCounterStartsAtZero)
+{
+    struct Caso {
+        const char* alerta;
+        bool pisca;
+        const char* depois; ///< config.ALERTA after the mouse went over the button
+    };
+    for (const Caso& k : {Caso{"null", true, "0"}, Caso{"2", true, "3"}, Caso{"3", false, "3"}}) {
+        SCOPED_TRACE(k.alerta);
+        exec(QStringLiteral("update config set ALERTA = %1").arg(QLatin1String(k.alerta)));
+        dm->QuConfig->Close();
+        dm->QuConfig->Open();
+        TFrmos* f = abre();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->LembretePiscando(), k.pisca);
+        QEvent entra(QEvent::Enter);
+        QCoreApplication::sendEvent(f->cxButton8, &entra);
+        EXPECT_FALSE(f->LembretePiscando());
+        EXPECT_FALSE(f->cxButton8->isHidden());
+        EXPECT_EQ(linhas("select alerta from config"), QLatin1String(k.depois));
+        delete f;
+    }
 }
 
 TEST_F(Os, DefineOSAbrirOpensThatOrderOnceAndTheTabsShowTheirState)
