@@ -395,6 +395,8 @@ TEST_F(Dia, AShopsFirstDayFromTheFirstLoginToASettledReceivable)
     foto(QStringLiteral("12-boletos"));
     EXPECT_EQ(linhas("select concat_ws('|', VLRBOL, VENBOL, CODCLI) from boleto order by VENBOL"),
               QStringLiteral("25.9|2026-04-09|%1;25.9|2026-05-09|%1;25.9|2026-06-08|%1").arg(codcli));
+    // A new installation numbers its first title 1: a bank refuses a title numbered 0.
+    EXPECT_EQ(linhas("select NOSBOL from boleto order by VENBOL"), QStringLiteral("1;2;3"));
     boletos->PageControl1->setCurrentWidget(boletos->TabSheet5);
     QCoreApplication::processEvents();
     const QString remessa = pasta() + QStringLiteral("/Remessa1.Rem");
