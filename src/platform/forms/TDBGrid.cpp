@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -183,6 +187,47 @@ public:
         return f->DisplayText();
     }
 
+    /// The listed column, when the form lists its columns.
+    const TColumn* column(int index) const
+    {
+        const QList<TColumn>& cols = grid_->columns_;
+        return index >= 0 && index < cols.size() && index < fields_.size() ? &cols[index] : nullptr;
+    }
+
+    bool isCheck(int index) const
+    {
+        const TColumn* c = column(index);
+        return c && c->CheckBox;
+    }
+
+    bool checked(int row, int index) const
+    {
+        const TColumn* c = column(index);
+        TField* f = field(index);
+        TDataSet* ds = dataSet();
+        if (!c || !f || !ds || !ds->Active() || row < 0 || row >= rows_)
+            return false;
+        auto holdsChecked = [&] { return !f->IsNull() && f->AsString().trimmed().compare(c->ValueChecked.trimmed(), Qt::CaseInsensitive) == 0; };
+        if (isLive(row))
+            return holdsChecked();
+        if (ds->RowsVersion() != version_)
+            return false;
+        const int stored = storedRow(row);
+        if (stored < 0 || stored >= ds->RecordCount())
+            return false;
+        RowReader reader(*ds, stored);
+        return holdsChecked();
+    }
+
+    /// The user may change the cell: an editable grid, a listed column that is not read-only,
+    /// a data field that is not read-only.
+    bool changeable(int index) const
+    {
+        TField* f = field(index);
+        const TColumn* c = column(index);
+        return !grid_->ReadOnly() && f && !f->ReadOnly() && f->FieldKind() == fkData && !(c && c->ReadOnly);
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
 
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fields_.size()); }
@@ -193,7 +238,13 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
+            if (isCheck(idx.column()))
+                return {}; // the box alone
             return text(idx.row(), idx.column());
+        case Qt::CheckStateRole:
+            if (!isCheck(idx.column()))
+                return {};
+            return checked(idx.row(), idx.column()) ? Qt::Checked : Qt::Unchecked;
         case Qt::EditRole: {
             TField* f = field(idx.column());
             if (f && idx.row() == currentRow())
@@ -233,31 +284,47 @@ public:
     Qt::ItemFlags flags(const QModelIndex& idx) const override
     {
         Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
-        TField* f = field(idx.column());
-        const QList<TColumn> cols = grid_->Columns();
-        const bool colReadOnly = idx.column() < cols.size() && cols[idx.column()].ReadOnly;
-        if (!grid_->ReadOnly() && f && !f->ReadOnly() && f->FieldKind() == fkData && !colReadOnly)
+        // A check box opens no text editor: the grid toggles it on a click or Space (not the
+        // delegate, which a form may replace by its own).
+        if (changeable(idx.column()) && !isCheck(idx.column()))
             fl |= Qt::ItemIsEditable;
         return fl;
     }
 
     bool setData(const QModelIndex& idx, const QVariant& value, int role) override
     {
-        if (role != Qt::EditRole || !idx.isValid())
+        if (!idx.isValid() || (role != Qt::EditRole && !(role == Qt::CheckStateRole && isCheck(idx.column()))))
             return false;
         TField* f = field(idx.column());
         if (!f)
             return false;
+        bool done = false;
         const HandlerOutcome outcome = guarded([&] {
             TDataSet* ds = dataSet();
             if (idx.row() != currentRow() && ds->State() == dsBrowse)
                 ds->setRecNo(storedRow(idx.row()) + 1);
+            if (role == Qt::EditRole) {
+                done = true;
+                if (link_->edit(f))
+                    link_->write([&](TField* field) { field->setText(value.toString()); }, f);
+                return;
+            }
+            // A tick is a whole edit: posted at once when the grid began it (a record the user
+            // is already editing or inserting is posted as its row is left).
+            if (idx.row() != currentRow() || !changeable(idx.column()))
+                return;
+            const bool began = ds->State() == dsBrowse;
             if (!link_->edit(f))
                 return;
-            link_->write([&](TField* field) { field->setText(value.toString()); }, f);
+            const TColumn* c = column(idx.column());
+            const bool on = value.toInt() == Qt::Checked;
+            link_->write([&](TField* field) { field->setAsString(on ? c->ValueChecked : c->ValueUnchecked); }, f);
+            if (began && ds->State() == dsEdit)
+                ds->Post();
+            done = true;
         });
         rowChanged(currentRow());
-        return outcome == HandlerOutcome::Completed;
+        return outcome == HandlerOutcome::Completed && done;
     }
 
 private:
@@ -270,6 +337,35 @@ private:
     bool following_ = false;
 };
 
+/// Draws a check-box column's box in the middle of its cell (background, tint, selection and
+/// focus as in the other cells); other cells as usual.
+class TDBGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(Qt::CheckStateRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        QStyleOptionViewItem cell(opt);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+        QStyleOptionViewItem check(opt);
+        check.rect = QStyle::alignedRect(opt.direction, Qt::AlignCenter, box.size(), opt.rect);
+        check.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
+        check.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+    }
+};
+
 TDBGrid::TDBGrid(QWidget* parent, const QString& name)
     : QTableView(parent), link_(new FieldDataLink(this))
 {
@@ -277,6 +373,7 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name)
         setObjectName(name);
     model_ = new TDBGridModel(this, link_);
     setModel(model_);
+    setItemDelegate(new TDBGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -398,6 +495,16 @@ QString TDBGrid::CellText(int row, int column) const
     return model_->text(row, column);
 }
 
+bool TDBGrid::IsCheckColumn(int column) const
+{
+    return model_->isCheck(column);
+}
+
+bool TDBGrid::CellChecked(int row, int column) const
+{
+    return model_->isCheck(column) && model_->checked(row, column);
+}
+
 QColor TDBGrid::RowColor(int row) const
 {
     // Where several rows can be chosen, the data set's row is not one of them by itself: it
@@ -490,6 +597,48 @@ bool TDBGrid::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Resize && !shares_.isEmpty())
         applyColumnWidths();
     return QTableView::viewportEvent(event);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    pressedCheck_ = event->button() == Qt::LeftButton && idx.isValid() && model_->isCheck(idx.column()) ? QPersistentModelIndex(idx)
+                                                                                                        : QPersistentModelIndex();
+    // The press makes the cell current first (leaving another row posts it).
+    QTableView::mousePressEvent(event);
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    const bool toggle = event->button() == Qt::LeftButton && pressedCheck_.isValid() && idx == QModelIndex(pressedCheck_);
+    const int row = idx.row(), column = idx.column();
+    pressedCheck_ = QPersistentModelIndex();
+    QTableView::mouseReleaseEvent(event);
+    if (toggle)
+        toggleCheck(model_->index(row, column));
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex idx = currentIndex();
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier) && idx.isValid() && model_->isCheck(idx.column())) {
+        toggleCheck(idx);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::toggleCheck(const QModelIndex& index)
+{
+    // Only the data set's current row: a press whose row change was refused (its post failed)
+    // leaves the cursor where it was.
+    if (!index.isValid() || !model_->isCheck(index.column()) || !model_->changeable(index.column())
+        || index.row() != model_->currentRow())
+        return;
+    const bool on = model_->checked(index.row(), index.column());
+    model_->setData(index, int(on ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
 }
 
 void TDBGrid::syncCursorFromDataSet()

@@ -11,6 +11,10 @@
 //
 // Columns are the visible fields of the data set unless the form lists its own. Widths a form
 // sets (in pixels or as shares of the grid's width) stay when the rows are opened again.
+//
+// A listed column may be a check box over a flag field ("S"/"N" unless the column names other
+// values): the cell draws the box instead of the text, and a click or Space on it toggles the
+// flag through the data set (edit, the field's change, post), as any cell edit does.
 
 #include <QColor>
 #include <QHash>
@@ -29,6 +33,18 @@ struct TColumn {
     QString Title; ///< empty: the field's display label
     int Width = 0; ///< pixels; 0: from the field's display width
     bool ReadOnly = false;
+    /// The cell is a check box: ticked when the field holds ValueChecked (letter case aside),
+    /// clear for any other value or null; a toggle writes ValueChecked or ValueUnchecked.
+    bool CheckBox = false;
+    QString ValueChecked = QStringLiteral("S");
+    QString ValueUnchecked = QStringLiteral("N");
+
+    /// A check-box column over the flag field `field`.
+    static TColumn checkBox(const QString& field, const QString& title, int width = 0,
+                            const QString& checked = QStringLiteral("S"), const QString& unchecked = QStringLiteral("N"))
+    {
+        return {field, title, width, false, true, checked, unchecked};
+    }
 };
 
 class TDBGrid : public QTableView {
@@ -61,8 +77,13 @@ public:
     void setEnterMovesFocus(bool moves);
     /// The field shown in a column, or nullptr.
     TField* ColumnField(int column) const;
-    /// The text shown in a cell (0-based row and column).
+    /// The text shown in a cell (0-based row and column); for a check-box column the
+    /// field's text, though the cell draws only the box.
     QString CellText(int row, int column) const;
+    /// The column is drawn as a check box.
+    bool IsCheckColumn(int column) const;
+    /// The check box of a cell is ticked.
+    bool CellChecked(int row, int column) const;
     /// The background of a row (invalid: the grid's own).
     QColor RowColor(int row) const;
     /// Takes the data set's fields and rows again (after a change of the field list or of
@@ -76,14 +97,20 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class TDBGridModel;
     void syncCursorFromDataSet();
     void rowChosen(const QModelIndex& current);
     /// Follows a change of the data set; a full reset sets the column widths again.
     void follow();
     void applyColumnWidths();
     void fitRowsToFont();
+    /// Toggles the check box of a cell of the current row, when the cell may be changed.
+    void toggleCheck(const QModelIndex& index);
 
     FieldDataLink* link_;
     TDBGridModel* model_;
@@ -96,6 +123,7 @@ private:
     bool tint_ = true;
     bool syncing_ = false;
     QList<QMetaObject::Connection> sourceLinks_;
+    QPersistentModelIndex pressedCheck_; // the check-box cell a mouse press went down on
 };
 
 } // namespace zedmar

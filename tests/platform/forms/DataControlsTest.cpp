@@ -532,6 +532,101 @@ TEST_F(DataControls, GridRowsAreAsHighAsTheirFont)
     EXPECT_TRUE(form.grab().save(work + "/grade-fonte-22.png"));
 }
 
+// A check-box column over a flag: the cell draws the box, a click or Space on it toggles the
+// flag through the data set (the field's change handler and the post run as for any edit);
+// a read-only grid or column and a data source without automatic edit refuse; a column may
+// name other values for its two states.
+TEST_F(DataControls, CheckBoxColumnTogglesByClickOrSpaceAndPostsThroughTheDataSet)
+{
+    ScriptedDialogs dialogs;
+    TForm form;
+    form.resize(600, 400);
+    TADOQuery q(&form, conn.get());
+    q.SQL.Add("select CODCLI, NOMCLI, ATIVO from cliente order by codcli");
+    TDataSource ds(&form, &q);
+    auto* grid = new TDBGrid(&form, "RxDBGrid2");
+    grid->setGeometry(0, 0, 600, 300);
+    grid->setDataSource(&ds);
+    grid->setColumns({{"NOMCLI", "Nome", 200}, TColumn::checkBox("ATIVO", "Ativo", 60)});
+    q.Open();
+    activate(&form);
+    QStringList changed, posted;
+    q.FieldByName("ATIVO")->OnChange = [&](TField* f) { changed << f->AsString(); };
+    q.AfterPost = [&](TDataSet* d) { posted << d->FieldByName("NOMCLI")->AsString(); };
+    auto click = [&](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+        QCoreApplication::processEvents();
+    };
+    auto ativos = [&] { return scalar("select group_concat(concat(codcli, ifnull(ATIVO, '-')) order by codcli) from cliente"); };
+
+    // The rows as stored: 'S', null, 'N'; the box alone is drawn, the text stays readable.
+    ASSERT_TRUE(grid->IsCheckColumn(1));
+    EXPECT_FALSE(grid->IsCheckColumn(0));
+    EXPECT_EQ((QList<bool>{grid->CellChecked(0, 1), grid->CellChecked(1, 1), grid->CellChecked(2, 1)}), (QList<bool>{true, false, false}));
+    EXPECT_EQ(grid->CellText(0, 1), "S");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable) << "no text editor over the box";
+
+    // A click on another row's box moves there and ticks it; a second click clears it.
+    click(1, 1);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.State(), dsBrowse) << "the tick is posted at once";
+    EXPECT_TRUE(grid->CellChecked(1, 1));
+    EXPECT_EQ(ativos(), "1S,2S,3N");
+    click(1, 1);
+    EXPECT_EQ(ativos(), "1S,2N,3N");
+    EXPECT_EQ(changed, (QStringList{"S", "N"}));
+    EXPECT_EQ(posted, (QStringList{"Bruno Lima", "Bruno Lima"}));
+
+    // Space on the current cell, from the keyboard.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(ativos(), "1S,2N,3S");
+    EXPECT_TRUE(grid->CellChecked(2, 1));
+
+    // A record the user is already editing keeps its edit: the tick joins it and is posted
+    // with the row as it is left.
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(2, 0), "Carla Dias Rocha", Qt::EditRole));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(q.State(), dsEdit);
+    EXPECT_EQ(ativos(), "1S,2N,3S");
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(scalar("select concat(NOMCLI, '/', ATIVO) from cliente where codcli = 3"), "Carla Dias Rocha/N");
+
+    // Refusals: a read-only column, a read-only grid, a source without automatic edit.
+    const QString antes = ativos();
+    grid->setColumns({{"NOMCLI", "Nome", 200}, [] { TColumn c = TColumn::checkBox("ATIVO", "Ativo", 60); c.ReadOnly = true; return c; }()});
+    click(1, 1);
+    grid->setColumns({{"NOMCLI", "Nome", 200}, TColumn::checkBox("ATIVO", "Ativo", 60)});
+    grid->setReadOnly(true);
+    click(1, 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    grid->setReadOnly(false);
+    ds.setAutoEdit(false);
+    click(2, 1);
+    ds.setAutoEdit(true);
+    EXPECT_EQ(ativos(), antes);
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Other values for the two states ("Y" ticked, "X" clear): any other value shows clear.
+    conn->Execute("update cliente set ATIVO = case codcli when 1 then 'Y' when 2 then 'S' else null end");
+    grid->setColumns({{"NOMCLI", "Nome", 200}, TColumn::checkBox("ATIVO", "Ativo", 60, "Y", "X")});
+    q.Close();
+    q.Open();
+    EXPECT_EQ((QList<bool>{grid->CellChecked(0, 1), grid->CellChecked(1, 1), grid->CellChecked(2, 1)}), (QList<bool>{true, false, false}));
+    click(0, 1);
+    click(1, 1);
+    click(2, 1);
+    EXPECT_EQ(ativos(), "1X,2Y,3Y");
+
+    const QString work = qEnvironmentVariable("ZEDMAR_TEST_WORK", QDir::tempPath());
+    QDir().mkpath(work);
+    EXPECT_TRUE(form.grab().save(work + "/grade-caixas.png"));
+}
+
 // A form's widths survive the rows being opened again; shares follow the grid's width, and
 // shares adding up to more than the whole are scaled so no column lies beyond the edge.
 TEST_F(DataControls, GridKeepsTheFormsWidthsAndSharesThroughReopenAndResize)

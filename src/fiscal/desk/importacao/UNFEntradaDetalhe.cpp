@@ -97,7 +97,9 @@ TFrmNFEntradaDetalhe::TFrmNFEntradaDetalhe(QWidget* owner) : TForm(owner, QStrin
     dxDBGrid1->setDataSource(DsDetalhe);
     QList<TColumn> colunas;
     for (const ColunaGrade& c : kColunas)
-        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
+        colunas.append(QLatin1String(c.campo) == QLatin1String("CONFIRMA")
+                           ? TColumn::checkBox(QLatin1String(c.campo), QString::fromUtf8(c.titulo))
+                           : TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
     dxDBGrid1->setColumns(colunas);
     // Twenty-six columns do not fit a screen by shares: each is as wide as its caption (the
     // description wider), and the last informative ones scroll.

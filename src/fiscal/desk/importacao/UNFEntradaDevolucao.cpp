@@ -15,6 +15,9 @@
 #include "platform/forms/TDBGrid.h"
 #include "platform/services/Session.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,6 +25,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace zedmar {
 
@@ -91,6 +96,31 @@ void TFrmNFEntradaDevolucaoCFOP::cxGravarClick()
     Close();
 }
 
+const QString TFrmAvisoDevolucao::kTexto = QStringLiteral(
+    "Operação efetuada com sucesso.\r\n\r\nAcesse o módulo de Nota Fiscal Eletrônica (NF-e / NFC-e) para Gerar e Transmitir.");
+
+TFrmAvisoDevolucao::TFrmAvisoDevolucao(QWidget* owner) : TForm(owner, QStringLiteral("FrmAvisoDevolucao"))
+{
+    setCaption(QStringLiteral("Aviso"));
+    setFixedSize(550, 190);
+    auto* v = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont fonte(QStringLiteral("Verdana"));
+    fonte.setPointSize(12);
+    Label1->setFont(fonte);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    // An empty first line above the text, as the notice is laid out.
+    Label1->setText(QLatin1Char('\n') + QString(kTexto).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    v->addWidget(Label1, 1);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    v->addWidget(btnOK, 0, Qt::AlignHCenter);
+    bind(btnOK, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
+}
+
 namespace {
 
 struct ColunaDev {
@@ -98,12 +128,13 @@ struct ColunaDev {
     const char* titulo;
     double parte;
     bool somenteLeitura;
+    bool caixa = false;
 };
-// Shares wide enough for a 13-digit barcode and the captions at the dialog's size.
-const ColunaDev kColunasDev[] = {{"CODPRO", "Cód. Interno", .09, true}, {"ide", "Cód. Barras", .13, true},
-                                 {"Des", "Descrição", .38, true},        {"QTDDEVOLUCAO", "Qtd.", .07, false},
-                                 {"CUSPRO", "Custo Un.", .09, true},     {"TOTPRO", "Custo Total", .10, true},
-                                 {"CONFIRMADEVOLUCAO", "Devolver", .09, false}};
+// Shares of the grid's width, in the columns' order.
+const ColunaDev kColunasDev[] = {{"CODPRO", "Cód. Interno", .10, true}, {"ide", "Cód. Barras", .10, true},
+                                 {"Des", "Descrição", .45, true},        {"QTDDEVOLUCAO", "Qtd.", .07, false},
+                                 {"CUSPRO", "Custo Un.", .07, true},     {"TOTPRO", "Custo Total", .08, true},
+                                 {"CONFIRMADEVOLUCAO", "Devolver", .06, false, true}};
 
 } // namespace
 
@@ -144,12 +175,30 @@ TFrmNFEntradaDevolucao::TFrmNFEntradaDevolucao(QWidget* owner) : TForm(owner, QS
     QList<TColumn> colunas;
     QList<double> partes;
     for (const ColunaDev& c : kColunasDev) {
-        colunas.append({QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
+        colunas.append(c.caixa ? TColumn::checkBox(QLatin1String(c.campo), QString::fromUtf8(c.titulo))
+                               : TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
         partes.append(c.parte);
     }
     dxDBGrid1->setColumns(colunas);
     dxDBGrid1->setColumnShares(partes);
     v->addWidget(dxDBGrid1, 1);
+    // The shares keep their proportions; the dialog is as wide as a 13-digit barcode and every
+    // caption need at the grid's fonts (the designed 1000 pixels at least), within the screen.
+    {
+        const QFontMetrics celula(dxDBGrid1->font());
+        QFont cabecalho = dxDBGrid1->horizontalHeader()->font();
+        cabecalho.setBold(true);
+        const QFontMetrics titulo(cabecalho);
+        double grade = 0;
+        for (const ColunaDev& c : kColunasDev) {
+            int precisa = titulo.horizontalAdvance(QString::fromUtf8(c.titulo)) + 16;
+            if (QLatin1String(c.campo) == QLatin1String("ide"))
+                precisa = std::max(precisa, celula.horizontalAdvance(QStringLiteral("7891000315507")) + 12);
+            grade = std::max(grade, precisa / c.parte);
+        }
+        const int largura = std::max(1000, int(std::ceil(grade)) + 75);
+        resize(std::min(largura, TForm::screenSize().width()), 520);
+    }
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     cxSelecionar = new QPushButton(QStringLiteral(" &Gerar Devolução"), this);
@@ -263,8 +312,8 @@ void TFrmNFEntradaDevolucao::cxSelecionarClick()
         Abort();
     }
     codnfsGerado = d.codnfs;
-    MessageBox(QStringLiteral("Operação efetuada com sucesso.\r\n\r\nAcesse o módulo de Nota Fiscal Eletrônica (NF-e / NFC-e) para Gerar e Transmitir."),
-               QStringLiteral("Aviso"), mb::OK);
+    TFrmAvisoDevolucao aviso(this);
+    aviso.ShowModal();
     Close();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The purchase return's dialogs: "Selecione os itens a serem devolvidos"
 // (TFrmNFEntradaDevolucao: the items with the quantity to return and the tick, " &Gerar
-// Devolução") and "CFOP | Finalidade" (TFrmNFEntradaDevolucaoCFOP: the CFOP of the return).
+// Devolução"), "CFOP | Finalidade" (TFrmNFEntradaDevolucaoCFOP: the CFOP of the return) and
+// the notice of a return written (TFrmAvisoDevolucao).
 
 #include "platform/forms/TForm.h"
 
@@ -33,6 +34,18 @@ public:
 private:
     QRadioButton* RadioButton3 = nullptr; ///< hidden: neither choice selected at first
     bool outroEstado_ = false;
+};
+
+/// "Aviso": the return is written and waits in the outgoing NF-e desk. A window of its own
+/// (550 × 190) with the text centred under an empty line and one OK button.
+class TFrmAvisoDevolucao : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmAvisoDevolucao(QWidget* owner = nullptr);
+    static const QString kTexto;
+
+    QLabel* Label1 = nullptr;
+    QPushButton* btnOK = nullptr;
 };
 
 class TFrmNFEntradaDevolucao : public TForm {

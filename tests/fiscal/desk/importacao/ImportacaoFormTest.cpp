@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,15 @@ struct ImportacaoForm : test::ShellFixture {
         editor->selectAll();
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    /// A click on the check box of a cell, as the user gives it.
+    static void clicaNaCaixa(TDBGrid* grid, int linha, int coluna)
+    {
+        const QModelIndex idx = grid->model()->index(linha, coluna);
+        grid->scrollTo(idx);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(idx).center());
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -189,9 +200,21 @@ TEST_F(ImportacaoForm, ReviewComputesPriceAndMarginRefusesALowCfopAndRegistersPa
     QCoreApplication::processEvents();
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(codgru, '/', codsec) order by coddet) from nfentradadetalhe")),
               QStringLiteral("7/3,7/3"));
-    dialogs.answer(MsgResult::Yes);
-    digitaNaGrade(g, 0, coluna(g, QStringLiteral("X")), QStringLiteral("S"));
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat(confirma order by coddet) from nfentradadetalhe")), QStringLiteral("S,S"));
+    // A click on a line's box ticks it; "No" to ticking all leaves the other line as it was, and
+    // the question is not asked again.
+    const int x = coluna(g, QStringLiteral("X"));
+    ASSERT_TRUE(g->IsCheckColumn(x));
+    const QString marcas = QStringLiteral("select group_concat(ifnull(confirma, '-') order by coddet) from nfentradadetalhe");
+    dialogs.answer(MsgResult::No);
+    clicaNaCaixa(g, 1, x);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Gostaria de selecionar TODOS para o cadastro ?"));
+    EXPECT_EQ(scalar(marcas), QStringLiteral("-,S"));
+    EXPECT_TRUE(g->CellChecked(1, x));
+    EXPECT_FALSE(g->CellChecked(0, x));
+    const qsizetype perguntas = dialogs.shown().size();
+    clicaNaCaixa(g, 0, x);
+    EXPECT_EQ(scalar(marcas), QStringLiteral("S,S"));
+    EXPECT_EQ(dialogs.shown().size(), perguntas);
     exec(QStringLiteral("update nfentradadetalhe set qtdembalagem = 12, prepro = 90 where coddet = 2"));
     revisao.Carrega(40, 5, QStringLiteral("Nota Nº: 77 - PARAFUSOS BRASIL"));
     salva(&revisao, "importacao-revisao.png");
@@ -261,7 +284,6 @@ TEST_F(ImportacaoForm, ReturnDialogRefusesMoreThanBoughtAndWritesThePartReturned
     importacao::preparaDevolucao(*DM()->Connect, 9);
     TFrmNFEntradaDevolucao dialogo(principal);
     dialogo.Carrega(9);
-    dialogo.resize(1000, 520);
     dialogo.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogo.Label1->text(), QStringLiteral("Nota Nº: 123 - PARAFUSOS"));
@@ -272,24 +294,62 @@ TEST_F(ImportacaoForm, ReturnDialogRefusesMoreThanBoughtAndWritesThePartReturned
     EXPECT_EQ(dialogs.messages().value(0), QStringLiteral("A Quantidade informada é maior que a comprada."));
     EXPECT_EQ(scalar(QStringLiteral("select qtddevolucao from nfentradaprod where codaut = 1")), QStringLiteral("10"));
     digitaNaGrade(g, 0, coluna(g, QStringLiteral("Qtd.")), QStringLiteral("3"));
+    // A click on the second line's box leaves it out ("No" to all keeps the first line in);
+    // another click puts it back in the return.
+    const int devolver = coluna(g, QStringLiteral("Devolver"));
+    ASSERT_TRUE(g->IsCheckColumn(devolver));
+    const QString marcas = QStringLiteral("select group_concat(concat(qtddevolucao, confirmadevolucao) order by codaut) from nfentradaprod");
     dialogs.answer(MsgResult::No);
-    digitaNaGrade(g, 1, coluna(g, QStringLiteral("Devolver")), QStringLiteral("N"));
+    clicaNaCaixa(g, 1, devolver);
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Gostaria de selecionar TODOS para devolução ?"));
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat(concat(qtddevolucao, confirmadevolucao) order by codaut) from nfentradaprod")),
-              QStringLiteral("3S,5N"));
+    EXPECT_EQ(scalar(marcas), QStringLiteral("3S,5N"));
+    EXPECT_TRUE(g->CellChecked(0, devolver));
+    EXPECT_FALSE(g->CellChecked(1, devolver));
+    // At the dialog's own size the shares show a 13-digit barcode and every caption whole.
+    EXPECT_LE(dialogo.width(), 1366);
+    EXPECT_GE(g->columnWidth(coluna(g, QStringLiteral("Cód. Barras"))), g->fontMetrics().horizontalAdvance(QStringLiteral("7891000315507")) + 6);
+    for (int c = 0; c < g->model()->columnCount(); ++c) {
+        QFont negrito = g->horizontalHeader()->font();
+        negrito.setBold(true);
+        EXPECT_GE(g->columnWidth(c), QFontMetrics(negrito).horizontalAdvance(g->model()->headerData(c, Qt::Horizontal).toString()) + 6) << c;
+    }
+    EXPECT_NEAR(g->columnWidth(2), g->viewport()->width() * 0.45, 1.0) << "the description keeps its share";
     salva(&dialogo, "devolucao.png");
+    clicaNaCaixa(g, 1, devolver);
+    EXPECT_EQ(scalar(marcas), QStringLiteral("3S,5S"));
 
+    // The notice of the written return is a window of its own, closed by its button.
+    QString titulo, texto;
+    QSize tamanho;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* janela = QApplication::activeModalWidget();
+        if (!janela || !janela->isVisible() || janela->objectName() != QLatin1String("FrmAvisoDevolucao"))
+            return;
+        espera.stop();
+        titulo = janela->windowTitle();
+        tamanho = janela->size();
+        texto = janela->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        salva(janela, "devolucao-aviso.png");
+        janela->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    espera.start();
     dialogs.answer(MsgResult::Yes);
     QTimer::singleShot(0, &dialogo, [&dialogo] { dialogo.DialogoCFOP->RadioButton1->click(); });
     dialogo.cxSelecionar->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Operação efetuada com sucesso.\r\n\r\nAcesse o módulo de Nota Fiscal Eletrônica "
-                                                        "(NF-e / NFC-e) para Gerar e Transmitir."));
+    EXPECT_EQ(titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(tamanho, QSize(550, 190));
+    EXPECT_EQ(texto, QStringLiteral("\nOperação efetuada com sucesso.\n\nAcesse o módulo de Nota Fiscal Eletrônica (NF-e / NFC-e) para Gerar e "
+                                    "Transmitir."));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Confirma devolução ?")) << "no message box besides the notice";
+    EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select concat_ws('|', numenfs, tipodoc, tiponfs, round(vlrnfs, 2)) from nfsaida")),
-              QStringList{QStringLiteral("71|DEV|S|30.00")});
+              QStringList{QStringLiteral("71|DEV|S|80.00")});
     EXPECT_EQ(test::rows(*DM()->Connect, QStringLiteral("select concat_ws('|', codpro, qtdpro, round(prepro, 2), round(totpro, 2), cfop) "
-                                                        "from nfsaidaprod")),
-              QStringList{QStringLiteral("10|3|10.00|30.00|5202")});
+                                                        "from nfsaidaprod order by codpro")),
+              (QStringList{QStringLiteral("10|3|10.00|30.00|5202"), QStringLiteral("11|5|10.00|50.00|5202")}));
 }
 
 namespace {
