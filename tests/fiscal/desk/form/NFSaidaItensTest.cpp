@@ -220,9 +220,10 @@ TEST_F(Itens, ALongCatalogueIsReadOnceAndTypingOnlySearchesIt)
     // From here on the lists are never read again: not while typing, not by the reader's
     // Enter, not by the saved item or the next row.
     int lidas = 0;
+    QObject contador; // the counting ends with the test, before the desk closes
     for (QComboBox* l : {static_cast<QComboBox*>(f->dxDBLookupEdit4), static_cast<QComboBox*>(f->dxDBLookupEdit3)}) {
-        QObject::connect(l->model(), &QAbstractItemModel::rowsInserted, f, [&lidas] { ++lidas; });
-        QObject::connect(l->model(), &QAbstractItemModel::modelReset, f, [&lidas] { ++lidas; });
+        QObject::connect(l->model(), &QAbstractItemModel::rowsInserted, &contador, [&lidas] { ++lidas; });
+        QObject::connect(l->model(), &QAbstractItemModel::modelReset, &contador, [&lidas] { ++lidas; });
     }
     exec("update config set codigobarra = 'S'");
     dm->QuConfig->Close();
