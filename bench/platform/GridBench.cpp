@@ -9,12 +9,16 @@
 //   register template's search tab does;
 // - locate: the grid holds all 100,000 rows and each keystroke moves to the first match.
 // BM_QueryOpenOnly is the same open without a grid: the difference is the grid's share.
+// BM_Lookup*: a product lookup box over the same 100,000 rows (read once, then followed and
+// searched as typed).
 #include "BenchDatabase.h"
 #include "platform/data/ADOQuery.h"
+#include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBGrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -175,8 +179,100 @@ void BM_SearchAsYouTypeLocate(benchmark::State& state)
     state.SetLabel("per keystroke");
 }
 
+// A product lookup over the whole list, as the item entry of the invoice desk and the sales
+// order show it: the code box (IDEPRO) bound to an item's CODPRO.
+struct Lookup {
+    TADOQuery items{nullptr, &screen().conn};
+    TDataSource itemSource{nullptr, &items};
+    QWidget window;
+    zedmar::TDBLookupComboBox* box = nullptr;
+
+    Lookup()
+    {
+        Screen& s = screen();
+        s.openAll();
+        items.SQL.Add(QStringLiteral("select codpro from produtogrid order by codpro desc limit 50"));
+        items.Open();
+        auto* layout = new QVBoxLayout(&window);
+        box = new zedmar::TDBLookupComboBox(&window, QStringLiteral("dxDBLookupEdit4"), &itemSource, QStringLiteral("CODPRO"), s.source.get(),
+                                            QStringLiteral("CODPRO"), QStringLiteral("IDEPRO"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMaxVisibleItems(17);
+        if (auto* rows = qobject_cast<QListView*>(box->view()))
+            rows->setUniformItemSizes(true);
+        layout->addWidget(box);
+        window.resize(400, 60);
+        window.show();
+        s.settle();
+    }
+};
+
+Lookup& lookup()
+{
+    static Lookup* l = new Lookup;
+    return *l;
+}
+
+// The list read from the open product rows: what opening the desk costs per product lookup.
+void BM_LookupListFill(benchmark::State& state)
+{
+    Lookup& l = lookup();
+    for (auto _ : state)
+        l.box->RefreshList();
+    state.counters["rows"] = l.box->count();
+}
+
+// The item moves to another row: the box shows that row's product.
+void BM_LookupFollowsTheItem(benchmark::State& state)
+{
+    Lookup& l = lookup();
+    for (auto _ : state) {
+        l.items.Next();
+        if (l.items.Eof())
+            l.items.First();
+    }
+    benchmark::DoNotOptimize(l.box->currentIndex());
+}
+
+// The list dropped down over the whole catalogue and closed again.
+void BM_LookupDropDown(benchmark::State& state)
+{
+    Lookup& l = lookup();
+    for (auto _ : state) {
+        l.box->showPopup();
+        screen().settle();
+        l.box->hidePopup();
+        screen().settle();
+    }
+}
+
+// A reader typing a 13-digit code into the box, one key at a time (the list is only searched).
+void BM_LookupTypingACode(benchmark::State& state)
+{
+    Lookup& l = lookup();
+    l.box->setFocus();
+    const QString code = QStringLiteral("7777777750123");
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed == code.size()) {
+            state.PauseTiming();
+            l.box->setEditText(QString());
+            typed = 0;
+            state.ResumeTiming();
+        }
+        QTest::keyClick(l.box, code[typed].toLatin1());
+        ++typed;
+    }
+    state.SetLabel("per keystroke");
+}
+
 } // namespace
 
+BENCHMARK(BM_LookupListFill)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LookupFollowsTheItem)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_LookupDropDown)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_LookupTypingACode)->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(BM_QueryOpenOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GridShowsTheWholeList)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SearchAsYouTypeRequery)->Unit(benchmark::kMillisecond)->MinTime(2);

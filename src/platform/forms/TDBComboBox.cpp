@@ -151,13 +151,22 @@ void TDBLookupComboBox::RefreshList()
 {
     loading_ = true;
     clear();
+    rowOfKey_.clear();
     TDataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
     if (ds && ds->Active() && !keyField_.isEmpty() && !listField_.isEmpty()) {
         TField* key = ds->FindField(keyField_);
         TField* shown = ds->FindField(listField_.section(u';', 0, 0));
         if (key && shown)
-            FieldDataLink::forEachRecord(ds, [&](int) { addItem(shown->DisplayText(), key->Value()); });
+            FieldDataLink::forEachRecord(ds, [&](int) {
+                const QVariant k = key->Value();
+                const QString text = k.toString();
+                // The first row of a repeated key is the one shown, as a walk from the top finds it.
+                if (!rowOfKey_.contains(text))
+                    rowOfKey_.insert(text, count());
+                addItem(shown->DisplayText(), k);
+            });
     }
+    indexedRows_ = count();
     loading_ = false;
     load();
 }
@@ -176,11 +185,16 @@ void TDBLookupComboBox::load()
     int index = -1;
     if (f && !f->IsNull()) {
         const QString key = f->AsString();
-        for (int i = 0; i < count(); ++i)
-            if (itemData(i).toString() == key) {
-                index = i;
-                break;
-            }
+        if (count() == indexedRows_) {
+            index = rowOfKey_.value(key, -1);
+        } else {
+            // Rows added to the box by hand: no index of them.
+            for (int i = 0; i < count(); ++i)
+                if (itemData(i).toString() == key) {
+                    index = i;
+                    break;
+                }
+        }
     }
     setCurrentIndex(index);
     loading_ = false;

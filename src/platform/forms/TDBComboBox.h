@@ -8,6 +8,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QHash>
 #include <QPointer>
 
 class TField;
@@ -74,6 +75,10 @@ private:
 
     FieldDataLink* link_;
     QPointer<TDataSource> listSource_;
+    /// Row of each key as the list was read (the first row of a repeated key), so that
+    /// following the record does not walk a long list.
+    QHash<QString, int> rowOfKey_;
+    int indexedRows_ = -1;
     QList<QMetaObject::Connection> listLinks_;
     QString keyField_;
     QString listField_;

@@ -20,6 +20,7 @@
 #include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
 #include "fiscal/desk/entrada/Navegador.h"
+#include "fiscal/desk/entrada/TelaEntrada.h"
 #include "platform/services/Session.h"
 #include "products/lookup/PickerResults.h"
 #include "sales/shared/ControlesTela.h"
@@ -49,6 +50,7 @@
 namespace zedmar {
 
 using namespace nfentrada;
+using namespace telaentrada;
 
 namespace {
 
@@ -57,15 +59,6 @@ QString& numeroInformado()
     static QString numero;
     return numero;
 }
-
-Currency valor(const QLineEdit* e)
-{
-    Currency c;
-    Currency::tryParse(e->text().trimmed(), c);
-    return c;
-}
-
-QString texto(Currency c, int casas = 2) { return c.toString(casas, u','); }
 
 // Runs a write and shows its refusal as the form's message, then stops silently.
 template <class F> auto executa(F&& f)
@@ -79,41 +72,12 @@ template <class F> auto executa(F&& f)
     return decltype(f())();
 }
 
-void preencheCombo(QComboBox* combo, const QString& sql)
-{
-    // Long descriptions (CFOPs) must not widen the window past the screen.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(20);
-    const QVariant atual = combo->currentData();
-    combo->clear();
-    TADOQuery q(nullptr, DM()->Connect);
-    q.SQL.Add(sql);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-        combo->addItem(q.Fields(1)->AsString(), q.Fields(0)->Value());
-    const int i = combo->findData(atual);
-    combo->setCurrentIndex(i >= 0 ? i : (combo->count() ? 0 : -1));
-}
-
-QLineEdit* campo(QGridLayout* g, int linha, int coluna, const char* nome, const QString& rotulo, QWidget* pai)
-{
-    auto* l = new QLabel(rotulo, pai);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    l->setBuddy(e);
-    g->addWidget(l, linha, coluna);
-    g->addWidget(e, linha, coluna + 1);
-    return e;
-}
+void preencheCombo(QComboBox* combo, const QString& sql) { telaentrada::preencheCombo(combo, sql, 20, true); }
 
 QLineEdit* campoLeitura(QGridLayout* g, int linha, int coluna, const char* nome, const QString& rotulo, QWidget* pai)
 {
-    QLineEdit* e = campo(g, linha, coluna, nome, rotulo, pai);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
+    return campo(g, linha, coluna, nome, rotulo, pai, true);
 }
-
 
 // The header's extra columns in the order of camposComplemento: money, then texts, then the
 // weights and volumes.

@@ -1,6 +1,7 @@
 #include "fiscal/desk/entrada/URequisicao.h"
 
 #include "fiscal/desk/entrada/Requisicao.h"
+#include "fiscal/desk/entrada/TelaEntrada.h"
 
 #include "app/FrmPrincipal.h"
 #include "app/Funcoes.h"
@@ -41,49 +42,25 @@
 
 namespace zedmar {
 
+using namespace telaentrada;
+
 namespace {
-
-Currency valor(const QLineEdit* e)
-{
-    Currency c;
-    Currency::tryParse(e->text().trimmed(), c);
-    return c;
-}
-
-QString texto(Currency c, int casas = 2) { return c.toString(casas, u','); }
 
 void aviso(const QString& mensagem) { MessageBox(mensagem, QStringLiteral("Aviso"), mb::OK + mb::IconWarning); }
 
-void preencheCombo(QComboBox* combo, const QString& sql)
-{
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(12);
-    const QVariant atual = combo->currentData();
-    combo->clear();
-    TADOQuery q(nullptr, DM()->Connect);
-    q.SQL.Add(sql);
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next())
-        combo->addItem(q.Fields(1)->AsString(), q.Fields(0)->Value());
-    const int i = combo->findData(atual);
-    combo->setCurrentIndex(i);
-}
+void preencheCombo(QComboBox* combo, const QString& sql) { telaentrada::preencheCombo(combo, sql, 12, false); }
 
-QLineEdit* campo(QGridLayout* g, int linha, int coluna, const char* nome, const QString& rotulo, QWidget* pai, bool leitura = false)
+/// A grid that only shows `ds`, odd rows tinted.
+TDBGrid* gradeLeitura(QWidget* pai, const char* nome, TDataSource* ds, const QList<TColumn>& colunas, const QList<double>& partes)
 {
-    auto* l = new QLabel(rotulo, pai);
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    l->setBuddy(e);
-    if (leitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    g->addWidget(l, linha, coluna);
-    g->addWidget(e, linha, coluna + 1);
-    return e;
+    auto* g = new TDBGrid(pai, QLatin1String(nome));
+    g->setDataSource(ds);
+    g->setColumns(colunas);
+    g->setColumnShares(partes);
+    g->setReadOnly(true);
+    g->setOddRowTint(true);
+    return g;
 }
-
 
 bool permite(const char* coluna) { return Session::current().allows(QLatin1String(coluna)); }
 
@@ -348,17 +325,14 @@ void TFrmRequisicao::buildDados()
     bind(cxButton16, &QPushButton::clicked, this, [this] { ImprimeFolhaA4(); });
     bind(cxButton13, &QPushButton::clicked, this, [this] { ImprimeMeiaFolha(); });
 
-    RxDBGrid55 = new TDBGrid(TabSheet1, QStringLiteral("RxDBGrid55"));
-    RxDBGrid55->setDataSource(DM()->DsRequisicaoProd);
-    RxDBGrid55->setColumns({{QStringLiteral("IDEPRO"), QStringLiteral("Código/Barras")},
-                            {QStringLiteral("DESPRO"), QStringLiteral("Descrição")},
-                            {QStringLiteral("QTDPRO"), QStringLiteral("Qtd.")},
-                            {QStringLiteral("UNPRO"), QStringLiteral("UN")},
-                            {QStringLiteral("PREPRO"), QStringLiteral("Custo")},
-                            {QStringLiteral("TOTPRO"), QStringLiteral("Total")}});
-    RxDBGrid55->setColumnShares({0.15, 0.45, 0.1, 0.06, 0.12, 0.12});
-    RxDBGrid55->setReadOnly(true);
-    RxDBGrid55->setOddRowTint(true);
+    RxDBGrid55 = gradeLeitura(TabSheet1, "RxDBGrid55", DM()->DsRequisicaoProd,
+                              {{QStringLiteral("IDEPRO"), QStringLiteral("Código/Barras")},
+                               {QStringLiteral("DESPRO"), QStringLiteral("Descrição")},
+                               {QStringLiteral("QTDPRO"), QStringLiteral("Qtd.")},
+                               {QStringLiteral("UNPRO"), QStringLiteral("UN")},
+                               {QStringLiteral("PREPRO"), QStringLiteral("Custo")},
+                               {QStringLiteral("TOTPRO"), QStringLiteral("Total")}},
+                              {0.15, 0.45, 0.1, 0.06, 0.12, 0.12});
     RxDBGrid55->installEventFilter(this);
     v->addWidget(RxDBGrid55, 1);
 }
@@ -397,17 +371,14 @@ void TFrmRequisicao::buildConsulta()
     };
     bind(cxSelecionar, &QPushButton::clicked, this, seleciona);
 
-    RxDBGrid2 = new TDBGrid(TabSheet2, QStringLiteral("RxDBGrid2"));
-    RxDBGrid2->setDataSource(DM()->DsRequisicao);
-    RxDBGrid2->setColumns({{QStringLiteral("CODREQ"), QStringLiteral("Cód.")},
-                           {QStringLiteral("fanfor"), QStringLiteral("Fornecedor")},
-                           {QStringLiteral("DATREQ"), QStringLiteral("Emissão")},
-                           {QStringLiteral("QTDREQ"), QStringLiteral("Qtd.")},
-                           {QStringLiteral("VLRREQ"), QStringLiteral("Valor")},
-                           {QStringLiteral("BAIXA"), QStringLiteral("B")}});
-    RxDBGrid2->setColumnShares({0.1, 0.44, 0.13, 0.12, 0.14, 0.07});
-    RxDBGrid2->setReadOnly(true);
-    RxDBGrid2->setOddRowTint(true);
+    RxDBGrid2 = gradeLeitura(TabSheet2, "RxDBGrid2", DM()->DsRequisicao,
+                             {{QStringLiteral("CODREQ"), QStringLiteral("Cód.")},
+                              {QStringLiteral("fanfor"), QStringLiteral("Fornecedor")},
+                              {QStringLiteral("DATREQ"), QStringLiteral("Emissão")},
+                              {QStringLiteral("QTDREQ"), QStringLiteral("Qtd.")},
+                              {QStringLiteral("VLRREQ"), QStringLiteral("Valor")},
+                              {QStringLiteral("BAIXA"), QStringLiteral("B")}},
+                             {0.1, 0.44, 0.13, 0.12, 0.14, 0.07});
     RxDBGrid2->installEventFilter(this);
     v->addWidget(RxDBGrid2, 1);
     bind(RxDBGrid2, &TDBGrid::doubleClicked, this, seleciona);

@@ -212,7 +212,7 @@ void TFrmNFSaida::NovoItem(bool regraDevolucao, bool focaCodigo)
     it(QStringLiteral("ORIGEM"))->setAsString(origem.isEmpty() ? QStringLiteral("0") : origem.left(1));
     if (regraDevolucao && naturezaDevolucao())
         it(QStringLiteral("CSOSN"))->setAsInteger(900);
-    dxDBLookupEdit4->clear();
+    dxDBLookupEdit4->setEditText(QString());
     if (focaCodigo) {
         dxDBLookupEdit4->setFocus();
         fcCalcEdit8->setText(QStringLiteral("0,00"));
@@ -227,7 +227,7 @@ void TFrmNFSaida::AlteraItem()
     if (!dm->QuNFSaidaProd->Active() || dm->QuNFSaidaProd->IsEmpty())
         return;
     Desk().IniciaEdicaoItem();
-    dxDBLookupEdit4->setText(it(QStringLiteral("ide"))->AsString());
+    mostraCodigoDoItem();
 }
 
 void TFrmNFSaida::GravaItem()

@@ -25,6 +25,7 @@
 #include "platform/os/SystemServices.h"
 #include "platform/services/Session.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QFocusEvent>
@@ -139,16 +140,15 @@ void TFrmNFSaida::Saida()
 
 // ---------------------------------------------------------------- the product code
 
-void TFrmNFSaida::produtoDoCodigo(const QString& codigo)
+bool TFrmNFSaida::produtoDoCodigo(const QString& codigo)
 {
     const QVariant codpro = leValor(*DM()->Connect, QStringLiteral("select CODPRO from produto where IDEPRO = :c and invisivel <> \"S\" order by codpro limit 1"),
                                     {{QStringLiteral("c"), codigo}});
     if (codpro.isNull())
-        return;
+        return false;
     it(QStringLiteral("CODPRO"))->setValue(codpro);
-    PrecoDoItem();
-    if (it(QStringLiteral("QTDPRO"))->IsNull())
-        it(QStringLiteral("QTDPRO"))->setAsFloat(1);
+    ProdutoEscolhido();
+    return true;
 }
 
 void TFrmNFSaida::CodigoEnter()
@@ -158,17 +158,17 @@ void TFrmNFSaida::CodigoEnter()
         return;
     // The code is what the edit holds once the user is done: a correction with backspace
     // leaves the corrected code, not the keys typed on the way.
-    const QString codigo = dxDBLookupEdit4->text().trimmed();
-    estado().codigoDigitado = dxDBLookupEdit4->text();
+    const QString codigo = dxDBLookupEdit4->currentText().trimmed();
+    estado().codigoDigitado = dxDBLookupEdit4->currentText();
     QString mostrado;
     if (!it(QStringLiteral("CODPRO"))->IsNull())
         mostrado = leValor(*dm->Connect, QStringLiteral("select IDEPRO from produto where codpro = :c"),
                            {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}})
                        .toString()
                        .trimmed();
-    if (!codigo.isEmpty() && codigo.toUpper() != mostrado.toUpper() && dm->QuNFSaidaProd->State() == dsInsert) {
-        produtoDoCodigo(codigo);
-        if (!it(QStringLiteral("CODPRO"))->IsNull())
+    if (!codigo.isEmpty() && codigo.toUpper() != mostrado.toUpper()) {
+        // An unknown code leaves the product shown before, but is still reported.
+        if (produtoDoCodigo(codigo))
             mostrado = codigo;
     }
     if (!codigo.isEmpty() && codigo.toUpper() != mostrado.toUpper() && !estado().navegacaoManual) {
@@ -181,7 +181,8 @@ void TFrmNFSaida::CodigoEnter()
         ShowMessage(QStringLiteral("Produto não encontrado.\r\nCódigo: ") + digitado);
         estado().codigoDigitado.clear();
         estado().voltaFocoCodigo = true;
-        dxDBLookupEdit4->clear();
+        dxDBLookupEdit4->setEditText(QString());
+        dxDBLookupEdit3->setEditText(QString());
         it(QStringLiteral("CODPRO"))->Clear();
         dxDBLookupEdit4->setFocus();
         Abort();
@@ -250,19 +251,20 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { Listar(); });
             return true;
         }
-        if (watched == dxDBLookupEdit3) {
+        if (watched == dxDBLookupEdit3 || watched == dxDBLookupEdit4) {
+            auto* lista = static_cast<TDBLookupComboBox*>(watched);
             const int tecla = k->key();
             const bool escolhe = !enter && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab && tecla != Qt::Key_Escape &&
                                  !(tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) && !(tecla >= Qt::Key_Shift && tecla <= Qt::Key_ScrollLock);
             if (escolhe && itemExistenteParado(*DM()->QuNFSaidaProd)) {
                 // Typing or moving to another product over an existing item starts its edit first.
-                dxDBLookupEdit3->ReadOnly = true;
+                lista->ReadOnly = true;
                 const HandlerOutcome r = guarded([this] { AlteraItem(); });
-                dxDBLookupEdit3->ReadOnly = r != HandlerOutcome::Completed;
+                lista->ReadOnly = r != HandlerOutcome::Completed;
                 if (r != HandlerOutcome::Completed)
                     return true;
             } else if (escolhe) {
-                dxDBLookupEdit3->ReadOnly = false;
+                lista->ReadOnly = false;
             }
         }
         if (k->key() == Qt::Key_Delete && watched == RxDBGrid2) {
@@ -273,6 +275,7 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (tipo == QEvent::FocusOut) {
+        const bool lista = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         if (watched == DBIndPres)
             guarded([this] { SaiIndPres(); });
         else if (watched == dxDBLookupEdit1)
@@ -285,10 +288,12 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
         else if (watched == DBMemo3) {
             DBMemo3->setMinimumHeight(36);
             GroupBox9->setMinimumHeight(0);
-        } else if (watched == dxDBLookupEdit4) {
+        } else if (watched == dxDBLookupEdit4 && !lista) {
             estado().navegacaoManual = false;
         }
     } else if (tipo == QEvent::FocusIn) {
+        // The focus coming back from a product list's drop-down is no entry into the field.
+        const bool daLista = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
         if (watched == RxDBGrid1 && parcelaEditando()) {
             // An instalment being typed keeps the focus in its plan.
             dxDBLookupEdit5->setFocus();
@@ -297,8 +302,8 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
             GroupBox9->setMinimumHeight(85);
         } else if (watched == dxDBGrid1) {
             guarded([this] { GradeItensEntrou(); });
-        } else if (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit3 || watched == dxDBSpinEdit1 || watched == fcCalcEdit1 ||
-                   watched == fcCalcEdit2) {
+        } else if (!daLista && (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit3 || watched == dxDBSpinEdit1 ||
+                                watched == fcCalcEdit1 || watched == fcCalcEdit2)) {
             guarded([this] {
                 estado().codigoDigitado.clear();
                 estado().inicioDigitacao = QTime(23, 59, 59);
@@ -314,7 +319,7 @@ bool TFrmNFSaida::eventFilter(QObject* watched, QEvent* event)
                 }
             });
         }
-    } else if (tipo == QEvent::MouseButtonRelease && watched == dxDBLookupEdit4) {
+    } else if (tipo == QEvent::MouseButtonRelease && (watched == dxDBLookupEdit4 || watched == dxDBLookupEdit4->lineEdit())) {
         estado().navegacaoManual = true;
     }
     return TForm::eventFilter(watched, event);
@@ -324,8 +329,9 @@ void TFrmNFSaida::ligaItens()
 {
     for (QWidget* w : std::initializer_list<QWidget*>{dxDBLookupEdit4, dxDBLookupEdit3, dxDBSpinEdit1, fcCalcEdit1, fcCalcEdit2, dxDBGrid1})
         w->installEventFilter(this);
-    bind(dxDBLookupEdit3, &QComboBox::activated, this, [this](int) { DescricaoEscolhida(); });
-    bind(dxDBLookupEdit4, &QLineEdit::textEdited, this, [](const QString&) {
+    for (TDBLookupComboBox* lista : {dxDBLookupEdit4, dxDBLookupEdit3})
+        bind(lista, &QComboBox::activated, this, [this](int) { ProdutoEscolhido(); });
+    bind(dxDBLookupEdit4->lineEdit(), &QLineEdit::textEdited, this, [](const QString&) {
         if (estado().inicioDigitacao == QTime(23, 59, 59))
             estado().inicioDigitacao = Clock::now().time();
     });
@@ -401,10 +407,9 @@ void TFrmNFSaida::ligaItens()
     bind(DM()->DsNFSaidaProd, &TDataSource::recordMoved, this, [this] { PrecoReferencia(); });
 }
 
-int TFrmNFSaida::AbreListaProdutos()
+int TFrmNFSaida::AbreListaProdutos(TDBLookupComboBox* lista)
 {
     TDM* dm = DM();
-    TDBLookupComboBox* lista = dxDBLookupEdit3;
     lista->ReadOnly = false;
     if (itemExistenteParado(*dm->QuNFSaidaProd)) {
         lista->ReadOnly = true;
@@ -423,17 +428,35 @@ int TFrmNFSaida::AbreListaProdutos()
     return linha;
 }
 
-void TFrmNFSaida::DescricaoEscolhida()
+void TFrmNFSaida::ProdutoEscolhido()
 {
-    TDM* dm = DM();
     if (!itemEditando() || it(QStringLiteral("CODPRO"))->IsNull())
         return;
-    PrecoDoItem();
+    // The quantity first: the total is the price times it.
     if (it(QStringLiteral("QTDPRO"))->IsNull())
         it(QStringLiteral("QTDPRO"))->setAsFloat(1);
-    dxDBLookupEdit4->setText(leValor(*dm->Connect, QStringLiteral("select IDEPRO from produto where codpro = :c"),
-                                     {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}})
-                                 .toString());
+    PrecoDoItem();
+    mostraCodigoDoItem();
+}
+
+bool TFrmNFSaida::focoNoCodigo() const
+{
+    // The dropped-down list keeps its keys: Enter there chooses the row under the cursor.
+    if (dxDBLookupEdit4->view()->isVisible())
+        return false;
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == dxDBLookupEdit4 || foco == dxDBLookupEdit4->lineEdit());
+}
+
+void TFrmNFSaida::mostraCodigoDoItem()
+{
+    TADOQuery& itens = *DM()->QuNFSaidaProd;
+    if (!itens.Active() || itens.IsEmpty() || dxDBLookupEdit4->currentIndex() >= 0 || it(QStringLiteral("CODPRO"))->IsNull())
+        return;
+    // A product outside the list (a narrowed or older list) still shows its code.
+    dxDBLookupEdit4->setEditText(leValor(*DM()->Connect, QStringLiteral("select IDEPRO from produto where codpro = :c"),
+                                         {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}})
+                                     .toString());
 }
 
 void TFrmNFSaida::PrecoReferencia()
@@ -447,8 +470,7 @@ void TFrmNFSaida::PrecoReferencia()
                                : leValor(*dm->Connect, QStringLiteral("select PREPRO from produto where codpro = :c"),
                                          {{QStringLiteral("c"), it(QStringLiteral("CODPRO"))->AsInteger()}});
     fcCalcEdit8->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(preco.toDouble(), 'f', 2));
-    // The code beside the description is the item's own while the user moves over the items.
-    dxDBLookupEdit4->setText(it(QStringLiteral("ide"))->AsString());
+    mostraCodigoDoItem();
 }
 
 } // namespace zedmar

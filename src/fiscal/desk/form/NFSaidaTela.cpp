@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -302,23 +303,30 @@ void TFrmNFSaida::buildItens()
     GroupBox1 = new QGroupBox(QStringLiteral("NF:"), TabSheet2);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QGridLayout(GroupBox1);
-    dxDBLookupEdit4 = new QLineEdit(GroupBox1);
-    dxDBLookupEdit4->setObjectName(QStringLiteral("dxDBLookupEdit4"));
-    dxDBLookupEdit4->setToolTip(QStringLiteral("Código de Fábrica"));
-    auto* descricao = new ListaProdutos(GroupBox1, QStringLiteral("dxDBLookupEdit3"), ds, QStringLiteral("CODPRO"), dm->DsProduto,
-                                        QStringLiteral("CODPRO"), QStringLiteral("DESPRO"));
-    descricao->aoAbrir = [this] {
-        int linha = -1;
-        guarded([&] { linha = AbreListaProdutos(); });
-        return linha;
+    // The code and the description: one product list each, filled once from the shared
+    // product rows (typing only searches it), both opening on the product saved last.
+    auto lista = [&](const QString& nome, const QString& mostra, int largura) {
+        auto* l = new ListaProdutos(GroupBox1, nome, ds, QStringLiteral("CODPRO"), dm->DsProduto, QStringLiteral("CODPRO"), mostra);
+        l->aoAbrir = [this, l] {
+            int linha = -1;
+            guarded([&] { linha = AbreListaProdutos(l); });
+            return linha;
+        };
+        l->setEditable(true);
+        l->setInsertPolicy(QComboBox::NoInsert);
+        l->setMaxVisibleItems(17);
+        l->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        l->setMinimumContentsLength(largura);
+        // Rows of one height: the drop-down lays out a long catalogue without measuring it.
+        if (auto* linhas = qobject_cast<QListView*>(l->view()))
+            linhas->setUniformItemSizes(true);
+        l->lineEdit()->installEventFilter(this);
+        return l;
     };
-    dxDBLookupEdit3 = descricao;
+    dxDBLookupEdit4 = lista(QStringLiteral("dxDBLookupEdit4"), QStringLiteral("IDEPRO"), 10);
+    dxDBLookupEdit4->setToolTip(QStringLiteral("Código de Fábrica"));
+    dxDBLookupEdit3 = lista(QStringLiteral("dxDBLookupEdit3"), QStringLiteral("DESPRO"), 20);
     dxDBLookupEdit3->setToolTip(QStringLiteral("Descrição"));
-    dxDBLookupEdit3->setEditable(true);
-    dxDBLookupEdit3->setInsertPolicy(QComboBox::NoInsert);
-    dxDBLookupEdit3->setMaxVisibleItems(17);
-    dxDBLookupEdit3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    dxDBLookupEdit3->setMinimumContentsLength(20);
     dxDBSpinEdit1 = campo(GroupBox1, "dxDBSpinEdit1", ds, "QTDPRO", QStringLiteral("Quantidade"));
     fcCalcEdit1 = campo(GroupBox1, "fcCalcEdit1", ds, "PREPRO", QStringLiteral("Preço"));
     fcCalcEdit2 = campo(GroupBox1, "fcCalcEdit2", ds, "TOTPRO", QStringLiteral("Total"));

@@ -450,9 +450,7 @@ void TFrmNFSaida::FormActivate()
         if (itemEditando() && !escolhido->CodPro.isEmpty()) {
             it(QStringLiteral("CODPRO"))->setAsString(escolhido->CodPro);
             PrecoDoItem();
-            dxDBLookupEdit4->setText(leValor(*dm->Connect, QStringLiteral("select IDEPRO from produto where codpro = :c"),
-                                             {{QStringLiteral("c"), escolhido->CodPro.toInt()}})
-                                         .toString());
+            mostraCodigoDoItem();
         }
     }
     limpaDigitacao();
@@ -515,7 +513,7 @@ void TFrmNFSaida::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
         Abort();
     };
-    if ((key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) && foco == dxDBLookupEdit4)
+    if ((key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) && focoNoCodigo())
         estado().navegacaoManual = true;
     if (key == Qt::Key_F4 && (shift & Qt::AltModifier)) {
         key = 0;
@@ -628,7 +626,7 @@ void TFrmNFSaida::FormKeyDown(int& key, Qt::KeyboardModifiers shift)
             if (itemEditando() && (foco == fcCalcEdit1 || foco == fcCalcEdit2)) {
                 key = 0;
                 SalvaEProximo(foco == fcCalcEdit2);
-            } else if (foco == dxDBLookupEdit4) {
+            } else if (focoNoCodigo()) {
                 key = 0;
                 CodigoEnter();
             }

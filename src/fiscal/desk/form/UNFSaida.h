@@ -126,12 +126,13 @@ public:
     void GradeItensEntrou();
     /// The reference price fcCalcEdit8: the sale price of the current item's product.
     void PrecoReferencia();
-    /// A product lookup opened: the list is positioned on the product saved or deleted last
-    /// and a new item takes the price of its product. Gives the list row to show (-1: none).
-    int AbreListaProdutos();
-    /// A product chosen in the description list: price of a new item, quantity default,
-    /// code shown.
-    void DescricaoEscolhida();
+    /// A product lookup (code or description) opened: the list is positioned on the product
+    /// saved or deleted last and a new item takes the price of its product. Gives the list row
+    /// to show (-1: none).
+    int AbreListaProdutos(TDBLookupComboBox* lista);
+    /// A product chosen in the code or the description list: price of a new item, quantity
+    /// default.
+    void ProdutoEscolhido();
 
     // ---- header aids
     void ClienteEscolhido();
@@ -368,9 +369,9 @@ public:
     // items
     QGroupBox* GroupBox1 = nullptr;
     TDBNavigator* cxDBNavigator2 = nullptr;
-    QLineEdit* dxDBLookupEdit4 = nullptr; ///< product code
-    /// Product description: lists the product list by DESPRO and opens on the product saved
-    /// or deleted last.
+    /// Product code and product description: both list the product list (by IDEPRO and by
+    /// DESPRO) on the item's CODPRO and open on the product saved or deleted last.
+    TDBLookupComboBox* dxDBLookupEdit4 = nullptr;
     TDBLookupComboBox* dxDBLookupEdit3 = nullptr;
     TDBEdit* dxDBSpinEdit1 = nullptr;
     TDBEdit* fcCalcEdit1 = nullptr;
@@ -548,7 +549,12 @@ private:
     void navegaCabecalho(int botao);
     void navegaItens(int botao);
     void navegaParcelas(int botao);
-    void produtoDoCodigo(const QString& codigo);
+    /// The item takes the visible product of `codigo`; false when there is none.
+    bool produtoDoCodigo(const QString& codigo);
+    /// The focus is in the product-code lookup (the box or its line edit).
+    bool focoNoCodigo() const;
+    /// The code lookup shows the item's own code also when the product list lacks its row.
+    void mostraCodigoDoItem();
     void aplicaTodos();
     /// The end of validity of the configured certificate (throws when it does not load).
     QDateTime ValidadeCertificado();

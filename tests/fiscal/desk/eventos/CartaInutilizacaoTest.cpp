@@ -65,7 +65,6 @@ struct Saidas : EventosFixture {
 
 TEST_F(Saidas, TheThirdCorrectionLetterIsSentStoredUnderItsSequenceAndPrinted)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     exec(QStringLiteral("update nfsaida set SEQCARTA = 2 where codnfs = %1").arg(n.codnfs));
     respondeEventos(135, QStringLiteral("Evento registrado e vinculado a NF-e"));
@@ -99,7 +98,6 @@ TEST_F(Saidas, TheThirdCorrectionLetterIsSentStoredUnderItsSequenceAndPrinted)
 
 TEST_F(Saidas, ARefusedLetterPrintsNothingAndKeepsItsNumber)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     // The invoice's file is gone: the stored XML writes it again.
     QFile::remove(nfe(n.chave + QStringLiteral("-nfe.xml")));
@@ -191,7 +189,6 @@ TEST_F(Saidas, TheNumberChangeKeepsTheCounterInStep)
 
 TEST_F(Saidas, ATransmittedInvoiceKeepsItsNumberAndOnlyTheAdministratorChangesOne)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     TFrmNFSaida* f = abreNota(n);
     ASSERT_NE(f, nullptr);
@@ -207,7 +204,6 @@ TEST_F(Saidas, ATransmittedInvoiceKeepsItsNumberAndOnlyTheAdministratorChangesOn
 
 TEST_F(Saidas, ThreePackagesPrintThreeNumberedLabelsAndNoCustomerNone)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     exec(QStringLiteral("update nfsaida set QTDVOL = 3 where codnfs = %1").arg(n.codnfs));
     exec("update cliente set RAZCLI = 'MERCADO BOA VISTA LTDA', ENDCLI = 'RUA DAS PALMEIRAS', NUMCLI = '45' where codcli = 1");
@@ -246,7 +242,6 @@ TEST_F(Saidas, ThreePackagesPrintThreeNumberedLabelsAndNoCustomerNone)
 
 TEST_F(Saidas, WhatsAppRebuildsTheFilesFromTheStoredXmlAndOpensTheMessageWindow)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     QFile::remove(nfe(n.chave + QStringLiteral("-nfe.xml")));
     QString flag;

@@ -262,7 +262,6 @@ TEST_F(Emissao, AnAuthorisedNFeIsStoredPrintedMailedAndOffersItsBoleto)
     exec("update empresa set BOLETOATIVO = 'S', BancoNumeroConta = '12345-6'");
     TestSmtpServer servidor(sefazAuthority(), conta());
     usaServidor(servidor);
-    ScriptedDialogs dialogs;
     const qint64 codnfs = notaDigitada();
     ASSERT_NE(form_, nullptr);
     enviaDialogoQuandoAbrir();
@@ -294,7 +293,7 @@ TEST_F(Emissao, AnAuthorisedNFeIsStoredPrintedMailedAndOffersItsBoleto)
     EXPECT_TRUE(perguntouBoleto(dialogs)) << dialogs.messages().join(" | ").toStdString();
     // The desk shows the invoice as authorised: all tabs done, key fields grey.
     EXPECT_EQ(aparencia(), QStringLiteral("4 5 6 background-color: rgb(224, 226, 235);"));
-    foto(principal, QStringLiteral("transmitida"));
+    foto(QStringLiteral("transmitida"));
 }
 
 TEST_F(Emissao, ADenialOrAFailureIsNeitherPrintedNorMailedNorOffered)
@@ -348,7 +347,6 @@ TEST_F(Emissao, ADenialOrAFailureIsNeitherPrintedNorMailedNorOffered)
 
 TEST_F(Emissao, GerarSignsAndKeepsTheFilesWithoutSending)
 {
-    ScriptedDialogs dialogs;
     const qint64 codnfs = notaDigitada();
     ASSERT_NE(form_, nullptr);
     form_->cxButton28->click();
@@ -372,7 +370,6 @@ TEST_F(Emissao, GerarSignsAndKeepsTheFilesWithoutSending)
 
 TEST_F(Emissao, PrintingATransmittedInvoiceWithoutItsAuthorisationTakesItFromTheAuthority)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     digestConsultado = digestDe(n.xml);
     TFrmNFSaida* f = abreNota(n);
@@ -439,7 +436,6 @@ TEST_F(Emissao, ADocumentIssuedInTheDpecContingencyIsLookedUpBeforeItIsPrinted)
 TEST_F(Emissao, TheMailClientModelHandsBothFilesToTheUsersMailProgram)
 {
     pagina([](nfsaida::PaginaNFe& p) { p.emailModeloAntigo = true; });
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     exec(QStringLiteral("update nfsaida set CODCLI = 2 where codnfs = %1").arg(n.codnfs));
     digestConsultado = digestDe(n.xml);
@@ -464,7 +460,6 @@ TEST_F(Emissao, TheMailDialogsRecipientsAllGetTheInvoiceAndACancelledOneCarriesI
 {
     TestSmtpServer servidor(sefazAuthority(), conta());
     usaServidor(servidor);
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     exec(QStringLiteral("update nfsaida set CODCLI = 2, CANCELADA = 'S' where codnfs = %1").arg(n.codnfs));
     exec("update cliente set EMACLI = 'cliente@exemplo.com.br; compras@exemplo.com.br' where codcli = 2");
@@ -497,7 +492,6 @@ TEST_F(Emissao, TheMailDialogsRecipientsAllGetTheInvoiceAndACancelledOneCarriesI
 
 TEST_F(Emissao, PromissoryNotesPrintOnePerInstalmentWithItsTexts)
 {
-    ScriptedDialogs dialogs;
     const qint64 codnfs = notaDigitada(8);
     ASSERT_NE(form_, nullptr);
     exec(QStringLiteral("delete from nfsaidavenc where codnfs = %1").arg(codnfs));
@@ -582,7 +576,6 @@ TEST_F(Emissao, ACancelledHandOverOffersItsOriginDocumentWhenItStillExists)
 
 TEST_F(Emissao, TheDesksActionsShareOneComponentSetUpOnceUntilTheSettingsChange)
 {
-    ScriptedDialogs dialogs;
     const qint64 codnfs = notaDigitada(8);
     ASSERT_NE(form_, nullptr);
     form_->cxButton28->click(); // the build and its PDF
@@ -602,7 +595,6 @@ TEST_F(Emissao, TheDesksActionsShareOneComponentSetUpOnceUntilTheSettingsChange)
 
 TEST_F(Emissao, GerarOnTheListTabKeepsTheListOnTheInvoice)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste outra = autorizada(90);
     const qint64 codnfs = notaDigitada(8);
     ASSERT_NE(form_, nullptr);

@@ -1,32 +1,17 @@
 #pragma once
-// The outgoing-invoice desk offscreen on the main window, its NF-e component talking to the
+// The outgoing-invoice desk's window (MesaNFSaida), its NF-e component talking to the
 // stand-in tax authority with the test A1, and authorised invoices written as the
 // transmission leaves them: the row with key, protocol and XML, the signed XML in the NF-e
 // folder, items and receivables.
 
-#include "ComponentTestSupport.h"
+#include "fiscal/desk/MesaNFSaida.h"
 
-#include "app/ShellFixture.h"
-
-#include "data/DM.h"
-#include "fiscal/desk/eventos/ComponenteDesk.h"
-#include "fiscal/desk/form/NFSaidaComum.h"
-#include "fiscal/desk/form/UNFSaida.h"
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 #include "fiscal/desk/nfsaida/Repasse.h"
-#include "platform/core/Clock.h"
 #include "platform/core/ProgramHome.h"
-#include "platform/data/ADOQuery.h"
-#include "platform/forms/FormCatalog.h"
-#include "platform/forms/TMenuItem.h"
 #include "platform/print/Report.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSql.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QRegularExpression>
 
 namespace zedmar::test {
@@ -56,19 +41,12 @@ struct NotaTeste {
     QString xml;
 };
 
-class EventosFixture : public ShellFixture {
+class EventosFixture : public MesaNFSaida {
 protected:
-    EventosFixture() : ShellFixture(QStringLiteral("nfeventos")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
-    void SetUp() override
+    EventosFixture() : MesaNFSaida(QStringLiteral("nfeventos")) {}
+    void dados() override
     {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-        for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "cliente", "vendedor"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        esvazia({"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "cliente", "vendedor"});
         exec("delete from cidade where codcid = 901");
         exec("insert into cidade (codcid, nomcid, ufcid) values (901, 'Campinas', 'SP')");
         exec("update empresa set codcid = 901, CNPEMP = '11222333000181', NOMEMP = 'LOJA MODELO'");
@@ -76,21 +54,17 @@ protected:
         exec("insert into vendedor (codven, nomven) values (1, 'BALCAO')");
         exec("insert into cliente (codcli, nomcli, razcli, codcid, tipcli) values (1, 'CONSUMIDOR', 'CONSUMIDOR', 901, 'Física')");
         exec("insert into produto (codpro, despro, qtdpro, invisivel) values (10, 'REFRIGERANTE', 50, 'N'), (11, 'ARROZ', 20, 'N')");
-        exec("update usuario set NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', FATURADO = 'N' where CODUSU = 1");
-        usuario(1);
-        nfsaidaform::estado() = nfsaidaform::Estado();
-        TFrmNFSaida::EsperaStatusMs = 0;
-        registerNFSaidaForms();
-        dm->QuConfig->Close();
-        dm->QuConfig->Open();
+        direitos("NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', FATURADO = 'N'");
+    }
+    void SetUp() override
+    {
+        MesaNFSaida::SetUp();
         QDir(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe"))).removeRecursively();
         configureComponent(assinador, work);
         nfeeventos::ComponenteDesk::AjusteDeTeste() = [this](TZERuNFe& nfe) {
-            configureComponent(nfe, work);
             // The stand-in's table ends with the NFC-e section of SP: its voiding joins it.
-            nfe.Configuracoes().WebServices().SetParams(standInServiceTable(sefaz.url(QString()))
-                                                        << QStringLiteral("NfeInutilizacao_4.00=") + sefaz.url(QString())
-                                                               + QStringLiteral("/ws/nfce/NFeInutilizacao4.asmx"));
+            naAutoridade(nfe, work, sefaz,
+                         {QStringLiteral("NfeInutilizacao_4.00=") + sefaz.url(QString()) + QStringLiteral("/ws/nfce/NFeInutilizacao4.asmx")});
             nfe.Configuracoes().Arquivos().PathNFe = QStringLiteral("c:\\Zedmar\\nfe");
             nfe.Configuracoes().Arquivos().PathEvento = QStringLiteral("c:\\Zedmar\\nfe\\cce");
             nfe.Configuracoes().Arquivos().Salvar = true;
@@ -105,28 +79,11 @@ protected:
     }
     void TearDown() override
     {
-        nfeeventos::ComponenteDesk::AjusteDeTeste() = {};
         nfeeventos::ComponenteDesk::ImprimeEvento() = [](TZERuNFe& nfe) { nfe.PrintEvent(); };
         nfeeventos::ComponenteDesk::ImprimeEtiqueta() = [](print::Report& r, QWidget* pai) { r.print(pai); };
         nfeeventos::ComponenteDesk::AbreWhatsApp() = [] {};
         nfsaida::DefineWhatsApp(QStringLiteral("N"));
-        if (form_)
-            form_->close();
-        ShellFixture::TearDown();
-        Clock::reset();
-    }
-
-    TFrmNFSaida* abre()
-    {
-        principal->MenuItem(QStringLiteral("NotaFiscaldeSada1"))->Click();
-        auto* f = dynamic_cast<TFrmNFSaida*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
+        MesaNFSaida::TearDown();
     }
 
     /// An authorised NF-e (or NFC-e) numbered `numero`, signed with the test A1, its XML in
@@ -177,14 +134,6 @@ protected:
         return f;
     }
 
-    static void foto(QWidget* janela, const QString& nome)
-    {
-        const QString pasta = qEnvironmentVariable("ZEDMAR_TEST_WORK") + QStringLiteral("/telas");
-        QDir().mkpath(pasta);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(janela->grab().save(pasta + u'/' + nome + QStringLiteral(".png")));
-    }
-
     void respondeEventos(int cStat, const QString& xMotivo)
     {
         sefaz.on(QStringLiteral("nfeRecepcaoEvento"), [cStat, xMotivo](const TaxAuthorityRequest& r) {
@@ -196,7 +145,6 @@ protected:
     TaxAuthorityStandIn sefaz{sefazAuthority(), schemaFolder(), trustingTheA1()};
     TZERuNFe assinador;
     int folhasImpressas = 0;
-    QPointer<TFrmNFSaida> form_;
 };
 
 } // namespace zedmar::test

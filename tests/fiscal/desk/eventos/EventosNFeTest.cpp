@@ -77,7 +77,6 @@ struct Eventos : EventosFixture {
 
 TEST_F(Eventos, ServiceStatusShowsTheAuthoritysFieldsInOneMessage)
 {
-    ScriptedDialogs dialogs;
     TFrmNFSaida* f = abre();
     ASSERT_NE(f, nullptr);
     f->cxButton32->click();
@@ -92,7 +91,6 @@ TEST_F(Eventos, ServiceStatusShowsTheAuthoritysFieldsInOneMessage)
 
 TEST_F(Eventos, ConsultationsByKeyAndByReceiptShowTheAnswerAndLeaveTheRow)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     // A cancelled invoice keeps its justification after the receipt's 16 characters.
     exec(QStringLiteral("update nfsaida set RECIBONFE = '351000000012345 Pedido cancelado pelo cliente' where codnfs = %1").arg(n.codnfs));
@@ -115,7 +113,7 @@ TEST_F(Eventos, ConsultationsByKeyAndByReceiptShowTheAnswerAndLeaveTheRow)
     EXPECT_TRUE(memo("MemoResp").contains(QStringLiteral("<nProt>135260000000777</nProt>"))) << memo("MemoResp");
     EXPECT_TRUE(memo("memoRespWS").contains(QStringLiteral("Envelope")));
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet6);
-    foto(f, QStringLiteral("mesa-com-resposta"));
+    foto(QStringLiteral("mesa-com-resposta"), f);
 
     f->cxButton32->click();
     f->cxButton20->click();
@@ -140,7 +138,6 @@ TEST_F(Eventos, ConsultationsByKeyAndByReceiptShowTheAnswerAndLeaveTheRow)
 
 TEST_F(Eventos, AKeyWhoseCheckDigitFailsIsRefusedBeforeAnythingIsSent)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     TFrmNFSaida* f = abre();
     ASSERT_NE(f, nullptr);
@@ -226,7 +223,6 @@ TEST_F(Eventos, ARegisteredCancellationMarksTheRowReturnsTypedStockAndDeletesThe
 
 TEST_F(Eventos, AReceivedReceivableRefusesTheCancellationBeforeAnythingIsSent)
 {
-    ScriptedDialogs dialogs;
     const NotaTeste n = autorizada(101);
     exec(QStringLiteral("update receber set CONREC = 'S' where NUMREC = '101/2'"));
     respondeEventos(135, QStringLiteral("Evento registrado"));

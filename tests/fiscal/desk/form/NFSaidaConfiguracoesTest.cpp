@@ -21,8 +21,6 @@
 
 using namespace zedmar;
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 struct Configuracoes : test::Mesa {

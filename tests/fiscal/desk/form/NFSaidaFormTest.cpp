@@ -7,8 +7,6 @@
 
 using namespace zedmar;
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using test::Mesa;
@@ -580,7 +578,7 @@ TEST_F(Mesa, ThePickedProductFillsTheNewItem)
     f->FormActivate();
     EXPECT_EQ(dm->QuNFSaidaProd->FieldByName("CODPRO")->AsString(), QStringLiteral("11"));
     EXPECT_DOUBLE_EQ(dm->QuNFSaidaProd->FieldByName("PREPRO")->AsFloat(), 20.0);
-    EXPECT_EQ(f->dxDBLookupEdit4->text(), QStringLiteral("AR01"));
+    EXPECT_EQ(f->dxDBLookupEdit4->currentText(), QStringLiteral("AR01"));
     EXPECT_EQ(f->fcCalcEdit8->text(), QStringLiteral("20,00"));
     // Taken once: a second activation changes nothing.
     dm->QuNFSaidaProd->FieldByName("PREPRO")->setAsFloat(18);

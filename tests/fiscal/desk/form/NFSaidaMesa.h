@@ -1,34 +1,22 @@
 #pragma once
-// The desk offscreen on the main window, for the desk form's test files: a company in SP, two
-// natures, three customers, two products, the rights of a user who may do everything, and
-// helpers to open the desk, press keys, type, read rows and take pictures.
+// The desk form's test files: the desk's window of every desk test program (MesaNFSaida) with a
+// company in SP, two natures, three customers, two products, the rights of a user who may do
+// everything, and helpers to press keys, type and read rows.
 
-#include "app/ShellFixture.h"
-
-#include "fiscal/desk/form/UNFSaida.h"
-#include "fiscal/desk/form/NFSaidaComum.h"
+#include "fiscal/desk/MesaNFSaida.h"
 
 #include "collections/forms/FrmBoletoSeleciona.h"
-#include "platform/core/Clock.h"
 #include "products/lookup/PickerResults.h"
 #include "platform/core/IniFile.h"
-#include "platform/data/ADOQuery.h"
-#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBComboBox.h"
 #include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
-#include "platform/forms/TMenuItem.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSql.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -38,19 +26,12 @@
 
 namespace zedmar::test {
 
-struct Mesa : test::ShellFixture {
-    Mesa() : ShellFixture(QStringLiteral("nfdesk")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
-    void SetUp() override
+struct Mesa : MesaNFSaida {
+    Mesa() : MesaNFSaida(QStringLiteral("nfdesk")) {}
+    void dados() override
     {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-        for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "ncm", "cliente", "vendedor", "fluxovenda",
-                              "boleto", "boleto3"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        esvazia({"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "ncm", "cliente", "vendedor", "fluxovenda", "boleto",
+                 "boleto3"});
         exec("delete from cidade where codcid in (901, 902, 903)");
         exec("insert into cidade (codcid, nomcid, ufcid) values (901, 'Campinas', 'SP'), (902, 'Curitiba', 'PR'), (903, 'Lisboa', 'EX')");
         exec("update empresa set codcid = 901, regimeemp = 'Simples Nacional', csticms = '00', csosn = '102', alisnemp = 0");
@@ -67,36 +48,8 @@ struct Mesa : test::ShellFixture {
              "invisivel) values (10, '7891000100103', 'REFRIGERANTE', '22021000', 1, 50, 5, 2, 50, '00 - Tributada', '102', '01', '01', 'N'), "
              "(11, 'AR01', 'ARROZ', '22021000', 1, 50, 20, 2, 50, '40 - Isenta', '102', '01', '01', 'N')");
         direitos("NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', ALTERAPRECOVENDA = 'S', FATURADO = 'N', CODVEN = NULL");
-        nfsaidaform::estado() = nfsaidaform::Estado();
-        TFrmNFSaida::EsperaStatusMs = 0;
-        registerNFSaidaForms();
-        dm->QuConfig->Close();
-        dm->QuConfig->Open();
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        Clock::reset();
     }
 
-    void direitos(const QString& sets)
-    {
-        exec(QStringLiteral("update usuario set %1 where CODUSU = 1").arg(sets));
-        usuario(1);
-    }
-
-    TFrmNFSaida* abre()
-    {
-        principal->MenuItem(QStringLiteral("NotaFiscaldeSada1"))->Click();
-        auto* f = dynamic_cast<TFrmNFSaida*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
-    }
     /// The key as the user presses it: on the focused field of the desk, or on the tab bar.
     void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* alvo = nullptr)
     {
@@ -113,6 +66,8 @@ struct Mesa : test::ShellFixture {
         w->setFocus();
         if (auto* line = qobject_cast<QLineEdit*>(w))
             line->selectAll();
+        else if (auto* lista = qobject_cast<QComboBox*>(w); lista && lista->lineEdit())
+            lista->lineEdit()->selectAll();
         QTest::keyClick(w, Qt::Key_Delete);
         QTest::keyClicks(w, text);
         QCoreApplication::processEvents();
@@ -130,15 +85,6 @@ struct Mesa : test::ShellFixture {
         return cod;
     }
     QString linhas(const QString& sql) { return test::rows(*dm->Connect, sql).join(u';'); }
-    void foto(const QString& nome)
-    {
-        const QString dir = test::workDir() + QStringLiteral("/telas");
-        QDir().mkpath(dir);
-        principal->grab().save(dir + u'/' + nome);
-    }
-
-    ScriptedDialogs dialogs;
-    QPointer<TFrmNFSaida> form_;
 };
 
 } // namespace zedmar::test

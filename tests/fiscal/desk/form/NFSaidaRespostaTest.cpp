@@ -7,8 +7,6 @@
 
 using namespace zedmar;
 
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using test::Mesa;

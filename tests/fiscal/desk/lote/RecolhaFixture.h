@@ -1,60 +1,38 @@
 #pragma once
-// The outgoing-invoice desk offscreen on the main window with what the hand-over and the list
+// The outgoing-invoice desk's window (MesaNFSaida) with what the hand-over and the list
 // tab's period need: a company in São Paulo able to issue, a consumer with a CPF, two products
 // with their taxes, a quick sale and invoices of the period. The NF-e folders and the service
 // table point at this machine only: a transmission that is not given the stand-in tax
 // authority fails at once, without leaving the machine.
 
-#include "ComponentTestSupport.h"
+#include "fiscal/desk/MesaNFSaida.h"
 
-#include "app/ShellFixture.h"
-
-#include "data/DM.h"
-#include "fiscal/desk/eventos/ComponenteDesk.h"
-#include "fiscal/desk/form/NFSaidaComum.h"
-#include "fiscal/desk/form/UNFSaida.h"
 #include "fiscal/desk/nfsaida/ConfiguracoesDesk.h"
 #include "fiscal/desk/nfsaida/NFSaidaDesk.h"
 #include "fiscal/desk/nfsaida/Repasse.h"
 #include "fiscal/nfe/model/fisAuxiliar.h"
-#include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/ProgramHome.h"
 #include "platform/core/SecretStore.h"
-#include "platform/data/ADOQuery.h"
-#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TDBGrid.h"
-#include "platform/forms/TMenuItem.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSql.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 namespace zedmar::test {
 
-class RecolhaFixture : public ShellFixture {
+class RecolhaFixture : public MesaNFSaida {
 protected:
-    RecolhaFixture() : ShellFixture(QStringLiteral("nflote")) {}
-    void beforeMainWindow() override { TForm::setScreenSizeForTesting(QSize(1366, 768)); }
-    void SetUp() override
+    RecolhaFixture() : MesaNFSaida(QStringLiteral("nflote")) {}
+    void dados() override
     {
-        ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
         TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzTabelaUF);
-        for (const char* t : {"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "ncm", "cliente", "vendedor", "venda",
-                              "vendaprod", "vendavenc", "fluxovenda"})
-            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        esvazia({"nfsaida", "nfsaidaprod", "nfsaidavenc", "receber", "produto", "ncm", "cliente", "vendedor", "venda", "vendaprod",
+                 "vendavenc", "fluxovenda"});
         exec("delete from cidade where codcid in (951, 952)");
         exec("insert into cidade (codcid, nomcid, ufcid, codibge, coduf) values (951, 'Sao Paulo', 'SP', '3550308', 35), "
              "(952, 'Curitiba', 'PR', '4106902', 41)");
@@ -76,9 +54,7 @@ protected:
         exec("insert into produto (codpro, idepro, despro, codigoncm, codncm, qtdpro, prepro, cuspro, lucpro, cst, csosn, pis, cofins, "
              "invisivel) values (10, 'P10', 'REFRIGERANTE', '22021000', 1, 50, 5, 2, 50, '00 - Tributada', '102', '01', '01', 'N'), "
              "(11, 'P11', 'SUCO', '22021000', 1, 50, 20, 2, 50, '00 - Tributada', '102', '01', '01', 'N')");
-        exec("update usuario set NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', ALTERAPRECOVENDA = 'S', FATURADO = 'N', "
-             "CODVEN = NULL where CODUSU = 1");
-        usuario(1);
+        direitos("NFSAIDA = 'S', NFSAIDA2 = 'S', NFSAIDA3 = 'S', NFSAIDA4 = 'S', ALTERAPRECOVENDA = 'S', FATURADO = 'N', CODVEN = NULL");
         for (const char* s : {nfsaida::kSegredoCertificado, nfsaida::kSegredoCSC, nfsaida::kSegredoPFX})
             SecretStore::remove(QLatin1String(s));
         // The service table of the NF-e component beside the program: nothing listens there.
@@ -92,25 +68,20 @@ protected:
         ini.WriteString(QStringLiteral("WebService"), QStringLiteral("SSLXmlSignLib"), QStringLiteral("xsLibXml2"));
         ini.WriteString(QStringLiteral("WebService"), QStringLiteral("Tentativas"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("Geral"), QStringLiteral("VisualizarImp"), QStringLiteral("N"));
-        nfsaidaform::estado() = nfsaidaform::Estado();
         nfsaida::DefineTransmissaoDireta(QStringLiteral("N"));
         nfsaida::DefineOrigemNF(QString());
-        TFrmNFSaida::EsperaStatusMs = 0;
-        registerNFSaidaForms();
-        dm->QuConfig->Close();
-        dm->QuConfig->Open();
+    }
+    void SetUp() override
+    {
+        MesaNFSaida::SetUp();
         QDir(ProgramHome::resolve(QStringLiteral("c:\\Zedmar\\nfe"))).removeRecursively();
     }
     void TearDown() override
     {
-        nfeeventos::ComponenteDesk::AjusteDeTeste() = {};
         nfsaida::DefineTransmissaoDireta(QStringLiteral("N"));
         nfsaida::DefineOrigemNF(QString());
-        if (form_)
-            form_->close();
+        MesaNFSaida::TearDown();
         QFile::remove(servicos_);
-        ShellFixture::TearDown();
-        Clock::reset();
     }
 
     void escreveServicos(const QString& base)
@@ -120,23 +91,6 @@ protected:
         f.write(standInServiceTable(base).join(QLatin1Char('\n')).toUtf8());
     }
 
-    /// The desk through its menu item, activated as the main window does.
-    TFrmNFSaida* abre()
-    {
-        principal->MenuItem(QStringLiteral("NotaFiscaldeSada1"))->Click();
-        return ativa();
-    }
-    TFrmNFSaida* ativa()
-    {
-        auto* f = dynamic_cast<TFrmNFSaida*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
-        form_ = f;
-        return f;
-    }
     void listaAba()
     {
         form_->PageControl1->setCurrentWidget(form_->TabSheet4);
@@ -209,16 +163,6 @@ protected:
         return codigos;
     }
 
-    void foto(const QString& nome)
-    {
-        const QString dir = workDir() + QStringLiteral("/telas");
-        QDir().mkpath(dir);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(principal->grab().save(dir + u'/' + nome + QStringLiteral(".png")));
-    }
-
-    ScriptedDialogs dialogs;
-    QPointer<TFrmNFSaida> form_;
     QString servicos_;
 };
 

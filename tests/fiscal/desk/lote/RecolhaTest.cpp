@@ -356,9 +356,7 @@ TEST_F(RecolhaTest, TheQuickSalesHandedOverNfceReprocessedIsADocumentTheAuthorit
 
     const QString trabalho = scratchFolder();
     TZERuNFe nfe;
-    configureComponent(nfe, trabalho);
-    nfe.Configuracoes().WebServices().SetParams(standInServiceTable(sefaz.url(QString())));
-    nfe.WebServices().ReceiptPoll.Sleep = [](unsigned) {};
+    naAutoridade(nfe, trabalho, sefaz);
     TZERuNFeDANFCeFortes danfe;
     danfe.SetZERuNFe(&nfe);
     danfe.SetPathPDF(trabalho + QStringLiteral("/pdf"));
@@ -381,9 +379,7 @@ TEST_F(RecolhaTest, ADirectNfceHandOverFromTheQuickSaleIsReprocessedTransmittedA
     int ajustes = 0;
     nfeeventos::ComponenteDesk::AjusteDeTeste() = [&](TZERuNFe& nfe) {
         ++ajustes;
-        configureComponent(nfe, trabalho);
-        nfe.Configuracoes().WebServices().SetParams(standInServiceTable(sefaz.url(QString())));
-        nfe.WebServices().ReceiptPoll.Sleep = [](unsigned) {};
+        naAutoridade(nfe, trabalho, sefaz);
     };
     QString enviado;
     autorizaTudo(sefaz, enviado);
