@@ -72,6 +72,15 @@ QPushButton* botao(QWidget* parent, const QString& name, const QString& caption)
     return b;
 }
 
+QLineEdit* campoDescricao(QWidget* parent, QHBoxLayout* linha, const QString& nome, int estica)
+{
+    linha->addWidget(new QLabel(QStringLiteral("Descrição:"), parent));
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(nome);
+    linha->addWidget(edit, estica);
+    return edit;
+}
+
 QString condicaoBusca(const QString& coluna, const QString& texto, bool aproximada, bool palavras, QVariantMap& params)
 {
     if (aproximada && palavras && texto.contains(u' ') && !texto.startsWith(u' ')) {

@@ -68,6 +68,9 @@ QString nomeMes(int mes);
 
 QPushButton* botao(QWidget* parent, const QString& name, const QString& caption);
 
+/// The search row's "Descrição:" and its box (`nome`, stretching by `estica`), added to `linha`.
+QLineEdit* campoDescricao(QWidget* parent, QHBoxLayout* linha, const QString& nome = QStringLiteral("EditBusca"), int estica = 1);
+
 /// The window's heading in large bold type, with its buttons on the right ("Ajuda", "Fechar"...).
 QHBoxLayout* faixaTitulo(QWidget* parent, const QString& titulo, std::initializer_list<QPushButton*> botoes);
 

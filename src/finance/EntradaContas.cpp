@@ -9,6 +9,7 @@
 #include "platform/forms/Abort.h"
 #include "platform/forms/Binding.h"
 #include "platform/services/Session.h"
+#include "platform/forms/TDBEdit.h"
 #include "platform/forms/TDBGrid.h"
 #include "platform/forms/TDBNavigator.h"
 #include "platform/data/ADOConnection.h"
@@ -45,6 +46,14 @@ void EntradaContas::Cancela()
         query_->Cancel();
     verificaDuplicidade();
     AtualizaStatus();
+}
+
+TDBEdit* EntradaContas::campoEditavel(TDataSource* source, const char* coluna)
+{
+    auto* e = new TDBEdit(this, QStringLiteral("DBEdit") + QLatin1String(coluna));
+    e->setDataSource(source);
+    e->setDataField(QLatin1String(coluna));
+    return e;
 }
 
 void EntradaContas::criaNavegador(TDataSource* source)
@@ -84,6 +93,87 @@ void EntradaContas::excluiAtual(const QString& statement, const QVariant& key)
     if (query_->RecordCount() > 0)
         query_->setRecNo(std::min(registro, query_->RecordCount()));
     AtualizaStatus();
+}
+
+void EntradaContas::excluiConta(const QString& direito, bool recusaBaixada, const std::function<QString()>& vinculo)
+{
+    if (!Session::current().allows(direito))
+        recusa(QStringLiteral("Usuário sem permissão para exclusão."));
+    if (query_->IsEmpty() || query_->State() == dsInsert)
+        return;
+    if (recusaBaixada && query_->FieldByName(colunas_.baixa)->AsString() == QLatin1String("S"))
+        recusa(QStringLiteral("É necessário retornar a BAIXA do documento antes de exclui-lo."));
+    if (const QString motivo = vinculo(); !motivo.isEmpty()) {
+        if (Editando())
+            query_->Cancel();
+        recusa(motivo);
+    }
+    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
+        return;
+    if (Editando())
+        query_->Cancel();
+    excluiAtual(QStringLiteral("delete from %1 where %1.%2 = :c").arg(colunas_.tabela, colunas_.chave),
+                query_->FieldByName(colunas_.chave)->Value());
+}
+
+void EntradaContas::verificaDuplicidade()
+{
+    if (Editando())
+        query_->Post();
+    if (query_->IsEmpty() || query_->FieldByName(colunas_.numero)->AsString().isEmpty())
+        return;
+    TADOQuery dup(nullptr, DM()->Connect);
+    dup.SQL.Add(QStringLiteral("select count(*) as n from %1 where %2 = :n and %3 <=> :parte and %4 = 'N' and %5 <> :chave")
+                    .arg(colunas_.tabela, colunas_.numero, colunas_.parte, colunas_.baixa, colunas_.chave));
+    dup.ParamByName(QStringLiteral("n")).setValue(query_->FieldByName(colunas_.numero)->AsString());
+    dup.ParamByName(QStringLiteral("parte")).setValue(query_->FieldByName(colunas_.parte)->Value());
+    dup.ParamByName(QStringLiteral("chave")).setValue(query_->FieldByName(colunas_.chave)->Value());
+    dup.Open();
+    if (dup.FieldByName(QStringLiteral("n"))->AsInteger() == 0)
+        return;
+    query_->Edit();
+    recusa(QStringLiteral("Número do Documento já existente!"), editorNumero_);
+}
+
+QString EntradaContas::proximoNumero() const
+{
+    TADOQuery max(nullptr, DM()->Connect);
+    max.SQL.Add(QStringLiteral("select max(%1) as codmax from %2").arg(colunas_.chave, colunas_.tabela));
+    max.Open();
+    return QString::number(max.FieldByName(QStringLiteral("codmax"))->AsLargeInt() + 1);
+}
+
+void EntradaContas::gravaParcelas(const QList<financeiro::Parcela>& parcelas, const QString& numero,
+                                  const std::function<void(TADOConnection&, const QString&, const financeiro::Parcela&)>& insere)
+{
+    const QVariant codigo = query_->State() == dsEdit ? query_->FieldByName(colunas_.chave)->Value() : QVariant();
+    TADOConnection& conn = *DM()->Connect;
+    {
+        TransactionGuard guard(conn);
+        for (const financeiro::Parcela& p : parcelas)
+            insere(conn, numero + u'/' + QString::number(p.numero), p);
+        if (!codigo.isNull())
+            conn.Execute(QStringLiteral("delete from %1 where %2 = :c").arg(colunas_.tabela, colunas_.chave), {{QStringLiteral("c"), codigo}});
+        query_->Cancel();
+        guard.commit();
+    }
+    releAbertas(true);
+}
+
+void EntradaContas::releAbertas(bool ultimo)
+{
+    reabre(query_, {QStringLiteral("SELECT * FROM %1").arg(colunas_.tabela), QStringLiteral("where %1.%2 = 'N'").arg(colunas_.tabela, colunas_.baixa),
+                    QStringLiteral(" ORDER BY %1.%2").arg(colunas_.tabela, colunas_.chave)});
+    if (ultimo)
+        query_->Last();
+}
+
+void EntradaContas::recusa(const QString& texto, QWidget* foco)
+{
+    ShowMessage(texto);
+    if (foco)
+        foco->setFocus();
+    Abort();
 }
 
 void EntradaContas::Tecla(int& key)
@@ -150,10 +240,7 @@ TFrmCadastroContas::TFrmCadastroContas(QWidget* owner, CadastroContas c) : TForm
 
     auto* consulta = new QVBoxLayout(TabSheet2);
     auto* busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Descrição:"), TabSheet2));
-    EditBusca = new QLineEdit(TabSheet2);
-    EditBusca->setObjectName(QStringLiteral("EditBusca"));
-    busca->addWidget(EditBusca, 1);
+    EditBusca = campoDescricao(TabSheet2, busca);
     ChkAproximada = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), TabSheet2);
     ChkAproximada->setObjectName(QStringLiteral("ChkAproximada"));
     busca->addWidget(ChkAproximada);

@@ -115,10 +115,7 @@ void TFrmContas::criaLista(Lista& lista, QWidget* aba, const QString& sufixo)
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Descrição:"), aba));
-    lista.busca = new QLineEdit(aba);
-    lista.busca->setObjectName(QStringLiteral("EditBusca") + sufixo);
-    busca->addWidget(lista.busca, 2);
+    lista.busca = campoDescricao(aba, busca, QStringLiteral("EditBusca") + sufixo, 2);
     lista.aproximada = new QCheckBox(QStringLiteral("Consulta Apro&ximada"), aba);
     lista.aproximada->setObjectName(QStringLiteral("ChkAproximada") + sufixo);
     busca->addWidget(lista.aproximada);

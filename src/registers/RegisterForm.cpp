@@ -575,9 +575,34 @@ bool TRegisterForm::VoltaAoRegistro(const QVariant& key, bool inserting)
 bool TRegisterForm::ConfirmaExclusao(Origem origem)
 {
     const QString text = origem == Origem::Grade && !s_.gridDeleteText.isEmpty() ? s_.gridDeleteText : s_.deleteText;
-    const MsgResult answer =
-        MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
-    return answer == MsgResult::OK || answer == MsgResult::Yes;
+    for (int vez = 0; vez < std::max(1, s_.deleteAsks); ++vez) {
+        const MsgResult answer =
+            MessageBox(text, s_.deleteCaption, (s_.deleteYesNo ? mb::YesNo : mb::OKCancel) + mb::IconQuestion);
+        if (answer != MsgResult::OK && answer != MsgResult::Yes)
+            return false;
+    }
+    return true;
+}
+
+void TRegisterForm::LeFiltroBusca(const QString& section, QCheckBox* anywhere)
+{
+    TIniFile ini(kFiltroIni);
+    const QString filtro = ini.ReadString(section, QStringLiteral("FILTRO"));
+    // Only a column of the form's own list is ever taken, whatever the file says.
+    for (int i = 0; i < s_.searchColumns.size() && i < radios.size(); ++i)
+        if (s_.searchColumns.at(i).column == filtro) {
+            for (int j = 0; j < radios.size(); ++j)
+                radios.at(j)->setChecked(j == i);
+            rememberedSearchColumns().insert(objectName(), filtro);
+        }
+    anywhere->setChecked(ini.ReadString(section, QStringLiteral("APROXIMADA")) == QLatin1String("Sim"));
+}
+
+void TRegisterForm::GravaFiltroBusca(const QString& section, const QString& column, QCheckBox* anywhere)
+{
+    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
+    ini.WriteString(section, QStringLiteral("FILTRO"), column);
+    ini.WriteString(section, QStringLiteral("APROXIMADA"), anywhere->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
 }
 
 void TRegisterForm::Excluir(Origem origem)

@@ -108,6 +108,7 @@ struct RegisterSettings {
     QString deleteText;
     QString deleteCaption = QStringLiteral("Atenção");
     bool deleteYesNo = false; ///< Yes/No instead of OK/Cancel
+    int deleteAsks = 1;       ///< times the box asks (twice where related rows go with the record)
     QString gridDeleteText;   ///< text of the grid's Delete key (empty: deleteText)
     QString duplicateColumn;  ///< description registers (tested in `table`)
     QString duplicateMessage = QStringLiteral("Descrição já existente!");
@@ -253,6 +254,11 @@ protected:
     /// `column` has in the record being edited (bound; an empty value never matches),
     /// refuses with `message` and the focus on `focus`.
     void RecusaDuplicado(const QString& column, const QString& message, QWidget* focus);
+    /// The search choice kept in the workstation's "Filtro.ini" under `section`: the column
+    /// ("FILTRO", taken only when it is one of the form's own) and the approximate search
+    /// ("APROXIMADA" "Sim"/"Nao", in `anywhere`).
+    void LeFiltroBusca(const QString& section, QCheckBox* anywhere);
+    void GravaFiltroBusca(const QString& section, const QString& column, QCheckBox* anywhere);
     /// Gives the query its normal SQL back ("select * from table" + restore order line).
     void RestoreQuery();
     void ShowEditTab();

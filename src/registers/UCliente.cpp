@@ -60,7 +60,6 @@ QString g_clienteAoFechar;
 QString g_clienteSelecionado;
 QString g_tituloHistorico;
 
-const QString kFiltroIni = QStringLiteral("c:\\Zedmar\\Filtro.ini");
 const QString kSecaoFiltro = QStringLiteral("CLIENTE");
 const QString kColunaCidade = QStringLiteral("cidade.nomcid");
 const QString kEtiqueta = QStringLiteral("c:\\Zedmar\\relatorios\\EtiquetaCorreio.rtm");
@@ -110,6 +109,7 @@ RegisterSettings clienteSettings()
     s.searchOrderLine = QStringLiteral("order by cliente.nomcli limit 200");
     s.restoreOrderLine = QStringLiteral("order by cliente.nomcli");
     s.deleteText = kConfirmaExclusao;
+    s.deleteAsks = 2;
     s.gridColumns = {{QStringLiteral("CODCLI"), QStringLiteral("Cód."), .05},
                      {QStringLiteral("NOMCLI"), QStringLiteral("Nome"), .3},
                      {QStringLiteral("RAZCLI"), QStringLiteral("Razão"), .3},
@@ -850,14 +850,6 @@ void TFrmCliente::GuardDeleteBefore(Origem origem)
         Refuse(QStringLiteral("Este cliente não pode ser excluído, pois ainda há registros ligados a ele: ") + achados.join(QStringLiteral(", ")) + QLatin1Char('.'));
 }
 
-bool TFrmCliente::ConfirmaExclusao(Origem)
-{
-    for (int vez = 0; vez < 2; ++vez)
-        if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-            return false;
-    return true;
-}
-
 void TFrmCliente::DoDelete()
 {
     escreveLog(QStringLiteral("EXCLUIDO  | "), campo("NOMCLI")->AsString());
@@ -1107,16 +1099,7 @@ void TFrmCliente::OrdenaLista(int column)
 
 void TFrmCliente::LeFiltro()
 {
-    TIniFile ini(kFiltroIni);
-    const QString filtro = ini.ReadString(kSecaoFiltro, QStringLiteral("FILTRO"));
-    // Only a column of the form's own list is ever taken, whatever the file says.
-    for (int i = 0; i < s_.searchColumns.size() && i < radios.size(); ++i)
-        if (s_.searchColumns.at(i).column == filtro) {
-            for (int j = 0; j < radios.size(); ++j)
-                radios.at(j)->setChecked(j == i);
-            rememberedSearchColumns().insert(objectName(), filtro);
-        }
-    cxCheckBox1->setChecked(ini.ReadString(kSecaoFiltro, QStringLiteral("APROXIMADA")) == QLatin1String("Sim"));
+    LeFiltroBusca(kSecaoFiltro, cxCheckBox1);
 }
 
 void TFrmCliente::GravaFiltro()
@@ -1128,10 +1111,7 @@ void TFrmCliente::GravaFiltro()
     for (int i = 0; i < radios.size(); ++i)
         if (radios.at(i)->isChecked())
             coluna = s_.searchColumns.at(i).column;
-    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
-    ini.WriteString(kSecaoFiltro, QStringLiteral("FILTRO"), coluna);
-    ini.WriteString(kSecaoFiltro, QStringLiteral("APROXIMADA"),
-                    cxCheckBox1->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
+    GravaFiltroBusca(kSecaoFiltro, coluna, cxCheckBox1);
 }
 
 // ---- history, label, dialogs

@@ -229,7 +229,6 @@ protected:
     void BeforeEdit() override;
     void DoPost() override;
     void GuardDeleteBefore(Origem origem) override;
-    bool ConfirmaExclusao(Origem origem) override;
     void DoDelete() override;
     QWidget* FirstEdit() const override;
     void FormShow() override;

@@ -8,8 +8,6 @@
 #include "data/Cidades.h"
 #include "data/DM.h"
 #include "platform/core/Clock.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/ProgramHome.h"
 #include "platform/data/ADOQuery.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Parameters.h"
@@ -48,7 +46,6 @@ namespace zedmar {
 
 namespace {
 
-const QString kFiltroIni = QStringLiteral("c:\\Zedmar\\Filtro.ini");
 const QString kSecaoFiltro = QStringLiteral("FORNECEDOR");
 const QString kColunaCidade = QStringLiteral("cidade.nomcid");
 const QString kConfirmaExclusao =
@@ -89,6 +86,7 @@ RegisterSettings fornecedorSettings()
     s.searchOrderLine = QStringLiteral("order by fornecedor.fanfor");
     s.restoreOrderLine = QStringLiteral("order by fanfor");
     s.deleteText = kConfirmaExclusao;
+    s.deleteAsks = 2;
     s.duplicateColumn = QStringLiteral("cnpfor");
     s.keyColumn = QStringLiteral("CODFOR");
     s.duplicateMessage = QStringLiteral("CNPJ já existente!");
@@ -350,15 +348,6 @@ void TFrmFornecedor::GuardDeleteBefore(Origem origem)
         Refuse(origem == Origem::Navegador ? kPrimeiroFornecedorNavegador : kPrimeiroFornecedor);
 }
 
-bool TFrmFornecedor::ConfirmaExclusao(Origem)
-{
-    // Asked twice: the supplier's payables and monthly fees go with it.
-    for (int vez = 0; vez < 2; ++vez)
-        if (MessageBox(kConfirmaExclusao, QStringLiteral("Atenção"), mb::OKCancel + mb::IconQuestion) != MsgResult::OK)
-            return false;
-    return true;
-}
-
 void TFrmFornecedor::DoDelete()
 {
     TADOQuery* q = DM()->QuFornecedor;
@@ -536,16 +525,7 @@ void TFrmFornecedor::OrdenaLista(int column)
 
 void TFrmFornecedor::LeFiltro()
 {
-    TIniFile ini(ProgramHome::resolve(kFiltroIni));
-    const QString filtro = ini.ReadString(kSecaoFiltro, QStringLiteral("FILTRO"));
-    // Only a column of the form's own list is ever taken, whatever the file says.
-    for (int i = 0; i < s_.searchColumns.size() && i < radios.size(); ++i)
-        if (s_.searchColumns.at(i).column == filtro) {
-            for (int j = 0; j < radios.size(); ++j)
-                radios.at(j)->setChecked(j == i);
-            rememberedSearchColumns().insert(objectName(), filtro);
-        }
-    cxCheckBox1->setChecked(ini.ReadString(kSecaoFiltro, QStringLiteral("APROXIMADA")) == QLatin1String("Sim"));
+    LeFiltroBusca(kSecaoFiltro, cxCheckBox1);
 }
 
 void TFrmFornecedor::GravaFiltro()
@@ -554,10 +534,7 @@ void TFrmFornecedor::GravaFiltro()
     // start-up choice would throw the user's away.
     if (flagFiltro_ != QLatin1String("S"))
         return;
-    TIniFile ini(ProgramHome::resolveForWrite(kFiltroIni));
-    ini.WriteString(kSecaoFiltro, QStringLiteral("FILTRO"), searchColumn());
-    ini.WriteString(kSecaoFiltro, QStringLiteral("APROXIMADA"),
-                    cxCheckBox1->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Nao"));
+    GravaFiltroBusca(kSecaoFiltro, searchColumn(), cxCheckBox1);
 }
 
 void TFrmFornecedor::resizeEvent(QResizeEvent* event)

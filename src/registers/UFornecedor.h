@@ -95,7 +95,6 @@ protected:
     void SetDefaults() override;
     QWidget* FirstEdit() const override;
     void GuardDeleteBefore(Origem origem) override;
-    bool ConfirmaExclusao(Origem origem) override;
     void DoDelete() override;
     void FormShow() override;
     void FormDeactivate() override;

@@ -1147,9 +1147,7 @@ void TFrmProdutoConfig::FormShow()
     cof->SQL.Add(QStringLiteral("where cofcof >= 5000"));
     cof->SQL.Add(QStringLiteral("order by cofcof"));
     cof->Open();
-    reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where ") + kVisivel,
-                   QStringLiteral("order by produto.Despro")},
-                  {});
+    listaPorSecaoGrupo(false, false);
     fillSections();
     fillGroups();
 
@@ -1331,8 +1329,7 @@ void TFrmProdutoConfig::RxDBLookupCombo1Change()
     }
     DM()->QuSecao->Locate(QStringLiteral("CODSEC"), sectionCode());
     fillGroups();
-    reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where codsec = :codsec and ") + kVisivel},
-                  {{QStringLiteral("codsec"), sectionCode()}});
+    listaPorSecaoGrupo(true, false);
     AtualizaStatus();
     LimpaPerguntas();
 }
@@ -1344,47 +1341,40 @@ void TFrmProdutoConfig::RxDBLookupCombo2Change()
         cxCheckBox3->setChecked(false);
     }
     DM()->QuGrupo->Locate(QStringLiteral("CODGRU"), groupCode());
-    if (!cxCheckBox2->isChecked())
-        reopenProduto({QStringLiteral("select * from produto"),
-                       QStringLiteral("where codsec = :codsec and codgru = :codgru and ") + kVisivel},
-                      {{QStringLiteral("codsec"), sectionCode()}, {QStringLiteral("codgru"), groupCode()}});
-    else
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where codgru = :codgru and ") + kVisivel},
-                      {{QStringLiteral("codgru"), groupCode()}});
+    listaPorSecaoGrupo(!cxCheckBox2->isChecked(), true);
     AtualizaStatus();
     LimpaPerguntas();
 }
 
+void TFrmProdutoConfig::listaPorSecaoGrupo(bool porSecao, bool porGrupo)
+{
+    QStringList condicoes;
+    QList<std::pair<QString, QVariant>> params;
+    if (porSecao) {
+        condicoes << QStringLiteral("codsec = :codsec");
+        params.append({QStringLiteral("codsec"), sectionCode()});
+    }
+    if (porGrupo) {
+        condicoes << QStringLiteral("codgru = :codgru");
+        params.append({QStringLiteral("codgru"), groupCode()});
+    }
+    condicoes << kVisivel;
+    QStringList linhas{QStringLiteral("select * from produto"), QStringLiteral("where ") + condicoes.join(QStringLiteral(" and "))};
+    // The whole list comes in description order.
+    if (!porSecao && !porGrupo)
+        linhas << QStringLiteral("order by produto.despro");
+    reopenProduto(linhas, params);
+}
+
 void TFrmProdutoConfig::cxCheckBox2Click()
 {
-    if (cxCheckBox2->isChecked())
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where ") + kVisivel,
-                       QStringLiteral("order by produto.Despro")},
-                      {});
-    else
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where codsec = :codsec and ") + kVisivel},
-                      {{QStringLiteral("codsec"), sectionCode()}});
+    listaPorSecaoGrupo(!cxCheckBox2->isChecked(), false);
     AtualizaStatus();
 }
 
 void TFrmProdutoConfig::cxCheckBox3Click()
 {
-    const bool todas = cxCheckBox2->isChecked();
-    const bool todos = cxCheckBox3->isChecked();
-    if (todas && todos)
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where ") + kVisivel,
-                       QStringLiteral("order by produto.despro")},
-                      {});
-    else if (todas)
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where codgru = :codgru and ") + kVisivel},
-                      {{QStringLiteral("codgru"), groupCode()}});
-    else if (!todos)
-        reopenProduto({QStringLiteral("select * from produto"),
-                       QStringLiteral("where codsec = :codsec and codgru = :codgru and ") + kVisivel},
-                      {{QStringLiteral("codsec"), sectionCode()}, {QStringLiteral("codgru"), groupCode()}});
-    else
-        reopenProduto({QStringLiteral("select * from produto"), QStringLiteral("where codsec = :codsec and ") + kVisivel},
-                      {{QStringLiteral("codsec"), sectionCode()}});
+    listaPorSecaoGrupo(!cxCheckBox2->isChecked(), !cxCheckBox3->isChecked());
     AtualizaStatus();
 }
 
@@ -1574,12 +1564,12 @@ QStringList TFrmProdutoConfig::listedNcmCodes() const
     return codes;
 }
 
-bool TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<void(const QString&, const QString&)>& write)
+void TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<qint64(const QString&, const QString&)>& write)
 {
     if (MessageBox(QStringLiteral("Gostaria de inserir esta configuração nos produtos listados abaixo ?"), QStringLiteral("Aviso"),
                    mb::YesNo + mb::IconQuestion)
         != MsgResult::Yes)
-        return false;
+        return;
     const QString uf = ufCombo->currentText();
     // The state names columns of the statement: only the combo's own list is accepted.
     if (uf.isEmpty() || !ufList().contains(uf)) {
@@ -1591,16 +1581,17 @@ bool TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<void
     const bool todos = uf == QLatin1String("TODOS");
     // A code carried by several listed products is written once per product.
     const QStringList codes = listedNcmCodes();
+    qint64 rows = 0;
     for (const QString& codigo : codes) {
         if (!todos) {
-            write(uf, codigo);
+            rows += write(uf, codigo);
             continue;
         }
         for (int i = 0; i < ufCombo->count(); ++i) {
             if (ufCombo->itemText(i) == QLatin1String("TODOS"))
                 continue;
             ufCombo->setCurrentIndex(i);
-            write(ufCombo->itemText(i), codigo);
+            rows += write(ufCombo->itemText(i), codigo);
         }
     }
     if (todos)
@@ -1608,15 +1599,19 @@ bool TFrmProdutoConfig::applyPreset(QComboBox* ufCombo, const std::function<void
     TADOQuery* ncm = DM()->QuNCM;
     ncm->Close();
     ncm->Open();
-    return true;
+    // No NCM row of the listed products' codes: nothing changed, and the user is told so.
+    if (rows == 0) {
+        ShowMessage(QStringLiteral("Nenhum NCM dos produtos listados foi encontrado. Nada foi alterado."));
+        return;
+    }
+    ShowMessage(kSucesso);
 }
 
 void TFrmProdutoConfig::cxButton7Click()
 {
-    qint64 rows = 0;
-    const bool ran = applyPreset(CBSTUF, [&](const QString& uf, const QString& codigo) {
+    applyPreset(CBSTUF, [&](const QString& uf, const QString& codigo) {
         const QString c = fiscal_states::ncmColumn(uf);
-        rows += DM()->Connect->Execute(
+        return DM()->Connect->Execute(
             QStringLiteral("update ncm set ") + c + QStringLiteral("=:mva, ") + c + QStringLiteral("SN=:sn, ") + c + QStringLiteral("ST=:st, ") + c + QStringLiteral("STRED=:red, ") + c + QStringLiteral("CSOSN=:csosn, ") + c + QStringLiteral("CFOP=:cfop where codigo = :codigo"),
             {{QStringLiteral("mva"), CBSTMVA->value()},
              {QStringLiteral("sn"), CBSTSN->value()},
@@ -1626,33 +1621,17 @@ void TFrmProdutoConfig::cxButton7Click()
              {QStringLiteral("cfop"), CBCFOP->value()},
              {QStringLiteral("codigo"), codigo}});
     });
-    if (!ran)
-        return;
-    // No NCM row of the listed products' codes: nothing changed, and the user is told so.
-    if (rows == 0) {
-        ShowMessage(QStringLiteral("Nenhum NCM dos produtos listados foi encontrado. Nada foi alterado."));
-        return;
-    }
-    ShowMessage(kSucesso);
 }
 
 void TFrmProdutoConfig::cxButton4Click()
 {
-    qint64 rows = 0;
-    const bool ran = applyPreset(CBICMSUF, [&](const QString& uf, const QString& codigo) {
+    applyPreset(CBICMSUF, [&](const QString& uf, const QString& codigo) {
         const QString c = fiscal_states::ncmColumn(uf);
-        rows += DM()->Connect->Execute(QStringLiteral("update ncm set ICMS") + c + QStringLiteral("=:aliquota, ICMSR") + c + QStringLiteral("=:reducao where codigo = :codigo"),
+        return DM()->Connect->Execute(QStringLiteral("update ncm set ICMS") + c + QStringLiteral("=:aliquota, ICMSR") + c + QStringLiteral("=:reducao where codigo = :codigo"),
                                        {{QStringLiteral("aliquota"), CBICMSALI->value()},
                                         {QStringLiteral("reducao"), CBICMSRED->value()},
                                         {QStringLiteral("codigo"), codigo}});
     });
-    if (!ran)
-        return;
-    if (rows == 0) {
-        ShowMessage(QStringLiteral("Nenhum NCM dos produtos listados foi encontrado. Nada foi alterado."));
-        return;
-    }
-    ShowMessage(kSucesso);
 }
 
 void TFrmProdutoConfig::cxButton6Click()

@@ -185,6 +185,8 @@ private:
     void narrowFields(bool narrow);
     void postPending();
     void reopenProduto(const QStringList& lines, const QList<std::pair<QString, QVariant>>& params);
+    /// The visible products of the chosen section and/or group (neither: all, by description).
+    void listaPorSecaoGrupo(bool porSecao, bool porGrupo);
     void chooseRadio(int index);
     void fillSections();
     void fillGroups();
@@ -195,8 +197,9 @@ private:
     void edited();
     void runBulk(int bulkIndex);
     /// Asks, then runs `write` for the chosen state (or every state) and each listed product's
-    /// NCM code; false when the user said No.
-    bool applyPreset(QComboBox* ufCombo, const std::function<void(const QString& uf, const QString& codigo)>& write);
+    /// NCM code, and tells the user whether any NCM row changed (`write` returns the rows it
+    /// changed).
+    void applyPreset(QComboBox* ufCombo, const std::function<qint64(const QString& uf, const QString& codigo)>& write);
     QList<int> listedProducts() const;
     QStringList listedNcmCodes() const;
 

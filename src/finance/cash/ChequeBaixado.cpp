@@ -139,10 +139,7 @@ void TFrmChequeBaixado::montaLista(Lista& lista, QWidget* pagina)
     pagina->setObjectName(lista.baixados ? QStringLiteral("TabBaixados") : QStringLiteral("TabPreDatados"));
     auto* v = new QVBoxLayout(pagina);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Descrição:"), pagina));
-    lista.busca = new QLineEdit(pagina);
-    lista.busca->setObjectName(QStringLiteral("EditBusca") + n);
-    topo->addWidget(lista.busca, 1);
+    lista.busca = campoDescricao(pagina, topo, QStringLiteral("EditBusca") + n);
     auto* por = new QGroupBox(QStringLiteral("Por"), pagina);
     auto* porLayout = new QHBoxLayout(por);
     const char* rotulos[] = {"C&liente", "&Nº do Cheque", "Val&or", "Destinatário"};

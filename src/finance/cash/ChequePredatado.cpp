@@ -64,10 +64,7 @@ TFrmChequePredatado::TFrmChequePredatado(QWidget* owner) : TForm(owner, QStringL
     lista->setObjectName(QStringLiteral("TabPreDatados"));
     auto* ll = new QVBoxLayout(lista);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Descrição:"), lista));
-    EditBusca = new QLineEdit(lista);
-    EditBusca->setObjectName(QStringLiteral("EditBusca"));
-    topo->addWidget(EditBusca, 1);
+    EditBusca = campoDescricao(lista, topo);
     auto* por = new QGroupBox(QStringLiteral("Por"), lista);
     auto* pl = new QHBoxLayout(por);
     RadioNumero = new QRadioButton(QStringLiteral("&Nº do Cheque"), por);

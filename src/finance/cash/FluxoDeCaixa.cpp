@@ -72,10 +72,7 @@ TFrmFluxoDeCaixa::TFrmFluxoDeCaixa(QWidget* owner) : TForm(owner, QStringLiteral
     layout->addLayout(faixaTitulo(this, QStringLiteral("Fluxo de Caixa"), {BtnEditar, BtnFechar}));
 
     auto* busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
-    EditBusca = new QLineEdit(this);
-    EditBusca->setObjectName(QStringLiteral("EditBusca"));
-    busca->addWidget(EditBusca, 1);
+    EditBusca = campoDescricao(this, busca);
     RadioNome = new QRadioButton(QStringLiteral("&Nome"), this);
     RadioNome->setObjectName(QStringLiteral("RadioNome"));
     RadioNome->setChecked(true);

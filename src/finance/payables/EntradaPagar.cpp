@@ -48,14 +48,6 @@ TField* campo(const char* nome) { return qp()->FieldByName(QLatin1String(nome));
 
 const QString kPastaAnexos = QStringLiteral("c:\\Zedmar\\Anexos\\");
 
-[[noreturn]] void recusa(const QString& texto, QWidget* foco = nullptr)
-{
-    ShowMessage(texto);
-    if (foco)
-        foco->setFocus();
-    Abort();
-}
-
 QString mensagemNota(const char* vinculo)
 {
     return QStringLiteral("Operação não permitida.\r\nExiste uma Nota de Entrada (Código: ") + campo("NUMPAG")->AsString() + QStringLiteral(") ") + QLatin1String(vinculo) + QStringLiteral(" a esta conta.");
@@ -73,16 +65,13 @@ QString nomeDoArquivo(const QString& caminho)
 
 } // namespace
 
-EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent, qp()), daLista_(daLista)
+EntradaPagar::EntradaPagar(QWidget* parent, bool daLista)
+    : EntradaContas(parent, qp(),
+                    {QStringLiteral("pagar"), QStringLiteral("codpag"), QStringLiteral("numpag"), QStringLiteral("codfor"), QStringLiteral("conpag")}),
+      daLista_(daLista)
 {
     setObjectName(QStringLiteral("EntradaPagar"));
     TDataSource* ds = DM()->DsPagar;
-    auto edit = [&](const char* nome) {
-        auto* e = new TDBEdit(this, QStringLiteral("DBEdit") + QLatin1String(nome));
-        e->setDataSource(ds);
-        e->setDataField(QLatin1String(nome));
-        return e;
-    };
     auto lookup = [&](const char* nome, TDataSource* lista, const char* chave, const char* mostra) {
         auto* l = new TDBLookupComboBox(this, QStringLiteral("DBLookup") + QLatin1String(nome));
         l->setDataSource(ds);
@@ -92,23 +81,24 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
         l->setListField(QLatin1String(mostra));
         return l;
     };
-    DBEditCODPAG = edit("CODPAG");
+    DBEditCODPAG = campoEditavel(ds, "CODPAG");
     DBEditCODPAG->setReadOnly(true);
-    DBEditEMIPAG = edit("EMIPAG");
+    DBEditEMIPAG = campoEditavel(ds, "EMIPAG");
     DBLookupCODFOR = lookup("CODFOR", DM()->DsFornecedor, "CODFOR", "FANFOR");
     BtnConsultaFornecedor = botao(this, QStringLiteral("BtnConsultaFornecedor"), QStringLiteral("Consulta Fornecedor"));
-    DBEditNUMPAG = edit("NUMPAG");
-    DBEditTIPPAG = edit("TIPPAG");
+    DBEditNUMPAG = campoEditavel(ds, "NUMPAG");
+    editorNumero_ = DBEditNUMPAG;
+    DBEditTIPPAG = campoEditavel(ds, "TIPPAG");
     DBLookupCODPLA = lookup("CODPLA", DM()->DsPlano, "CODPLA", "DESPLA");
     BtnConsultaPlano = botao(this, QStringLiteral("BtnConsultaPlano"), QStringLiteral("Consulta Plano de Conta"));
-    DBEditVENPAG = edit("VENPAG");
+    DBEditVENPAG = campoEditavel(ds, "VENPAG");
     DBMemoOBSPAG = new TDBMemo(this, QStringLiteral("DBMemoOBSPAG"));
     DBMemoOBSPAG->setDataSource(ds);
     DBMemoOBSPAG->setDataField(QStringLiteral("OBSPAG"));
     DBMemoOBSPAG->setMaximumHeight(70);
-    DBEditVLRPAG = edit("VLRPAG");
+    DBEditVLRPAG = campoEditavel(ds, "VLRPAG");
     DBEditVLRPAG->setMaxLength(20);
-    DBEditVLRAGO = edit("VLRAGO");
+    DBEditVLRAGO = campoEditavel(ds, "VLRAGO");
     DBEditVLRAGO->setReadOnly(true);
     SpinPercentual = new QDoubleSpinBox(this);
     SpinPercentual->setObjectName(QStringLiteral("SpinPercentual"));
@@ -130,13 +120,13 @@ EntradaPagar::EntradaPagar(QWidget* parent, bool daLista) : EntradaContas(parent
     LblAgencia->setObjectName(QStringLiteral("LblAgencia"));
     LblConta = new QLabel(this);
     LblConta->setObjectName(QStringLiteral("LblConta"));
-    DBEditCHEPAG = edit("CHEPAG");
-    DBEditVENCHE = edit("VENCHE");
+    DBEditCHEPAG = campoEditavel(ds, "CHEPAG");
+    DBEditVENCHE = campoEditavel(ds, "VENCHE");
     DBCheckBoxCONPAG = new TDBCheckBox(this, QStringLiteral("DBCheckBoxCONPAG"));
     DBCheckBoxCONPAG->setText(QStringLiteral("Baixa"));
     DBCheckBoxCONPAG->setDataSource(ds);
     DBCheckBoxCONPAG->setDataField(QStringLiteral("CONPAG"));
-    DBEditPAGAGO = edit("PAGAGO");
+    DBEditPAGAGO = campoEditavel(ds, "PAGAGO");
     BtnAnexar = botao(this, QStringLiteral("BtnAnexar"), QStringLiteral("Anexar Doc."));
     BtnRemoverAnexo = botao(this, QStringLiteral("BtnRemoverAnexo"), QStringLiteral("Remover Anexo"));
 
@@ -320,10 +310,7 @@ void EntradaPagar::Novo()
     ajustando_ = true;
     campo("CODBAN")->setValue(1);
     campo("CODPLA")->setValue(6);
-    TADOQuery max(nullptr, DM()->Connect);
-    max.SQL.Add(QStringLiteral("select max(codpag) as codmax from pagar"));
-    max.Open();
-    campo("NUMPAG")->setValue(QString::number(max.FieldByName(QStringLiteral("codmax"))->AsLargeInt() + 1));
+    campo("NUMPAG")->setValue(proximoNumero());
     campo("CONPAG")->setValue(QStringLiteral("S"));
     campo("PAGAGO")->setValue(Clock::today());
     campo("EMIPAG")->setValue(Clock::today());
@@ -388,25 +375,6 @@ void EntradaPagar::Grava()
     AtualizaStatus();
 }
 
-void EntradaPagar::verificaDuplicidade()
-{
-    if (Editando())
-        qp()->Post();
-    if (qp()->IsEmpty() || campo("NUMPAG")->AsString().isEmpty())
-        return;
-    TADOQuery dup(nullptr, DM()->Connect);
-    dup.SQL.Add(QStringLiteral("select count(*) as n from pagar where numpag = :n and codfor <=> :f and conpag = 'N' "
-                               "and codpag <> :p"));
-    dup.ParamByName(QStringLiteral("n")).setValue(campo("NUMPAG")->AsString());
-    dup.ParamByName(QStringLiteral("f")).setValue(campo("CODFOR")->Value());
-    dup.ParamByName(QStringLiteral("p")).setValue(campo("CODPAG")->Value());
-    dup.Open();
-    if (dup.FieldByName(QStringLiteral("n"))->AsInteger() == 0)
-        return;
-    qp()->Edit();
-    recusa(QStringLiteral("Número do Documento já existente!"), DBEditNUMPAG);
-}
-
 void EntradaPagar::divide(int n)
 {
     financeiro::NovoPagar base;
@@ -417,52 +385,22 @@ void EntradaPagar::divide(int n)
     base.emissao = campo("EMIPAG")->IsNull() ? Clock::today() : campo("EMIPAG")->AsDate();
     base.banco = base.nota.isNull() ? QVariant(1) : financeiro::contaOuCaixa(campo("CODBAN")->Value());
     base.observacao = campo("OBSPAG")->AsString();
-    const QString numero = campo("NUMPAG")->AsString();
-    const QVariant codigo = qp()->State() == dsEdit ? campo("CODPAG")->Value() : QVariant();
     const QDate primeiro = campo("VENPAG")->IsNull() ? Clock::today() : campo("VENPAG")->AsDate();
-    const auto parcelas = financeiro::divideParcelas(campo("VLRPAG")->AsFloat(), n, primeiro);
-
-    TADOConnection& conn = *DM()->Connect;
-    {
-        TransactionGuard guard(conn);
-        for (const financeiro::Parcela& p : parcelas) {
-            financeiro::NovoPagar conta = base;
-            conta.numero = numero + u'/' + QString::number(p.numero);
-            conta.vencimento = p.vencimento;
-            conta.valor = p.valor;
-            financeiro::inserePagar(conn, conta);
-        }
-        if (!codigo.isNull())
-            conn.Execute(QStringLiteral("delete from pagar where codpag = :c"), {{QStringLiteral("c"), codigo}});
-        qp()->Cancel();
-        guard.commit();
-    }
-    reabre(qp(), {QStringLiteral("SELECT * FROM pagar"), QStringLiteral("where pagar.conpag = 'N'"),
-                  QStringLiteral(" ORDER BY pagar.codpag")});
-    qp()->Last();
+    gravaParcelas(financeiro::divideParcelas(campo("VLRPAG")->AsFloat(), n, primeiro), campo("NUMPAG")->AsString(),
+                  [&base](TADOConnection& conn, const QString& numero, const financeiro::Parcela& p) {
+                      financeiro::NovoPagar conta = base;
+                      conta.numero = numero;
+                      conta.vencimento = p.vencimento;
+                      conta.valor = p.valor;
+                      financeiro::inserePagar(conn, conta);
+                  });
     SpinParcelas->setValue(1);
     AtualizaStatus();
 }
 
 void EntradaPagar::Exclui()
 {
-    if (!Session::current().allows(QStringLiteral("CONTAPAGAR2")))
-        recusa(QStringLiteral("Usuário sem permissão para exclusão."));
-    if (qp()->IsEmpty() || qp()->State() == dsInsert)
-        return;
-    if (daLista_ && campo("CONPAG")->AsString() == QLatin1String("S"))
-        recusa(QStringLiteral("É necessário retornar a BAIXA do documento antes de exclui-lo."));
-    if (!campo("CODNFE")->IsNull()) {
-        const QString mensagem = mensagemNota("vinculada");
-        if (Editando())
-            qp()->Cancel();
-        recusa(mensagem);
-    }
-    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
-        return;
-    if (Editando())
-        qp()->Cancel();
-    excluiAtual(QStringLiteral("delete from pagar where pagar.codpag = :c"), campo("CODPAG")->Value());
+    excluiConta(QStringLiteral("CONTAPAGAR2"), daLista_, [] { return campo("CODNFE")->IsNull() ? QString() : mensagemNota("vinculada"); });
 }
 
 // ------------------------------------------------------------------ attached document

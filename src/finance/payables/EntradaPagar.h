@@ -70,7 +70,6 @@ public:
 
 private:
     void divide(int parcelas);
-    void verificaDuplicidade() override;
     void mudouCampo(::TField* field);
     void mostraAdicional();
     void percentualMudou(double p);

@@ -174,10 +174,7 @@ TFrmRecibo2::TFrmRecibo2(QWidget* owner) : TForm(owner, QStringLiteral("FrmRecib
     lista->setObjectName(QStringLiteral("TabConsulta"));
     auto* ll = new QVBoxLayout(lista);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Descrição:"), lista));
-    EditBusca = new QLineEdit(lista);
-    EditBusca->setObjectName(QStringLiteral("EditBusca"));
-    topo->addWidget(EditBusca, 1);
+    EditBusca = campoDescricao(lista, topo);
     const char* rotulos[] = {"C&liente", "&Nº do Recibo", "&Referente á", "Val&or"};
     for (int i = 0; i < 4; ++i) {
         auto* r = new QRadioButton(QString::fromUtf8(rotulos[i]), lista);

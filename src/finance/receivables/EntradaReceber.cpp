@@ -35,38 +35,28 @@ namespace {
 TADOQuery* qr() { return DM()->QuReceber; }
 TField* campo(const char* nome) { return qr()->FieldByName(QLatin1String(nome)); }
 
-[[noreturn]] void recusa(const QString& texto, QWidget* foco = nullptr)
-{
-    ShowMessage(texto);
-    if (foco)
-        foco->setFocus();
-    Abort();
-}
-
 } // namespace
 
-EntradaReceber::EntradaReceber(QWidget* parent, bool daLista) : EntradaContas(parent, qr()), daLista_(daLista)
+EntradaReceber::EntradaReceber(QWidget* parent, bool daLista)
+    : EntradaContas(parent, qr(),
+                    {QStringLiteral("receber"), QStringLiteral("codrec"), QStringLiteral("numrec"), QStringLiteral("codcli"), QStringLiteral("conrec")}),
+      daLista_(daLista)
 {
     setObjectName(QStringLiteral("EntradaReceber"));
     TDataSource* ds = DM()->DsReceber;
-    auto edit = [&](const char* nome) {
-        auto* e = new TDBEdit(this, QStringLiteral("DBEdit") + QLatin1String(nome));
-        e->setDataSource(ds);
-        e->setDataField(QLatin1String(nome));
-        return e;
-    };
-    DBEditCODREC = edit("CODREC");
+    DBEditCODREC = campoEditavel(ds, "CODREC");
     DBEditCODREC->setReadOnly(true);
-    DBEditEMIREC = edit("EMIREC");
+    DBEditEMIREC = campoEditavel(ds, "EMIREC");
     DBLookupCODCLI = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODCLI"), ds, QStringLiteral("CODCLI"), DM()->DsCliente,
         QStringLiteral("CODCLI"), QStringLiteral("NOMCLI"));
     DBLookupCODCLI->setMaxVisibleItems(17);
     BtnConsultaCliente = botao(this, QStringLiteral("BtnConsultaCliente"), QStringLiteral("Consulta Cliente"));
-    DBEditNUMREC = edit("NUMREC");
-    DBEditTIPREC = edit("TIPREC");
-    DBEditVLRREC = edit("VLRREC");
+    DBEditNUMREC = campoEditavel(ds, "NUMREC");
+    editorNumero_ = DBEditNUMREC;
+    DBEditTIPREC = campoEditavel(ds, "TIPREC");
+    DBEditVLRREC = campoEditavel(ds, "VLRREC");
     DBEditVLRREC->setToolTip(QStringLiteral("Valor a Receber"));
-    DBEditVENREC = edit("VENREC");
+    DBEditVENREC = campoEditavel(ds, "VENREC");
     DBLookupCODPLA = new TDBLookupComboBox(this, QStringLiteral("DBLookupCODPLA"), ds, QStringLiteral("CODPLA"), DM()->DsPlano,
         QStringLiteral("CODPLA"), QStringLiteral("DESPLA"));
     BtnConsultaPlano = botao(this, QStringLiteral("BtnConsultaPlano"), QStringLiteral("Consulta Plano de Conta"));
@@ -148,10 +138,7 @@ void EntradaReceber::Novo()
     campo("CODPLA")->setValue(5);
     campo("EMIREC")->setValue(Clock::today());
     campo("VENREC")->setValue(Clock::today());
-    TADOQuery max(nullptr, DM()->Connect);
-    max.SQL.Add(QStringLiteral("select max(codrec) as codmax from receber"));
-    max.Open();
-    campo("NUMREC")->setValue(QString::number(max.FieldByName(QStringLiteral("codmax"))->AsLargeInt() + 1));
+    campo("NUMREC")->setValue(proximoNumero());
     SpinParcelas->setValue(1);
     DBEditEMIREC->setFocus();
     AtualizaStatus();
@@ -202,25 +189,6 @@ void EntradaReceber::Grava()
     AtualizaStatus();
 }
 
-void EntradaReceber::verificaDuplicidade()
-{
-    if (Editando())
-        qr()->Post();
-    if (qr()->IsEmpty() || campo("NUMREC")->AsString().isEmpty())
-        return;
-    TADOQuery dup(nullptr, DM()->Connect);
-    dup.SQL.Add(QStringLiteral("select count(*) as n from receber where numrec = :n and codcli <=> :c and conrec = 'N' "
-                               "and codrec <> :r"));
-    dup.ParamByName(QStringLiteral("n")).setValue(campo("NUMREC")->AsString());
-    dup.ParamByName(QStringLiteral("c")).setValue(campo("CODCLI")->Value());
-    dup.ParamByName(QStringLiteral("r")).setValue(campo("CODREC")->Value());
-    dup.Open();
-    if (dup.FieldByName(QStringLiteral("n"))->AsInteger() == 0)
-        return;
-    qr()->Edit();
-    recusa(QStringLiteral("Número do Documento já existente!"), DBEditNUMREC);
-}
-
 void EntradaReceber::divide(int n)
 {
     const QString documento = Documento();
@@ -241,58 +209,22 @@ void EntradaReceber::divide(int n)
     base.emissao = campo("EMIREC")->IsNull() ? Clock::today() : campo("EMIREC")->AsDate();
     base.banco = documento.isEmpty() ? QVariant(1) : financeiro::contaOuCaixa(campo("CODBAN")->Value());
     base.observacao = campo("OBSREC")->AsString();
-    const QString numero = campo("NUMREC")->AsString();
-    const QVariant codigo = qr()->State() == dsEdit ? campo("CODREC")->Value() : QVariant();
     const QDate primeiro = campo("VENREC")->IsNull() ? Clock::today() : campo("VENREC")->AsDate();
-    const auto parcelas = financeiro::divideParcelas(campo("VLRREC")->AsFloat(), n, primeiro);
-
-    TADOConnection& conn = *DM()->Connect;
-    {
-        TransactionGuard guard(conn);
-        for (const financeiro::Parcela& p : parcelas) {
-            financeiro::NovoReceber r = base;
-            r.numero = numero + u'/' + QString::number(p.numero);
-            r.vencimento = p.vencimento;
-            r.valor = p.valor;
-            financeiro::insereReceber(conn, r);
-        }
-        if (!codigo.isNull())
-            conn.Execute(QStringLiteral("delete from receber where codrec = :c"), {{QStringLiteral("c"), codigo}});
-        qr()->Cancel();
-        guard.commit();
-    }
-    releAbertas(true);
+    gravaParcelas(financeiro::divideParcelas(campo("VLRREC")->AsFloat(), n, primeiro), campo("NUMREC")->AsString(),
+                  [&base](TADOConnection& conn, const QString& numero, const financeiro::Parcela& p) {
+                      financeiro::NovoReceber r = base;
+                      r.numero = numero;
+                      r.vencimento = p.vencimento;
+                      r.valor = p.valor;
+                      financeiro::insereReceber(conn, r);
+                  });
     SpinParcelas->setValue(1);
     AtualizaStatus();
 }
 
-void EntradaReceber::releAbertas(bool ultimo)
-{
-    reabre(qr(), {QStringLiteral("SELECT * FROM receber"), QStringLiteral("where receber.conrec = 'N'"),
-                  QStringLiteral(" ORDER BY receber.codrec")});
-    if (ultimo)
-        qr()->Last();
-}
-
 void EntradaReceber::Exclui()
 {
-    if (!Session::current().allows(QStringLiteral("CONTARECEBER2")))
-        recusa(QStringLiteral("Usuário sem permissão para exclusão."));
-    if (qr()->IsEmpty() || qr()->State() == dsInsert)
-        return;
-    if (daLista_ && campo("CONREC")->AsString() == QLatin1String("S"))
-        recusa(QStringLiteral("É necessário retornar a BAIXA do documento antes de exclui-lo."));
-    const QString documento = Documento();
-    if (!documento.isEmpty()) {
-        if (Editando())
-            qr()->Cancel();
-        recusa(documento);
-    }
-    if (MessageBox(QStringLiteral("Confirma Exclusão?"), QStringLiteral("Aviso"), mb::OKCancel) != MsgResult::OK)
-        return;
-    if (Editando())
-        qr()->Cancel();
-    excluiAtual(QStringLiteral("delete from receber where receber.codrec = :c"), campo("CODREC")->Value());
+    excluiConta(QStringLiteral("CONTARECEBER2"), daLista_, [this] { return Documento(); });
 }
 
 } // namespace zedmar

@@ -46,8 +46,6 @@ public:
 
 private:
     void divide(int parcelas);
-    void verificaDuplicidade() override;
-    void releAbertas(bool ultimo);
 
     bool daLista_;
 };

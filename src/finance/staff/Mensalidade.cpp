@@ -116,10 +116,7 @@ TFrmMensalidade::TFrmMensalidade(QWidget* owner, const QString& name, bool pagar
     lista->setObjectName(QStringLiteral("TabConsulta"));
     auto* ll = new QVBoxLayout(lista);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(new QLabel(QStringLiteral("Descrição:"), lista));
-    EditBusca = new QLineEdit(lista);
-    EditBusca->setObjectName(QStringLiteral("EditBusca"));
-    topo->addWidget(EditBusca, 1);
+    EditBusca = campoDescricao(lista, topo);
     RadioNome = new QRadioButton(QStringLiteral("&Nome"), lista);
     RadioNome->setObjectName(QStringLiteral("RadioNome"));
     RadioNome->setChecked(true);
@@ -450,10 +447,7 @@ TFrmGeraMensalidadeEtiqueta::TFrmGeraMensalidadeEtiqueta(QWidget* owner) : TForm
     lado->addWidget(RadioReceber);
     lado->addWidget(RadioPagar);
     lado->addSpacing(20);
-    lado->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
-    EditDescricao = new QLineEdit(this);
-    EditDescricao->setObjectName(QStringLiteral("EditDescricao"));
-    lado->addWidget(EditDescricao, 1);
+    EditDescricao = campoDescricao(this, lado, QStringLiteral("EditDescricao"));
     layout->addLayout(lado);
     GridCliente = new TDBGrid(this, QStringLiteral("GridCliente"));
     GridCliente->setDataSource(DM()->DsCliente);

@@ -20,6 +20,7 @@
 #include "reports/UDmRel.h"
 #include "sales/quicksale/closing/Troco.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/JanelasTroco.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,20 +33,19 @@ using namespace pedido_estado;
 
 std::function<void(print::RenderedDocument&, QWidget*)> TFrmPedido::PreviewRelatorio;
 std::function<std::optional<QString>(const QString& titulo, const QString& total)> TFrmPedido::PedeValorRecebido =
-    [](const QString& titulo, const QString& total) -> std::optional<QString> {
-    QString valor;
-    if (!InputQuery(titulo, QStringLiteral("Total da Venda\r\n<< ") + total + QStringLiteral(" >>\r\n\r\nInforme o Valor Recebido"), valor)
-        || valor.trimmed().isEmpty())
-        return std::nullopt;
-    return valor;
-};
+    [](const QString& titulo, const QString& total) {
+        JanelaRecebido::Opcoes o;
+        o.titulo = titulo;
+        o.total = total;
+        return JanelaRecebido::Pede(o);
+    };
 std::function<void()> TFrmPedido::EscolheAcaoFinal = [] {
     TFrmFinalizaVendas* escolha = TFrmFinalizaVendas::instance();
     escolha->DefineOrigem(QStringLiteral("Pedido"));
     escolha->ShowModal();
 };
 std::function<void(const QString&)> TFrmPedido::MostraTroco = [](const QString& texto) {
-    MessageBox(texto, QStringLiteral("Auxilio ao Troco"), mb::OK + mb::IconInformation);
+    JanelaTextoTroco::Mostra(QStringLiteral("\r\n") + texto);
 };
 
 namespace {
@@ -111,8 +111,10 @@ void TFrmPedido::gatilhoTroco()
 
 void TFrmPedido::AuxilioTroco()
 {
-    troco::Auxilio(hf(QStringLiteral("VLRPED"))->AsCurrency(),
-                   [this] { return PedeValorRecebido(QStringLiteral("Auxilio ao Troco"), hf(QStringLiteral("VLRPED"))->Text()); }, MostraTroco);
+    // The total as the order's screen shows money, with its two decimals ("37,50").
+    const Currency total = hf(QStringLiteral("VLRPED"))->AsCurrency();
+    troco::Auxilio(total, [&] { return PedeValorRecebido(QStringLiteral("Auxilio ao Troco"), FormatFloat(QStringLiteral("#,##0.00"), total)); },
+                   MostraTroco);
 }
 
 void TFrmPedido::margens(print::Report& r, bool meia)

@@ -25,6 +25,7 @@
 #include "sales/quicksale/closing/Troco.h"
 #include "sales/shared/ConfigVendas.h"
 #include "sales/shared/FinalizaVendas.h"
+#include "sales/shared/JanelasTroco.h"
 #include "sales/shared/TelaDocumento.h"
 
 #include <QFileInfo>
@@ -45,16 +46,13 @@ std::function<void()> TFrmos::EscolheAcaoFinal = [] {
     escolha->ShowModal();
 };
 std::function<void(print::RenderedDocument&, QWidget*)> TFrmos::PreviewRelatorio;
-std::function<std::optional<QString>(const QString& total)> TFrmos::PedeValorRecebido = [](const QString& total) -> std::optional<QString> {
-    QString valor;
-    if (!InputQuery(QStringLiteral("Auxilio ao Troco"), QStringLiteral("Total da Venda\r\n<< ") + total + QStringLiteral(" >>\r\n\r\nInforme o Valor Recebido"),
-                    valor)
-        || valor.trimmed().isEmpty())
-        return std::nullopt;
-    return valor;
+std::function<std::optional<QString>(const QString& total)> TFrmos::PedeValorRecebido = [](const QString& total) {
+    JanelaRecebido::Opcoes o;
+    o.total = total;
+    return JanelaRecebido::Pede(o);
 };
 std::function<void(const QString&)> TFrmos::MostraTroco = [](const QString& texto) {
-    MessageBox(texto, QStringLiteral("Troco"), mb::OK + mb::IconInformation);
+    JanelaTextoTroco::Mostra(QStringLiteral("\r\n") + texto);
 };
 
 namespace {

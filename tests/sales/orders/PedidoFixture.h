@@ -80,6 +80,13 @@ struct Pedido : test::DocumentoFixture<TFrmPedido> {
         };
         TFrmPedido::EscolheAcaoFinal = [] {};
         TFrmPedido::PreviewRelatorio = [this](print::RenderedDocument&, QWidget*) { ++previas; };
+        // The form's own change windows, kept before the hooks below stand in for them.
+        static const auto pedeNaJanela = TFrmPedido::PedeValorRecebido;
+        static const auto mostraNaJanela = TFrmPedido::MostraTroco;
+        janelasDoTroco = [] {
+            TFrmPedido::PedeValorRecebido = pedeNaJanela;
+            TFrmPedido::MostraTroco = mostraNaJanela;
+        };
         TFrmPedido::PedeValorRecebido = [this](const QString&, const QString&) { return valorRecebido; };
         TFrmPedido::MostraTroco = [this](const QString& t) { trocos << t; };
         const QString modelos = ProgramHome::resolveForWrite(QStringLiteral("c:\\Zedmar\\relatorios\\x"));
@@ -157,6 +164,7 @@ struct Pedido : test::DocumentoFixture<TFrmPedido> {
     int previas = 0;
     std::optional<QString> valorRecebido;
     QStringList trocos;
+    std::function<void()> janelasDoTroco;
 };
 
 /// The fixture with the dialogs answered by script for the whole test.

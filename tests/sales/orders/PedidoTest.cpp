@@ -4,6 +4,8 @@
 
 #include "PedidoFixture.h"
 
+#include "sales/shared/RespondeJanelasTroco.h"
+
 namespace {
 
 // ---------------------------------------------------------------- opening
@@ -428,6 +430,30 @@ TEST_F(Pedido, ChangeHelpBeforeThePrintOfACashOrderInOneInstalment)
     Q_UNUSED(f);
 }
 
+
+TEST_F(Pedido, ChangeHelpAsksTheAmountInItsWindowAndShowsTheChange)
+{
+    exec("update config set GERATROCO = 'S'");
+    pedidoComItem(1, 37.5);
+    exec("update pedido set SITUACAO = 'F'");
+    exec("insert into pedidovenc (CODPED, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (5, 1, 1, '2024-03-10', 37.5, 1)");
+    dm->QuPedidoVenc->Requery();
+    janelasDoTroco();
+    ScriptedDialogs dialogs;
+    test::RespondeJanelasTroco janelas({QStringLiteral("50")}, test::workDir() + QStringLiteral("/troco"));
+    press(Qt::Key_F1);
+    ASSERT_EQ(janelas.vistas.size(), 2) << dialogs.messages().join(u'|').toStdString();
+    const auto& valor = janelas.vistas[0];
+    EXPECT_EQ(valor.nome, QStringLiteral("FormValor"));
+    EXPECT_EQ(valor.titulo, QStringLiteral("Auxilio ao Troco"));
+    EXPECT_EQ(valor.tamanho, QSize(510, 281));
+    EXPECT_EQ(valor.total, QStringLiteral("<< 37,50 >>"));
+    EXPECT_TRUE(valor.totalNegrito && valor.totalSublinhado && valor.totalVerde);
+    EXPECT_EQ(janelas.vistas[1].titulo, QStringLiteral("Troco"));
+    EXPECT_EQ(janelas.vistas[1].texto, QStringLiteral("\nRecebido: R$ 50,00\t\n      Total: R$ 37,50\t\n\n     Troco: R$ 12,50\n\n"
+                                                      "1 Cédula de Dez Reais\n1 Cédula de Dois Reais\n1 Moeda de Cinquenta Centavos\n"));
+    EXPECT_EQ(previas, 1) << "the print follows the change";
+}
 
 // ---------------------------------------------------------------- windows the form opens
 

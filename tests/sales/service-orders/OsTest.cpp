@@ -23,6 +23,7 @@
 #include "platform/forms/TMenuItem.h"
 #include "platform/forms/TForm.h"
 #include "sales/shared/Vencimento.h"
+#include "sales/shared/RespondeJanelasTroco.h"
 #include "support/RecordingSystemServices.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSql.h"
@@ -85,6 +86,13 @@ struct Os : test::DocumentoFixture<TFrmos> {
                         i.textos << it.text.trimmed();
             impressos.push_back(i);
         };
+        // The form's own change windows, kept before the hooks below stand in for them.
+        static const auto pedeNaJanela = TFrmos::PedeValorRecebido;
+        static const auto mostraNaJanela = TFrmos::MostraTroco;
+        janelasDoTroco = [] {
+            TFrmos::PedeValorRecebido = pedeNaJanela;
+            TFrmos::MostraTroco = mostraNaJanela;
+        };
         TFrmos::PedeValorRecebido = [this](const QString& total) -> std::optional<QString> {
             totaisPedidos << total;
             if (recebido.isEmpty())
@@ -136,6 +144,7 @@ struct Os : test::DocumentoFixture<TFrmos> {
     QString recebido;
     QStringList totaisPedidos;
     QStringList trocos;
+    std::function<void()> janelasDoTroco;
 
     int dialogosVencimento = 0;
     QStringList limites;
@@ -725,6 +734,39 @@ TEST_F(Os, PrintsTakeTheirTemplateHideThePricesOnRequestAndAskTheChangeOfOneCash
     press(Qt::Key_F2);
     ASSERT_EQ(impressos.size(), 3u);
     EXPECT_LT(impressos[2].pagina.width(), 100) << "os3.rtm, the roll";
+}
+
+TEST_F(Os, ChangeAidAsksTheAmountInItsWindowAndShowsTheChange)
+{
+    produto(7, 10, 37.5);
+    ordem(8, 37.5, "QTDOS = 1, BAIXAOS = 'S'");
+    exec("insert into osprod (CODOS, CODPRO, QTDPRO, PREPRO, TOTPRO) values (8, 7, 1, 37.5, 37.5)");
+    exec("insert into osvenc (CODOS, NUMVEN, CODVEN, DATVEN, VLRVEN, CODBAN) values (8, 1, 1, '2024-01-31', 37.5, 1)");
+    exec("update config set GERATROCO = 'S'");
+    janelasDoTroco();
+    ScriptedDialogs dialogs;
+    TFrmos* f = abre();
+    ASSERT_EQ(f->codigo(), 8);
+
+    // 50 on 37.50, then a window closed with nothing typed: no change window the second time.
+    test::RespondeJanelasTroco janelas({QStringLiteral("50"), QString()}, test::workDir() + QStringLiteral("/troco"));
+    press(Qt::Key_F1);
+    press(Qt::Key_F1);
+    ASSERT_EQ(janelas.vistas.size(), 3) << dialogs.messages().join(u'|').toStdString();
+    const auto& valor = janelas.vistas[0];
+    EXPECT_EQ(valor.nome, QStringLiteral("FormValor"));
+    EXPECT_EQ(valor.titulo, QStringLiteral("Auxilio ao Troco"));
+    EXPECT_EQ(valor.tamanho, QSize(510, 281));
+    EXPECT_EQ(valor.total, QStringLiteral("<< 37,50 >>"));
+    EXPECT_TRUE(valor.totalNegrito && valor.totalSublinhado && valor.totalVerde);
+    const auto& troco = janelas.vistas[1];
+    EXPECT_EQ(troco.titulo, QStringLiteral("Troco"));
+    EXPECT_EQ(troco.tamanho, QSize(450, 450));
+    EXPECT_EQ(troco.texto, QStringLiteral("\nRecebido: R$ 50,00\t\n      Total: R$ 37,50\t\n\n     Troco: R$ 12,50\n\n"
+                                          "1 Cédula de Dez Reais\n1 Cédula de Dois Reais\n1 Moeda de Cinquenta Centavos\n"));
+    EXPECT_EQ(janelas.vistas[2].nome, QStringLiteral("FormValor"));
+    EXPECT_EQ(impressos.size(), 2u) << "both prints go on";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }
 
 TEST_F(Os, TheAfterSaveChooserPerformsItsCodeAndShowsTheFirstTab)

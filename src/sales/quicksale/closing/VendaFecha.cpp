@@ -22,6 +22,7 @@
 #include "platform/forms/TDBText.h"
 #include "registers/UCliente.h"
 #include "sales/quicksale/closing/Troco.h"
+#include "sales/shared/JanelasTroco.h"
 #include "sales/shared/Vencimento.h"
 
 #include <QCoreApplication>
@@ -34,14 +35,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zedmar {
@@ -89,78 +87,6 @@ QVariant config(const QString& coluna)
     q.Open();
     return q.IsEmpty() ? QVariant() : q.FieldByName(coluna)->Value();
 }
-
-/// The small windows of the closing: a text with an OK button, or the received-amount input.
-class JanelaTexto : public TForm {
-public:
-    JanelaTexto(const QString& nome, const QString& titulo, QSize tamanho) : TForm(nullptr, nome)
-    {
-        setCaption(titulo);
-        setFixedSize(tamanho);
-        auto* layout = new QVBoxLayout(this);
-        texto = new QPlainTextEdit(this);
-        texto->setObjectName(QStringLiteral("Memo1"));
-        texto->setReadOnly(true);
-        texto->setFrameShape(QFrame::NoFrame);
-        QFont f(QStringLiteral("Verdana"));
-        f.setPixelSize(18);
-        texto->setFont(f);
-        layout->addWidget(texto, 1);
-        ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setObjectName(QStringLiteral("btnOK"));
-        layout->addWidget(ok, 0, Qt::AlignHCenter);
-        bind(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
-    }
-    QPlainTextEdit* texto;
-    QPushButton* ok;
-
-protected:
-    void FormShow() override
-    {
-        if (TFrmVendaFecha::AoMostrarJanela)
-            QTimer::singleShot(0, this, [this] { TFrmVendaFecha::AoMostrarJanela(*this); });
-    }
-};
-
-class JanelaRecebido : public TForm {
-public:
-    explicit JanelaRecebido(Currency total) : TForm(nullptr, QStringLiteral("FrmTroco"))
-    {
-        setCaption(QStringLiteral("Auxilio ao Troco"));
-        setFixedSize(510, 281);
-        QFont f(QStringLiteral("Verdana"));
-        f.setPixelSize(16);
-        setFont(f);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(QStringLiteral("Total da Venda"), this));
-        auto* valor = new QLabel(QStringLiteral("<< ") + textoMoeda(total) + QStringLiteral(" >>"), this);
-        valor->setObjectName(QStringLiteral("lblTotal"));
-        QFont g = f;
-        g.setBold(true);
-        g.setUnderline(true);
-        g.setPixelSize(26);
-        valor->setFont(g);
-        valor->setStyleSheet(QStringLiteral("color: green"));
-        layout->addWidget(valor);
-        layout->addWidget(new QLabel(QStringLiteral("Informe o Valor Recebido"), this));
-        recebido = new QLineEdit(this);
-        recebido->setObjectName(QStringLiteral("edtRecebido"));
-        layout->addWidget(recebido);
-        auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-        ok->setObjectName(QStringLiteral("btnOk"));
-        layout->addWidget(ok, 0, Qt::AlignHCenter);
-        bind(ok, &QPushButton::clicked, this, [this] { setModalResult(mrOk); });
-    }
-    QLineEdit* recebido;
-
-protected:
-    void FormShow() override
-    {
-        recebido->setFocus();
-        if (TFrmVendaFecha::AoMostrarJanela)
-            QTimer::singleShot(0, this, [this] { TFrmVendaFecha::AoMostrarJanela(*this); });
-    }
-};
 
 } // namespace
 
@@ -756,18 +682,19 @@ void TFrmVendaFecha::ConsultaSaldoDevedor()
 
 QString TFrmVendaFecha::PedeValorRecebido()
 {
-    JanelaRecebido janela(moeda(Venda()->FieldByName(QStringLiteral("VLRVEN"))));
-    if (janela.ShowModal() != mrOk)
-        return {};
-    return janela.recebido->text().trimmed();
+    JanelaRecebido::Opcoes o;
+    o.nome = QStringLiteral("FrmTroco");
+    o.total = textoMoeda(moeda(Venda()->FieldByName(QStringLiteral("VLRVEN"))));
+    o.botao = QStringLiteral("Ok");
+    o.destaque = false;
+    o.aoMostrar = AoMostrarJanela;
+    return JanelaRecebido::Pede(o).value_or(QString());
 }
 
 void TFrmVendaFecha::MostraTexto(const QString& titulo, const QString& texto, QSize tamanho)
 {
-    JanelaTexto janela(titulo == QLatin1String("Troco") ? QStringLiteral("FrmMostraTroco") : QStringLiteral("FrmLimiteCredito"),
-                       titulo, tamanho);
-    janela.texto->setPlainText(texto);
-    janela.ShowModal();
+    JanelaTextoTroco::Mostra(texto, titulo == QLatin1String("Troco") ? QStringLiteral("FrmMostraTroco") : QStringLiteral("FrmLimiteCredito"),
+                             titulo, tamanho, AoMostrarJanela);
 }
 
 // ------------------------------------------------------------------ finishing the sale
