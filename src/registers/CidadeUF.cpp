@@ -13,6 +13,9 @@ TCidadeUF::TCidadeUF(QWidget* parent, const QString& name, TDataSource* source, 
 {
     setObjectName(name);
     setEnabled(false);
+    // Never narrower than a state's two letters beside the arrow, however full the row is.
+    setMinimumContentsLength(2);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setToolTip(QStringLiteral("UF - Estado"));
     bind(source, &TDataSource::recordMoved, this, [this] { Atualiza(); });
     bind(source, &TDataSource::dataChanged, this, [this] { Atualiza(); });

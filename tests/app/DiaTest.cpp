@@ -48,6 +48,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -263,6 +265,16 @@ TEST_F(Dia, AShopsFirstDayFromTheFirstLoginToASettledReceivable)
     digita(clientes->DBEdit10, QStringLiteral("JARDIM"));
     ASSERT_TRUE(escolhe(clientes->DBLookupComboBox1, QStringLiteral("Campinas")));
     foto(QStringLiteral("04-cliente"));
+    {
+        // The city's state shows whole beside the city list.
+        auto* uf = clientes->findChild<QComboBox*>(QStringLiteral("DBComboBox1"));
+        ASSERT_NE(uf, nullptr);
+        EXPECT_EQ(uf->currentText(), QStringLiteral("SP"));
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(uf);
+        const QRect texto = uf->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, uf);
+        EXPECT_GE(texto.width(), uf->fontMetrics().horizontalAdvance(QStringLiteral("SP")));
+    }
     dialogs.clear();
     tecla(clientes->DBEdit2, Qt::Key_F6);
     const QString codcli = scalar("select CODCLI from cliente where NOMCLI = 'MARIA DA SILVA'");
