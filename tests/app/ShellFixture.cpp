@@ -160,4 +160,12 @@ void ShellFixture::usuario(int code, const QString& mode)
                              Session::current().company());
 }
 
+void ShellFixture::telaDeTrabalho(const QDateTime& agora)
+{
+    principal->setEnabled(true);
+    principal->showNormal();
+    principal->setGeometry(0, 0, 1366, 768);
+    Clock::setFixed(agora);
+}
+
 } // namespace zedmar::test

@@ -15,10 +15,14 @@
 
 #include "app/FrmPrincipal.h"
 #include "data/DM.h"
+#include "platform/forms/FormCatalog.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/TMenuItem.h"
 #include "platform/server/EmbeddedServer.h"
 #include "support/RecordingSystemServices.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -77,6 +81,29 @@ protected:
     /// Loads user `code` into the data module's user query and begins the session as the login
     /// does, in `mode` ("L" server workstation, "T" terminal; empty: the last login's mode).
     void usuario(int code, const QString& mode = {});
+    /// The main window as a clerk works on it: enabled and shown at 1366×768 (give the forms
+    /// that screen in beforeMainWindow), with the clock fixed at `agora`.
+    void telaDeTrabalho(const QDateTime& agora);
+    /// The open form of class `classe` activated as a click on its menu item does; nullptr when
+    /// no such form is open.
+    template <class Form>
+    Form* ativaForm(const QString& classe)
+    {
+        auto* f = dynamic_cast<Form*>(FormCatalog::instance().openForm(classe));
+        if (f) {
+            QApplication::setActiveWindow(principal);
+            QCoreApplication::processEvents();
+            f->FormActivate();
+        }
+        return f;
+    }
+    /// A click on menu item `menu`, and the form of class `classe` it opened, activated.
+    template <class Form>
+    Form* abreDoMenu(const QString& menu, const QString& classe)
+    {
+        principal->MenuItem(menu)->Click();
+        return ativaForm<Form>(classe);
+    }
 
     QString home;
     TDM* dm = nullptr;

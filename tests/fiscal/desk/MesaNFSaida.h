@@ -36,10 +36,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+        telaDeTrabalho(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
         dados();
         nfsaidaform::estado() = nfsaidaform::Estado();
         TFrmNFSaida::EsperaStatusMs = 0;
@@ -78,12 +75,7 @@ protected:
     }
     TFrmNFSaida* ativa()
     {
-        auto* f = dynamic_cast<TFrmNFSaida*>(FormCatalog::instance().openForm(QStringLiteral("TFrmNFSaida")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
+        auto* f = ativaForm<TFrmNFSaida>(QStringLiteral("TFrmNFSaida"));
         form_ = f;
         return f;
     }

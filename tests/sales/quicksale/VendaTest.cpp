@@ -45,10 +45,7 @@ struct Venda : test::ShellFixture {
     void SetUp() override
     {
         ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
+        telaDeTrabalho(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
         for (const char* t : {"venda", "vendaprod", "vendavenc", "receber", "produto", "produtolote", "producao", "cliente"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec("insert into cliente (CODCLI, NOMCLI) values (1, 'CONSUMIDOR')");
@@ -93,13 +90,7 @@ struct Venda : test::ShellFixture {
 
     TFrmVenda* abre()
     {
-        principal->MenuItem(QStringLiteral("VendaRpida1"))->Click();
-        auto* f = dynamic_cast<TFrmVenda*>(FormCatalog::instance().openForm(QStringLiteral("TFrmVenda")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
+        auto* f = abreDoMenu<TFrmVenda>(QStringLiteral("VendaRpida1"), QStringLiteral("TFrmVenda"));
         form_ = f;
         return f;
     }

@@ -32,10 +32,7 @@ struct Orcamento : test::ShellFixture {
     void SetUp() override
     {
         ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        telaDeTrabalho(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
         for (const char* t : {"orcamento", "orcamentoprod", "orcamentovenc", "orcsituacao", "pedido", "pedidoprod", "pedidovenc", "venda",
                               "vendaprod", "vendavenc", "receber", "produto", "produtofoto", "cliente", "vendedor", "fluxovenda"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
@@ -74,13 +71,7 @@ struct Orcamento : test::ShellFixture {
     }
     TFrmOrcamento* abre()
     {
-        principal->MenuItem(QStringLiteral("Oramentos1"))->Click();
-        auto* f = dynamic_cast<TFrmOrcamento*>(FormCatalog::instance().openForm(QStringLiteral("TFrmOrcamento")));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
+        auto* f = abreDoMenu<TFrmOrcamento>(QStringLiteral("Oramentos1"), QStringLiteral("TFrmOrcamento"));
         form_ = f;
         return f;
     }

@@ -34,10 +34,7 @@ struct DocumentoFixture : ShellFixture {
     void preparaShell(const QDateTime& agora)
     {
         ShellFixture::SetUp();
-        principal->setEnabled(true);
-        principal->showNormal();
-        principal->setGeometry(0, 0, 1366, 768);
-        Clock::setFixed(agora);
+        telaDeTrabalho(agora);
     }
     void TearDown() override
     {
@@ -55,13 +52,7 @@ struct DocumentoFixture : ShellFixture {
     /// The form opened from its menu item and activated, as a click on the menu does.
     Form* abre()
     {
-        principal->MenuItem(menu_)->Click();
-        auto* f = dynamic_cast<Form*>(FormCatalog::instance().openForm(classe_));
-        if (f) {
-            QApplication::setActiveWindow(principal);
-            QCoreApplication::processEvents();
-            f->FormActivate();
-        }
+        Form* f = this->template abreDoMenu<Form>(menu_, classe_);
         form_ = f;
         return f;
     }
