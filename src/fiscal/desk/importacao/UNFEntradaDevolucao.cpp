@@ -174,10 +174,14 @@ TFrmNFEntradaDevolucao::TFrmNFEntradaDevolucao(QWidget* owner) : TForm(owner, QS
     dxDBGrid1->setDataSource(DsItens);
     QList<TColumn> colunas;
     QList<double> partes;
+    // The shares fill the grid in their proportions, with no empty band at the right.
+    double soma = 0;
+    for (const ColunaDev& c : kColunasDev)
+        soma += c.parte;
     for (const ColunaDev& c : kColunasDev) {
         colunas.append(c.caixa ? TColumn::checkBox(QLatin1String(c.campo), QString::fromUtf8(c.titulo))
                                : TColumn{QLatin1String(c.campo), QString::fromUtf8(c.titulo), 0, c.somenteLeitura});
-        partes.append(c.parte);
+        partes.append(c.parte / soma);
     }
     dxDBGrid1->setColumns(colunas);
     dxDBGrid1->setColumnShares(partes);
@@ -194,7 +198,7 @@ TFrmNFEntradaDevolucao::TFrmNFEntradaDevolucao(QWidget* owner) : TForm(owner, QS
             int precisa = titulo.horizontalAdvance(QString::fromUtf8(c.titulo)) + 16;
             if (QLatin1String(c.campo) == QLatin1String("ide"))
                 precisa = std::max(precisa, celula.horizontalAdvance(QStringLiteral("7891000315507")) + 12);
-            grade = std::max(grade, precisa / c.parte);
+            grade = std::max(grade, precisa / (c.parte / soma));
         }
         const int largura = std::max(1000, int(std::ceil(grade)) + 75);
         resize(std::min(largura, TForm::screenSize().width()), 520);

@@ -313,7 +313,12 @@ TEST_F(ImportacaoForm, ReturnDialogRefusesMoreThanBoughtAndWritesThePartReturned
         negrito.setBold(true);
         EXPECT_GE(g->columnWidth(c), QFontMetrics(negrito).horizontalAdvance(g->model()->headerData(c, Qt::Horizontal).toString()) + 6) << c;
     }
-    EXPECT_NEAR(g->columnWidth(2), g->viewport()->width() * 0.45, 1.0) << "the description keeps its share";
+    // 10/10/45/7/7/8/6 in their proportions, filling the grid.
+    EXPECT_NEAR(g->columnWidth(2), g->viewport()->width() * 0.45 / 0.93, 1.0) << "the description keeps its share";
+    int larguras = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        larguras += g->columnWidth(c);
+    EXPECT_NEAR(larguras, g->viewport()->width(), 7) << "no empty band at the right";
     salva(&dialogo, "devolucao.png");
     clicaNaCaixa(g, 1, devolver);
     EXPECT_EQ(scalar(marcas), QStringLiteral("3S,5S"));
